@@ -1,0 +1,20 @@
+# Every library comes from a Debian package listed in scripts/packages.txt.
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport SerialPort Network Test)
+find_package(CURL REQUIRED)
+find_package(LibXml2 REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
+find_library(FIREBIRD_LIBRARY fbclient REQUIRED)
+find_library(ZINT_LIBRARY zint REQUIRED)
+
+if(ZOZ_TESTS)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+if(ZOZ_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,40 @@
+// File operations that survive a power cut and say why they failed. Paths are native: see `mapPath`.
+#pragma once
+
+#include "platform/error.h"
+
+#include <QByteArray>
+
+namespace platform {
+
+class FileError : public Error {
+    using Error::Error;
+};
+
+enum class FileAccess { Shared, OwnerOnly };
+enum class IfExists { Refuse, Replace };
+
+QByteArray readFile(const QString& path);
+
+/// Writes beside the file, syncs and renames, so a crash leaves the old content or the new. Makes missing folders.
+void writeFile(const QString& path, QByteArrayView bytes, FileAccess = FileAccess::Shared);
+
+/// For logs: not synced. Makes missing folders.
+void appendToFile(const QString& path, QByteArrayView bytes);
+
+/// Copies as `writeFile` writes, keeping the permissions and the modification time.
+void copyFile(const QString& from, const QString& to, IfExists = IfExists::Replace);
+
+/// Moves durably, also between file systems. Makes missing folders.
+void moveFile(const QString& from, const QString& to, IfExists = IfExists::Refuse);
+
+/// Removes durably. A missing file is no failure.
+void removeFile(const QString& path);
+
+/// Makes the folder and its parents, durably, when missing.
+void makeFolder(const QString& path);
+
+/// Flushes a file that something else wrote, or a folder's list of names.
+void syncToDisk(const QString& path);
+
+} // namespace platform

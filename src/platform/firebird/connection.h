@@ -1,0 +1,86 @@
+// A thin layer over the Firebird client library. Failures throw `DatabaseError`.
+#pragma once
+
+#include "platform/firebird/address.h"
+#include "platform/firebird/database_error.h"
+#include "platform/firebird/value.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform::firebird {
+
+class Attachment;
+
+/// How long a server may stay silent before the connection is given up as `Failure::Unreachable`.
+struct Timeouts {
+    std::chrono::milliseconds connect = std::chrono::seconds(3);
+    /// For each later call; zero waits for ever.
+    std::chrono::milliseconds call = std::chrono::seconds(20);
+};
+
+enum class Access {
+    ReadWrite, ///< Read committed; waits a few seconds for a lock.
+    ReadOnly,  ///< Read committed; cheap, and harmless to keep open.
+    Snapshot,  ///< Read and write, on the database as it was at the start.
+};
+
+/// Rolls back unless committed. Statements take their values as "?" parameters and stay prepared on the connection.
+class Transaction {
+public:
+    Transaction(Transaction&&) noexcept;
+    ~Transaction();
+
+    /// Returns the count of rows changed.
+    qint64 execute(const QString& sql, const Values& parameters = {});
+    /// The rows of a SELECT, or the row of a RETURNING clause.
+    std::vector<Values> query(const QString& sql, const Values& parameters = {});
+    std::optional<Values> queryRow(const QString& sql, const Values& parameters = {});
+    /// The first column of the first row; NULL when there is none.
+    Value queryValue(const QString& sql, const Values& parameters = {});
+    /// Hands over the rows one by one, without holding them all. `visit` may run other statements.
+    void forEach(const QString& sql, const Values& parameters, const std::function<void(Values&)>& visit);
+
+    /// Adds `increment` to a generator and returns the result; 0 only reads it. A rollback does not undo this.
+    qint64 generator(const QString& name, qint64 increment);
+
+    void commit();
+
+private:
+    friend class Connection;
+    Transaction(std::shared_ptr<Attachment>, Access);
+    /// Stops when `visit` returns false; returns the count of rows changed.
+    qint64 run(const QString& sql, const Values& parameters, const std::function<bool(Values&)>& visit);
+
+    std::shared_ptr<Attachment> attachment_;
+    unsigned handle_ = 0;
+};
+
+/// One attachment, for one thread at a time. It ends with this object and the last of its transactions.
+class Connection {
+public:
+    Connection(const Address&, const Login&, Timeouts = {});
+    /// Makes an empty database (WIN1252, forced writes); an existing file is refused.
+    static Connection create(const Address&, const Login&, Timeouts = {});
+
+    Transaction begin(Access = Access::ReadWrite);
+
+    /// True once a call has failed as `Failure::Unreachable`: only a new connection will work.
+    bool isLost() const;
+    /// The count of other connections to the database, from this process or any other.
+    int otherAttachments();
+
+private:
+    explicit Connection(std::shared_ptr<Attachment>);
+
+    std::shared_ptr<Attachment> attachment_;
+};
+
+/// A letter followed by letters, digits, "_" or "$": safe to put into SQL as a name.
+bool isPlainIdentifier(QStringView name);
+/// Any name, quoted for SQL.
+QString quotedIdentifier(const QString& name);
+
+} // namespace platform::firebird

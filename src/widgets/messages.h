@@ -1,0 +1,24 @@
+// Plain modal boxes. Each unlocks the input first and shows its text literally.
+#pragma once
+
+#include "platform/error.h"
+
+#include <optional>
+
+namespace widgets {
+
+/// An empty title gives the program's name.
+void showMessage(const QString& text, const QString& title = {});
+
+enum class Answer { Yes, No };
+
+/// "Sim" or "Não". Enter takes `preselected` and Esc says no.
+bool askYesNo(const QString& text, const QString& title = {}, Answer preselected = Answer::Yes);
+
+enum class Echo { Visible, Hidden };
+
+/// Nothing when cancelled.
+std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial = {},
+                               Echo = Echo::Visible);
+
+} // namespace widgets

@@ -1,0 +1,21 @@
+// The light and dark skins. All styling is in theme.qss; a widget chooses its look by its "role" property:
+//   on a label    title, caption, hint, item (the item just sold), figure (total and change), badge (a state)
+//   on a frame    header, card, footer
+//   on a button   primary, danger
+//   on an edit    entry (the large field that a screen is about)
+#pragma once
+
+class QWidget;
+
+namespace widgets {
+
+enum class Skin { Light, Dark };
+
+void applySkin(Skin skin);
+
+enum class Tone { Neutral, Good, Warning, Bad };
+
+/// Colours a label, badge or edit by state. Say the state in words too.
+void setTone(QWidget* widget, Tone tone);
+
+} // namespace widgets

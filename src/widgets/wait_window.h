@@ -1,0 +1,23 @@
+// Tells the operator what a long step is doing.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace widgets {
+
+/// Not modal, and never takes the focus. `close` or destruction takes it away.
+class Tfrm_Aguarde : public QWidget {
+public:
+    Tfrm_Aguarde();
+
+    /// Shows the text and paints it at once, since the event loop may not run until the step ends.
+    void showMessage(const QString& text);
+    QString message() const;
+
+private:
+    QLabel* lbl_Mensagem;
+};
+
+} // namespace widgets

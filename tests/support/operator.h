@@ -1,0 +1,17 @@
+// The driver as tests use it.
+#pragma once
+
+#include "driver/driver.h"
+
+namespace support {
+
+/// Fails the test when it ends with a dialog open that it did not expect.
+class Operator : public driver::Driver {
+public:
+    Operator();
+
+    /// Saves `name`.png of the front window into $ZOZ_SCREENSHOTS, when that is set.
+    void snapshot(const QString& name, QSize size = {});
+};
+
+} // namespace support

@@ -1,0 +1,80 @@
+// What every test includes: readable failures, a station root of its own, and fixed time and chance.
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const QByteArray& bytes, std::ostream* out);
+std::ostream& operator<<(std::ostream& out, const QString& text);
+
+/// EXPECT_THAT(text, Has(u"part"_s)), for QString and QByteArray.
+MATCHER_P(Has, part, "contains " + testing::PrintToString(part))
+{
+    return arg.contains(part);
+}
+
+namespace support {
+
+/// The message of the `Exception` that `action` must throw.
+template <class Exception = platform::Error>
+QString thrownMessage(const auto& action)
+{
+    try {
+        action();
+    } catch (const Exception& error) {
+        return messageOf(error);
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return {};
+}
+
+/// An empty folder that is $ZOZ_ROOT for as long as it lives.
+class TemporaryRoot {
+public:
+    TemporaryRoot();
+    ~TemporaryRoot();
+
+    QString path(const QString& name = {}) const;
+
+private:
+    QTemporaryDir folder_;
+    QByteArray previous_;
+};
+
+/// Stands still, in Brasília time, until it is moved.
+class FixedClock : public platform::Clock {
+public:
+    explicit FixedClock(DateTime now) : now_(now) {}
+
+    DateTime now() const override { return now_; }
+    std::chrono::minutes utcOffset() const override { return std::chrono::hours(-3); }
+    void set(DateTime now) { now_ = now; }
+    void advance(DateTime::Duration span) { now_ = now() + span; }
+
+private:
+    std::atomic<DateTime> now_;
+};
+
+/// Draws the given numbers in turn, over and over.
+class FixedRandom : public platform::Random {
+public:
+    explicit FixedRandom(std::vector<int> numbers) : numbers_(std::move(numbers)) {}
+
+    int below(int limit) const override { return numbers_[draws_++ % numbers_.size()] % limit; }
+    size_t draws() const { return draws_; }
+
+private:
+    std::vector<int> numbers_;
+    mutable std::atomic<size_t> draws_ = 0;
+};
+
+} // namespace support
