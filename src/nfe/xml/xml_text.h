@@ -1,0 +1,30 @@
+// Looks into and wraps XML that is held as text.
+#pragma once
+
+#include "platform/error.h"
+
+namespace nfe {
+
+inline constexpr QStringView xmlDeclaration = uR"(<?xml version="1.0" encoding="UTF-8"?>)";
+inline constexpr QStringView nfeNamespace = u"http://www.portalfiscal.inf.br/nfe";
+
+/// Writes & < > " ' as references and drops the characters that XML forbids.
+QString escapeXml(QStringView text);
+/// name="value", escaped.
+QString xmlAttribute(QStringView name, QStringView value);
+/// <name>text</name>, escaped.
+QString xmlElement(QStringView name, QStringView text);
+
+/// What stands between the first `from` and the next `to`; empty when either is missing.
+QString textBetween(QStringView text, QStringView from, QStringView to);
+
+/// The first attribute of that name, from the element on when one is named; empty when there is none. Throws
+/// `EPdvDFeException` when its quotes are missing.
+QString ExtraiURI(QStringView xml, QStringView element = {}, QStringView attribute = u"Id");
+
+bool XmlEstaAssinado(QStringView xml);
+
+/// The declaration, if any, and the element alone, in the namespace unless it has one. Empty without the element.
+QString InserirNameSpace(QStringView xml, QStringView element, QStringView nameSpace);
+
+} // namespace nfe
