@@ -1,0 +1,20 @@
+// Admission tickets, which the back office counts and numbers.
+#pragma once
+
+#include "data/schema/back_office.h"
+#include "data/schema/sale_header.h"
+
+#include <optional>
+
+namespace data {
+
+class TDM;
+
+/// Whether `count` more people fit in the venue today; the caller includes the tickets already in the open sale.
+/// A failure to connect is reported and gives false; a missing back-office path is reported and throws `Abort`.
+bool Verificar_Ingresso(TDM& dm, Currency count);
+
+/// Creates one ticket of the sale. A failure is reported and gives nothing.
+std::optional<Ingresso> Gerar_Ingresso(TDM& dm, const Venda& sale);
+
+} // namespace data

@@ -1,0 +1,56 @@
+// One of the three Firebird databases, and its transactions. Failures throw `DatabaseError`, worded in Portuguese.
+#pragma once
+
+#include "data/store.h"
+#include "platform/firebird/connection.h"
+
+namespace data {
+
+using platform::firebird::DatabaseError;
+
+/// The same failure with a Portuguese explanation ahead of the engine's own text.
+DatabaseError translated(const DatabaseError& error);
+
+/// Rolls back unless committed.
+class Transaction : public Store {
+public:
+    explicit Transaction(platform::firebird::Transaction transaction);
+    Transaction(Transaction&&) = default;
+
+    /// Throws when the changes may not have been stored.
+    void commit();
+
+    // For what the typed calls cannot say, such as a join. Values go in as "?" parameters.
+    qint64 execute(const QString& sql, const Values& parameters = {});
+    std::vector<Values> query(const QString& sql, const Values& parameters = {});
+    /// The first column of the first row; NULL when there is none.
+    Value queryValue(const QString& sql, const Values& parameters = {});
+    /// Adds `increment` to a generator and returns the result. A rollback does not undo this.
+    qint64 generator(const QString& name, qint64 increment);
+
+private:
+    void fetch(const Clause&, std::span<const ColumnInfo>, const std::function<void(Values&)>&) override;
+    qint64 change(const Table&, const Clause&) override;
+
+    platform::firebird::Transaction transaction_;
+};
+
+/// Connects when first needed, and again after the connection is lost or the setting changes. For one thread.
+class Database {
+public:
+    /// `setting` is "path", "host:path" or "host/port:path".
+    Transaction begin(const QString& setting, const platform::firebird::Login&, platform::firebird::Access);
+
+    /// False from a failure to reach the database until a `begin` succeeds.
+    bool isOnline() const;
+    /// The count of other connections to the database that was last opened.
+    int otherAttachments();
+    void disconnect();
+
+private:
+    std::optional<platform::firebird::Connection> connection_;
+    QString setting_;
+    bool hasFailed_ = false;
+};
+
+} // namespace data

@@ -1,0 +1,106 @@
+// Tables on the station's own disk: one SQLite file a table, "<Name>.cds", with its copy "<Name>.bac".
+#pragma once
+
+#include "data/store.h"
+
+#include <memory>
+
+namespace data {
+
+struct Environment;
+
+class LocalStoreError : public platform::Error {
+    using Error::Error;
+};
+
+/// A row was inserted under a key that another row has.
+class KeyViolation : public LocalStoreError {
+public:
+    KeyViolation() : LocalStoreError(u"Já existe um registro com esta chave."_s) {}
+};
+
+struct LocalFile {
+    const Table* table;
+    /// Without folder or extension.
+    QString name;
+};
+
+/// Files that change together. They open at first use, without being read. Every change is synced to disk and then
+/// applied to the copy. A missing or damaged file is set aside and replaced by its copy, or else made anew.
+/// Texts compare without regard to the case of the letters A to Z. For one thread.
+class LocalFiles : public Store {
+public:
+    /// Small files are checked whole when they open; a large one shows its damage when that part is read.
+    enum class Size { Small, Large };
+
+    LocalFiles(const Environment&, QString folder, std::vector<LocalFile> files, Size);
+    ~LocalFiles() override;
+
+    /// Runs `work` as one atomic commit over all the files. A change made outside it commits by itself.
+    void transaction(const std::function<void()>& work);
+    /// Lets go of the files until their next use.
+    void close();
+
+    const std::vector<LocalFile>& files() const { return files_; }
+    QString path(const LocalFile& file, const QString& extension = u".cds"_s) const;
+
+    /// A note kept inside a file about where its rows came from: empty in a new file, `lostStamp` in one that was made
+    /// anew in place of a damaged one.
+    QString stamp(const Table& table);
+    void setStamp(const Table& table, const QString& stamp);
+    static inline const QString lostStamp = u"lost"_s;
+
+    /// Builds a new file aside with the rows that `fill` stores, then puts it in place of the table's file and copy.
+    void rebuild(const Table& table, const QString& stamp, const std::function<void(Store&)>& fill);
+    /// Called when a file had to be made anew, so that its owner may rebuild it.
+    std::function<void()> onLost;
+
+private:
+    class Link;
+
+    void fetch(const Clause&, std::span<const ColumnInfo>, const std::function<void(Values&)>&) override;
+    qint64 change(const Table&, const Clause&) override;
+
+    void open();
+    bool prepare(const LocalFile&, bool checkWhole);
+    bool replaceDamaged(const LocalFile&, const QString& reason);
+    void withRecovery(const std::function<void()>& work);
+    void commitChanges(const std::function<void()>& work);
+    void updateCopies();
+    const LocalFile& fileOf(const Table&) const;
+
+    const Environment& environment_;
+    QString folder_;
+    std::vector<LocalFile> files_;
+    Size size_;
+    bool isSuspect_ = false;
+    std::unique_ptr<Link> originals_;
+    std::unique_ptr<Link> copies_;
+    /// The changes of the running transaction, to be repeated on the copies.
+    std::optional<std::vector<std::pair<const Table*, Clause>>> changes_;
+};
+
+/// `TabelaLocal`: one local table, with the calls of `Store` for its own rows.
+template <class R>
+class TabelaLocal {
+public:
+    TabelaLocal(const Environment& environment, const QString& folder, const QString& name, LocalFiles::Size size)
+        : file(environment, folder, {{&R::table(), name}}, size)
+    {
+    }
+
+    std::vector<R> select(const Where<R>& where = {}, const Order<R>& order = {}, int limit = 0)
+    {
+        return file.select(where, order, limit);
+    }
+    std::optional<R> find(const Where<R>& where = {}, const Order<R>& order = {}) { return file.find(where, order); }
+    qint64 count(const Where<R>& where = {}) { return file.count(where); }
+    void insert(const R& row) { file.insert(row); }
+    void store(const R& row) { file.store(row); }
+    qint64 update(const Where<R>& where, const Changes<R>& changes) { return file.update(where, changes); }
+    qint64 remove(const Where<R>& where) { return file.remove(where); }
+
+    LocalFiles file;
+};
+
+} // namespace data

@@ -1,0 +1,70 @@
+// What a new row of a sale holds, and what is worked out before one is saved. Nothing here reads or writes.
+#pragma once
+
+#include "data/environment.h"
+#include "data/sale/registro_venda.h"
+#include "data/schema/products.h"
+#include "data/schema/shop.h"
+
+namespace data {
+
+/// The customer of a sale that names none.
+inline const QString finalConsumerCode = u"099000"_s;
+inline const QString finalConsumerName = u"CONSUMIDOR FINAL"_s;
+
+/// The header of a new sale to the final consumer. Its date and time are stamped here and never again.
+Venda newHeader(const QString& number, const StationValues&, const Estabelecimento&, DateTime now);
+
+/// The header's save rule: its totals and tax totals from the live items, and the amount put on account.
+/// `VendaAtual` applies it at every save.
+void computeHeader(RegistroVenda& sale);
+
+/// The card or ticket operator chosen for a sale.
+struct CartaoSelecionado {
+    /// ADC_CODIGO_ZEL; empty when nothing is chosen.
+    QString operatorCode;
+    /// ADC_TIPO.
+    QString kind;
+    /// ADC_NOME_ZEL of a card operator, and of a ticket or other operator.
+    QString cardName;
+    QString otherName;
+    QString cardAuthorization;
+    QString otherAuthorization;
+    int instalments = 1;
+    /// ADC_CODIGO and ADC_CODIGO_SAT of a card operator.
+    QString administratorCode;
+    QString satCode;
+};
+
+/// Writes the choice into the header's card and ticket columns; an empty choice empties them.
+void copySelectedCard(Venda& header, const CartaoSelecionado& card);
+
+/// An item of `product` at its catalogue price, with its description, unit and fiscal columns. On an NFC-e the rates
+/// that the product keeps as fractions become percentages.
+ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity);
+
+/// Quantity × price + addend, rounded to cents.
+Currency CalculaTotalItem(Currency quantity, Currency price, Currency addend = {});
+
+/// The item's save rule: ITV_VLR_TOTAL, the approximate taxes, and the three calculations below.
+/// `VendaAtual::saveItem` applies it.
+void computeItem(ItemVenda& item, const Venda& header);
+/// The ICMS base, the ICMS and the exempted ICMS of goods, or the ISS of a service. The base is the item's total with
+/// its own and its apportioned surcharge and discount; the regime is the header's.
+void CalculaImpostosItem(ItemVenda& item, const Venda& header);
+/// The PIS and COFINS groups, by their CST. On a CF-e only the bases: the device works out the values.
+void Calcula_PIS_COFINS(ItemVenda& item, const Venda& header);
+/// NFC-e only.
+void Calcula_ICMS_Efetivo(ItemVenda& item, const Venda& header);
+
+/// Why the instalment cannot be saved; nothing when it can. `needsBank`: a cheque, with "Informa Dados Ch-Pre".
+std::optional<QString> instalmentRefusal(const ParcelaVenda& instalment, DateTime today, bool needsBank);
+
+/// Whether the sale's live items carry a discount of their own.
+bool Verifica_Desconto_Itens(const RegistroVenda& sale);
+
+/// Marks the sale's rows for export with `flag`, after repairing totals that are zero. True when it repaired them.
+/// `TDMXML::Atualiza_Retaguarda` applies it to each sale that it sends.
+bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag = u"S"_s);
+
+} // namespace data

@@ -1,0 +1,83 @@
+// The sale in progress. The local files hold the truth, and the database follows them whenever it answers.
+#pragma once
+
+#include "data/database.h"
+#include "data/sale/registro_venda.h"
+
+#include <memory>
+
+namespace data {
+
+class LocalFiles;
+class TDM;
+
+/// Every save is one atomic, synced commit of the local files, and then one transaction of the database. It writes
+/// only the rows that changed, copies the header's key into every row and applies `computeHeader`. When it throws,
+/// nothing has changed. A database that fails does not fail a save: it catches up at the next one that reaches it.
+/// A save invalidates references to the sale's rows.
+class VendaAtual {
+public:
+    VendaAtual(TDM& dm, const QString& folder);
+    ~VendaAtual();
+
+    /// Reads the files again, and takes over this register's unfinished sale, if any. False, after a message, when
+    /// the files can be neither read nor replaced.
+    bool XML_Venda_Ler();
+
+    /// There is a sale, open or finished. A finished one stays until it is sent or the next begins.
+    bool exists() const;
+    /// There is a sale, and it is neither closed nor cancelled.
+    bool isOpen() const;
+    /// Empty when there is none.
+    const RegistroVenda& sale() const { return sale_; }
+    const Venda& header() const { return sale_.header; }
+    /// The headers of all the sales in the local files, oldest first: the open one and those not yet sent.
+    std::vector<Venda> localHeaders();
+
+    /// The number for a new sale: six digits for an NFC-e, plain digits for a CF-e. Off line, an NFC-e's throws
+    /// `DatabaseError`, and a CF-e gets a provisional one.
+    QString nextNumber();
+    /// Starts a sale; see `TDMXML::newHeader`. Refused while one is open. Storing it draws its number.
+    void begin(Venda header);
+
+    void saveHeader(Venda header);
+    /// Applies `computeItem` and saves the item in place of the one with its ITV_CODIGO_IMP; without that number it
+    /// gets the next. The grid row gets the item's product and order number. Returns the item as saved.
+    ItemVenda saveItem(ItemVenda item, std::optional<GradeItemVenda> grid = {});
+    /// Saves whatever `change` does to a copy of the sale, in one transaction for each store. Items are saved as
+    /// written. A new VEN_NUMERO or VEN_SERIE moves the sale with all its rows. Two rows with one key throw
+    /// `KeyViolation`.
+    void edit(const std::function<void(RegistroVenda&)>& change);
+    /// As `edit`, but throws `DatabaseError` and changes nothing unless the database takes the change too, together
+    /// with whatever `alongside` writes.
+    void editOnline(const std::function<void(RegistroVenda&)>& change,
+                    const std::function<void(Transaction&)>& alongside = {});
+    /// Saves `closed` as the last state of this sale's header and goes on with a copy of the sale under `next`, a
+    /// header with another number; all or nothing, and only on line, as `editOnline`. A `closed` with VEN_NR_CCF
+    /// books no stock, balance or cash: its copy does.
+    void reissue(Venda closed, Venda next);
+
+    /// Brings the database level with the local files, connecting when needed. Throws `DatabaseError` when it cannot.
+    void requireStored();
+
+private:
+    friend class TDMXML;
+
+    void save(RegistroVenda next);
+    void saveLocally(const std::function<void(Store&)>& write);
+    void writeToDatabase(Transaction&, const RegistroVenda& before, const RegistroVenda& after);
+    void commitOrFallBehind(const std::function<void()>& commit);
+    void restoreLostRows();
+    void keepCopies();
+    RegistroVenda localSale(const Venda& header);
+    void archive(const Venda& header);
+    void forget(const RegistroVenda& sale);
+
+    TDM& dm_;
+    std::unique_ptr<LocalFiles> files_;
+    RegistroVenda sale_;
+    /// The database is known to hold `sale_` as it is.
+    bool isLevel_ = false;
+};
+
+} // namespace data

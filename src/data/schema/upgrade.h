@@ -1,0 +1,35 @@
+// Creates the PDV_ schema, and brings an older database up to it.
+#pragma once
+
+#include "data/database.h"
+
+namespace data {
+
+class TDM;
+
+/// Raised whenever a table, column, index or program is added.
+inline constexpr int schemaVersion = 1;
+
+/// The counter of sale numbers, which are also the NFC-e numbers.
+inline const QString GEN_VEN_CONTADOR = u"GEN_VEN_CONTADOR"_s;
+inline const QString GEN_PRE_NUMERO = u"GEN_PRE_NUMERO"_s;
+/// In the back office's database.
+inline const QString GEN_RTG_INGRESSOS_ID = u"GEN_RTG_INGRESSOS_ID"_s;
+
+/// Makes an empty point-of-sale database, local or central. An existing file is refused.
+void createDatabase(const platform::firebird::Address&, const platform::firebird::Login&);
+
+enum class Upgrade {
+    Current, ///< Nothing had to be done.
+    Done,
+    Declined, ///< The operator said no.
+    InUse,    ///< Others are attached; the operator was told.
+};
+
+/// Asks the operator, then adds what the main database lacks. An interrupted upgrade is completed by the next.
+Upgrade upgradeDatabase(TDM& dm);
+
+/// Adds those of the tables, their columns and indexes, and the generators that the database lacks.
+void addMissing(Transaction&, std::span<const Table* const> tables, const QStringList& generators);
+
+} // namespace data

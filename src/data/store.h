@@ -1,0 +1,98 @@
+// Typed reading and writing, the same on a database transaction and on the local files. Every value is bound.
+#pragma once
+
+#include "data/row.h"
+
+#include <functional>
+#include <optional>
+
+namespace data {
+
+template <class R>
+using Order = std::type_identity_t<std::vector<Sort<R>>>;
+template <class R>
+using Changes = std::type_identity_t<std::vector<Change<R>>>;
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    /// `select(VEN_SERIE == series, {VEN_DT_EMISSAO, VEN_NUMERO.descending()}, 10)`; `select<Venda>()` takes all.
+    template <class R>
+    std::vector<R> select(const Where<R>& where = {}, const Order<R>& order = {}, int limit = 0)
+    {
+        std::vector<R> rows;
+        scan(R::table(), where.clause, clausesOf(order), limit,
+             [&](Record& record) { static_cast<Record&>(rows.emplace_back()) = std::move(record); });
+        return rows;
+    }
+    /// The first row.
+    template <class R>
+    std::optional<R> find(const Where<R>& where = {}, const Order<R>& order = {})
+    {
+        std::vector<R> rows = select(where, order, 1);
+        return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
+    }
+    template <class R>
+    qint64 count(const Where<R>& where = {})
+    {
+        return countRows(R::table(), where.clause);
+    }
+    template <class R>
+    Currency sum(Column<R, Currency> column, const Where<R>& where = {})
+    {
+        return platform::firebird::asCurrency(aggregate(u"SUM"_s, R::table(), column.info(), where.clause));
+    }
+
+    void insert(const Record& row);
+    /// Inserts the row, or replaces the one that has its key.
+    void store(const Record& row);
+    /// Writes the columns that differ into the row that has the key of `before`. False when there is no such row.
+    bool update(const Record& before, const Record& after);
+    /// `update(VEN_NUMERO == number, {VEN_SERIE.to(series), VEN_NR_CCF.cleared()})`. Returns the count of rows.
+    template <class R>
+    qint64 update(const Where<R>& where, const Changes<R>& changes)
+    {
+        return updateRows(R::table(), where.clause, clausesOf(changes));
+    }
+    template <class R>
+    qint64 remove(const Where<R>& where)
+    {
+        return removeRows(R::table(), where.clause);
+    }
+    /// Removes the row that has this one's key.
+    void remove(const Record& row);
+
+    /// Hands over the rows of any table one by one. A `limit` of 0 takes all.
+    void scan(const Table&, const Clause& where, const std::vector<Clause>& order, int limit,
+              const std::function<void(Record&)>& visit);
+
+protected:
+    enum class Dialect { Firebird, SQLite };
+    explicit Store(Dialect dialect) : dialect_(dialect) {}
+    Store(Store&&) = default;
+
+    /// The result's columns are those of `columns`.
+    virtual void fetch(const Clause& statement, std::span<const ColumnInfo> columns,
+                       const std::function<void(Values&)>& visit) = 0;
+    /// Returns the count of rows changed in `table`.
+    virtual qint64 change(const Table& table, const Clause& statement) = 0;
+
+private:
+    template <class Term>
+    static std::vector<Clause> clausesOf(const std::vector<Term>& terms)
+    {
+        std::vector<Clause> clauses;
+        for (const Term& term : terms)
+            clauses.push_back(term.clause);
+        return clauses;
+    }
+    qint64 countRows(const Table&, const Clause& where);
+    Value aggregate(const QString& function, const Table&, const ColumnInfo&, const Clause& where);
+    qint64 updateRows(const Table&, const Clause& where, const std::vector<Clause>& changes);
+    qint64 removeRows(const Table&, const Clause& where);
+
+    Dialect dialect_;
+};
+
+} // namespace data

@@ -1,0 +1,119 @@
+// The local store: copies of the master tables, the sale in progress and whatever waits for the database, so that
+// the station keeps selling while that is out of reach. For the main thread.
+#pragma once
+
+#include "data/local/local_files.h"
+#include "data/sale/venda_atual.h"
+#include "data/schema/customers.h"
+#include "data/schema/products.h"
+#include "data/tdm.h"
+
+namespace data {
+
+enum class Refresh {
+    WhenDue, ///< The tables that changed, but a long one at most every few minutes. For the opening of a sale.
+    Changed, ///< The tables that changed.
+    All,     ///< Every table, changed or not.
+};
+
+enum class Connectivity {
+    Online,
+    Offline,
+    Unusable, ///< Off line and without the master files, which the operator was told: the program must end.
+};
+
+enum class Delivery {
+    Stored, ///< The database has everything, and the local files no longer do.
+    Kept,   ///< Off line: the local files keep it for a later call.
+    Failed, ///< As `Kept`, after an error that was reported.
+};
+
+class TDMXML {
+    TDM& dm_;
+    /// The mapped C:\Kelm\Pdv\Bd.
+    QString folder_;
+    std::vector<LocalFiles*> masters_;
+
+public:
+    /// Opens nothing yet.
+    explicit TDMXML(TDM& dm);
+
+    /// Reconnects, sends the log lines that wait, and rebuilds the master files that are out of date, under the wait
+    /// window. It costs one query when nothing changed. Going off line is reported once. Never throws.
+    Connectivity VerificaConexao(Refresh = Refresh::Changed);
+
+    /// The logged establishment, from its local copy.
+    std::optional<Estabelecimento> establishment();
+    /// A product of the logged establishment by its exact code, and a barcode likewise.
+    std::optional<Produto> product(const QString& code);
+    std::optional<CodigoBarras> barcode(const QString& code);
+    /// The header for `vendaAtual.begin`, from the station's values and its establishment.
+    Venda newHeader(const QString& number);
+
+    /// Books the cash of each finished local sale, on or off line, then sends those sales, the cash movements and the
+    /// log. Each sale is released (`Liberar_Venda_Retaguarda`), stored, and has its stock and balances booked in one
+    /// transaction. All this happens once for a sale however often it is called or interrupted, and an unfinished sale
+    /// is left alone. Call it after closing or cancelling, and at start. Never throws.
+    Delivery Atualiza_Retaguarda();
+
+    /// Adds to today's cash-control row of this register and returns its CVA_VLR_MAXIMO. A sale's own cash is booked
+    /// by `Atualiza_Retaguarda`, not through this.
+    Currency moveCash(Currency movement = {}, Currency withdrawal = {}, Currency supply = {});
+
+    /// Into the database, or into Log.cds until that answers. Throws only when neither takes the line.
+    void saveLog(Log line);
+
+    VendaAtual vendaAtual;
+
+    // Master tables: changes belong in the database, from which these are rebuilt.
+    TabelaLocal<Empresa> CDS_EMPRESA;
+    TabelaLocal<Estabelecimento> CDS_ESTAB;
+    TabelaLocal<Usuario> CDS_USUARIO;
+    TabelaLocal<Direito> CDS_MAPA;
+    TabelaLocal<Programa> CDS_DICIONARIO;
+    TabelaLocal<Vendedor> CDS_VENDEDOR;
+    TabelaLocal<Produto> CDS_ITENS;
+    TabelaLocal<CodigoBarras> CDS_CODIGOBARRAS;
+    TabelaLocal<ItemMix> CDS_MIXITENS;
+    TabelaLocal<TipoGrade> CDS_TIPOGRADE;
+    TabelaLocal<ItemTipoGrade> CDS_ITEMTIPOGRADE;
+    TabelaLocal<Cliente> CDS_CLIENTERESUMIDO;
+    TabelaLocal<ClienteInadimplente> CDS_CLIENTEINAD;
+    TabelaLocal<PrecoCliente> CDS_PRECOCLIENTE;
+    TabelaLocal<Dependente> CDS_DEPENDENTE;
+    TabelaLocal<Placa> CDS_PLACA;
+    TabelaLocal<AdmCartao> CDS_ADMCARTAO;
+    TabelaLocal<TipoDoc> CDS_TIPODOC;
+    TabelaLocal<Feriado> CDS_FERIADO;
+
+    // Written here first.
+    TabelaLocal<SangriaSuprimento> CDS_SANGRIASUPRIMENTO;
+    TabelaLocal<Log> CDS_LOG;
+    TabelaLocal<ControleValoresCaixa> CDS_CONTROLAVALORESCAIXA;
+
+private:
+    template <class R>
+    TabelaLocal<R> master(const QString& name);
+    template <class R>
+    TabelaLocal<R> movement(const QString& name);
+
+    void refreshMasters(Refresh);
+    void refill(LocalFiles& master);
+    Connectivity goOffline();
+
+    ControleValoresCaixa todaysCash();
+    void saveCash(ControleValoresCaixa& row);
+    bool bookCash(const std::vector<Venda>& finished);
+    void send(const Venda& header, bool mayForget);
+    void copyBalances(const RegistroVenda& sale);
+    void sendWaitingRows(LocalFiles& waiting);
+
+    DateTime lastLongRefresh_;
+    bool isReportedOffline_ = false;
+};
+
+/// The month's folder under C:\Kelm\ZOZ\BACK_XML, or under BACK_XML_2. It may not exist yet.
+enum class Archive { Finished, InProgress };
+QString archiveFolder(Archive, DateTime month);
+
+} // namespace data
