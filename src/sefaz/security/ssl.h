@@ -1,0 +1,89 @@
+// The one way to the shop's certificate: signing, validating, hashing and HTTPS.
+#pragma once
+
+#include "sefaz/security/certificate_store.h"
+#include "sefaz/security/schema_validator.h"
+#include "sefaz/security/transport.h"
+#include "sefaz/security/xml_signature.h"
+
+#include <functional>
+#include <optional>
+
+namespace sefaz {
+
+enum class TSSLHashSaida { hsHexa, hsBase64, hsBytes };
+
+/// Loads the certificate when it is first needed, and again when its settings have changed.
+class TDFeSSL {
+public:
+    /// The settings must outlive it. A PIN that the token refuses is erased from them.
+    TDFeSSL(const SslLibraries&, const ConnectionSettings&, TCertificadosConf&,
+            const platform::Clock& = platform::systemClock());
+
+    TSSLDgst SSLDgst = nfe::dgstSHA1;
+    bool UseCertificateHTTP = true;
+    /// Called before each signature. A text that it changes is taken as signed.
+    std::function<void(QString& xml, const SignatureTarget&)> AntesDeAssinar;
+
+    /// Loads it anew. Throws a `Failure::ClientCertificate`.
+    void CarregarCertificado();
+    void CarregarCertificadoSeNecessario();
+    void DescarregarCertificado() { loaded_.reset(); }
+    bool CertificadoLido() const;
+
+    /// These load when necessary.
+    const TDadosCertificado& DadosCertificado();
+    DateTime CertDataVenc() { return DadosCertificado().DataVenc; }
+    QString CertCNPJ() { return DadosCertificado().CNPJ; }
+    QByteArray CertPFXData();
+    /// Throws when both are companies with different roots.
+    void ValidarCNPJCertificado(const QString& documentCnpj);
+
+    TListaCertificados LerCertificadosStore() const;
+    /// Gets a title, a question and the certificates; gives the serial number chosen, or nothing.
+    using Chooser = std::function<QString(const QString& title, const QString& text, const TListaCertificados&)>;
+    /// The choice becomes `NumeroSerie` and is loaded.
+    QString SelecionarCertificado(const Chooser&);
+
+    QString Assinar(const QString& xml, const SignatureTarget&);
+    Verdict ValidarAssinatura(const QString& xml, const QString& infElement) const;
+    /// Throws a `Failure::SchemaMissing` when the path names no file.
+    Verdict Validar(const QString& xml, const QString& schemaPath);
+
+    /// The digest or, when asked to `sign`, its signature.
+    QByteArray CalcHash(QByteArrayView data, TSSLDgst, TSSLHashSaida, bool sign = false);
+    bool ValidarHash(QByteArrayView data, TSSLDgst, QByteArrayView expected, bool isSigned = false);
+
+    /// Gives the answer's body. Throws a `Failure::Transport` or a `Failure::ClientCertificate`.
+    QByteArray Enviar(HttpRequest, bool validateStatus = true);
+    /// Without the certificate, and whatever the status.
+    QByteArray HTTPGet(const QString& url);
+    /// Of the last exchange, also a failed one.
+    const HttpResponse& lastResponse() const { return response_; }
+
+private:
+    struct Loaded {
+        TCertificadosConf source;
+        Certificate certificate;
+        TDadosCertificado data;
+    };
+
+    const Certificate& certificate();
+    Certificate fromSource();
+    Certificate fromFile() const;
+    Certificate fromAddress();
+    Certificate download();
+    void transfer(const HttpRequest&, const Certificate* client);
+    void requireCrypt(const QString& operation) const;
+    void requireSigner(const QString& operation) const;
+
+    const SslLibraries& libraries_;
+    const ConnectionSettings& connection_;
+    TCertificadosConf& source_;
+    const platform::Clock& clock_;
+    std::optional<Loaded> loaded_;
+    SchemaValidator validator_;
+    HttpResponse response_;
+};
+
+} // namespace sefaz

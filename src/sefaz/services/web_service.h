@@ -1,0 +1,111 @@
+// One SOAP 1.2 exchange with the tax authority. A service is a descriptor and the few steps that are its own.
+#pragma once
+
+#include "nfe/codes/services.h"
+#include "nfe/xml/element_writer.h"
+#include "sefaz/errors.h"
+#include "sefaz/messages/service_answer.h"
+#include "sefaz/services_table.h"
+
+#include <QMap>
+
+namespace sefaz {
+
+class TPdvNFe;
+struct HttpRequest;
+struct HttpResponse;
+struct ServiceDescriptor;
+struct SignatureTarget;
+
+/// What the component is doing.
+enum class TStatusNFe {
+    Idle = 0,
+    ServiceStatus = 1,
+    Sending = 2,
+    Receiving = 3,
+    Query = 4,
+    Voiding = 6,
+    ReceiptQuery = 7,
+    TaxpayerQuery = 8,
+    Mail = 9,
+    Event = 11,
+    CscAdministration = 14,
+    Distribution = 15,
+};
+
+struct IntegratorRequest {
+    QString NomeComponente, NomeMetodo;
+    QMap<QString, QString> Parametros;
+};
+
+/// The answer's fields (`cStat`, `xMotivo` …) and the texts below belong to the last exchange alone: each starts by
+/// clearing them, and they stay readable after it throws.
+class TDFeWebService : public ServiceAnswer {
+public:
+    TDFeWebService(const TDFeWebService&) = delete;
+    TDFeWebService& operator=(const TDFeWebService&) = delete;
+    virtual ~TDFeWebService() = default;
+
+    /// True when the answer's status is the service's success; any other status is false, not an exception.
+    virtual bool Executar();
+    virtual void Clear();
+    /// Throws `Msg` as a `Failure::StatusCode`, unless the log handler takes it.
+    void refuse() const;
+
+    /// The request, and the envelope that carried it.
+    QString DadosMsg, EnvelopeSoap;
+    /// The whole answer, and the content of its result element.
+    QString RespostaSoap, RespostaServico;
+    /// As a rule `xMotivo`.
+    QString Msg;
+    QString URL, VersaoDados, Servico, SoapAction;
+    /// The middle of the names of the saved request and answer, such as "ped-eve" and "eve".
+    QString PrefixoArqEnvio, PrefixoArqResposta;
+
+protected:
+    TDFeWebService(TPdvNFe&, const ServiceDescriptor&);
+
+    virtual void DefinirURL();
+    virtual void DefinirServicoEAction();
+    virtual void DefinirDadosMsg() = 0;
+    virtual void DefinirDadosIntegrador(IntegratorRequest&) const {}
+    /// Reads `RespostaServico`.
+    virtual bool TratarResposta() = 0;
+    virtual QString GerarMsgLog() const = 0;
+    virtual QString GerarMensagemErro() const;
+    virtual QString GerarPrefixoArquivo() const;
+    /// The layout that decides the service's names and whether the envelope has a header.
+    virtual nfe::TVersaoDF layoutVersion() const;
+    virtual int headerState() const;
+    virtual QString bodyElement() const;
+    /// What may be written to disk of a request or an answer.
+    virtual QString withoutSecrets(QString text) const { return text; }
+
+    /// The configured model, place, environment and version.
+    ServiceQuery queryFor(nfe::TLayOut) const;
+    /// The contingency authority in use, or else that state.
+    QString placeFor(int state) const;
+    nfe::TModeloDF ModeloDFDaChave(const QString& key) const;
+    void useEntry(const ServiceQuery&);
+    nfe::TGerador newWriter() const;
+    QString AssinarXML(const QString& xml, const SignatureTarget&, const QString& errorText);
+    /// Takes the answer's fields. One that could not be read says nothing, so it throws a `Failure::Transport`.
+    void adopt(const ServiceAnswer&, bool wasRead);
+    QString timestamp() const;
+
+    TPdvNFe& component_;
+    TConfiguracoesNFe& settings_;
+    const ServiceDescriptor& descriptor_;
+
+private:
+    void InicializarServico();
+    void DefinirEnvelopeSoap();
+    void EnviarDados();
+    QByteArray transmit(const HttpRequest&, HttpResponse&);
+    QByteArray throughIntegrator(const QByteArray& envelope) const;
+    bool readAnswer();
+    void closeAnswer();
+    void save(const QString& part, const QString& message, const QString& envelope);
+};
+
+} // namespace sefaz
