@@ -1,0 +1,94 @@
+// What the station knows besides its settings: who is logged in, who issues, and how the sale and the fiscal back end
+// stand. Plain values, which `TG` holds.
+#pragma once
+
+#include "data/sale/promotions.h"
+#include "platform/currency.h"
+
+namespace station {
+
+/// A manager, an operator or a salesperson; empty when there is none.
+struct Pessoa {
+    QString Codigo;
+    QString Nome;
+};
+
+struct SessaoPDV {
+    /// 0 and empty before the login.
+    qint64 Empresa = 0;
+    QString Estabelecimento;
+    Pessoa Usuario;
+    bool UsuarioGerente = false;
+    /// With the nickname.
+    Pessoa Operador;
+    /// Who last authorised something. The password is not kept.
+    Pessoa Gerente;
+
+    /// Three digits; also the series of the sales.
+    QString Caixa;
+    /// Six digits: the number of this register's last NFC-e.
+    QString CRO;
+    /// The station identifier: the computer's name, or in SAT mode the device's serial number once it was asked.
+    QString Identificador;
+    /// Fixed while someone is logged in.
+    bool SAT = false;
+
+    bool isLoggedIn() const { return Empresa != 0 && !Estabelecimento.isEmpty(); }
+};
+
+/// The emitter and the software house. ZOZ.INI gives a first idea of them, and `issuing::ConfiguraSAT` the truth.
+struct Emitente {
+    QString CNPJ;
+    QString IE;
+    QString IM;
+    QString CodigoUF;
+    QString UF;
+    QString CodigoMunicipio;
+    QString CEP;
+    int RegimeTributario = 1;
+    int RegimeISSQN = 1;
+    QString IndicadorRateioISSQN;
+    QString SoftwareHouseCNPJ;
+    QString SoftwareHouseAssinatura;
+};
+
+/// What the screens and the issuing share about the sale, besides its rows in `DMXML.vendaAtual`.
+struct EstadoVenda {
+    /// "000000" between sales. Log lines carry it.
+    QString NumeroCupom = u"000000"_s;
+    QString NumeroUltimoDocumento;
+    QString CpfCnpjAbertura;
+    /// `CodigoVendedorVenda`, with the nickname.
+    Pessoa Vendedor;
+    data::Promocoes Promocoes;
+    /// What the one-cent items were worth.
+    Currency AcumuladoUmCentavo;
+
+    /// An unfinished sale was found at start.
+    bool VendaRecuperada = false;
+    /// The last closing or cancellation came to its end.
+    bool OperacaoConcluida = false;
+    bool NumeroDuplicadoSEFAZ = false;
+    bool ValorMaximoLiberado = false;
+    bool ClienteLiberado = false;
+    bool VendaCortesiaZerada = false;
+    bool ImportandoPreVenda = false;
+    bool ImportandoComanda = false;
+};
+
+/// What the last questions to the tax authority or to the SAT device said.
+struct EstadoFiscal {
+    bool SefazOnLine = false;
+    QString DataStatusFiscal;
+    QString HoraStatusFiscal;
+    QString VersaoStatusFiscal;
+    /// "PRODUÇÃO" or "HOMOLOGAÇÃO".
+    QString DescricaoAmbiente;
+    /// "SAT EM OPERAÇÃO", "SAT INOPERANTE" or the device's last log line.
+    QString StatusSAT;
+    /// The source and the key of the table of approximate taxes, once read.
+    QString FonteImpostosAproximados;
+    QString ChaveImpostosAproximados;
+};
+
+} // namespace station

@@ -1,0 +1,85 @@
+// `TG`, the station's context. `main` makes one and passes it by reference; the routines that work on it are plain
+// functions, each in the folder of its subject. It belongs to the main thread, but for its atomic flags.
+#pragma once
+
+#include "platform/clock.h"
+#include "station/prompts.h"
+#include "station/session.h"
+#include "station/settings.h"
+
+#include <atomic>
+#include <memory>
+
+namespace data {
+struct StationValues;
+class TDM;
+class TDMXML;
+} // namespace data
+
+namespace sefaz {
+class TPdvNFe;
+}
+
+namespace printing {
+class TPdvNFeDANFCeFortesA4;
+class TPdvNFeDANFeESCPOS;
+class TPdvPosPrinter;
+} // namespace printing
+
+namespace sat {
+class TPdvSAT;
+class TPdvSATExtratoESCPOS;
+} // namespace sat
+
+namespace station {
+
+class TG {
+    struct Components;
+    std::unique_ptr<Components> components_;
+
+public:
+    /// Reads nothing, connects to nothing and does not use `prompts` yet: see `IniciaEstacao`.
+    explicit TG(Prompts& prompts, const platform::Clock& clock = platform::systemClock(),
+                const platform::Random& random = platform::systemRandom());
+    ~TG();
+
+    Prompts& prompts;
+    const platform::Clock& clock;
+    const platform::Random& random;
+
+    ConfiguracaoPDV config;
+    SessaoPDV sessao;
+    Emitente emitente;
+    EstadoVenda venda;
+    EstadoFiscal fiscal;
+    /// The cash that counts towards a withdrawal, as of the last `AtualizaControlaValores`.
+    Currency CaixaValorMaximo;
+    /// Another program started this one for a single screen. Fixed at start.
+    bool ModoTelaUnica = false;
+    /// What was wrong in ZOZ.INI, until a login gives the log its company.
+    QStringList settingsProblems;
+
+    /// While either is set, the contingency thread leaves its pass.
+    std::atomic<bool> FechamentoEmAndamento = false;
+    std::atomic<bool> PagamentoAberto = false;
+
+    data::TDM& DM;
+    data::TDMXML& DMXML;
+
+    // As they are made: `issuing` and `receipts` set them up and link them to one another.
+    sefaz::TPdvNFe& NFe;
+    sat::TPdvSAT& SAT;
+    printing::TPdvPosPrinter& PosPrinter;
+    printing::TPdvNFeDANFeESCPOS& DANFeESCPOS;
+    printing::TPdvNFeDANFCeFortesA4& DANFCeA4;
+    sat::TPdvSATExtratoESCPOS& ExtratoSAT;
+
+    /// What the data modules read of the station, as a copy that another thread may keep.
+    data::StationValues stationValues() const;
+};
+
+/// Blocks keys and clicks during a long step, unless nobody or "ADM" is logged in.
+void TravarTecladoGeral(TG& g);
+void DestravarTecladoGeral(TG& g);
+
+} // namespace station

@@ -1,0 +1,32 @@
+// The world around the demo shop, on loopback: the tax authority, a receipt printer and, in SAT mode, the device.
+#pragma once
+
+#include "authority/authority.h"
+#include "platform/clock.h"
+#include "servers/devices.h"
+
+namespace platform {
+struct MailAccount;
+}
+
+namespace station {
+struct ConfiguracaoPDV;
+}
+
+namespace demo {
+
+/// Serves the shop in $ZOZ_ROOT while it lives, and points that shop's ZOZ.INI at itself. What the authority and the
+/// device remember is kept under the root, from one run to the next.
+class StandIns {
+public:
+    explicit StandIns(const platform::Clock& clock = platform::systemClock());
+
+    authority::Authority authority;
+    /// An Epson on a TCP port, with code page 850. `paper::toText` reads what it gets.
+    servers::Device printer;
+};
+
+/// Has the shop's three mail accounts send through `server`, such as a `servers::MailServer`'s account.
+void useMailServer(station::ConfiguracaoPDV& config, const platform::MailAccount& server);
+
+} // namespace demo
