@@ -17,7 +17,8 @@ enum class IfExists { Refuse, Replace };
 QByteArray readFile(const QString& path);
 
 /// Writes beside the file, syncs and renames, so a crash leaves the old content or the new. Makes missing folders.
-void writeFile(const QString& path, QByteArrayView bytes, FileAccess = FileAccess::Shared);
+void writeFile(const QString& path, QByteArrayView bytes, FileAccess = FileAccess::Shared,
+               IfExists = IfExists::Replace);
 
 /// For logs: not synced. Makes missing folders.
 void appendToFile(const QString& path, QByteArrayView bytes);

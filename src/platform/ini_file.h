@@ -49,7 +49,7 @@ private:
     void addSection(const QString& name, const QString& heading);
 
     /// In file order; the first, unnamed, holds whatever precedes the first heading.
-    std::vector<Section> sections_{1};
+    std::vector<Section> sections_ = {Section()};
     /// Case-folded name to positions in `sections_`: a heading may appear twice.
     QHash<QString, QList<size_t>> positions_;
 };

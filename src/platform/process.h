@@ -1,6 +1,7 @@
 // Other programs, started with an argument list and never through a shell; and keeping this one single.
 #pragma once
 
+#include "platform/descriptor.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -34,15 +35,12 @@ bool isProcessRunning(const QString& name);
 class InstanceLock {
 public:
     explicit InstanceLock(const QString& name);
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
 
     /// False when another process got there first.
     bool isHeld() const { return held_; }
 
 private:
-    int descriptor_ = -1;
+    Descriptor file_;
     bool held_ = false;
 };
 

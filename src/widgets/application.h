@@ -38,8 +38,11 @@ private:
 };
 
 /// The edge of every handler: `Abort` ends it silently, and any other exception is shown in the system dialog.
-/// Either way the input is unlocked. Returns whether the handler reached its end.
+/// Either of them unlocks the input. Returns whether the handler reached its end.
 bool guard(const std::function<void()>& handler);
+
+/// The window that the operator is working in, as the parent for a new dialog; null when there is none.
+QWidget* frontWindow();
 
 /// Paints what has changed in the middle of a long step. Keys typed meanwhile wait for their turn.
 void repaintNow();

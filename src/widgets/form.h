@@ -84,7 +84,7 @@ private:
     bool keyPressed(const QKeyEvent& event);
     bool keyReleased(const QKeyEvent& event);
     bool mousePressed(const QMouseEvent& event);
-    bool leaveField(const std::function<QWidget*()>& destination);
+    void leaveField(const std::function<QWidget*()>& destination);
     QWidget* neighbour(bool forward) const;
     QWidget* focusedField() const;
     void runPendingShow();
@@ -96,6 +96,7 @@ private:
     std::map<int, int> pressed_;
     int focusRequests_ = 0;
     bool busy_ = false;
+    bool closing_ = false;
     bool showPending_ = false;
 };
 

@@ -17,7 +17,7 @@ public:
     static void ExibeMensagem(const QString& message, const QString& details = {});
 
     ~Tfrm_AgenteErro() override;
-    QString message() const;
+    QString message() const { return message_; }
     QString details() const;
 
 private:
@@ -25,6 +25,7 @@ private:
     void showDetails(bool shown);
 
     std::unique_ptr<Ui::SystemDialog> ui_;
+    QString message_;
 };
 
 } // namespace widgets

@@ -1,5 +1,6 @@
 // The light and dark skins. All styling is in theme.qss; a widget chooses its look by its "role" property:
-//   on a label    title, caption, hint, item (the item just sold), figure (total and change), badge (a state)
+//   on a label    title, caption, hint, item (the item just sold), figure (total and change), badge (a state),
+//                 notice, wait
 //   on a frame    header, card, footer
 //   on a button   primary, danger
 //   on an edit    entry (the large field that a screen is about)

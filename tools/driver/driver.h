@@ -3,6 +3,7 @@
 
 #include "platform/error.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <typeinfo>
 
 namespace driver {
+
+class Loop;
 
 class DriverError : public platform::Error {
     using Error::Error;
@@ -91,11 +94,13 @@ public:
 private:
     QWidget& acknowledge(const std::function<bool(QWidget*)>& matches, const QString& expected);
     QWidget& child(const QString& name) const;
-    QWidget& expectedFront() const;
+    QWidget& expectedFront();
+    void sendKey(bool down, QKeyCombination key);
 
-    class Loop;
     std::unique_ptr<Loop> loop_;
     std::function<void(const QString&)> reportLeftover_;
+    /// The windows that the script has named and that have stayed open since.
+    QList<QPointer<QWidget>> expected_;
 };
 
 } // namespace driver

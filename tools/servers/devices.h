@@ -1,6 +1,7 @@
 // The far end of a port: what a printer, a scale or a barcode reader would be plugged into.
 #pragma once
 
+#include "platform/descriptor.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -24,7 +25,6 @@ public:
     using Responder = std::function<QByteArray(const QByteArray&)>;
 
     explicit Device(Link, Responder = {});
-    ~Device();
 
     /// What to write in a port setting.
     const QString& portName() const { return portName_; }
@@ -46,9 +46,9 @@ private:
 
     Responder responder_;
     QString portName_;
-    int listener_ = -1; ///< TCP only.
-    int peer_ = -1;     ///< The accepted socket, or the terminal's master side.
-    int terminal_ = -1; ///< Held open so that the master side survives the program closing its port.
+    platform::Descriptor listener_; ///< TCP only.
+    platform::Descriptor peer_;     ///< The accepted socket, or the terminal's master side.
+    platform::Descriptor terminal_; ///< Held open so that the master side survives the program closing its port.
     std::mutex mutex_;
     std::condition_variable arrived_;
     QByteArray received_;

@@ -1,0 +1,82 @@
+#include "platform/firebird/address.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QSysInfo>
+
+#include <mutex>
+
+namespace platform::firebird {
+namespace {
+
+const QString installedEngine = u"/usr/lib/" ZOZ_LIBRARY_ARCHITECTURE "/firebird/3.0"_s;
+
+void copyIfChanged(const QFileInfo& source, const QString& target)
+{
+    const QFileInfo original(source.canonicalFilePath());
+    if (QFileInfo(target).lastModified() != original.lastModified())
+        copyFile(original.filePath(), target);
+}
+
+} // namespace
+
+Address Address::parse(const QString& setting)
+{
+    const QString text = setting.trimmed();
+    // An IPv6 address comes in brackets, with colons of its own.
+    const auto colon = text.indexOf(u':', text.startsWith(u'[') ? text.indexOf(u']') : 0);
+    Address address{{}, text};
+    if (colon > 0 && !text.startsWith(u'/') && !isDrivePath(text))
+        address = {text.left(colon), text.mid(colon + 1)};
+    if (address.isOnThisMachine())
+        address.path = mapPath(address.path);
+    return address;
+}
+
+bool Address::isOnThisMachine() const
+{
+    const QString host = server.section(u'/', 0, 0).remove(u'[').remove(u']');
+    return isEmbedded() || equalsIgnoringCase(host, u"localhost") || QHostAddress(host).isLoopback() ||
+           equalsIgnoringCase(host, QSysInfo::machineHostName());
+}
+
+QString Address::toText() const
+{
+    return isEmbedded() ? path : server + u':' + path;
+}
+
+void prepareEngine()
+{
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        if (qEnvironmentVariableIsSet("FIREBIRD"))
+            return;
+        // In the classic mode each attachment locks pages and not the file, so processes can share a database.
+        const QString home = stationRoot() + u"/firebird"_s;
+        makeEngineHome(home, u"ServerMode = Classic\n"_s);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(home + u"/lock"_s));
+        qputenv("FIREBIRD", QFile::encodeName(home));
+    });
+}
+
+void makeEngineHome(const QString& folder, const QString& settings)
+{
+    makeFolder(folder + u"/lock"_s);
+    const QString settingsFile = folder + u"/firebird.conf"_s;
+    if (!QFileInfo::exists(settingsFile) || readFile(settingsFile) != settings.toUtf8())
+        writeFile(settingsFile, settings.toUtf8());
+
+    for (const QString& name : {u"/plugins"_s, u"/plugins.conf"_s, u"/firebird.msg"_s}) {
+        if (!QFile::link(installedEngine + name, folder + name) && !QFileInfo(folder + name).isSymLink())
+            throw FileError(u"Não foi possível criar o atalho \"%1\"."_s.arg(folder + name));
+    }
+    // Through a link, the engine does not find its character sets.
+    for (const QFileInfo& file : QDir(installedEngine + u"/intl"_s).entryInfoList(QDir::Files))
+        copyIfChanged(file, folder + u"/intl/"_s + file.fileName());
+}
+
+} // namespace platform::firebird

@@ -1,0 +1,41 @@
+#include "widgets/wait_window.h"
+
+#include "widgets/application.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QScreen>
+
+namespace widgets {
+
+Tfrm_Aguarde::Tfrm_Aguarde()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      lbl_Mensagem(new QLabel(this))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(u"Aguarde"_s);
+    lbl_Mensagem->setProperty("role", u"wait"_s);
+    lbl_Mensagem->setTextFormat(Qt::PlainText);
+    lbl_Mensagem->setAlignment(Qt::AlignCenter);
+    lbl_Mensagem->setWordWrap(true);
+    lbl_Mensagem->setMinimumSize(560, 120);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(lbl_Mensagem);
+}
+
+void Tfrm_Aguarde::showMessage(const QString& text)
+{
+    lbl_Mensagem->setText(text);
+    adjustSize();
+    move(screen()->availableGeometry().center() - rect().center());
+    show();
+    repaintNow();
+}
+
+QString Tfrm_Aguarde::message() const
+{
+    return lbl_Mensagem->text();
+}
+
+} // namespace widgets

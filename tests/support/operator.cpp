@@ -1,0 +1,15 @@
+#include "support/operator.h"
+
+#include "support/support.h"
+
+namespace support {
+
+Operator::Operator() : Driver([](const QString& problem) { ADD_FAILURE() << problem; }) {}
+
+void Operator::snapshot(const QString& name, QSize size)
+{
+    if (const QString folder = qEnvironmentVariable("ZOZ_SCREENSHOTS"); !folder.isEmpty())
+        screenshot(folder + u'/' + name + u".png"_s, size);
+}
+
+} // namespace support
