@@ -72,7 +72,8 @@ public:
     /// "Guilhotina", "Cheque", "Autenticacao" or " MICR": 1 or 0, or -1 on a port that cannot be read.
     /// The printer is asked once for each activation.
     int capability(const QString& name);
-    /// For the command sets: sends a request and reads its answer.
+    /// For the command sets, while the port is open: sends bytes, or a request whose answer it reads.
+    void transmit(const QByteArray& bytes);
     QByteArray exchange(const Question& question);
 
     /// In the font now in force.
@@ -96,12 +97,14 @@ public:
 
 private:
     void requireReady();
+    QByteArray translate(const QString& text, bool decodeTags, bool convertPage);
     void EnviarStringDevice(QByteArray bytes);
     void prependInitialisation(QByteArray& bytes);
     void openPort();
     void closePort();
     void whileOpen(const std::function<void()>& action);
-    void logActivation() const;
+    void adopt(TPdvPosPrinterModelo modelo, const TPdvPosPrinterClass& commands);
+    void logBlock(const QString& event, const QStringList& details = {}) const;
     bool isLogging() const { return OnGravarLog || !ArqLOG.isEmpty(); }
 
     const platform::Clock& clock_;

@@ -1,0 +1,37 @@
+// The tickets that follow a fiscal receipt: one for each unit of a product, and admissions for the turnstile.
+#pragma once
+
+#include "platform/currency.h"
+
+#include <vector>
+
+namespace station {
+class TG;
+}
+
+namespace receipts {
+
+/// An item of the issued document.
+struct SoldItem {
+    QString cProd;
+    QString xProd;
+    Currency qCom;
+    Currency vUnCom;
+};
+
+/// The product tickets and then the admissions of the sale in progress, each only when the settings ask for them.
+/// The first failure throws, and the remaining tickets are not printed; an admission that the back office did not
+/// number is one. `nomeVendedor` is the salesperson's name as the payment screen shows it.
+void printTickets(station::TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor);
+
+struct Admission {
+    QString numero;
+    QString produto;
+    QString valor;    ///< "1.234,50".
+    QString dataHora; ///< "dd/mm/yy - hh:mm".
+};
+
+/// The label `qrp_Ingresso`, on the label printer. Failures throw.
+void printAdmissionLabel(station::TG& g, const Admission& admission);
+
+} // namespace receipts
