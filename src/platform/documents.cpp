@@ -83,8 +83,9 @@ bool goias(QStringView ie)
 
 bool minasGerais(QStringView ie)
 {
+    const QString padded = ie.left(11).toString().insert(3, u'0');
     int sum = 0;
-    for (int weight = 1; const QChar digit : ie.left(11).toString().insert(3, u'0')) {
+    for (int weight = 1; const QChar digit : padded) {
         const int product = digit.digitValue() * weight;
         sum += product / 10 + product % 10;
         weight = 3 - weight;

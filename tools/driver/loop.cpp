@@ -68,7 +68,8 @@ void Loop::aboutToBlock()
 {
     if (!inside_ || pending_)
         return;
-    if (widgets::Application::instance().isInputLocked() && depth_ > 0 && !patience_.hasExpired()) {
+    // A step that has locked the input and waits in a loop of its own is still working.
+    if (widgets::Application::instance().isInputLocked() && !lockedAtStart_ && !patience_.hasExpired()) {
         idleRounds_ = 0;
         return;
     }
@@ -83,6 +84,7 @@ void Loop::resume()
         throw DriverError(u"the program has quit"_s);
     idleRounds_ = 0;
     patience_.setRemainingTime(longestLock);
+    lockedAtStart_ = widgets::Application::instance().isInputLocked();
     inside_ = true;
     fiber_.resume();
     inside_ = false;

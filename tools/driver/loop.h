@@ -36,6 +36,7 @@ private:
     int idleRounds_ = 0;
     bool pending_ = false;
     bool inside_ = false;
+    bool lockedAtStart_ = false;
 };
 
 } // namespace driver

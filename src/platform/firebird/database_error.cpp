@@ -54,11 +54,9 @@ Failure classify(const std::vector<ISC_STATUS>& codes, ISC_STATUS systemError)
 /// A server sends its system errors already put into words.
 ISC_STATUS systemErrorIn(const QString& message)
 {
-    for (const int code : {ENOENT, EACCES}) {
-        if (message.endsWith(qt_error_string(code)))
-            return code;
-    }
-    return 0;
+    if (message.endsWith(u"No such file or directory"))
+        return ENOENT;
+    return message.endsWith(u"Permission denied") ? EACCES : 0;
 }
 
 } // namespace

@@ -1,0 +1,126 @@
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "platform/secrets.h"
+#include "support/support.h"
+
+#include <QDateTime>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+using namespace platform;
+
+namespace {
+
+struct Files : testing::Test {
+    support::TemporaryRoot root;
+
+    static bool isOwnerOnly(const QString& path)
+    {
+        return !(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther));
+    }
+};
+
+TEST_F(Files, DrivePathsMapUnderTheRootWhateverTheirCase)
+{
+    makeFolder(mapPath(uR"(C:\Kelm\ZOZ\BD)"_s));
+    const std::pair<QString, QString> cases[] = {
+        {uR"(c:\KELM\zoz\bd\Novo.txt)"_s, root.path(u"Kelm/ZOZ/BD/Novo.txt"_s)},
+        {u"C:/Kelm//ZOZ/"_s, besideProgram()},
+        {uR"(C:\Kelm\..\..\..\etc)"_s, root.path(u"etc"_s)},
+        {uR"(D:\..\Copias)"_s, root.path(u"drive-d/Copias"_s)},
+        {u"/srv/Loja\\x"_s, u"/srv/Loja\\x"_s},
+    };
+    for (const auto& [path, mapped] : cases)
+        EXPECT_EQ(mapPath(path), mapped);
+}
+
+TEST_F(Files, AWriteThatFailsLeavesTheOldContentAndNoLitter)
+{
+    const QString path = root.path(u"new/folder/venda.xml"_s);
+    writeFile(path, "old");
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit small{100, usual.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const QString message = support::thrownMessage<FileError>([&] { writeFile(path, QByteArray(1000, 'x')); });
+    setrlimit(RLIMIT_FSIZE, &usual);
+
+    EXPECT_THAT(message, Has(path));
+    EXPECT_EQ(readFile(path), "old"_ba);
+    EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList{u"venda.xml"_s});
+    EXPECT_THROW(writeFile(path + u"/below"_s, "x"), FileError);
+}
+
+TEST_F(Files, AMoveRefusesAnExistingTargetAndACopyKeepsItsTime)
+{
+    const QString a = root.path(u"a"_s), b = root.path(u"b"_s);
+    writeFile(a, "a", FileAccess::OwnerOnly);
+    writeFile(b, "b");
+    EXPECT_THAT(support::thrownMessage([&] { moveFile(a, b); }), Has(u"já existe"_s));
+    EXPECT_EQ(readFile(b), "b"_ba);
+
+    const QDateTime earlier(QDate(2020, 1, 2), QTime(3, 4));
+    QFile file(a);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly) && file.setFileTime(earlier, QFile::FileModificationTime));
+    copyFile(a, b);
+    EXPECT_EQ(readFile(b), "a"_ba);
+    EXPECT_EQ(QFileInfo(b).lastModified(), earlier);
+    EXPECT_TRUE(isOwnerOnly(b));
+}
+
+TEST_F(Files, IniKeepsWhatItDoesNotKnow)
+{
+    const QString path = root.path(u"ZOZ.INI"_s);
+    writeFile(path, "; loja 1\r\n[CONFIGURA\xc7\xd5"
+                    "ES]\r\nValor M\xe1ximo = 10\r\nvalor m\xe1ximo=99\r\nlixo\r\n\r\n"
+                    "; caminhos\r\n[CONFIGURACOES]\r\nPasta=C:\\Kelm\\novo;a=b\r\n[sem fim\r\n=\r\n");
+    IniFile ini = IniFile::load(path);
+    EXPECT_EQ(ini.value(u"configurações"_s, u"VALOR MÁXIMO"_s), u"10"_s);
+    EXPECT_EQ(ini.find(u"CONFIGURACOES"_s, u"Valor Máximo"_s), std::nullopt);
+
+    ini.setValue(u"CONFIGURAÇÕES"_s, u"valor máximo"_s, u"20"_s);
+    ini.setValue(u"CONFIGURAÇÕES"_s, u"Nova"_s, u"x\n[SAT]"_s);
+    ini.setValue(u"NFCe"_s, u"TimeOut"_s, u"15"_s);
+    ini.save(path);
+    EXPECT_EQ(QString::fromUtf8(readFile(path)),
+              u"; loja 1\n[CONFIGURAÇÕES]\nValor Máximo=20\nvalor máximo=99\nNova=x [SAT]\nlixo\n\n; caminhos\n"
+              "[CONFIGURACOES]\nPasta=C:\\Kelm\\novo;a=b\n[sem fim\n=\n\n[NFCe]\nTimeOut=15\n"_s);
+    EXPECT_EQ(IniFile::load(path).value(u"CONFIGURACOES"_s, u"Pasta"_s), uR"(C:\Kelm\novo;a=b)"_s);
+    EXPECT_TRUE(isOwnerOnly(path));
+}
+
+TEST_F(Files, ASecretOpensOnlyUnalteredAndOnItsOwnStation)
+{
+    const QString stored = protectSecret(u"senha ç"_s);
+    EXPECT_NE(stored, protectSecret(u"senha ç"_s));
+    EXPECT_EQ(revealSecret(stored), u"senha ç"_s);
+    EXPECT_EQ(revealSecret(u"typed in"_s), u"typed in"_s);
+    EXPECT_TRUE(isOwnerOnly(besideProgram(u"ESTACAO.KEY"_s)));
+
+    QString altered = stored;
+    altered[20] = altered[20] == u'A' ? u'B' : u'A';
+    EXPECT_THROW(revealSecret(altered), SecretError);
+    EXPECT_THROW(revealSecret(stored.left(12)), SecretError);
+
+    const support::TemporaryRoot otherStation;
+    EXPECT_THROW(revealSecret(stored), SecretError);
+    protectSecret(u"x"_s);
+    EXPECT_THROW(revealSecret(stored), SecretError);
+}
+
+TEST(Secrets, PasswordHashesAreSaltedAndMalformedOnesMatchNothing)
+{
+    const QString hash = hashPassword(u"1234"_s);
+    EXPECT_NE(hash, hashPassword(u"1234"_s));
+    EXPECT_TRUE(matchesPasswordHash(u"1234"_s, hash));
+    EXPECT_FALSE(matchesPasswordHash(u"12345"_s, hash));
+    for (const QString& malformed : {u""_s, u"1234"_s, hash.section(u':', 0, 2) + u':', u"a:2000000000:YQ==:"_s})
+        EXPECT_FALSE(matchesPasswordHash(u"1234"_s, malformed)) << malformed;
+}
+
+} // namespace
