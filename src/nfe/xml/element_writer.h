@@ -54,7 +54,6 @@ QString TratarTextoCampo(bool RetirarEspacos, const QString& Texto, bool Retirar
 /// Whether the tag text begins with an item of a list such as "|?xml version|NFe xmlns|".
 bool TagNaLista(QStringView tag, QStringView list);
 
-/// Never clears its texts or its alerts: the writer of a document does so before it starts.
 class TGerador {
 public:
     QString ArquivoFormatoXML;
@@ -68,6 +67,9 @@ public:
     QStringList LayoutArquivoTXT; ///< Without rows there is no flat text.
     QString ArquivoFormatoTXT;    ///< Complete after `FinalizarTXT`.
     QString IDNivel;              ///< The layout id whose records are being filled.
+
+    /// Forgets what was written, alerts and open groups included, and keeps the settings.
+    void restart();
 
     /// Opens a group, given its name and attributes as they are to be written, or closes it, given "/name".
     void wGrupo(QStringView TAG, QStringView ID = {}, bool Identar = true);
@@ -106,7 +108,7 @@ private:
     void endLine();
 
     int NivelRecuo_ = 0;
-    QStringList records_;
+    QStringList records_; ///< Copies of layout rows, their placeholders being replaced by values.
     QHash<QString, QList<qsizetype>> openRecords_; ///< By layout id, the records of its latest group.
 };
 

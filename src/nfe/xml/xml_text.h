@@ -8,6 +8,14 @@ namespace nfe {
 inline constexpr QStringView xmlDeclaration = uR"(<?xml version="1.0" encoding="UTF-8"?>)";
 inline constexpr QStringView nfeNamespace = u"http://www.portalfiscal.inf.br/nfe";
 
+constexpr bool isXmlCharacter(char32_t c)
+{
+    if (c < U' ')
+        return c == U'\t' || c == U'\n' || c == U'\r';
+    return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+QString dropForbiddenCharacters(QStringView text);
 /// Writes & < > " ' as references and drops the characters that XML forbids.
 QString escapeXml(QStringView text);
 /// name="value", escaped.

@@ -1,0 +1,88 @@
+#include "nfe/xml/xml_text.h"
+
+#include "nfe/error.h"
+
+#include <QRegularExpression>
+
+namespace nfe {
+
+QString dropForbiddenCharacters(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            kept += text.sliced(i++, 2);
+        else if (isXmlCharacter(c.unicode()))
+            kept += c;
+    }
+    return kept;
+}
+
+QString escapeXml(QStringView text)
+{
+    return dropForbiddenCharacters(text).toHtmlEscaped().replace(u'\'', u"&#39;"_s);
+}
+
+QString xmlAttribute(QStringView name, QStringView value)
+{
+    return u"%1=\"%2\""_s.arg(name, escapeXml(value));
+}
+
+QString xmlElement(QStringView name, QStringView text)
+{
+    return u"<%1>%2</%1>"_s.arg(name, escapeXml(text));
+}
+
+QString textBetween(QStringView text, QStringView from, QStringView to)
+{
+    const qsizetype start = text.indexOf(from);
+    if (start < 0)
+        return {};
+    const QStringView rest = text.sliced(start + from.size());
+    const qsizetype end = rest.indexOf(to);
+    return end < 0 ? QString() : rest.first(end).toString();
+}
+
+QString ExtraiURI(QStringView xml, QStringView element, QStringView attribute)
+{
+    const qsizetype from = element.isEmpty() ? 0 : xml.indexOf(u"<%1"_s.arg(element));
+    const qsizetype name = from < 0 ? -1 : xml.indexOf(u"%1="_s.arg(attribute), from);
+    if (name < 0)
+        return {};
+    const qsizetype open = xml.indexOf(u'"', name);
+    if (open < 0)
+        throw EPdvDFeException(u"Não encontrei inicio do URI: aspas inicial"_s);
+    const qsizetype close = xml.indexOf(u'"', open + 1);
+    if (close < 0)
+        throw EPdvDFeException(u"Não encontrei inicio do URI: aspas final"_s);
+    return xml.sliced(open + 1, close - open - 1).toString();
+}
+
+bool XmlEstaAssinado(QStringView xml)
+{
+    return xml.contains(u"<signature", Qt::CaseInsensitive);
+}
+
+QString InserirNameSpace(QStringView xml, QStringView element, QStringView nameSpace)
+{
+    const QString name = QRegularExpression::escape(element);
+    const QRegularExpression startTag(u"<%1(\\s[^>]*)?>"_s.arg(name), QRegularExpression::CaseInsensitiveOption);
+    const QString text = xml.toString();
+    const auto start = startTag.match(text);
+    const qsizetype end =
+        start.hasMatch() ? text.indexOf(u"</%1>"_s.arg(element), start.capturedEnd(), Qt::CaseInsensitive) : -1;
+    if (end < 0)
+        return {};
+
+    QString attributes = start.captured(1);
+    if (!attributes.contains(u"xmlns"))
+        attributes = u' ' + xmlAttribute(u"xmlns", nameSpace);
+    const QString declaration = textBetween(xml.first(start.capturedStart()), u"<?", u"?>");
+    const QStringView content = xml.sliced(start.capturedEnd(), end - start.capturedEnd());
+    return (declaration.isEmpty() ? QString() : u"<?%1?>"_s.arg(declaration)) +
+           u"<%1%2>%3</%1>"_s.arg(element, attributes, content);
+}
+
+} // namespace nfe
