@@ -37,26 +37,25 @@ const Kind kinds[] = {
     {Failure::Statement, {isc_dsql_error, isc_no_meta_update}},
 };
 
-Failure classify(const std::vector<ISC_STATUS>& codes, ISC_STATUS systemError)
+/// The engine gives every failure of a file one code. A server sends the system's error already put into words,
+/// and a file that was cut short has no code at all.
+Failure classifyFileFailure(ISC_STATUS systemError, const QString& message)
+{
+    if (systemError == ENOENT || message.endsWith(u"No such file or directory"))
+        return Failure::Missing;
+    if (systemError == EACCES || message.endsWith(u"Permission denied"))
+        return Failure::Permission;
+    return message.endsWith(u"File size is less than expected") ? Failure::Damaged : Failure::Storage;
+}
+
+Failure classify(const std::vector<ISC_STATUS>& codes, ISC_STATUS systemError, const QString& message)
 {
     const auto kind = std::ranges::find_if(kinds, [&](const Kind& candidate) {
         return std::ranges::find_first_of(codes, candidate.codes) != codes.end();
     });
     if (kind == std::end(kinds))
         return Failure::Other;
-    if (kind->failure == Failure::Storage && systemError == ENOENT)
-        return Failure::Missing;
-    if (kind->failure == Failure::Storage && systemError == EACCES)
-        return Failure::Permission;
-    return kind->failure;
-}
-
-/// A server sends its system errors already put into words.
-ISC_STATUS systemErrorIn(const QString& message)
-{
-    if (message.endsWith(u"No such file or directory"))
-        return ENOENT;
-    return message.endsWith(u"Permission denied") ? EACCES : 0;
+    return kind->failure == Failure::Storage ? classifyFileFailure(systemError, message) : kind->failure;
 }
 
 } // namespace
@@ -82,7 +81,7 @@ DatabaseError DatabaseError::fromStatus(const std::intptr_t* status)
     while (fb_interpret(line, sizeof line, &status) > 0)
         lines += decodeUtf8Or1252(QByteArray(line));
     const QString message = lines.join(u'\n');
-    return {classify(codes, systemError != 0 ? systemError : systemErrorIn(message)), message, codes};
+    return {classify(codes, systemError, message), message, codes};
 }
 
 bool DatabaseError::has(std::intptr_t code) const
