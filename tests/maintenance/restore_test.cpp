@@ -1,0 +1,126 @@
+#include "maintenance/operations/backup.h"
+#include "maintenance/operations/restore.h"
+#include "platform/files.h"
+#include "servers/firebird_server.h"
+#include "shop.h"
+
+namespace maintenance {
+namespace {
+
+using testing::ElementsAre;
+
+const QString Previous = u"MANUTENCAOBD_ANTERIOR_121220201530.FDB"_s;
+const QString Failed = u"MANUTENCAOBD_ERRO_121220201530.FDB"_s;
+const QString Live = u"ZOZ.FDB"_s;
+
+/// A backup of `Rows` rows, and a live database that has since lost one. The parameter asks for a server.
+struct Restore : Shop, testing::WithParamInterface<bool> {
+    void SetUp() override
+    {
+        if (GetParam()) {
+            server.emplace();
+            job.settings.CaminhoGDB = server->setting(job.settings.database().path);
+            job.settings.Password = server->login().password;
+        }
+        job.settings.CaminhoBackups = u"D:\\Cópias de Segurança\\"_s;
+        createDatabase();
+        ASSERT_TRUE(Gerar_Backup_GDB(job)) << console.page;
+        execute(u"DELETE FROM VENDA WHERE NUMERO = 1"_s);
+    }
+
+    QStringList databases() const { return namesIn(besideDatabase({}), u"*.FDB"_s); }
+
+    std::optional<servers::FirebirdServer> server;
+};
+
+INSTANTIATE_TEST_SUITE_P(, Restore, testing::Bool(), [](auto& test) { return test.param ? "Server" : "Embedded"; });
+
+TEST_P(Restore, BringsTheRowsBackAndKeepsTheOldDatabase)
+{
+    job.settings.PageSize = 3;
+    job.settings.restoreOptions &= ~Verbose;
+    restoreOnRequest(job, BackupName);
+    ASSERT_THAT(console.takeTold(), Has(u"Restauração Realizada com Sucesso!"_s)) << console.page;
+    EXPECT_EQ(rows(), Rows);
+    EXPECT_EQ(ask(u"SELECT MON$PAGE_SIZE FROM MON$DATABASE"_s), u"8192"_s);
+    EXPECT_EQ(history(), u"RESTORE"_s);
+
+    EXPECT_FALSE(Restaurar_Backup_GDB(job, BackupName));
+    EXPECT_THAT(console.takeTold(), Has(u"Não foi possível renomear o Banco de Dados atual!"_s));
+    EXPECT_EQ(rows(besideDatabase(Previous)), Rows - 1);
+}
+
+TEST_P(Restore, ATruncatedBackupPutsTheLiveDatabaseBack)
+{
+    QFile backup(inBackups(BackupName));
+    // Cut in the rows, the engine ends without complaint; only an empty file makes it fail.
+    for (const qint64 size : {backup.size() * 3 / 4, backup.size() / 2, qint64(0)}) {
+        ASSERT_TRUE(backup.resize(size));
+        restoreOnRequest(job, BackupName);
+        EXPECT_THAT(console.takeTold(), Has(u"O Banco de Dados não foi Restaurado!"_s));
+        EXPECT_THAT(console.page, Has(u"O BANCO DE DADOS NÃO PÔDE SER RESTAURADO"_s));
+        EXPECT_EQ(rows(), Rows - 1);
+    }
+    EXPECT_THAT(databases(), testing::IsSupersetOf({Failed, Live}));
+    EXPECT_FALSE(databases().contains(Previous));
+}
+
+TEST_P(Restore, IsRefusedWithoutMovingAnything)
+{
+    const auto refusal = [&](const Job& attempt, const QString& name) {
+        EXPECT_FALSE(Restaurar_Backup_GDB(attempt, name));
+        EXPECT_THAT(databases(), ElementsAre(Live));
+        return console.takeTold();
+    };
+    EXPECT_THAT(refusal(job, {}), Has(u"Não Existem Backups"_s));
+    EXPECT_THAT(refusal(job, u"NADA.GBK"_s), Has(u"não foi localizado no Caminho :"_s));
+    {
+        const platform::firebird::Connection other(job.settings.database(), job.settings.login());
+        EXPECT_THAT(refusal(job, BackupName), Has(u"Existem usuários utilizando o Sistema."_s));
+    }
+    if (server) {
+        Job intruder = job;
+        intruder.settings.Password = u"errada"_s;
+        EXPECT_THAT(refusal(intruder, BackupName), Has(u"Não foi possível verificar"_s));
+        EXPECT_FALSE(Gerar_Backup_GDB(intruder));
+        server->stop();
+        EXPECT_THAT(refusal(job, BackupName), Has(u"Não foi possível verificar"_s));
+    }
+}
+
+TEST_P(Restore, ReplacesADamagedOrMissingDatabase)
+{
+    const QString path = job.settings.database().path;
+    const QByteArray whole = platform::readFile(path);
+    for (const QByteArray& damaged : {QByteArray(), QByteArray(50'000, 'x'), whole.left(100'000)}) {
+        platform::writeFile(path, damaged);
+        clock.advance(std::chrono::minutes(1));
+        EXPECT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << damaged.size() << console.takeTold();
+    }
+    platform::removeFile(path);
+    ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << console.takeTold();
+    EXPECT_THAT(console.page, Has(u" NAO HAVIA BANCO DE DADOS ANTERIOR"_s));
+    EXPECT_EQ(rows(), Rows);
+}
+
+TEST_P(Restore, ACrashInTheMiddleLeavesTheOldDatabaseWholeAndCanBeRecovered)
+{
+    const QString path = job.settings.database().path;
+    QByteArray halfMade;
+    console.onLine = [&](const QString& line) {
+        if (!line.contains(u"restoring data for table") || !halfMade.isEmpty())
+            return;
+        halfMade = platform::readFile(path);
+        EXPECT_EQ(rows(besideDatabase(Previous)), Rows - 1);
+    };
+    ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName));
+    ASSERT_FALSE(halfMade.isEmpty());
+
+    platform::writeFile(path, halfMade);
+    clock.advance(std::chrono::minutes(1));
+    ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << console.takeTold();
+    EXPECT_EQ(rows(), Rows);
+}
+
+} // namespace
+} // namespace maintenance
