@@ -1,0 +1,103 @@
+// One pass of the NF-e writer: what its groups read, and the short forms in which they write.
+#pragma once
+
+#include "nfe/document_writer.h"
+#include "nfe/layout/amounts.h"
+#include "nfe/validation.h"
+#include "platform/text.h"
+
+namespace nfe::writer {
+
+using namespace layout;
+using platform::isBlank;
+using platform::SomenteNumeros;
+
+// The descriptions that several groups share.
+inline constexpr QStringView descBC = u"Valor da BC do ICMS";
+inline constexpr QStringView descChave = u"Chave de acesso das NF-e referenciadas";
+inline constexpr QStringView descCNPJ = u"CNPJ(MF)";
+inline constexpr QStringView descCodigoMunicipio = u"Código do Município";
+inline constexpr QStringView descCodigoUF = u"Código do UF (Unidade da Federação)";
+inline constexpr QStringView descCST = u"Código da situação tributária";
+inline constexpr QStringView descEmail = u"Endereço de Email";
+inline constexpr QStringView descIE = u"Inscrição Estadual";
+inline constexpr QStringView descItem = u"Numero do item";
+inline constexpr QStringView descMunicipioFG = u"Código do Município FG";
+inline constexpr QStringView descNome = u"Razão Social ou Nome";
+inline constexpr QStringView descUF = u"Sigla da UF";
+
+/// An element just written, for the check of its content.
+struct Written {
+    TGerador& gerador;
+    QStringView id, tag, description;
+
+    void check(bool isValid, QStringView fault = ERR_MSG_INVALIDO) const
+    {
+        if (!isValid)
+            gerador.wAlerta(id, tag, description, fault);
+    }
+};
+
+struct Output {
+    TNFe& document;
+    TGerador& gerador;
+    const TNFeWOpcoes& options;
+    const TTimeZoneConf& zone;
+    DateTime today;
+
+    bool since(double version) const { return document.infNFe.GetVersao() >= version; }
+    bool isNFe() const { return document.ide.mod == 55; }
+    bool isNFCe() const { return document.ide.mod == 65; }
+    bool isHomologation() const { return document.ide.tpAmb == taHomologacao; }
+    QString issuerState() const { return CodigoParaUF(document.ide.cUF); }
+
+    Written element(bool isRequired, QStringView id, QStringView tag, Format, const FieldValue&,
+                    QStringView description);
+    Written required(QStringView id, QStringView tag, Format format, const FieldValue& value, QStringView description)
+    {
+        return element(true, id, tag, format, value, description);
+    }
+    Written optional(QStringView id, QStringView tag, Format format, const FieldValue& value, QStringView description)
+    {
+        return element(false, id, tag, format, value, description);
+    }
+    /// An optional element that is a record of its own in the flat text.
+    Written optionalRecord(QStringView id, QStringView tag, Format, const FieldValue&, QStringView description);
+
+    template <class Group, size_t count>
+    void amounts(const Group& group, const Amount<Group> (&table)[count])
+    {
+        for (const auto& amount : table) {
+            if (since(amount.since))
+                element(!amount.isOptional, amount.id, amount.tag, amount.format, group.*amount.member,
+                        amount.description);
+        }
+    }
+
+    /// `tagText` is the name and any attributes; `id` names the group's records in the flat text.
+    void group(QStringView tagText, QStringView id, const std::function<void()>& content);
+
+    template <class Item>
+    void groups(QStringView tag, QStringView id, const Collection<Item>& items, const auto& content)
+    {
+        for (const Item& item : items)
+            group(tag, id, [&] { content(item); });
+    }
+
+    /// An obsCont or obsFisco, with the ids of the group, its attribute and its text.
+    void observation(QStringView tag, std::array<QStringView, 3> ids, const TobsItem&);
+};
+
+/// "ISENTO", or the digits.
+QString registrationText(const QString& IE);
+
+/// From `ide` to `autXML`.
+void GerarCabecalho(Output&);
+void GerarDet(Output&);
+void GerarComb(Output&, const TComb&);
+void GerarImposto(Output&, TDetCollectionItem&);
+void GerarICMS(Output&, const TICMS&);
+/// From `total` to `infRespTec`, which carries the CSRT's hash when given one.
+void GerarRodape(Output&, int idCSRT, const QString& hashCSRT);
+
+} // namespace nfe::writer
