@@ -43,9 +43,7 @@ QString paddedRegistration(const QString& IE)
 void DocumentWriter::begin(QStringView root, bool ApenasTagsAplicacao)
 {
     complete_ = !ApenasTagsAplicacao;
-    Gerador.ArquivoFormatoXML.clear();
-    Gerador.ListaDeAlertas.clear();
-    Gerador.TagNivel.clear();
+    Gerador.restart();
     Gerador.TagsForaDoNivel = u"|?xml version|CFe xmlns|infCFe versao|obsCont|obsFisco|"_s;
     Gerador.wGrupo(root);
 }
