@@ -41,7 +41,7 @@ public:
 
 private:
     TG& g_;
-    CodigoTela covered_ = CodigoTela::Nenhuma;
+    CodigoTela covered_;
 };
 
 } // namespace station

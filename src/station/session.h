@@ -4,6 +4,7 @@
 
 #include "data/sale/promotions.h"
 #include "platform/currency.h"
+#include "station/screens.h"
 
 namespace station {
 
@@ -12,6 +13,9 @@ struct Pessoa {
     QString Codigo;
     QString Nome;
 };
+
+/// The user whose keyboard is never locked, and the manager that the support password stands for.
+inline const QString administrador = u"ADM"_s;
 
 struct SessaoPDV {
     /// 0 and empty before the login.
@@ -32,6 +36,8 @@ struct SessaoPDV {
     QString Identificador;
     /// Fixed while someone is logged in.
     bool SAT = false;
+    /// See `TelaAberta`.
+    CodigoTela Tela = CodigoTela::Nenhuma;
 
     bool isLoggedIn() const { return Empresa != 0 && !Estabelecimento.isEmpty(); }
 };

@@ -40,7 +40,8 @@ bool NumeroCaixa(TG& g);
 /// certificate's password stay as they were. False after a message.
 bool LerParametrosEstabelecimento(TG& g);
 
-/// Warns of sales that have not reached the central database, when the station is set to.
-void Verifica_Vendas_Nao_Exportadas(TG& g, bool showMessage);
+/// After the login: sends the finished sales that are still only local, and takes over an unfinished one, setting
+/// `VendaRecuperada` and `NumeroCupom`. False after a message when the sale's files are beyond repair.
+bool RecuperaVenda(TG& g);
 
 } // namespace station

@@ -20,7 +20,7 @@ inline const DateTime openingTime{2027, 3, 5, 10, 0, 0};
 enum class Stage {
     Closed,   ///< `g` has read nothing: for tests of the start, and of the real program.
     Started,  ///< Up to the login.
-    LoggedIn, ///< With `demo::funcionario::operador` at the register.
+    LoggedIn, ///< With `demo::funcionario::operador` at the register, and in SAT mode the device's serial known.
 };
 
 struct Options {
@@ -54,10 +54,14 @@ private:
 public:
     authority::Authority& authority;
     servers::Device& printer;
+    sat_device::Device& device;
     station::TG& g;
 
+    /// Moves `clock`, and the SAT device's with it.
+    void advance(DateTime::Duration span);
+
     /// As after a crash: `g` becomes a new station, which knows only what is on disk. Settings changed in `g.config`
-    /// are lost unless saved with `station::GravarConfiguracao`.
+    /// are lost unless saved with `station::GravarConfiguracao`. `station::RecuperaVenda` is left to the test.
     void restart();
 
     /// Changes master rows in the database, as the back office would, and has the station take them.

@@ -1,4 +1,4 @@
-// Who and what is in the demo shop, by name. tools/demo/catalogue.cpp and people.cpp hold the whole rows.
+// Who and what is in the demo shop, by name. establishment.cpp, people.cpp and catalogue.cpp hold the whole rows.
 #pragma once
 
 #include "platform/currency.h"

@@ -1,8 +1,9 @@
-// The world around the demo shop, on loopback: the tax authority, a receipt printer and, in SAT mode, the device.
+// The world around the demo shop, on loopback: the tax authority, a receipt printer and the SAT device.
 #pragma once
 
 #include "authority/authority.h"
 #include "platform/clock.h"
+#include "sat_device/device.h"
 #include "servers/devices.h"
 
 namespace platform {
@@ -24,6 +25,10 @@ public:
     authority::Authority authority;
     /// An Epson on a TCP port, with code page 850. `paper::toText` reads what it gets.
     servers::Device printer;
+    /// Unless the clock is the system's, the device's own stands still: see `setDeviceClock`.
+    sat_device::Device device;
+
+    void setDeviceClock(DateTime now) const;
 };
 
 /// Has the shop's three mail accounts send through `server`, such as a `servers::MailServer`'s account.
