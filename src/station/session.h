@@ -74,6 +74,8 @@ struct EstadoVenda {
     bool VendaRecuperada = false;
     /// The last closing or cancellation came to its end.
     bool OperacaoConcluida = false;
+    /// See `issuing::IssuingLock`.
+    bool EmissaoEmAndamento = false;
     bool NumeroDuplicadoSEFAZ = false;
     bool ValorMaximoLiberado = false;
     bool ClienteLiberado = false;
@@ -92,6 +94,13 @@ struct EstadoFiscal {
     QString DescricaoAmbiente;
     /// "SAT EM OPERAÇÃO", "SAT INOPERANTE" or the device's last log line.
     QString StatusSAT;
+    /// The session number and the result code of the device's last answer.
+    QString SessaoSAT;
+    QString RetornoSAT;
+    /// The number that the status window shows during a query.
+    QString NFCeEmConsulta;
+    /// The certificate's expiry date, as of the last check.
+    QString VencimentoCertificado;
     /// The source and the key of the table of approximate taxes, once read.
     QString FonteImpostosAproximados;
     QString ChaveImpostosAproximados;

@@ -1,0 +1,20 @@
+// Giving up the sale in progress before it has a fiscal document.
+#pragma once
+
+namespace station {
+class TG;
+}
+
+namespace issuing {
+
+// Both are true when the sale numbered `g.venda.NumeroCupom` was cancelled or is not there, and false when that was
+// refused or failed, which changes nothing. Neither moves cash: an open sale has booked none.
+
+/// SAT mode, on or off line.
+bool CancelaCupom(station::TG& g, bool showMessages = true, bool updateBackOffice = true);
+
+/// Moves the sale to a series "P…" and gives its number back. One that the authority denied, or may hold, keeps its
+/// series, XML and number.
+bool CancelaPreNFCe(station::TG& g, bool showMessages = true);
+
+} // namespace issuing

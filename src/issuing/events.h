@@ -1,0 +1,29 @@
+// What the station does when its fiscal components report their progress or ask for a setting.
+#pragma once
+
+#include "platform/error.h"
+
+namespace station {
+class TG;
+}
+
+namespace issuing {
+
+/// Has the status window follow the exchanges of `g.NFe`, except in one-screen mode. `ConfiguraNFCe` calls it.
+void bindNFeEvents(station::TG& g);
+
+/// Gives `g.SAT` its activation code and signature, and has its log lines kept in the station's SAT log and in
+/// `g.fiscal`. `ConfiguraPdvSAT` calls it.
+void bindSatEvents(station::TG& g);
+/// Empties the station's SAT log, which holds the lines since the last sale began to be issued.
+void clearSatLog();
+
+/// The states of a legacy fiscal printer that matter to a card cancellation.
+enum class TEstadoECF { Inativo = 0, Desconhecido = 1, Livre = 2, Bloqueado = 6, RequerZ = 7 };
+/// Why such a printer cannot print; empty when it can, or is not in use.
+QString EstadoECF(TEstadoECF state = TEstadoECF::Inativo);
+
+/// Leaves the last XML received beside the program, as "<name>-temp.xml". A failure is only logged.
+void ExibeXML(station::TG& g, const QString& xml, const QString& name = u"mRecebido"_s);
+
+} // namespace issuing

@@ -1,0 +1,78 @@
+// What the tax authority's answer means for one NFC-e, and how a sale's header records it. Nothing here knows the
+// station, so the closing, the sale screen's query and the contingency thread judge alike.
+#pragma once
+
+#include "data/schema/sale_header.h"
+#include "nfe/error.h"
+
+namespace sefaz {
+class NotaFiscal;
+class TPdvNFe;
+} // namespace sefaz
+
+namespace issuing {
+
+enum class Outcome {
+    Authorised, ///< 100 or 150, for this very content.
+    Cancelled,  ///< It was authorised, and then cancelled.
+    Denied,     ///< 110 or 301 to 303: the number is spent, and the sale has no document.
+    Duplicate,  ///< Of a send: the key or the number is taken. A query tells whether by this document.
+    Foreign,    ///< Of a query: other content holds the key.
+    Rejected,   ///< The authority does not hold it: it refused the send, or the query found no such key.
+    Undecided,  ///< An answer that settles nothing, such as a queued batch or a refused query.
+    NoAnswer,   ///< Out of reach, or the answer was lost.
+    NotSent,    ///< The request did not leave, or the connection was refused for the certificate: see `failure`.
+};
+
+struct Answer {
+    Outcome outcome = Outcome::NoAnswer;
+    /// 0 when no answer came.
+    int cStat = 0;
+    QString xMotivo;
+    QString versao;
+    /// As the authority gave it, also for a denial: only `outcome` says whether it authorises.
+    QString protocol;
+    /// The service's answer.
+    QString xml;
+
+    struct Cancellation {
+        QString protocol;
+        int cStat = 0;
+        QString xMotivo;
+        /// The registered event, or else the query's answer.
+        QString xml;
+    } cancellation;
+
+    /// Set when the component threw. A `FileWrite` may come with any outcome.
+    std::optional<nfe::Failure> failure;
+    QString errorText;
+};
+
+bool isAuthorisation(int cStat);
+bool isDenial(int cStat);
+
+/// Sends the batch's one document as it is signed, and waits for the answer. Never throws.
+Answer sendDocument(sefaz::TPdvNFe& component, const QString& lote);
+/// Asks for a key. When the batch holds its signed document the digests must agree, and that document then gets the
+/// protocol. Never throws.
+Answer queryDocument(sefaz::TPdvNFe& component, const QString& key);
+
+/// Where the sale's XML file belongs: under the component's folder, by CNPJ and month of emission.
+QString documentPath(const sefaz::TPdvNFe& component, const data::Venda& header, const QString& key);
+/// Makes the batch hold the sale's signed document, from its row or else from its file. Null when neither has it.
+sefaz::NotaFiscal* loadStoredDocument(sefaz::TPdvNFe& component, const data::Venda& header);
+
+/// The authority may or may not hold this sale's document, whose XML must therefore stay as it is.
+bool isOutcomeUnknown(const data::Venda& header);
+bool isDenied(const data::Venda& header);
+
+/// Writes what the answer settles, and nothing when it settles nothing. An authorisation stores the protocol, the
+/// status and the XML of `document` (which may be null) and closes the sale; a cancellation stores its own and cancels
+/// the sale; a denial stores its status. The export flag and the transmission date are the caller's.
+void recordAnswer(data::Venda& header, const Answer& answer, const sefaz::NotaFiscal* document);
+
+/// The columns that repeat an issued document's number, versions, emitter and totals, and its closing marks.
+void AtualizarVendaParcial(data::Venda& header, const sefaz::NotaFiscal& document, const Answer& answer,
+                           const QString& station);
+
+} // namespace issuing
