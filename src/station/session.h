@@ -66,6 +66,8 @@ struct EstadoVenda {
     QString CpfCnpjAbertura;
     /// `CodigoVendedorVenda`, with the nickname.
     Pessoa Vendedor;
+    /// The customer whose limit needs no further release in this sale.
+    QString ClienteLiberado;
     data::Promocoes Promocoes;
     /// What the one-cent items were worth.
     Currency AcumuladoUmCentavo;
@@ -78,7 +80,6 @@ struct EstadoVenda {
     bool EmissaoEmAndamento = false;
     bool NumeroDuplicadoSEFAZ = false;
     bool ValorMaximoLiberado = false;
-    bool ClienteLiberado = false;
     bool VendaCortesiaZerada = false;
     bool ImportandoPreVenda = false;
     bool ImportandoComanda = false;

@@ -1,0 +1,104 @@
+#include "sale/footer.h"
+
+#include "data/sale/rules.h"
+#include "data/tdmxml.h"
+#include "platform/text.h"
+#include "sat/pdv_sat.h"
+#include "station/log.h"
+#include "station/tg.h"
+#include "widgets/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace sale {
+namespace {
+
+void showLink(QLabel* badge, const QString& name, bool isOnline)
+{
+    badge->setText(name + (isOnline ? u" ON-LINE"_s : u" OFF-LINE"_s));
+    widgets::setTone(badge, isOnline ? widgets::Tone::Good : widgets::Tone::Bad);
+    badge->show();
+}
+
+} // namespace
+
+Footer::Footer(QWidget* parent) : QFrame(parent)
+{
+    setProperty("role", u"footer"_s);
+    (new QHBoxLayout(this))->setContentsMargins(14, 6, 14, 6);
+    lbl_Mensagem1 = addLabel(u"lbl_Mensagem1"_s, "hint", 1);
+    lbl_Passo = addLabel(u"lbl_Passo"_s, "hint", 1);
+    lbl_Mensagem2 = addLabel(u"lbl_Mensagem2"_s, "hint");
+    lbl_Ambiente = addLabel(u"lbl_Ambiente"_s, "badge");
+    lbl_BD_OFF = addLabel(u"lbl_BD_OFF"_s, "badge");
+    lbl_StatusSEFAZ = addLabel(u"lbl_StatusSEFAZ"_s, "badge");
+
+    lbl_Ambiente->setText(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    widgets::setTone(lbl_Ambiente, widgets::Tone::Warning);
+    for (QLabel* label : {lbl_Passo, lbl_Ambiente, lbl_BD_OFF, lbl_StatusSEFAZ})
+        label->hide();
+}
+
+void Footer::AtualizaRodape(const station::TG& g, const QString& line)
+{
+    showLine(line);
+    lbl_Mensagem2->setText(g.clock.today().dateText());
+    lbl_Ambiente->setVisible(!g.sessao.SAT && g.config.emHomologacao());
+    showLink(lbl_BD_OFF, u"BD"_s, g.DM.isOnline());
+    if (!g.sessao.SAT)
+        showLink(lbl_StatusSEFAZ, u"SEFAZ"_s, g.fiscal.SefazOnLine);
+}
+
+void Footer::showLine(const QString& line)
+{
+    lbl_Mensagem1->setText(line);
+    lbl_Mensagem1->setToolTip(line.toHtmlEscaped());
+}
+
+void Footer::RegistraLogVenda(station::TG& g, const QString& text)
+{
+    const bool showsSteps = g.config.MostrarMensagens;
+    lbl_Mensagem1->setVisible(!showsSteps);
+    lbl_Mensagem2->setVisible(!showsSteps);
+    lbl_Passo->setVisible(showsSteps);
+    if (!showsSteps)
+        return;
+    lbl_Passo->setText(text);
+    lbl_Passo->repaint();
+    if (!text.isEmpty())
+        station::GravaLog(g, text);
+}
+
+QLabel* Footer::addLabel(const QString& name, const char* role, int stretch)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setProperty("role", QString::fromLatin1(role));
+    label->setTextFormat(Qt::PlainText);
+    // A long line must not widen the window.
+    if (stretch > 0)
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    static_cast<QBoxLayout*>(layout())->addWidget(label, stretch);
+    return label;
+}
+
+QString customerLine(station::TG& g)
+{
+    if (!g.DMXML.vendaAtual.exists())
+        return {};
+    const data::Venda& header = g.DMXML.vendaAtual.header();
+    const QString code = header[VEN_CODIGO_CLIENTE];
+    const auto customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == code);
+    if (customer && !platform::isBlank((*customer)[CLR_MENSAGEM]))
+        return code + u'-' + (*customer)[CLR_MENSAGEM];
+    return code == data::finalConsumerCode ? QString() : code + u'-' + header[VEN_NOME_CLIENTE];
+}
+
+QString satStateText(const station::TG& g)
+{
+    return u" Rede: "_s + sat::StatusLanToStr(g.SAT.Status.STATUS_LAN) + u" Operação: "_s +
+           sat::EstadoOperacaoToStr(g.SAT.Status.ESTADO_OPERACAO);
+}
+
+} // namespace sale
