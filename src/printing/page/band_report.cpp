@@ -35,7 +35,7 @@ public:
         if (band.kind == Band::Kind::ColumnHeader)
             columnHeader_ = &band;
         const double height = heightOf(band);
-        if (height > pageHeight_ && band.rows.size() > 1) {
+        if (height > pageHeight_ && band.rows.size() > 1 && band.picture.isNull()) {
             for (const Row& row : band.rows)
                 add({{row}, Band::Border::None, band.kind});
             return;

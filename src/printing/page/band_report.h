@@ -36,7 +36,7 @@ struct Row {
     int minimumHeight = 0;
 };
 
-/// Stays on one page, unless it is higher than a page; then it breaks between rows.
+/// Stays on one page. One that is higher than a page and has no picture breaks between rows.
 struct Band {
     enum class Border { None, Frame, Underline, TearOff };
     /// A column header comes again on each page that starts with a detail.
