@@ -74,8 +74,8 @@ public:
     void EnviarEmail(Mailing, bool attachPdf);
 
 private:
-    void generate(bool indent);
-    void addSupplement();
+    void reset();
+    QString write(bool indent);
 
     TPdvNFe& component_;
     QString xml_;

@@ -58,6 +58,8 @@ public:
     void setDANFE(Printout*);
     TStatusNFe Status() const { return status_; }
     void SetStatus(TStatusNFe);
+    /// Holds the status while the work runs, and gives the former one back however it ends.
+    void during(TStatusNFe, const std::function<void()>& work);
 
     /// Signs, validates and sends the batch. A denial counts as an answer, so read each document's `cStat`; a rejection
     /// throws a `Failure::StatusCode`. After a `Failure::FileWrite` the document may be `Confirmada` all the same.

@@ -109,14 +109,6 @@ DateTime utcOf(const ASN1_TIME* time)
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
-QByteArray derOf(const X509* certificate)
-{
-    QByteArray der(i2d_X509(certificate, nullptr), '\0');
-    auto* cursor = reinterpret_cast<unsigned char*>(der.data());
-    i2d_X509(certificate, &cursor);
-    return der;
-}
-
 QString serialOf(const X509* certificate)
 {
     return platform::toHex(contentOf(X509_get0_serialNumber(certificate)));
@@ -176,10 +168,9 @@ TDadosCertificado Certificate::describe(std::chrono::minutes utcOffset) const
 {
     const QString subject = nameText(X509_get_subject_name(x509.get()));
     const QString issuer = nameText(X509_get_issuer_name(x509.get()));
-    const QByteArray der = derOf(x509.get());
     const KeyStorage storage = pfx.isEmpty() ? KeyStorage::Hardware : KeyStorage::Software;
     return {
-        .ThumbPrint = platform::toHex(platform::sha1(der)),
+        .ThumbPrint = platform::toHex(platform::sha1(der())),
         .Certificadora = commonNameUpTo(issuer, u"RFB").trimmed(),
         .CNPJ = platform::orIfBlank(documentInName(subject), documentInExtensions(x509.get())),
         .DataVenc = utcOf(X509_get0_notAfter(x509.get())) + utcOffset,
@@ -188,8 +179,16 @@ TDadosCertificado Certificate::describe(std::chrono::minutes utcOffset) const
         .RazaoSocial = commonNameUpTo(subject, u":"),
         .SubjectName = subject,
         .Tipo = key ? storage : KeyStorage::Undetermined,
-        .DERBase64 = platform::toBase64(der),
+        .DERBase64 = platform::toBase64(der()),
     };
+}
+
+QByteArray Certificate::der() const
+{
+    QByteArray bytes(i2d_X509(x509.get(), nullptr), '\0');
+    auto* cursor = reinterpret_cast<unsigned char*>(bytes.data());
+    i2d_X509(x509.get(), &cursor);
+    return bytes;
 }
 
 bool Certificate::hasSerial(QStringView serial) const

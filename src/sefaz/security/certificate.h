@@ -45,6 +45,10 @@ class WrongPassword : public CertificateError {
     using CertificateError::CertificateError;
 };
 
+class WrongPin : public WrongPassword {
+    using WrongPassword::WrongPassword;
+};
+
 class EPdvDFeExceptionNoPrivateKey : public CertificateError {
     using CertificateError::CertificateError;
 };
@@ -56,6 +60,7 @@ struct Certificate {
     static Certificate fromDer(const QByteArray& der);
 
     TDadosCertificado describe(std::chrono::minutes utcOffset) const;
+    QByteArray der() const;
     /// Leading zeros do not count: some tools show the sign byte and some do not.
     bool hasSerial(QStringView serial) const;
 

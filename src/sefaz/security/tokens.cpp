@@ -105,7 +105,7 @@ void presentPin(PKCS11_SLOT& slot, const QString& pin)
     if (pin.isEmpty() || (PKCS11_is_logged_in(&slot, 0, &loggedIn) == 0 && loggedIn))
         return;
 
-    const WrongPassword wrongPin(u"O cartão não pode ser acessado porque o PIN errado foi apresentado."_s);
+    const WrongPin wrongPin(u"O cartão não pode ser acessado porque o PIN errado foi apresentado."_s);
     const QByteArray attempt = platform::sha1(QByteArray(slot.token->serialnr) + '\n' + pin.toUtf8());
     if (registry().refusedPins.contains(attempt))
         throw wrongPin;

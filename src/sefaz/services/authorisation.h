@@ -51,7 +51,8 @@ private:
     QString GerarPrefixoArquivo() const override;
     QString bodyElement() const override;
 
-    bool readsSynchronously() const;
+    bool knowsSynchronous() const;
+    void takeReceipt(const QString& number);
     bool readReceipt();
     bool readProtocol();
 };

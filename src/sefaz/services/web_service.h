@@ -103,6 +103,7 @@ private:
     void EnviarDados();
     QByteArray transmit(const HttpRequest&, HttpResponse&);
     QByteArray throughIntegrator(const QByteArray& envelope) const;
+    bool converse();
     bool readAnswer();
     void closeAnswer();
     void save(const QString& part, const QString& message, const QString& envelope);

@@ -1,0 +1,234 @@
+#include "sefaz/security/xml_signature.h"
+
+#include "nfe/xml/xml_text.h"
+#include "sefaz/security/xml_tree.h"
+#include "sefaz/xml_pieces.h"
+
+#include <libxml/c14n.h>
+#include <libxml/xmlsave.h>
+
+#include <cstring>
+
+namespace sefaz {
+namespace {
+
+constexpr std::string_view signatureNamespace = "http://www.w3.org/2000/09/xmldsig#";
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw EPdvDFeException(message, Failure::InvalidDocument);
+}
+
+const char* textOf(const xmlChar* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+/// Takes over a text that libxml2 allocated.
+QByteArray take(xmlChar* text)
+{
+    const QByteArray copy(textOf(text));
+    xmlFree(text);
+    return copy;
+}
+
+QByteArray localName(const QString& name)
+{
+    return name.mid(name.indexOf(u':') + 1).toUtf8();
+}
+
+/// The first element of that name at or below `node`; `node` itself for an empty name.
+xmlNode* LocalizarNo(xmlNode* node, const QByteArray& name)
+{
+    if (name.isEmpty() || name == textOf(node->name))
+        return node;
+    for (xmlNode* child = xmlFirstElementChild(node); child; child = xmlNextElementSibling(child)) {
+        if (xmlNode* found = LocalizarNo(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+xmlNode* partOf(xmlNode* signature, const QByteArray& name)
+{
+    xmlNode* part = LocalizarNo(signature, name);
+    if (!part)
+        refuse(u"Node %1 não encontrado"_s.arg(QString::fromLatin1(name)));
+    return part;
+}
+
+bool isSignature(const xmlNode* node)
+{
+    return node && textOf(node->name) == std::string_view("Signature") && node->ns &&
+           textOf(node->ns->href) == signatureNamespace;
+}
+
+/// The last signature among the siblings that follow the signed element, or else the root's last child.
+xmlNode* LocalizarAssinatura(xmlNode* root, const QString& infElement)
+{
+    xmlNode* signedElement = LocalizarNo(root, localName(infElement));
+    if (signedElement && signedElement != root) {
+        for (xmlNode* node = xmlLastElementChild(signedElement->parent); node != signedElement;
+             node = xmlPreviousElementSibling(node)) {
+            if (isSignature(node))
+                return node;
+        }
+    }
+    return isSignature(xmlLastElementChild(root)) ? xmlLastElementChild(root) : nullptr;
+}
+
+void discard(xmlNode* node)
+{
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
+}
+
+QByteArray canonical(xmlDoc* document)
+{
+    xmlChar* output = nullptr;
+    if (xmlC14NDocDumpMemory(document, nullptr, XML_C14N_1_0, nullptr, 0, &output) < 0 || !output)
+        refuse(u"Erro ao aplicar transformação C14N"_s);
+    return take(output);
+}
+
+/// The element is copied into a document of its own, with the namespaces that it inherits: as a node set in place
+/// the time would grow with the square of its size.
+QByteArray CanonizarNo(xmlNode* element)
+{
+    const XmlTree alone(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+    xmlNode* copy = alone ? xmlDocCopyNode(element, alone.get(), 1) : nullptr;
+    if (!copy)
+        refuse(u"Erro ao selecionar os elementos do XML."_s);
+    xmlDocSetRootElement(alone.get(), copy);
+    xmlNs** inherited = xmlGetNsList(element->doc, element);
+    for (xmlNs** space = inherited; space && *space; ++space)
+        xmlNewNs(copy, (*space)->href, (*space)->prefix);
+    xmlFree(inherited);
+    return canonical(alone.get());
+}
+
+QByteArray CanonizarElemento(xmlNode* root, const QString& name)
+{
+    xmlNode* element = LocalizarNo(root, localName(name));
+    if (!element)
+        refuse(u"Erro: Falha ao localizar o nó de Assinatura"_s);
+    return CanonizarNo(element);
+}
+
+void dropLineBreaks(xmlNode* element)
+{
+    for (xmlNode* node = element->children; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE) {
+            dropLineBreaks(node);
+        } else if (node->content && std::strpbrk(textOf(node->content), "\r\n")) {
+            const QByteArray text = QByteArray(textOf(node->content)).replace('\r', "").replace('\n', "");
+            xmlNodeSetContent(node, BAD_CAST text.constData());
+        }
+    }
+}
+
+xmlNode* InserirAssinatura(xmlNode* root, const QString& signatureXml, const QString& docElement)
+{
+    xmlNode* parent = LocalizarNo(root, localName(docElement));
+    if (!parent)
+        refuse(u"Nenhum elemento encontrado"_s);
+    const XmlTree signature = parseXml(signatureXml);
+    return xmlAddChild(parent, xmlDocCopyNode(xmlDocGetRootElement(signature.get()), root->doc, 1));
+}
+
+void fill(xmlNode* signature, const QByteArray& name, const QByteArray& bytes)
+{
+    xmlNodeSetContent(partOf(signature, name), BAD_CAST bytes.toBase64().constData());
+}
+
+QByteArray valueOf(xmlNode* signature, const QByteArray& name)
+{
+    return QByteArray::fromBase64(take(xmlNodeGetContent(partOf(signature, name))));
+}
+
+QString serialise(xmlNode* root)
+{
+    QByteArray bytes;
+    const auto append = [](void* target, const char* data, int size) {
+        static_cast<QByteArray*>(target)->append(data, size);
+        return size;
+    };
+    xmlSaveCtxt* output = xmlSaveToIO(append, nullptr, &bytes, "UTF-8", XML_SAVE_NO_EMPTY | XML_SAVE_AS_XML);
+    if (!output || (xmlSaveTree(output, root), xmlSaveClose(output)) < 0)
+        refuse(u"Erro ao selecionar os elementos do XML."_s);
+    return QString::fromUtf8(bytes);
+}
+
+TSSLDgst ObterDigestAlgorithm(xmlNode* signature)
+{
+    xmlNode* method = LocalizarNo(signature, "SignatureMethod");
+    const QString address = method ? QString::fromUtf8(take(xmlGetProp(method, BAD_CAST "Algorithm"))) : QString();
+    const QString name = address.section(u'#', 1).toLower();
+    const bool isKnownFamily = address.startsWith(u"http://www.w3.org/2000/09/xmldsig#") ||
+                               address.startsWith(u"http://www.w3.org/2001/04/xmldsig-more#");
+    if (!isKnownFamily || name.isEmpty())
+        refuse(uR"(Não foi possivel recuperar o "Digest Algorithm" do XML)"_s);
+    if (name == u"rsa-sha1")
+        return nfe::dgstSHA1;
+    if (name == u"rsa-sha256")
+        return nfe::dgstSHA256;
+    if (name != u"rsa-sha512")
+        refuse(u"Digest Algorithm, "_s + quoted(name) + u" não suportado"_s);
+    return nfe::dgstSHA512;
+}
+
+void verify(const QString& xml, const QString& infElement)
+{
+    const XmlTree document = parseXml(xml);
+    xmlNode* root = xmlDocGetRootElement(document.get());
+    xmlNode* signature = LocalizarAssinatura(root, infElement);
+    if (!signature)
+        refuse(u"Erro: Falha ao localizar o nó de Assinatura"_s);
+
+    const TSSLDgst algorithm = ObterDigestAlgorithm(signature);
+    xmlNode* signedInfo = partOf(signature, "SignedInfo");
+    const bool signsElement = !take(xmlGetProp(partOf(signedInfo, "Reference"), BAD_CAST "URI")).isEmpty();
+    const QByteArray expectedDigest = valueOf(signedInfo, "DigestValue");
+    const bool isAuthentic = Certificate::fromDer(valueOf(signature, "X509Certificate"))
+                                 .verifies(CanonizarNo(signedInfo), algorithm, valueOf(signature, "SignatureValue"));
+
+    discard(signature);
+    const QByteArray content = signsElement ? CanonizarElemento(root, infElement) : canonical(document.get());
+    if (digest(content, algorithm) != expectedDigest)
+        refuse(u"DigestValue não confere. Conteúdo de "_s + quoted(infElement) + u" foi alterado"_s);
+    if (!isAuthentic)
+        refuse(u"SignatureValue não confere com o Certificado da Assinatura"_s);
+}
+
+} // namespace
+
+QString signXml(const QString& xml, const SignatureTarget& target, const Certificate& signer, TSSLDgst algorithm)
+{
+    const QString uri =
+        nfe::ExtraiURI(xml, target.docElement, target.idAttribute.isEmpty() ? u"Id"_s : target.idAttribute);
+    const XmlTree document = parseXml(xml);
+    xmlNode* root = xmlDocGetRootElement(document.get());
+    if (xmlNode* earlier = LocalizarAssinatura(root, target.infElement))
+        discard(earlier);
+    dropLineBreaks(root);
+
+    const QByteArray content = CanonizarElemento(root, uri.isEmpty() ? QString() : target.infElement);
+    xmlNode* signature =
+        InserirAssinatura(root, nfe::SignatureElement(uri, true, target.IdSignature, algorithm), target.docElement);
+    fill(signature, "DigestValue", digest(content, algorithm));
+    fill(signature, "SignatureValue", signer.sign(CanonizarNo(partOf(signature, "SignedInfo")), algorithm));
+    fill(signature, "X509Certificate", signer.der());
+    return utf8Declaration(xml) + serialise(root);
+}
+
+Verdict verifyXml(const QString& xml, const QString& infElement)
+{
+    try {
+        verify(xml, infElement);
+        return {};
+    } catch (const EPdvDFeException& error) {
+        return {error.message()};
+    }
+}
+
+} // namespace sefaz

@@ -1,0 +1,115 @@
+#include "sefaz/services/voiding.h"
+
+#include "platform/text.h"
+#include "sefaz/component.h"
+#include "sefaz/services/descriptor.h"
+#include "sefaz/xml_pieces.h"
+
+namespace sefaz {
+namespace {
+
+constexpr ServiceDescriptor descriptor{
+    .className = u"TNFeInutilizacao",
+    .status = TStatusNFe::Voiding,
+    .layout = nfe::ltNfeInutilizacao,
+    .requestFile = u"ped-inu",
+    .answerFile = u"inu",
+    .name = u"NFeInutilizacao4",
+    .operation = u"nfeInutilizacaoNF",
+    .olderName = u"NfeInutilizacao2",
+    .bahiaName = u"NfeInutilizacao",
+    .bahiaOperation = u"NfeInutilizacao",
+    .results = {u"nfeInutilizacaoNF2Result", u"nfeInutilizacaoNFResult", u"nfeResultMsg"},
+    .integratorMethod = u"NfeInutilizacao2Soap12",
+};
+
+constexpr int voided = 102, voidedBefore = 563;
+
+} // namespace
+
+TNFeInutilizacao::TNFeInutilizacao(TPdvNFe& component) : TDFeWebService(component, descriptor) {}
+
+void TNFeInutilizacao::Clear()
+{
+    TDFeWebService::Clear();
+    Protocolo = XML_ProcInutNFe = QString();
+    dhRecbto = {};
+    component_.InutNFe = TinutNFe();
+}
+
+void TNFeInutilizacao::setJustificativa(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QString subject = u"Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"_s;
+    if (trimmed.isEmpty())
+        component_.GerarException(u"Informar uma "_s + subject, Failure::InvalidDocument);
+    else if (trimmed.size() < 15)
+        component_.GerarException(u"A "_s + subject + u" deve ter no minimo 15 caracteres"_s, Failure::InvalidDocument);
+    justification_ = trimmed;
+}
+
+void TNFeInutilizacao::DefinirURL()
+{
+    bool isKnown = false;
+    const nfe::TModeloDF model = nfe::StrToModeloDF(QString::number(Modelo), &isKnown);
+    if (!isKnown)
+        throw EPdvNFeException(u"Modelo Inválido: "_s + QString::number(Modelo), Failure::InvalidDocument);
+    ServiceQuery query = queryFor(descriptor.layout);
+    query.model = nfe::ModeloDFToPrefixo(model);
+    // The contingency authorities void nothing.
+    query.place = settings_.WebServices.UF();
+    useEntry(query);
+}
+
+void TNFeInutilizacao::DefinirDadosMsg()
+{
+    TinutNFe& request = component_.InutNFe;
+    request = {.tpAmb = tpAmb,
+               .cUF = cUF,
+               .ano = Ano,
+               .CNPJ = CNPJ,
+               .modelo = Modelo,
+               .serie = Serie,
+               .nNFIni = NumeroInicial,
+               .nNFFin = NumeroFinal,
+               .xJust = justification_,
+               .Versao = VersaoDados,
+               .Gerador = newWriter()};
+    request.Gerador.Opcoes.IdentarXML = false;
+    request.GerarXML();
+    DadosMsg = AssinarXML(request.Gerador.ArquivoFormatoXML, {u"inutNFe"_s, u"infInut"_s},
+                          u"Falha ao assinar Inutilização Nota Fiscal Eletrônica "_s);
+    ID = request.ID;
+}
+
+bool TNFeInutilizacao::TratarResposta()
+{
+    TRetInutNFe& answer = component_.InutNFe.RetInutNFe;
+    adopt(answer, answer.LerXml(RespostaServico));
+    dhRecbto = answer.dhRecbto;
+    Protocolo = answer.nProt;
+    if (cStat != voided && cStat != voidedBefore)
+        return false;
+
+    XML_ProcInutNFe =
+        withDeclaration(wrap(u"ProcInutNFe", versionAndNamespace(VersaoDados), DadosMsg + RespostaServico));
+    answer.Id = ID;
+    answer.xJust = justification_;
+    TArquivosConfNFe& files = settings_.Arquivos;
+    NomeArquivo = files.GetPathInu(CNPJ) + GerarPrefixoArquivo() + u"-procInutNFe.xml"_s;
+    if (files.Salvar)
+        component_.Gravar(NomeArquivo, XML_ProcInutNFe);
+    return cStat == voided;
+}
+
+QString TNFeInutilizacao::GerarPrefixoArquivo() const
+{
+    return platform::SomenteNumeros(ID);
+}
+
+QString TNFeInutilizacao::GerarMsgLog() const
+{
+    return AnswerLog(*this).environment().application().status().state().add(u"Recebimento", dhRecbto).text();
+}
+
+} // namespace sefaz
