@@ -42,6 +42,10 @@ struct Index {
 struct Table {
     Table(QString name, std::span<const ColumnInfo> columns, std::vector<Index> indexes);
 
+    /// The statement that creates the table, given how one database writes a column's name and type.
+    QString creation(QString (*definitionOf)(const ColumnInfo&)) const;
+    QString creation(const Index& index) const;
+
     QString name;
     std::span<const ColumnInfo> columns;
     std::vector<Index> indexes;
@@ -136,7 +140,7 @@ struct Column {
     Where<R> operator>=(const T& value) const { return compare(Comparison::AtLeast, value); }
     Where<R> between(const T& first, const T& last) const { return *this >= first && *this <= last; }
     Where<R> isNull() const { return {clauses::isNull(info())}; }
-    /// Can use an index.
+    /// In a local table it can use an index.
     Where<R> startingWith(const T& text) const { return {clauses::startingWith(info(), text)}; }
     /// Ignores case, and reads every row.
     Where<R> containing(const T& text) const { return {clauses::containing(info(), text)}; }

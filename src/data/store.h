@@ -66,6 +66,7 @@ public:
     /// Hands over the rows of any table one by one. A `limit` of 0 takes all.
     void scan(const Table&, const Clause& where, const std::vector<Clause>& order, int limit,
               const std::function<void(Record&)>& visit);
+    qint64 countRows(const Table&, const Clause& where);
 
 protected:
     enum class Dialect { Firebird, SQLite };
@@ -87,7 +88,6 @@ private:
             clauses.push_back(term.clause);
         return clauses;
     }
-    qint64 countRows(const Table&, const Clause& where);
     Value aggregate(const QString& function, const Table&, const ColumnInfo&, const Clause& where);
     qint64 updateRows(const Table&, const Clause& where, const std::vector<Clause>& changes);
     qint64 removeRows(const Table&, const Clause& where);

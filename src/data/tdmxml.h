@@ -98,22 +98,20 @@ private:
     TabelaLocal<R> movement(const QString& name);
 
     void refreshMasters(Refresh);
-    void refill(LocalFiles& master);
+    /// Returns the count of rows.
+    qint64 refill(LocalFiles& master);
+    void reportRefreshFailure(const QString& subject, const platform::Error&);
     Connectivity goOffline();
 
-    ControleValoresCaixa todaysCash();
-    void saveCash(ControleValoresCaixa& row);
+    Currency changeCash(const std::function<void(ControleValoresCaixa&)>& change);
     bool bookCash(const std::vector<Venda>& finished);
-    void send(const Venda& header, bool mayForget);
+    bool sendSales(const std::vector<Venda>& finished, bool mayForget);
+    void reportUnsent(const QString& number, const QString& error);
     void copyBalances(const RegistroVenda& sale);
-    void sendWaitingRows(LocalFiles& waiting);
+    bool sendWaitingRows(LocalFiles& waiting, const QString& subject);
 
     DateTime lastLongRefresh_;
     bool isReportedOffline_ = false;
 };
-
-/// The month's folder under C:\Kelm\ZOZ\BACK_XML, or under BACK_XML_2. It may not exist yet.
-enum class Archive { Finished, InProgress };
-QString archiveFolder(Archive, DateTime month);
 
 } // namespace data

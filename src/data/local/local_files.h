@@ -3,13 +3,16 @@
 
 #include "data/store.h"
 
+#include <map>
 #include <memory>
 
 namespace data {
 
 struct Environment;
+class SqliteStore;
 
 class LocalStoreError : public platform::Error {
+public:
     using Error::Error;
 };
 
@@ -56,28 +59,31 @@ public:
     std::function<void()> onLost;
 
 private:
-    class Link;
+    struct Recovery;
+    struct Edit;
 
     void fetch(const Clause&, std::span<const ColumnInfo>, const std::function<void(Values&)>&) override;
     qint64 change(const Table&, const Clause&) override;
 
     void open();
-    bool prepare(const LocalFile&, bool checkWhole);
-    bool replaceDamaged(const LocalFile&, const QString& reason);
+    bool wereCreated() const;
+    Recovery prepare(const LocalFile&, bool wasInUse);
+    void report(const LocalFile&, const Recovery&) const;
+    std::unique_ptr<SqliteStore> connect(const QString& extension, bool isSynced) const;
     void withRecovery(const std::function<void()>& work);
     void commitChanges(const std::function<void()>& work);
-    void updateCopies();
-    const LocalFile& fileOf(const Table&) const;
+    void updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions);
+    int positionOf(const Table&) const;
 
     const Environment& environment_;
     QString folder_;
     std::vector<LocalFile> files_;
     Size size_;
     bool isSuspect_ = false;
-    std::unique_ptr<Link> originals_;
-    std::unique_ptr<Link> copies_;
-    /// The changes of the running transaction, to be repeated on the copies.
-    std::optional<std::vector<std::pair<const Table*, Clause>>> changes_;
+    std::unique_ptr<SqliteStore> originals_;
+    std::unique_ptr<SqliteStore> copies_;
+    /// Those of the running transaction, to be repeated on the copies; null outside one.
+    std::vector<Edit>* edits_ = nullptr;
 };
 
 /// `TabelaLocal`: one local table, with the calls of `Store` for its own rows.

@@ -47,7 +47,10 @@ void Excluir_Venda(Store& store, const Venda& header);
 /// False when `store` turns out not to hold `before`.
 bool writeChanges(Store& store, const RegistroVenda& before, const RegistroVenda& after);
 
-/// Copies the header's key and station into every row of the sale.
+/// The header and every row.
+std::vector<Record> allRows(const RegistroVenda& sale);
+
+/// Copies the header's key and station into every row of the sale, and numbers the card rows that have no counter.
 void stampKeys(RegistroVenda& sale);
 
 } // namespace data

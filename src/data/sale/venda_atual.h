@@ -49,7 +49,7 @@ public:
     /// `KeyViolation`.
     void edit(const std::function<void(RegistroVenda&)>& change);
     /// As `edit`, but throws `DatabaseError` and changes nothing unless the database takes the change too, together
-    /// with whatever `alongside` writes.
+    /// with whatever `alongside` writes. Should only the last commit fail, the change stands and is sent later.
     void editOnline(const std::function<void(RegistroVenda&)>& change,
                     const std::function<void(Transaction&)>& alongside = {});
     /// Saves `closed` as the last state of this sale's header and goes on with a copy of the sale under `next`, a
@@ -63,14 +63,16 @@ public:
 private:
     friend class TDMXML;
 
-    void save(RegistroVenda next);
-    void saveLocally(const std::function<void(Store&)>& write);
+    void takeOver();
+    RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
+    void saveLocally(RegistroVenda next);
+    void writeThrough(const RegistroVenda& before);
     void writeToDatabase(Transaction&, const RegistroVenda& before, const RegistroVenda& after);
     void commitOrFallBehind(const std::function<void()>& commit);
     void restoreLostRows();
-    void keepCopies();
+    void keepCopies() const;
     RegistroVenda localSale(const Venda& header);
-    void archive(const Venda& header);
+    void archive(const Venda& header) const;
     void forget(const RegistroVenda& sale);
 
     TDM& dm_;

@@ -1,0 +1,84 @@
+#include "data/admission.h"
+
+#include "data/schema/upgrade.h"
+#include "data/tdm.h"
+#include "platform/text.h"
+
+namespace data {
+
+namespace {
+
+bool hasBackOfficePath(TDM& dm)
+{
+    if (!dm.paths().backOffice.isEmpty() || !dm.Seleciona_Caminho_Retaguarda().backOffice.isEmpty())
+        return true;
+    dm.environment().show(
+        u"065 - ALERTA 066 - O Caminho do Banco de Dados do VARESSO não foi informado ou esta incorreto. Para Faturar "
+        "PV/DAV este caminho deve ser configurado. Entre em contato com o suporte técnico da Corvana Softwares."_s,
+        u"065 - ALERTA 067 - Favor informar o caminho do arquivo VARESSO.FDB no sistema de retaguarda Varesso"_s);
+    return false;
+}
+
+void reportFailure(TDM& dm, const QString& text, const DatabaseError& error)
+{
+    dm.environment().show(text, u"Caminho do BD: "_s + dm.paths().backOffice + u'\n' + error.message());
+    dm.environment().log(u"010 - ERRO de BD: "_s + text + u' ' + error.message());
+}
+
+const QString connectionFailure = u"Erro ao realizar conexão com o Banco de Dados do Varesso."_s;
+
+} // namespace
+
+bool Verificar_Ingresso(TDM& dm, Currency count)
+{
+    if (!hasBackOfficePath(dm))
+        throw Abort();
+    const StationValues station = dm.station();
+    const qint64 establishment = platform::toInteger(station.establishment);
+    const DateTime today = dm.environment().clock->today();
+    try {
+        Transaction backOffice = dm.beginBackOffice();
+        const qint64 capacity = backOffice.find(CON_UGE_CODIGO_EMPRESA_MASTER == station.company)
+                                    .value_or(ConfiguracaoRetaguarda())[CON_QTD_MAXIMA_PESSOAS];
+        const qint64 atTheGate = backOffice.count(ING_CODIGO_EMPRESA_MASTER == station.company &&
+                                                  ING_CODIGO_EMPRESA == establishment && ING_DT_MOVIMENTO == today);
+        const qint64 stillToCome =
+            backOffice.count(INS_CODIGO_EMPRESA_MASTER == station.company && INS_CODIGO_EMPRESA == establishment &&
+                             INS_DT_VISITA == today && INS_UTILIZADO != u"S"_s);
+        return capacity == 0 || Currency(atTheGate + stillToCome) + count <= Currency(capacity);
+    } catch (const DatabaseError& error) {
+        reportFailure(dm, connectionFailure, error);
+        return false;
+    }
+}
+
+std::optional<Ingresso> Gerar_Ingresso(TDM& dm, const Venda& sale)
+{
+    if (!hasBackOfficePath(dm))
+        return std::nullopt;
+    const DateTime now = dm.environment().clock->now();
+    Ingresso ticket;
+    ticket.set(ING_CODIGO_EMPRESA_MASTER, sale[VEN_CODIGO_EMPRESA])
+        .set(ING_CODIGO_EMPRESA, platform::toInteger(sale[VEN_CODIGO_ESTAB]))
+        .set(ING_CUPOM_NR_SERIE_EQUIPAMENTO, sale[VEN_NR_SERIE_IMPRESSORA_FISCAL])
+        .set(ING_CUPOM_NUMERO, sale[VEN_NUMERO])
+        .set(ING_CUPOM_DATA, sale[VEN_DT_EMISSAO])
+        .set(ING_DT_MOVIMENTO, sale[VEN_DT_EMISSAO])
+        .set(ING_CODIGO_USUARIO_INC, sale[VEN_CODIGO_OPERADOR])
+        .set(ING_DT_INCLUSAO, sale[VEN_DT_EMISSAO])
+        .set(ING_HR_INCLUSAO, now.timeOnly());
+    try {
+        Transaction backOffice = dm.beginBackOffice();
+        backOffice.insert(ticket.set(ING_NUMERO_INGRESSO, backOffice.generator(GEN_RTG_INGRESSOS_ID, 1)));
+        backOffice.commit();
+    } catch (const DatabaseError& error) {
+        reportFailure(dm, dm.DB_VARESSO.isOnline() ? u"Erro ao Gerar o Número do Ingresso."_s : connectionFailure,
+                      error);
+        return std::nullopt;
+    }
+    dm.environment().log(u"022 - AVISO:   Gerou Ingresso no Varesso: "_s +
+                         QString::number(ticket[ING_NUMERO_INGRESSO]));
+    return ticket;
+}
+
+} // namespace data

@@ -1,0 +1,268 @@
+#include "data/local/local_files.h"
+
+#include "data/environment.h"
+#include "data/local/sqlite_store.h"
+#include "platform/files.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+namespace data {
+
+namespace {
+
+const QString copyExtension = u".bac"_s;
+
+struct Examination {
+    /// Empty for a file that is missing or damaged.
+    std::optional<int> revision;
+    QString damage;
+};
+
+Examination examine(const QString& path, const Table& table, bool checkWhole)
+{
+    if (!QFile::exists(path))
+        return {};
+    try {
+        return {SqliteStore::examine(path, table, checkWhole)};
+    } catch (const UnusableFile& error) {
+        return {std::nullopt, error.message()};
+    }
+}
+
+void setAside(const QString& path, DateTime now)
+{
+    if (!QFile::exists(path))
+        return;
+    const QString name = path + u".danificado_"_s + now.format(u"yyyymmdd_hhnnss");
+    QString aside = name;
+    for (int attempt = 2; QFile::exists(aside); ++attempt)
+        aside = name + u'_' + QString::number(attempt);
+    platform::moveFile(path, aside);
+}
+
+void replaceWithCopyOf(const QString& source, const QString& path)
+{
+    removeJournal(path);
+    platform::copyFile(source, path);
+}
+
+} // namespace
+
+struct LocalFiles::Recovery {
+    /// What was wrong with the file; empty when it was sound or merely missing.
+    QString damage;
+    bool isNew = false;
+};
+
+struct LocalFiles::Edit {
+    const Table* table;
+    Clause statement;
+};
+
+LocalFiles::LocalFiles(const Environment& environment, QString folder, std::vector<LocalFile> files, Size size)
+    : Store(Dialect::SQLite), environment_(environment), folder_(std::move(folder)), files_(std::move(files)),
+      size_(size)
+{
+}
+
+LocalFiles::~LocalFiles() = default;
+
+QString LocalFiles::path(const LocalFile& file, const QString& extension) const
+{
+    return folder_ + u'/' + file.name + extension;
+}
+
+int LocalFiles::positionOf(const Table& table) const
+{
+    const auto found = std::ranges::find(files_, &table, &LocalFile::table);
+    if (found == files_.end())
+        throw std::logic_error("the table is not one of these files");
+    return int(found - files_.begin());
+}
+
+bool LocalFiles::wereCreated() const
+{
+    return std::ranges::any_of(files_, [&](const LocalFile& file) {
+        return QFile::exists(path(file)) || QFile::exists(path(file, copyExtension));
+    });
+}
+
+void LocalFiles::open()
+{
+    if (originals_)
+        return;
+    const bool wereInUse = wereCreated();
+    std::vector<Recovery> recoveries;
+    for (const LocalFile& file : files_)
+        recoveries.push_back(prepare(file, wereInUse));
+    isSuspect_ = false;
+
+    // Only now, because writing the log may come back to these very files.
+    for (size_t i = 0; i < files_.size(); ++i)
+        report(files_[i], recoveries[i]);
+    if (onLost && std::ranges::any_of(recoveries, &Recovery::isNew))
+        onLost();
+    originals_ = connect(u".cds"_s, true);
+}
+
+LocalFiles::Recovery LocalFiles::prepare(const LocalFile& file, bool wasInUse)
+{
+    const QString original = path(file);
+    const QString copy = path(file, copyExtension);
+    const bool checkWhole = size_ == Size::Small || isSuspect_;
+
+    const Examination found = examine(original, *file.table, checkWhole);
+    if (found.revision) {
+        if (examine(copy, *file.table, checkWhole).revision != found.revision)
+            replaceWithCopyOf(original, copy);
+        return {};
+    }
+
+    const DateTime now = environment_.clock->now();
+    setAside(original, now);
+    if (examine(copy, *file.table, true).revision) {
+        replaceWithCopyOf(copy, original);
+        return {found.damage};
+    }
+    setAside(copy, now);
+    SqliteStore::create(original, *file.table, wasInUse ? lostStamp : QString());
+    replaceWithCopyOf(original, copy);
+    return {found.damage, true};
+}
+
+void LocalFiles::report(const LocalFile& file, const Recovery& recovery) const
+{
+    if (recovery.damage.isEmpty())
+        return;
+    const QString text = u"013 - ERRO ao Processar XML: Erro ao ler a tabela: %1 %2"_s.arg(path(file), recovery.damage);
+    environment_.log(recovery.isNew ? text : text + u" Foi utilizado o arquivo: "_s + path(file, copyExtension));
+    if (recovery.isNew && !onLost)
+        environment_.show(u"O arquivo: %1 está corrompido e não foi possível recuperar os dados"_s.arg(path(file)),
+                          recovery.damage);
+}
+
+std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension, bool isSynced) const
+{
+    QStringList paths;
+    for (const LocalFile& file : files_)
+        paths += path(file, extension);
+    return std::make_unique<SqliteStore>(paths, isSynced ? SqliteStore::Sync::Full : SqliteStore::Sync::None);
+}
+
+void LocalFiles::close()
+{
+    originals_.reset();
+    copies_.reset();
+}
+
+void LocalFiles::withRecovery(const std::function<void()>& work)
+{
+    if (edits_)
+        return work();
+    try {
+        open();
+        return work();
+    } catch (const UnusableFile&) {
+        close();
+        isSuspect_ = true;
+    }
+    open();
+    work();
+}
+
+void LocalFiles::transaction(const std::function<void()>& work)
+{
+    if (edits_)
+        work();
+    else
+        withRecovery([&] { commitChanges(work); });
+}
+
+void LocalFiles::commitChanges(const std::function<void()>& work)
+{
+    std::vector<Edit> edits;
+    std::map<int, int> revisions;
+    originals_->transaction([&] {
+        edits_ = &edits;
+        const auto leave = qScopeGuard([&] { edits_ = nullptr; });
+        work();
+        for (const Edit& edit : edits)
+            revisions.try_emplace(positionOf(*edit.table));
+        for (auto& [file, revision] : revisions) {
+            revision = originals_->revision(file) + 1;
+            originals_->setRevision(file, revision);
+        }
+    });
+    if (!edits.empty())
+        updateCopies(edits, revisions);
+}
+
+void LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions)
+{
+    // The copies are not synced: one that a power cut leaves behind shows by its revision and is made again.
+    try {
+        if (!copies_)
+            copies_ = connect(copyExtension, false);
+        copies_->transaction([&] {
+            for (const auto& [file, revision] : revisions) {
+                if (copies_->revision(file) != revision - 1)
+                    throw UnusableFile(u"A cópia está desatualizada."_s);
+                copies_->setRevision(file, revision);
+            }
+            for (const Edit& edit : edits)
+                copies_->change(*edit.table, edit.statement);
+        });
+    } catch (const LocalStoreError&) {
+        // The change itself is safe. Opening the files again renews the copies, or fails and says why.
+        close();
+        isSuspect_ = true;
+    }
+}
+
+void LocalFiles::fetch(const Clause& statement, std::span<const ColumnInfo> columns,
+                       const std::function<void(Values&)>& visit)
+{
+    // Gathered first, so that a second attempt repeats no row.
+    std::vector<Values> rows;
+    withRecovery([&] {
+        rows.clear();
+        originals_->fetch(statement, columns, [&](Values& row) { rows.push_back(std::move(row)); });
+    });
+    for (Values& row : rows)
+        visit(row);
+}
+
+qint64 LocalFiles::change(const Table& table, const Clause& statement)
+{
+    qint64 count = 0;
+    transaction([&] {
+        count = originals_->change(table, statement);
+        if (count > 0)
+            edits_->push_back({&table, statement});
+    });
+    return count;
+}
+
+QString LocalFiles::stamp(const Table& table)
+{
+    QString stamp;
+    if (originals_ || wereCreated())
+        withRecovery([&] { stamp = originals_->stamp(positionOf(table)); });
+    return stamp;
+}
+
+void LocalFiles::setStamp(const Table& table, const QString& stamp)
+{
+    change(table, SqliteStore::stampChange(positionOf(table), stamp));
+}
+
+void LocalFiles::rebuild(const Table& table, const QString& stamp, const std::function<void(Store&)>& fill)
+{
+    const LocalFile& file = files_[positionOf(table)];
+    close();
+    SqliteStore::create(path(file), table, stamp, fill);
+    replaceWithCopyOf(path(file), path(file, copyExtension));
+}
+
+} // namespace data

@@ -1,0 +1,264 @@
+#include "data/local/sqlite_store.h"
+
+#include "platform/files.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+namespace data {
+
+namespace firebird = platform::firebird;
+
+namespace {
+
+/// Another screen, started by the launcher, may be writing the same file.
+constexpr int lockWaitMilliseconds = 10'000;
+
+QString schemaOf(int file)
+{
+    return file == 0 ? u"main"_s : u"file%1"_s.arg(file);
+}
+
+QString definitionOf(const ColumnInfo& column)
+{
+    if (column.kind == ColumnKind::Bytes)
+        return column.sqlName() + u" BLOB"_s;
+    if (column.kind != ColumnKind::Text && column.kind != ColumnKind::Memo)
+        return column.sqlName() + u" INTEGER"_s;
+    const QString sql = column.sqlName() + u" TEXT COLLATE NOCASE"_s;
+    return column.initial ? sql + u" DEFAULT '%1'"_s.arg(QLatin1StringView(column.initial)) : sql;
+}
+
+struct Binder {
+    sqlite3_stmt* statement;
+    int index;
+
+    int operator()(firebird::Null) const { return sqlite3_bind_null(statement, index); }
+    int operator()(qint64 value) const { return sqlite3_bind_int64(statement, index, value); }
+    int operator()(Currency value) const { return (*this)(qint64(value.raw())); }
+    int operator()(double value) const { return (*this)(Currency::fromDouble(value)); }
+    int operator()(DateTime value) const { return (*this)(qint64(value.raw())); }
+    int operator()(const QString& text) const
+    {
+        const QByteArray bytes = text.toUtf8();
+        return sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    int operator()(const QByteArray& bytes) const
+    {
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+};
+
+Value valueOf(sqlite3_stmt* statement, int index, ColumnKind kind)
+{
+    if (sqlite3_column_type(statement, index) == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case ColumnKind::Integer:
+    case ColumnKind::BigInteger:
+        return qint64(sqlite3_column_int64(statement, index));
+    case ColumnKind::Decimal:
+        return Currency::fromRaw(sqlite3_column_int64(statement, index));
+    case ColumnKind::Timestamp:
+        return DateTime::fromRaw(sqlite3_column_int64(statement, index));
+    case ColumnKind::Text:
+    case ColumnKind::Memo:
+    case ColumnKind::Bytes:
+        break;
+    }
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, index));
+    const int size = sqlite3_column_bytes(statement, index);
+    return kind == ColumnKind::Bytes ? Value(QByteArray(bytes, size)) : Value(QString::fromUtf8(bytes, size));
+}
+
+/// SQLite's own leaves accented letters alone.
+void upper(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (const auto* text = sqlite3_value_text(arguments[0])) {
+        const QByteArray result = QString::fromUtf8(reinterpret_cast<const char*>(text)).toUpper().toUtf8();
+        sqlite3_result_text(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
+    }
+}
+
+} // namespace
+
+SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
+    : Store(Dialect::SQLite), connection_(nullptr, sqlite3_close_v2)
+{
+    sqlite3* connection = nullptr;
+    const int status = sqlite3_open_v2(qUtf8Printable(paths.front()), &connection,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    connection_.reset(connection);
+    check(status);
+    check(sqlite3_busy_timeout(connection, lockWaitMilliseconds));
+    check(sqlite3_create_function(connection, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upper, nullptr,
+                                  nullptr));
+
+    for (int file = 0; file < paths.size(); ++file) {
+        if (file > 0)
+            execute(u"ATTACH '%1' AS %2"_s.arg(QString(paths[file]).replace(u'\'', u"''"_s), schemaOf(file)));
+        // Truncating the journal is synced, whereas deleting it is not, and a power cut would undo the last commit.
+        execute(u"PRAGMA %1.journal_mode = TRUNCATE; PRAGMA %1.synchronous = %2"_s.arg(
+            schemaOf(file), sync == Sync::Full ? u"FULL"_s : u"OFF"_s));
+    }
+}
+
+SqliteStore::~SqliteStore()
+{
+    for (sqlite3_stmt* statement : std::as_const(statements_))
+        sqlite3_finalize(statement);
+}
+
+void SqliteStore::create(const QString& path, const Table& table, const QString& stamp,
+                         const std::function<void(Store&)>& fill)
+{
+    const QString aside = u"%1.%2.tmp"_s.arg(path).arg(QCoreApplication::applicationPid());
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(aside); });
+    platform::makeFolder(QFileInfo(path).path());
+    if (QFile file(aside); !file.open(QFile::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
+        throw LocalStoreError(u"Não foi possível criar o arquivo %1: %2"_s.arg(aside, file.errorString()));
+    {
+        SqliteStore store({aside}, Sync::None);
+        store.execute(u"PRAGMA journal_mode = MEMORY"_s);
+        store.transaction([&] {
+            store.execute(table.creation(definitionOf) + u"; CREATE TABLE STAMP AS SELECT '' AS NOTE"_s);
+            store.change(table, stampChange(0, stamp));
+            // Unlike the revision of any copy that an earlier file left behind.
+            store.setRevision(0, int(qHash(newIdentifier()) % 1'000'000'000));
+            if (fill)
+                fill(store);
+            for (const Index& index : table.indexes)
+                store.execute(table.creation(index));
+        });
+    }
+    platform::syncToDisk(aside);
+    removeJournal(path);
+    platform::moveFile(aside, path, platform::IfExists::Replace);
+}
+
+int SqliteStore::examine(const QString& path, const Table& table, bool checkWhole)
+{
+    SqliteStore store({path}, Sync::Full);
+    const Values names =
+        store.firstColumn(u"SELECT name FROM pragma_table_info('%1')"_s.arg(table.name), ColumnKind::Text);
+    if (names.empty())
+        throw UnusableFile(u"O arquivo não contém a tabela "_s + table.name + u'.');
+    if (checkWhole) {
+        const QString verdict =
+            firebird::asText(store.firstColumn(u"PRAGMA integrity_check(1)"_s, ColumnKind::Text).at(0));
+        if (verdict != u"ok")
+            throw UnusableFile(verdict);
+    }
+    for (const ColumnInfo& column : table.columns) {
+        if (std::ranges::find(names, Value(column.sqlName())) == names.end())
+            store.execute(u"ALTER TABLE %1 ADD %2"_s.arg(table.name, definitionOf(column)));
+    }
+    return store.revision(0);
+}
+
+void SqliteStore::transaction(const std::function<void()>& work)
+{
+    // Deferred, so that only the files that change are journalled and synced.
+    execute(u"BEGIN"_s);
+    auto rollBack = qScopeGuard([&] { sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr); });
+    work();
+    execute(u"COMMIT"_s);
+    rollBack.dismiss();
+}
+
+int SqliteStore::revision(int file)
+{
+    const Values result = firstColumn(u"PRAGMA %1.user_version"_s.arg(schemaOf(file)), ColumnKind::Integer);
+    return int(firebird::asInteger(result.at(0)));
+}
+
+void SqliteStore::setRevision(int file, int revision)
+{
+    execute(u"PRAGMA %1.user_version = %2"_s.arg(schemaOf(file)).arg(revision));
+}
+
+QString SqliteStore::stamp(int file)
+{
+    return firebird::asText(
+        firstColumn(u"SELECT MAX(NOTE) FROM %1.STAMP"_s.arg(schemaOf(file)), ColumnKind::Text).at(0));
+}
+
+Clause SqliteStore::stampChange(int file, const QString& stamp)
+{
+    return {u"UPDATE %1.STAMP SET NOTE = ?"_s.arg(schemaOf(file)), {stamp}};
+}
+
+void SqliteStore::fetch(const Clause& clause, std::span<const ColumnInfo> columns,
+                        const std::function<void(Values&)>& visit)
+{
+    sqlite3_stmt* statement = prepared(clause);
+    const auto reset = qScopeGuard([&] { sqlite3_reset(statement); });
+    int status = SQLITE_OK;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        Values row;
+        row.reserve(columns.size());
+        for (const ColumnInfo& column : columns)
+            row.push_back(valueOf(statement, int(row.size()), column.kind));
+        visit(row);
+    }
+    check(status);
+}
+
+qint64 SqliteStore::change(const Table&, const Clause& clause)
+{
+    fetch(clause, {}, [](Values&) {});
+    return sqlite3_changes64(connection_.get());
+}
+
+void SqliteStore::execute(const QString& sql)
+{
+    check(sqlite3_exec(connection_.get(), qUtf8Printable(sql), nullptr, nullptr, nullptr));
+}
+
+Values SqliteStore::firstColumn(const QString& sql, ColumnKind kind)
+{
+    const ColumnInfo column{.kind = kind};
+    Values values;
+    fetch({sql}, {&column, 1}, [&](Values& row) { values.push_back(std::move(row.front())); });
+    return values;
+}
+
+sqlite3_stmt* SqliteStore::prepared(const Clause& clause)
+{
+    sqlite3_stmt*& statement = statements_[clause.sql];
+    if (!statement)
+        check(sqlite3_prepare_v2(connection_.get(), qUtf8Printable(clause.sql), -1, &statement, nullptr));
+    int index = 0;
+    for (const Value& value : clause.values)
+        check(std::visit(Binder{statement, ++index}, value));
+    return statement;
+}
+
+void SqliteStore::check(int status) const
+{
+    if (status == SQLITE_OK || status == SQLITE_DONE)
+        return;
+    if (status == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw KeyViolation();
+
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(connection_.get()));
+    const int family = status & 0xff;
+    // A garbled format number in a file's header has no status code of its own.
+    if (family == SQLITE_CORRUPT || family == SQLITE_NOTADB || status == SQLITE_READONLY_DBMOVED ||
+        reason == u"unsupported file format")
+        throw UnusableFile(u"O arquivo está danificado (%1)."_s.arg(reason));
+    throw LocalStoreError(family == SQLITE_FULL ? u"Não há espaço no disco para gravar o arquivo local."_s
+                                                : u"Erro ao acessar o arquivo local (%1)."_s.arg(reason));
+}
+
+void removeJournal(const QString& path)
+{
+    if (const QString journal = path + u"-journal"_s; QFile::exists(journal))
+        platform::removeFile(journal);
+}
+
+} // namespace data

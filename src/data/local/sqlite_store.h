@@ -1,0 +1,60 @@
+// A connection to the SQLite files of the local tables. Amounts and dates are stored as their exact integers.
+#pragma once
+
+#include "data/local/local_files.h"
+
+#include <QHash>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data {
+
+/// The file's content is wrong, or the file was replaced while open: only opening it again can help.
+class UnusableFile : public LocalStoreError {
+public:
+    using LocalStoreError::LocalStoreError;
+};
+
+class SqliteStore : public Store {
+public:
+    enum class Sync { Full, None };
+
+    /// Opens existing files, which are then known by their positions in `paths`.
+    SqliteStore(const QStringList& paths, Sync sync);
+    ~SqliteStore() override;
+
+    /// Makes an empty file for the table beside `path`, lets `fill` store rows in it, and moves it there once synced.
+    static void create(const QString& path, const Table&, const QString& stamp,
+                       const std::function<void(Store&)>& fill = {});
+    /// Throws `UnusableFile` unless the file holds the table, to which it adds the columns that it lacks.
+    /// Returns its revision.
+    static int examine(const QString& path, const Table&, bool checkWhole);
+
+    /// Rolls back when `work` throws.
+    void transaction(const std::function<void()>& work);
+
+    /// Grows with each commit that changes the file, so that a file and its copy can be compared at once.
+    int revision(int file);
+    void setRevision(int file, int revision);
+    QString stamp(int file);
+    static Clause stampChange(int file, const QString& stamp);
+
+    void fetch(const Clause&, std::span<const ColumnInfo>, const std::function<void(Values&)>&) override;
+    qint64 change(const Table&, const Clause&) override;
+
+private:
+    /// For a statement without values that is not worth keeping prepared.
+    void execute(const QString& sql);
+    Values firstColumn(const QString& sql, ColumnKind kind);
+    sqlite3_stmt* prepared(const Clause&);
+    void check(int status) const;
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_;
+    QHash<QString, sqlite3_stmt*> statements_;
+};
+
+/// Removes the journal that belongs to a file about to be replaced, which must never be played into its successor.
+void removeJournal(const QString& path);
+
+} // namespace data

@@ -1,0 +1,118 @@
+#include "data/sale/delivery.h"
+
+#include "data/schema/changes.h"
+#include "data/schema/customers.h"
+#include "data/schema/upgrade.h"
+#include "platform/text.h"
+
+namespace data {
+
+namespace {
+
+void drawNumber(Transaction& transaction, const Venda& header)
+{
+    const qint64 number = platform::parseInteger(header[VEN_NUMERO]).value_or(0);
+    const bool wasGivenBack = header[VEN_SERIE].startsWith(u'P');
+    if (wasGivenBack || (header[VEN_TIPO] == u"SAT" && number >= offlineNumberBase))
+        return;
+    if (const qint64 current = transaction.generator(GEN_VEN_CONTADOR, 0); current < number)
+        transaction.generator(GEN_VEN_CONTADOR, number - current);
+}
+
+/// The contingency thread may have settled the note while its sale still lay in the local files.
+void keepFiscalOutcome(Venda& header, const Venda& stored)
+{
+    const auto isNews = [&](auto column) { return header[column].isEmpty() && !stored[column].isEmpty(); };
+    const bool isSettled = isNews(VEN_NR_PROTOCOLO) || isNews(VEN_NR_PROTOCOLO_INUTILIZACAO) ||
+                           isNews(VEN_A06_CHCANC) || stored[VEN_NOTA_REJEITADA] == u"S";
+    if (!isFinished(header) || !isFinished(stored) || !isSettled)
+        return;
+    const auto keep = [&](auto... columns) {
+        (header.setValue(columns.position, stored.values()[columns.position]), ...);
+    };
+    keep(VEN_STATUS_NFCE, VEN_NR_PROTOCOLO, VEN_NR_PROTOCOLO_INUTILIZACAO, VEN_A06_CHCANC, VEN_NOTA_REJEITADA,
+         VEN_VENDA_CANCELADA, VEN_MOTIVO_CANCELAMENTO, VEN_NATUREZA_OP, VEN_EXPORTOU_RETAGUARDA, VEN_ENVIO_INCERTO,
+         VEN_DT_TRANSMISSAO, VEN_HR_TRANSMISSAO, VEN_XML_RECEBIDO, VEN_CAMINHO_XML_RECEBIDO, VEN_XML_CANCELADO,
+         VEN_CAMINHO_XML_CANCELADO);
+}
+
+/// False when the sale was released before.
+bool replaceStored(Transaction& transaction, RegistroVenda sale)
+{
+    const Where<Venda> thisSale = VEN_IDENTIFICADOR == sale.header[VEN_IDENTIFICADOR];
+    // Locks the row, so that nothing changes it between the reading and the writing.
+    transaction.update(thisSale, {VEN_IDENTIFICADOR.to(sale.header[VEN_IDENTIFICADOR])});
+    const std::optional<Venda> stored = transaction.find(thisSale);
+    if (stored && (*stored)[VEN_LIBERADA] == u"S")
+        return false;
+
+    if (!stored) {
+        transaction.insert(sale.header);
+        drawNumber(transaction, sale.header);
+    } else {
+        keepFiscalOutcome(sale.header, *stored);
+        if (!stored->hasKeyOf(sale.header)) {
+            Excluir_Venda(transaction, *stored);
+            transaction.insert(sale.header);
+        }
+    }
+    Incluir_Venda(transaction, sale);
+    return true;
+}
+
+void bookStock(Transaction& transaction, const RegistroVenda& sale)
+{
+    hideChanges(transaction, Produto::table());
+    for (const ItemVenda& item : sale.liveItems())
+        transaction.update(productOf(item), {ITR_SALDO.plus(-item[ITV_QTD])});
+}
+
+void bookBalance(Transaction& transaction, const Venda& header)
+{
+    if (creditOf(header).isZero())
+        return;
+    hideChanges(transaction, Cliente::table());
+    const Where<Cliente> customer = CLR_CODIGO == header[VEN_CODIGO_CLIENTE];
+    transaction.update(customer, {CLR_VLR_SALDO.plus(creditOf(header))});
+    transaction.update(customer && CLR_CORRENTISTA.containing(u"S"_s),
+                       {CLR_VLR_SALDO_CC.plus(header[VEN_VLR_CONTA_CORRENTE])});
+}
+
+} // namespace
+
+bool isBookable(const Venda& header)
+{
+    return header[VEN_VENDA_ENCERRADA] == u"S" && header[VEN_VENDA_CANCELADA] != u"S" && header[VEN_NR_CCF].isEmpty();
+}
+
+Currency creditOf(const Venda& header)
+{
+    return header[VEN_VLR_PROMISSORIA] + header[VEN_VLR_BOLETO] + header[VEN_VLR_CH_PRE] +
+           header[VEN_VLR_CONTA_CORRENTE];
+}
+
+Where<Produto> productOf(const ItemVenda& item)
+{
+    return ITR_CODIGO_EMPRESA == item[ITV_CODIGO_EMPRESA] && ITR_CODIGO_ESTAB == item[ITV_CODIGO_ESTAB] &&
+           ITR_CODIGO == item[ITV_CODIGO];
+}
+
+void storeSale(Transaction& transaction, const RegistroVenda& sale)
+{
+    replaceStored(transaction, sale);
+}
+
+bool releaseSale(Transaction& transaction, RegistroVenda sale, bool updatesStock)
+{
+    sale.header.set(VEN_LIBERADA, u"S"_s);
+    if (!replaceStored(transaction, sale))
+        return false;
+    if (isBookable(sale.header)) {
+        bookBalance(transaction, sale.header);
+        if (updatesStock)
+            bookStock(transaction, sale);
+    }
+    return true;
+}
+
+} // namespace data

@@ -1,0 +1,27 @@
+// Putting a local sale into the database, in such a way that doing it again is harmless.
+#pragma once
+
+#include "data/database.h"
+#include "data/sale/registro_venda.h"
+#include "data/schema/products.h"
+
+namespace data {
+
+/// A CF-e begun off line takes a provisional number above this, far from the counter's.
+inline constexpr qint64 offlineNumberBase = 900'000;
+
+/// Whether the sale moves stock, balances and cash: it is closed, not cancelled, and not replaced by a re-issue.
+bool isBookable(const Venda& header);
+/// What the sale adds to the balance that its customer owes.
+Currency creditOf(const Venda& header);
+Where<Produto> productOf(const ItemVenda& item);
+
+/// Makes the database hold the sale as it is, under whatever number it was stored before, and draws the number of one
+/// that is new there. A sale that was released is left alone. The key of another sale is refused.
+void storeSale(Transaction&, const RegistroVenda& sale);
+
+/// Stores a finished sale for the last time, and books its stock and its customer's balance. False, with nothing
+/// changed, when it was released before.
+bool releaseSale(Transaction&, RegistroVenda sale, bool updatesStock);
+
+} // namespace data

@@ -1,0 +1,220 @@
+#include "data/sale/registro_venda.h"
+
+#include "data/store.h"
+#include "platform/text.h"
+
+namespace data {
+
+namespace {
+
+/// How the rows of one table hang from a sale.
+template <class R>
+struct Children {
+    std::vector<R> RegistroVenda::*rows;
+    Column<R, qint64> company;
+    Column<R, QString> establishment, number, series;
+    Column<R, DateTime> date;
+    Column<R, QString> station;
+
+    Where<R> of(const Venda& header) const
+    {
+        return company == header[VEN_CODIGO_EMPRESA] && establishment == header[VEN_CODIGO_ESTAB] &&
+               number == header[VEN_NUMERO] && series == header[VEN_SERIE] && date == header[VEN_DT_EMISSAO];
+    }
+
+    void stamp(R& row, const Venda& header) const
+    {
+        const auto copy = [&](auto to, auto from) {
+            if (const Value& value = header.values()[from.position]; row.values()[to.position] != value)
+                row.setValue(to.position, value);
+        };
+        copy(company, VEN_CODIGO_EMPRESA);
+        copy(establishment, VEN_CODIGO_ESTAB);
+        copy(number, VEN_NUMERO);
+        copy(series, VEN_SERIE);
+        copy(date, VEN_DT_EMISSAO);
+        copy(station, VEN_NR_SERIE_IMPRESSORA_FISCAL);
+    }
+
+    std::vector<R> read(Store& store, const Venda& header) const
+    {
+        Order<R> byKey;
+        for (const int position : R::table().key)
+            byKey.push_back({clauses::sort(R::table().columns[position], false)});
+        return store.select(of(header), byKey);
+    }
+};
+
+void forEachChildTable(const auto& visit)
+{
+    visit(Children<ItemVenda>{&RegistroVenda::items, ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM,
+                              ITV_SERIE_CUPOM, ITV_DT_HR_CUPOM, ITV_NUMERO_SERIE_IF});
+    visit(Children<GradeItemVenda>{&RegistroVenda::grid, GIV_CODIGO_EMPRESA, GIV_CODIGO_ESTAB, GIV_NUMERO_CUPOM,
+                                   GIV_SERIE_CUPOM, GIV_DT_HR_CUPOM, GIV_NUMERO_SERIE_IF});
+    visit(Children<ParcelaVenda>{&RegistroVenda::instalments, PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA,
+                                 PAR_SERIE_VENDA, PAR_DT_VENDA, PAR_NUMERO_SERIE_IF});
+    visit(Children<MultiploCartao>{&RegistroVenda::cards, MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA,
+                                   MCA_SERIE_VENDA, MCA_DT_VENDA, MCA_NUMERO_SERIE_IF});
+    visit(Children<TransacaoTEF>{&RegistroVenda::tef, TEF_CODIGO_EMPRESA, TEF_CODIGO_ESTAB, TEF_NUMERO_VENDA,
+                                 TEF_SERIE_VENDA, TEF_DT_VENDA, TEF_NUMERO_SERIE_IF});
+}
+
+void removeChildren(Store& store, const Venda& header)
+{
+    forEachChildTable([&](const auto& children) { store.remove(children.of(header)); });
+}
+
+void insertChildren(Store& store, const RegistroVenda& sale)
+{
+    forEachChildTable([&](const auto& children) {
+        for (const Record& row : sale.*children.rows)
+            store.insert(row);
+    });
+}
+
+/// Pairs the rows by position. Every old key is freed before a new one is taken, so rows may swap their keys.
+template <class R>
+bool writeChangedRows(Store& store, const std::vector<R>& before, const std::vector<R>& after)
+{
+    std::vector<const R*> added;
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const R* old = i < before.size() ? &before[i] : nullptr;
+        const R* now = i < after.size() ? &after[i] : nullptr;
+        if (old && now && *old == *now)
+            continue;
+        if (old && now && old->hasKeyOf(*now)) {
+            if (!store.update(*old, *now))
+                return false;
+            continue;
+        }
+        if (old)
+            store.remove(*old);
+        if (now)
+            added.push_back(now);
+    }
+    for (const R* row : added)
+        store.insert(*row);
+    return true;
+}
+
+bool isLive(const ItemVenda& item)
+{
+    return item[ITV_CANCELADO] != u"S";
+}
+
+/// Gives the rows without a counter the numbers after the highest.
+template <class R>
+void numberRows(std::vector<R>& rows, Column<R, qint64> counter)
+{
+    qint64 highest = 0;
+    for (const R& row : rows)
+        highest = std::max(highest, row[counter]);
+    for (R& row : rows) {
+        if (row[counter] == 0)
+            row.set(counter, ++highest);
+    }
+}
+
+} // namespace
+
+std::vector<ItemVenda> RegistroVenda::liveItems() const
+{
+    std::vector<ItemVenda> live;
+    std::ranges::copy_if(items, std::back_inserter(live), isLive);
+    return live;
+}
+
+Currency RegistroVenda::sum(Column<ItemVenda, Currency> column) const
+{
+    Currency total;
+    for (const ItemVenda& item : items)
+        total += isLive(item) ? item[column] : Currency();
+    return total;
+}
+
+Currency RegistroVenda::itemsTotal() const
+{
+    return sum(ITV_VLR_TOTAL) + sum(ITV_VLR_ACRESCIMO) - sum(ITV_VLR_DESCONTO);
+}
+
+QString RegistroVenda::nextOrderNumber() const
+{
+    // A removed row, or numbers closed up for a document that was then refused, can leave that number taken.
+    for (qint64 number = qint64(items.size()) + 1;; ++number) {
+        const QString text = platform::IntToStrZero(number, 4);
+        if (std::ranges::none_of(items, [&](const ItemVenda& item) { return item[ITV_CODIGO_IMP] == text; }))
+            return text;
+    }
+}
+
+std::optional<GradeItemVenda> RegistroVenda::gridOf(const ItemVenda& item) const
+{
+    const auto found =
+        std::ranges::find(grid, item[ITV_CODIGO_IMP], [](const auto& row) { return row[GIV_CODIGO_IMP]; });
+    return found == grid.end() ? std::nullopt : std::optional(*found);
+}
+
+bool isFinished(const Venda& header)
+{
+    return header[VEN_VENDA_ENCERRADA] == u"S" || header[VEN_VENDA_CANCELADA] == u"S";
+}
+
+Currency cashOf(const Venda& header)
+{
+    return header[VEN_VLR_DINHEIRO] + header[VEN_VLR_CH_VISTA] + header[VEN_VLR_CH_PRE];
+}
+
+RegistroVenda Seleciona_Venda(Store& store, const Venda& header)
+{
+    RegistroVenda sale{header};
+    forEachChildTable([&](const auto& children) { sale.*children.rows = children.read(store, header); });
+    return sale;
+}
+
+void Incluir_Venda(Store& store, const RegistroVenda& sale)
+{
+    store.store(sale.header);
+    removeChildren(store, sale.header);
+    insertChildren(store, sale);
+}
+
+void Excluir_Venda(Store& store, const Venda& header)
+{
+    removeChildren(store, header);
+    store.remove(header);
+}
+
+bool writeChanges(Store& store, const RegistroVenda& before, const RegistroVenda& after)
+{
+    if (!store.update(before.header, after.header))
+        return false;
+    if (!before.header.hasKeyOf(after.header)) {
+        removeChildren(store, before.header);
+        insertChildren(store, after);
+        return true;
+    }
+    bool isHeld = true;
+    forEachChildTable([&](const auto& children) {
+        isHeld = isHeld && writeChangedRows(store, before.*children.rows, after.*children.rows);
+    });
+    return isHeld;
+}
+
+std::vector<Record> allRows(const RegistroVenda& sale)
+{
+    std::vector<Record> rows{sale.header};
+    forEachChildTable([&](const auto& children) { std::ranges::copy(sale.*children.rows, std::back_inserter(rows)); });
+    return rows;
+}
+
+void stampKeys(RegistroVenda& sale)
+{
+    forEachChildTable([&](const auto& children) {
+        for (auto& row : sale.*children.rows)
+            children.stamp(row, sale.header);
+    });
+    numberRows(sale.cards, MCA_CONTADOR);
+    numberRows(sale.tef, TEF_CONTADOR);
+}
+
+} // namespace data

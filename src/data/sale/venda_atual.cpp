@@ -1,0 +1,358 @@
+#include "data/sale/venda_atual.h"
+
+#include "data/local/archive.h"
+#include "data/local/local_files.h"
+#include "data/sale/delivery.h"
+#include "data/sale/rules.h"
+#include "data/schema/upgrade.h"
+#include "data/tdm.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <QFile>
+
+namespace data {
+
+namespace {
+
+/// The header's comes first.
+std::vector<LocalFile> saleFiles()
+{
+    return {{&Venda::table(), u"Venda"_s},          {&ItemVenda::table(), u"ItensV"_s},
+            {&ParcelaVenda::table(), u"Parcela"_s}, {&MultiploCartao::table(), u"MultiplosCartoes"_s},
+            {&TransacaoTEF::table(), u"TEF"_s},     {&GradeItemVenda::table(), u"GradeItensVenda"_s}};
+}
+
+RegistroVenda completed(RegistroVenda sale)
+{
+    stampKeys(sale);
+    computeHeader(sale);
+    return sale;
+}
+
+bool isOfStation(const Venda& header, const StationValues& station)
+{
+    return header[VEN_CODIGO_EMPRESA] == station.company && header[VEN_CODIGO_ESTAB] == station.establishment &&
+           (station.registerNumber.isEmpty() || header[VEN_SERIE] == station.registerNumber);
+}
+
+template <class R>
+void putByOrderNumber(std::vector<R>& rows, const R& row, Column<R, QString> orderNumber)
+{
+    const auto found = std::ranges::find(rows, row[orderNumber], [&](const R& other) { return other[orderNumber]; });
+    if (found == rows.end())
+        rows.push_back(row);
+    else
+        *found = row;
+}
+
+QString archiveName(const Venda& header, const LocalFile& file, DateTime now)
+{
+    return u"/%1_%2_%3.cds"_s.arg(header[VEN_NUMERO], now.format(u"ddmmyyyy"), file.name);
+}
+
+void logCopyFailure(const Environment& environment, const Venda& header, const platform::Error& error)
+{
+    environment.log(u"011 - ERRO no Cupom Fiscal: "_s + header[VEN_NUMERO] + u" ERRO AO SALVAR BACK-UP DO ARQUIVO: "_s +
+                    error.message());
+}
+
+} // namespace
+
+VendaAtual::VendaAtual(TDM& dm, const QString& folder)
+    : dm_(dm), files_(std::make_unique<LocalFiles>(dm.environment(), folder, saleFiles(), LocalFiles::Size::Small))
+{
+}
+
+VendaAtual::~VendaAtual() = default;
+
+bool VendaAtual::exists() const
+{
+    return !header()[VEN_IDENTIFICADOR].isEmpty();
+}
+
+bool VendaAtual::isOpen() const
+{
+    return exists() && !isFinished(header());
+}
+
+bool VendaAtual::XML_Venda_Ler()
+{
+    try {
+        files_->close();
+        takeOver();
+        return true;
+    } catch (const platform::Error& error) {
+        const QString text = u"Não foi possível recuperar os dados do último cupom emitido."_s;
+        dm_.environment().log(u"001 - ERRO:  "_s + text + u' ' + error.message());
+        dm_.environment().show(text, error.message());
+        return false;
+    }
+}
+
+void VendaAtual::takeOver()
+{
+    restoreLostRows();
+    const StationValues station = dm_.station();
+    const std::vector<Venda> headers = files_->select<Venda>({}, {VEN_IDENTIFICADOR});
+    auto found =
+        std::ranges::find_if(headers, [&](const Venda& row) { return !isFinished(row) && isOfStation(row, station); });
+    if (found == headers.end())
+        found = std::ranges::find(headers, header()[VEN_IDENTIFICADOR],
+                                  [](const Venda& row) { return row[VEN_IDENTIFICADOR]; });
+
+    RegistroVenda stored = found == headers.end() ? RegistroVenda() : localSale(*found);
+    isLevel_ = isLevel_ && stored == sale_;
+    sale_ = std::move(stored);
+}
+
+void VendaAtual::restoreLostRows()
+{
+    const std::vector<Venda> local = files_->select<Venda>();
+    std::vector<const Table*> lost;
+    for (const LocalFile& file : files_->files()) {
+        if (files_->stamp(*file.table) == LocalFiles::lostStamp)
+            lost.push_back(file.table);
+    }
+    const auto isLost = [&](const Table& table) { return std::ranges::find(lost, &table) != lost.end(); };
+    // Off line, only a sale that is missing rows is a reason to stop: the database is the one place that has them.
+    if (lost.empty() || ((local.empty() || isLost(Venda::table())) && !dm_.VerificaConexaoBanco()))
+        return;
+
+    Transaction database = dm_.read();
+    std::vector<Record> rows;
+    const Where<Venda> unreleased = VEN_LIBERADA == u"N"_s && VEN_IDENTIFICADOR > QString();
+    for (const Venda& stored : database.select(unreleased)) {
+        const bool isLocal = std::ranges::any_of(local, [&](const Venda& header) { return header.hasKeyOf(stored); });
+        // With the headers lost, those in the file are of later sales, which lack nothing.
+        if (isLost(Venda::table()) ? isLocal || stored[VEN_NR_IF] != dm_.station().identifier : !isLocal)
+            continue;
+        std::ranges::copy_if(allRows(Seleciona_Venda(database, stored)), std::back_inserter(rows),
+                             [&](const Record& row) { return isLost(row.definition()); });
+    }
+    files_->transaction([&] {
+        for (const Record& row : rows)
+            files_->store(row);
+        for (const Table* table : lost)
+            files_->setStamp(*table, {});
+    });
+}
+
+std::vector<Venda> VendaAtual::localHeaders()
+{
+    std::vector<Venda> headers = files_->select<Venda>({}, {VEN_IDENTIFICADOR});
+    std::ranges::replace_if(
+        headers, [&](const Venda& row) { return row.hasKeyOf(header()); }, header());
+    return headers;
+}
+
+RegistroVenda VendaAtual::localSale(const Venda& header)
+{
+    return completed(Seleciona_Venda(*files_, header));
+}
+
+QString VendaAtual::nextNumber()
+{
+    if (!dm_.station().isSat)
+        return platform::IntToStrZero(dm_.Valor_Gerador(GEN_VEN_CONTADOR), 6);
+
+    qint64 number = 0;
+    if (dm_.isOnline() && dm_.VerificaConexaoBanco())
+        number = dm_.Valor_Gerador(GEN_VEN_CONTADOR);
+    else // The second of the day keeps it apart from the sales of an earlier outage, which have left the files.
+        number = offlineNumberBase + dm_.environment().clock->now().time().msecsSinceStartOfDay() / 1000;
+    while (files_->count(VEN_NUMERO == QString::number(number)) > 0)
+        ++number;
+    return QString::number(number);
+}
+
+void VendaAtual::begin(Venda header)
+{
+    takeOver();
+    if (isOpen())
+        throw platform::Error(u"O Cupom número: %1 não foi encerrado corretamente."_s.arg(sale_.header[VEN_NUMERO]));
+    if (!dm_.Verifica_Valor_Requerido(header))
+        throw Abort();
+
+    RegistroVenda fresh = completed({header.set(VEN_IDENTIFICADOR, newIdentifier())});
+    files_->insert(fresh.header);
+    sale_ = std::move(fresh);
+    isLevel_ = false;
+    keepCopies();
+    writeThrough({});
+}
+
+void VendaAtual::saveHeader(Venda header)
+{
+    edit([&](RegistroVenda& sale) { sale.header = std::move(header); });
+}
+
+ItemVenda VendaAtual::saveItem(ItemVenda item, std::optional<GradeItemVenda> grid)
+{
+    if (item[ITV_CODIGO_IMP].isEmpty())
+        item.set(ITV_CODIGO_IMP, sale_.nextOrderNumber());
+    computeItem(item, header());
+    edit([&](RegistroVenda& sale) {
+        putByOrderNumber(sale.items, item, ITV_CODIGO_IMP);
+        if (grid) {
+            grid->set(GIV_CODIGO, item[ITV_CODIGO]).set(GIV_CODIGO_IMP, item[ITV_CODIGO_IMP]);
+            putByOrderNumber(sale.grid, *grid, GIV_CODIGO_IMP);
+        }
+    });
+    const QString number = item[ITV_CODIGO_IMP];
+    return *std::find_if(sale_.items.rbegin(), sale_.items.rend(),
+                         [&](const auto& row) { return row[ITV_CODIGO_IMP] == number; });
+}
+
+RegistroVenda VendaAtual::changed(const std::function<void(RegistroVenda&)>& change) const
+{
+    if (!exists())
+        throw platform::Error(u"Não existe venda em andamento."_s);
+    RegistroVenda next = sale_;
+    change(next);
+    next.header.set(VEN_IDENTIFICADOR, header()[VEN_IDENTIFICADOR]);
+    return next;
+}
+
+void VendaAtual::edit(const std::function<void(RegistroVenda&)>& change)
+{
+    const RegistroVenda before = sale_;
+    saveLocally(changed(change));
+    if (!isLevel_ || sale_ != before)
+        writeThrough(before);
+}
+
+void VendaAtual::editOnline(const std::function<void(RegistroVenda&)>& change,
+                            const std::function<void(Transaction&)>& alongside)
+{
+    // The local commit decides: it comes after all that the database can refuse, and before the database's own.
+    const RegistroVenda next = changed(change);
+    Transaction transaction = dm_.begin();
+    writeToDatabase(transaction, sale_, completed(next));
+    if (alongside)
+        alongside(transaction);
+    saveLocally(next);
+    commitOrFallBehind([&] { transaction.commit(); });
+}
+
+void VendaAtual::reissue(Venda closed, Venda next)
+{
+    const RegistroVenda first = completed(changed([&](RegistroVenda& sale) { sale.header = std::move(closed); }));
+    RegistroVenda second = sale_;
+    second.header = next.set(VEN_IDENTIFICADOR, newIdentifier());
+    second = completed(std::move(second));
+
+    Transaction transaction = dm_.begin();
+    writeToDatabase(transaction, sale_, first);
+    storeSale(transaction, second);
+    files_->transaction([&] {
+        files_->store(first.header);
+        for (const Record& row : allRows(second))
+            files_->insert(row);
+    });
+    sale_ = std::move(second);
+    commitOrFallBehind([&] { transaction.commit(); });
+}
+
+void VendaAtual::requireStored()
+{
+    Transaction transaction = dm_.begin();
+    if (exists() && !isLevel_) {
+        storeSale(transaction, sale_);
+        transaction.commit();
+        isLevel_ = true;
+    }
+}
+
+void VendaAtual::saveLocally(RegistroVenda next)
+{
+    // The header's totals follow from the items and are worked out again on reading. So a new item changes one file
+    // only, which SQLite commits with far fewer syncs than two.
+    const bool isHeaderEdited = next.header != header();
+    next = completed(std::move(next));
+    RegistroVenda before = sale_;
+    if (before.header.hasKeyOf(next.header))
+        before.header = next.header;
+
+    files_->transaction([&] {
+        if (!writeChanges(*files_, before, next)) {
+            Excluir_Venda(*files_, before.header);
+            Incluir_Venda(*files_, next);
+        } else if (isHeaderEdited) {
+            files_->store(next.header);
+        }
+    });
+    sale_ = std::move(next);
+    if (isHeaderEdited)
+        keepCopies();
+}
+
+void VendaAtual::writeThrough(const RegistroVenda& before)
+{
+    // Trying to connect for every item would make an outage slow the sale down.
+    if (!dm_.isOnline()) {
+        isLevel_ = false;
+        return;
+    }
+    commitOrFallBehind(
+        [&] { dm_.write([&](Transaction& transaction) { writeToDatabase(transaction, before, sale_); }); });
+}
+
+void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)
+{
+    if (!isLevel_ || !writeChanges(transaction, before, after))
+        storeSale(transaction, after);
+}
+
+void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
+{
+    try {
+        commit();
+        isLevel_ = true;
+    } catch (const platform::Error& error) {
+        isLevel_ = false;
+        dm_.environment().log(u"011 - ERRO no Cupom Fiscal:  ao Incluir a Venda DIRETO NO BD: "_s + error.message());
+    }
+}
+
+void VendaAtual::keepCopies() const
+{
+    const std::vector<LocalFile>& files = files_->files();
+    const DateTime now = dm_.environment().clock->now();
+    try {
+        if (const QString folder = archiveFolder(Archive::InProgress, now); QFile::exists(folder))
+            copyForArchive(files_->path(files.front()), folder + archiveName(header(), files.front(), now));
+        if (isFinished(header())) {
+            for (const LocalFile& file : std::span(files).first(3))
+                copyForArchive(files_->path(file), files_->path(file, u".001"_s));
+        }
+    } catch (const platform::FileError& error) {
+        logCopyFailure(dm_.environment(), header(), error);
+    }
+}
+
+void VendaAtual::archive(const Venda& header) const
+{
+    const DateTime now = dm_.environment().clock->now();
+    const QString folder = archiveFolder(Archive::Finished, now);
+    try {
+        platform::makeFolder(folder);
+        for (const LocalFile& file : files_->files()) {
+            bool hasRows = false;
+            files_->scan(*file.table, {}, {}, 1, [&](Record&) { hasRows = true; });
+            if (hasRows)
+                copyForArchive(files_->path(file), folder + archiveName(header, file, now));
+        }
+    } catch (const platform::FileError& error) {
+        logCopyFailure(dm_.environment(), header, error);
+    }
+}
+
+void VendaAtual::forget(const RegistroVenda& sale)
+{
+    files_->transaction([&] { Excluir_Venda(*files_, sale.header); });
+    if (sale.header.hasKeyOf(header()))
+        sale_ = {};
+}
+
+} // namespace data

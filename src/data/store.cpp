@@ -1,0 +1,117 @@
+#include "data/store.h"
+
+namespace data {
+
+namespace {
+
+void append(Clause& statement, const QString& opening, const std::vector<Clause>& terms)
+{
+    bool isFirst = true;
+    for (const Clause& term : terms) {
+        if (term.sql.isEmpty())
+            continue;
+        statement.sql += (std::exchange(isFirst, false) ? opening : u", "_s) + term.sql;
+        statement.values.insert(statement.values.end(), term.values.begin(), term.values.end());
+    }
+}
+
+Clause filtered(Clause statement, const Clause& where)
+{
+    append(statement, u" WHERE "_s, {where});
+    return statement;
+}
+
+/// With `castBytes`, Firebird hands over an XML as it was stored instead of as text.
+QString columnList(const Table& table, bool castBytes = false)
+{
+    QString list;
+    for (const ColumnInfo& column : table.columns) {
+        if (castBytes && column.kind == ColumnKind::Bytes)
+            list += u"CAST(%1 AS BLOB SUB_TYPE BINARY)"_s.arg(column.sqlName());
+        else
+            list += QLatin1StringView(column.name);
+        list += u',';
+    }
+    return list.chopped(1);
+}
+
+Clause insertion(const QString& verb, const Record& row)
+{
+    const Table& table = row.definition();
+    return {u"%1 INTO %2 (%3) VALUES (%4?)"_s.arg(verb, table.name, columnList(table),
+                                                  u"?,"_s.repeated(qsizetype(table.columns.size()) - 1)),
+            Values(row.values().begin(), row.values().end())};
+}
+
+} // namespace
+
+void Store::scan(const Table& table, const Clause& where, const std::vector<Clause>& order, int limit,
+                 const std::function<void(Record&)>& visit)
+{
+    const bool isFirebird = dialect_ == Dialect::Firebird;
+    Clause statement = filtered({u"SELECT "_s + columnList(table, isFirebird) + u" FROM "_s + table.name}, where);
+    append(statement, u" ORDER BY "_s, order);
+    if (limit > 0)
+        statement.sql += (isFirebird ? u" ROWS "_s : u" LIMIT "_s) + QString::number(limit);
+
+    fetch(statement, table.columns, [&](Values& values) {
+        Record row(table, {std::make_move_iterator(values.begin()), std::make_move_iterator(values.end())});
+        visit(row);
+    });
+}
+
+qint64 Store::countRows(const Table& table, const Clause& where)
+{
+    const ColumnInfo everyRow{.name = "*", .kind = ColumnKind::BigInteger};
+    return platform::firebird::asInteger(aggregate(u"COUNT"_s, table, everyRow, where));
+}
+
+Value Store::aggregate(const QString& function, const Table& table, const ColumnInfo& column, const Clause& where)
+{
+    Value result;
+    fetch(filtered({u"SELECT %1(%2) FROM %3"_s.arg(function, column.sqlName(), table.name)}, where), {&column, 1},
+          [&](Values& row) { result = std::move(row.front()); });
+    return result;
+}
+
+void Store::insert(const Record& row)
+{
+    change(row.definition(), insertion(u"INSERT"_s, row));
+}
+
+void Store::store(const Record& row)
+{
+    change(row.definition(),
+           insertion(dialect_ == Dialect::Firebird ? u"UPDATE OR INSERT"_s : u"INSERT OR REPLACE"_s, row));
+}
+
+bool Store::update(const Record& before, const Record& after)
+{
+    const Table& table = before.definition();
+    std::vector<Clause> changes;
+    for (qsizetype i = 0; i < after.values().size(); ++i) {
+        if (before.values()[i] != after.values()[i])
+            changes.push_back(clauses::assign(table.columns[i], after.values()[i]));
+    }
+    const Clause key = clauses::sameKey(before);
+    return (changes.empty() ? countRows(table, key) : updateRows(table, key, changes)) > 0;
+}
+
+qint64 Store::updateRows(const Table& table, const Clause& where, const std::vector<Clause>& changes)
+{
+    Clause statement{u"UPDATE "_s + table.name};
+    append(statement, u" SET "_s, changes);
+    return change(table, filtered(std::move(statement), where));
+}
+
+void Store::remove(const Record& row)
+{
+    removeRows(row.definition(), clauses::sameKey(row));
+}
+
+qint64 Store::removeRows(const Table& table, const Clause& where)
+{
+    return change(table, filtered({u"DELETE FROM "_s + table.name}, where));
+}
+
+} // namespace data

@@ -1,0 +1,214 @@
+#include "data/tdmxml.h"
+
+#include "data/rights.h"
+#include "data/sale/rules.h"
+#include "data/schema/changes.h"
+#include "platform/paths.h"
+
+#include <QScopeGuard>
+
+namespace data {
+
+namespace {
+
+/// From this many rows on, rebuilding a table keeps the operator waiting.
+constexpr int longTableRows = 5'000;
+constexpr std::chrono::minutes longRefreshInterval(10);
+
+const Table& tableOf(const LocalFiles& master)
+{
+    return *master.files().front().table;
+}
+
+bool isFilled(LocalFiles& master)
+{
+    const QString stamp = master.stamp(tableOf(master));
+    return !stamp.isEmpty() && stamp != LocalFiles::lostStamp;
+}
+
+bool isCurrent(LocalFiles& master, const QString& stamp)
+{
+    if (master.stamp(tableOf(master)) == stamp)
+        return true;
+    // Another screen's process may have put a newer file in place of the one that is open here.
+    master.close();
+    return master.stamp(tableOf(master)) == stamp;
+}
+
+} // namespace
+
+template <class R>
+TabelaLocal<R> TDMXML::master(const QString& name)
+{
+    return {dm_.environment(), folder_, name, LocalFiles::Size::Large};
+}
+
+template <class R>
+TabelaLocal<R> TDMXML::movement(const QString& name)
+{
+    return {dm_.environment(), folder_, name, LocalFiles::Size::Small};
+}
+
+TDMXML::TDMXML(TDM& dm)
+    : dm_(dm), folder_(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s)), vendaAtual(dm, folder_),
+      CDS_EMPRESA(master<Empresa>(u"Empresa"_s)), CDS_ESTAB(master<Estabelecimento>(u"Estabelecimento"_s)),
+      CDS_USUARIO(master<Usuario>(u"Usuario"_s)), CDS_MAPA(master<Direito>(u"Mapa"_s)),
+      CDS_DICIONARIO(master<Programa>(u"Dicionario"_s)), CDS_VENDEDOR(master<Vendedor>(u"Vendedor"_s)),
+      CDS_ITENS(master<Produto>(u"Item"_s)), CDS_CODIGOBARRAS(master<CodigoBarras>(u"CodBarr"_s)),
+      CDS_MIXITENS(master<ItemMix>(u"MixItens"_s)), CDS_TIPOGRADE(master<TipoGrade>(u"TipoGrade"_s)),
+      CDS_ITEMTIPOGRADE(master<ItemTipoGrade>(u"ItemTipoGrade"_s)), CDS_CLIENTERESUMIDO(master<Cliente>(u"Cliente"_s)),
+      CDS_CLIENTEINAD(master<ClienteInadimplente>(u"ClienteInad"_s)),
+      CDS_PRECOCLIENTE(master<PrecoCliente>(u"PrecoCliente"_s)), CDS_DEPENDENTE(master<Dependente>(u"Dependente"_s)),
+      CDS_PLACA(master<Placa>(u"Placa"_s)), CDS_ADMCARTAO(master<AdmCartao>(u"AdCartao"_s)),
+      CDS_TIPODOC(master<TipoDoc>(u"TipoDoc"_s)), CDS_FERIADO(master<Feriado>(u"Feriado"_s)),
+      CDS_SANGRIASUPRIMENTO(movement<SangriaSuprimento>(u"SangriaSuprimento"_s)), CDS_LOG(movement<Log>(u"Log"_s)),
+      CDS_CONTROLAVALORESCAIXA(movement<ControleValoresCaixa>(u"ControlaValores"_s))
+{
+    masters_ = {&CDS_EMPRESA.file,     &CDS_ESTAB.file,        &CDS_USUARIO.file,       &CDS_MAPA.file,
+                &CDS_DICIONARIO.file,  &CDS_VENDEDOR.file,     &CDS_ITENS.file,         &CDS_CODIGOBARRAS.file,
+                &CDS_MIXITENS.file,    &CDS_TIPOGRADE.file,    &CDS_ITEMTIPOGRADE.file, &CDS_CLIENTERESUMIDO.file,
+                &CDS_CLIENTEINAD.file, &CDS_PRECOCLIENTE.file, &CDS_DEPENDENTE.file,    &CDS_PLACA.file,
+                &CDS_ADMCARTAO.file,   &CDS_TIPODOC.file,      &CDS_FERIADO.file};
+    for (LocalFiles* master : masters_) {
+        master->onLost = [this, master] {
+            if (dm_.isOnline())
+                refill(*master);
+        };
+    }
+}
+
+Connectivity TDMXML::VerificaConexao(Refresh refresh)
+{
+    try {
+        if (dm_.VerificaConexaoBanco()) {
+            isReportedOffline_ = false;
+            sendWaitingRows(CDS_LOG.file, u"Log"_s);
+            refreshMasters(refresh);
+        }
+        const qint64 company = dm_.station().company;
+        if (isFilled(CDS_EMPRESA.file))
+            dm_.adoptPaths(CDS_EMPRESA.find(company ? EMP_CODIGO == company : Where<Empresa>()).value_or(Empresa()));
+        return dm_.isOnline() && dm_.connectionError().isEmpty() ? Connectivity::Online : goOffline();
+    } catch (const platform::Error& error) {
+        reportRefreshFailure(u"dos arquivos locais"_s, error);
+        return dm_.isOnline() ? Connectivity::Online : Connectivity::Offline;
+    }
+}
+
+void TDMXML::refreshMasters(Refresh refresh)
+{
+    const Environment& environment = dm_.environment();
+    const DateTime now = environment.clock->now();
+    const bool mayTakeLong =
+        refresh != Refresh::WhenDue || std::chrono::abs(now - lastLongRefresh_) >= longRefreshInterval;
+    const QHash<const Table*, QString> stamps = [&] {
+        Transaction transaction = dm_.read();
+        return changeStamps(transaction);
+    }();
+
+    auto closeWait = qScopeGuard([&] { environment.wait({}); });
+    bool isWaiting = false;
+    for (LocalFiles* master : masters_) {
+        const Table& table = tableOf(*master);
+        if (!dm_.isOnline() || (refresh != Refresh::All && isCurrent(*master, stamps[&table])))
+            continue;
+        if (!mayTakeLong && isFilled(*master) && master->countRows(table, {}) >= longTableRows)
+            continue;
+        isWaiting = true;
+        environment.wait(u"Aguarde, atualizando dados... "_s + master->files().front().name);
+        if (refill(*master) >= longTableRows)
+            lastLongRefresh_ = now;
+    }
+    if (!isWaiting)
+        closeWait.dismiss();
+}
+
+qint64 TDMXML::refill(LocalFiles& master)
+{
+    const Table& table = tableOf(master);
+    qint64 count = 0;
+    try {
+        // The rows and their stamp must be of one moment.
+        Transaction snapshot = dm_.begin(platform::firebird::Access::Snapshot);
+        master.rebuild(table, changeStamps(snapshot)[&table], [&](Store& file) {
+            snapshot.scan(table, {}, {}, 0, [&](Record& row) {
+                file.store(withoutSecrets(row));
+                ++count;
+            });
+        });
+        foldChanges(snapshot, table);
+        snapshot.commit();
+    } catch (const platform::Error& error) {
+        reportRefreshFailure(u"do arquivo "_s + master.path(master.files().front()), error);
+    }
+    return count;
+}
+
+void TDMXML::reportRefreshFailure(const QString& subject, const platform::Error& error)
+{
+    const QString text = u"Não foi possível atualizar os dados "_s + subject + u'.';
+    dm_.environment().log(u"006 - ERRO ao Gerar XML: "_s + text + u' ' + error.message());
+    if (dm_.isOnline())
+        dm_.environment().show(text, error.message());
+}
+
+Connectivity TDMXML::goOffline()
+{
+    const Environment& environment = dm_.environment();
+    QStringList missing;
+    for (LocalFiles* master : masters_) {
+        if (!isFilled(*master))
+            missing += master->path(master->files().front());
+    }
+    if (!missing.isEmpty()) {
+        environment.show(u"O Banco de Dados não responde e faltam arquivos locais para trabalhar Off-Line. "
+                         "O sistema será encerrado."_s,
+                         dm_.connectionError() + u'\n' + missing.join(u'\n'));
+        return Connectivity::Unusable;
+    }
+    if (!std::exchange(isReportedOffline_, true)) {
+        const QString text =
+            u"Esta estação NFC-e está Off-Line, antes de continuar verificar se o servidor ZOZ está ativo."_s;
+        environment.show(text + u" Caso continue, os cupons serão gravados no disco local."_s, dm_.connectionError());
+        environment.log(u"022 - AVISO: "_s + text);
+    }
+    return Connectivity::Offline;
+}
+
+std::optional<Estabelecimento> TDMXML::establishment()
+{
+    const StationValues station = dm_.station();
+    return CDS_ESTAB.find(ESR_CODIGO_EMPRESA == station.company && ESR_CODIGO == station.establishment);
+}
+
+std::optional<Produto> TDMXML::product(const QString& code)
+{
+    const StationValues station = dm_.station();
+    return CDS_ITENS.find(ITR_CODIGO_EMPRESA == station.company && ITR_CODIGO_ESTAB == station.establishment &&
+                          ITR_CODIGO == code);
+}
+
+std::optional<CodigoBarras> TDMXML::barcode(const QString& code)
+{
+    const StationValues station = dm_.station();
+    return CDS_CODIGOBARRAS.find(COB_CODIGO_EMPRESA == station.company && COB_CODIGO_ESTAB == station.establishment &&
+                                 COB_CODIGO_EAN == code);
+}
+
+Venda TDMXML::newHeader(const QString& number)
+{
+    const std::optional<Estabelecimento> emitter = establishment();
+    if (!emitter)
+        throw platform::Error(u"O Estabelecimento %1 não está cadastrado."_s.arg(dm_.station().establishment));
+    return data::newHeader(number, dm_.station(), *emitter, dm_.environment().clock->now());
+}
+
+void TDMXML::saveLog(Log line)
+{
+    // Chosen here, so that a commit whose answer was lost and the later upload write the same row.
+    line.set(LOG_IDENTIFICADOR, newIdentifier());
+    if (!dm_.isOnline() || !dm_.Incluir_Log(line))
+        CDS_LOG.insert(line);
+}
+
+} // namespace data

@@ -1,0 +1,181 @@
+// The part of `TDMXML` that books finished sales and sends what waits in the local files.
+#include "data/sale/delivery.h"
+#include "data/sale/rules.h"
+#include "data/tdmxml.h"
+
+namespace data {
+
+namespace {
+
+const QString unsentPrefix = u"014 - ERRO ao enviar XML para BD: "_s;
+
+} // namespace
+
+Delivery TDMXML::Atualiza_Retaguarda()
+{
+    QString number;
+    try {
+        const bool isOnline = dm_.VerificaConexaoBanco();
+        if (isOnline)
+            vendaAtual.restoreLostRows();
+        std::vector<Venda> finished = vendaAtual.localHeaders();
+        std::erase_if(finished, std::not_fn(isFinished));
+        if (!finished.empty())
+            number = finished.back()[VEN_NUMERO];
+
+        const bool isCashBooked = bookCash(finished);
+        if (isOnline) {
+            const bool areSalesSent = sendSales(finished, isCashBooked);
+            const bool areMovementsSent = sendWaitingRows(CDS_SANGRIASUPRIMENTO.file, u"Sangria/Suprimento"_s);
+            const bool isLogSent = sendWaitingRows(CDS_LOG.file, u"Log"_s);
+            if (dm_.isOnline())
+                return isCashBooked && areSalesSent && areMovementsSent && isLogSent ? Delivery::Stored
+                                                                                     : Delivery::Failed;
+        }
+        dm_.environment().log(u"022 - AVISO: ZOZ OFF LINE"_s +
+                              (number.isEmpty() ? QString() : u": Cupom Fiscal "_s + number));
+        return Delivery::Kept;
+    } catch (const platform::Error& error) {
+        reportUnsent(number, error.message());
+        return Delivery::Failed;
+    }
+}
+
+bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
+{
+    if (!finished.empty())
+        vendaAtual.archive(finished.back());
+    bool areAllSent = true;
+    for (const Venda& header : finished) {
+        try {
+            RegistroVenda sale = vendaAtual.localSale(header);
+            if (Liberar_Venda_Retaguarda(sale))
+                dm_.environment().log(
+                    u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
+            dm_.write([&](Transaction& transaction) { releaseSale(transaction, sale, dm_.station().updatesStock); });
+            copyBalances(sale);
+            if (mayForget)
+                vendaAtual.forget(sale);
+        } catch (const platform::Error& error) {
+            if (!dm_.isOnline())
+                return false;
+            // One sale that the database refuses must not hold back the others.
+            reportUnsent(header[VEN_NUMERO], error.message());
+            areAllSent = false;
+        }
+    }
+    return areAllSent;
+}
+
+void TDMXML::reportUnsent(const QString& number, const QString& error)
+{
+    dm_.environment().log(unsentPrefix +
+                          u"Cupom Fiscal %1 não foi enviado a Retaguarda devido ao erro : %2"_s.arg(number, error));
+    dm_.environment().show(u"Erro Durante a Atualização da Retaguarda ! \r\nO Cupom fiscal foi gravado em XML."_s,
+                           error);
+}
+
+void TDMXML::copyBalances(const RegistroVenda& sale)
+{
+    // Copied from the database rather than subtracted again, so that repeating it is harmless.
+    if (!isBookable(sale.header))
+        return;
+    Transaction database = dm_.read();
+    if (dm_.station().updatesStock) {
+        CDS_ITENS.file.transaction([&] {
+            for (const ItemVenda& item : sale.liveItems())
+                CDS_ITENS.update(productOf(item), {ITR_SALDO.to(database.sum(ITR_SALDO, productOf(item)))});
+        });
+    }
+    if (creditOf(sale.header).isZero())
+        return;
+    if (const auto customer = database.find(CLR_CODIGO == sale.header[VEN_CODIGO_CLIENTE]))
+        CDS_CLIENTERESUMIDO.store(*customer);
+}
+
+bool TDMXML::sendWaitingRows(LocalFiles& waiting, const QString& subject)
+{
+    const Table& table = *waiting.files().front().table;
+    try {
+        std::vector<Record> rows;
+        waiting.scan(table, {}, {}, 0, [&](Record& row) { rows.push_back(std::move(row)); });
+        if (rows.empty())
+            return true;
+        dm_.write([&](Transaction& transaction) {
+            for (const Record& row : rows) {
+                if (transaction.countRows(table, clauses::sameKey(row)) == 0)
+                    transaction.insert(row);
+            }
+        });
+        waiting.transaction([&] {
+            for (const Record& row : rows)
+                waiting.remove(row);
+        });
+        return true;
+    } catch (const platform::Error& error) {
+        dm_.environment().log(unsentPrefix + u"Erro ao enviar %1 para o Servidor. %2"_s.arg(subject, error.message()));
+        return false;
+    }
+}
+
+Currency TDMXML::moveCash(Currency movement, Currency withdrawal, Currency supply)
+{
+    return changeCash([&](ControleValoresCaixa& day) {
+        day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] + movement)
+            .set(CVA_VLR_SANGRIA, day[CVA_VLR_SANGRIA] + withdrawal)
+            .set(CVA_VLR_SUPRIMENTO, day[CVA_VLR_SUPRIMENTO] + supply);
+    });
+}
+
+bool TDMXML::bookCash(const std::vector<Venda>& finished)
+{
+    if (std::ranges::none_of(finished, isBookable))
+        return true;
+    try {
+        // The sale is noted in the same write as its cash, and stays noted for as long as it is in the local files.
+        changeCash([&](ControleValoresCaixa& day) {
+            QString booked;
+            for (const ControleValoresCaixa& row : CDS_CONTROLAVALORESCAIXA.select(CVA_VENDAS_LANCADAS != QString()))
+                booked += row[CVA_VENDAS_LANCADAS] + u' ';
+            QStringList noted;
+            for (const Venda& header : finished) {
+                if (!isBookable(header))
+                    continue;
+                noted += header[VEN_IDENTIFICADOR];
+                if (!booked.contains(noted.back()))
+                    day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] + cashOf(header));
+            }
+            day.set(CVA_VENDAS_LANCADAS, noted.join(u' '));
+        });
+        return true;
+    } catch (const platform::Error& error) {
+        const QString text = u"Não foi possível gerar o arquivo para Controlar os Valores do Caixa."_s;
+        dm_.environment().show(text, error.message());
+        dm_.environment().log(u"006 - ERRO ao Gerar XML: "_s + text + u' ' + error.message());
+        return false;
+    }
+}
+
+Currency TDMXML::changeCash(const std::function<void(ControleValoresCaixa&)>& change)
+{
+    const StationValues station = dm_.station();
+    ControleValoresCaixa today;
+    today.set(CVA_CODIGO_ESTAB, station.establishment)
+        .set(CVA_NR_IMPRESSORA, station.identifier)
+        .set(CVA_NR_CAIXA, station.registerNumber)
+        .set(CVA_DT_MOVIMENTACAO, dm_.environment().clock->today());
+
+    Currency maximum;
+    CDS_CONTROLAVALORESCAIXA.file.transaction([&] {
+        const std::optional<ControleValoresCaixa> stored = CDS_CONTROLAVALORESCAIXA.find(today.sameKey());
+        ControleValoresCaixa day = stored.value_or(today);
+        change(day);
+        maximum = day[CVA_VLR_MOVIMENTACAO] + day[CVA_VLR_SUPRIMENTO] - day[CVA_VLR_SANGRIA];
+        day.set(CVA_VLR_MAXIMO, maximum).set(CVA_CODIGO_OPERADOR, station.operatorCode);
+        if (day != stored)
+            CDS_CONTROLAVALORESCAIXA.store(day);
+    });
+    return maximum;
+}
+
+} // namespace data

@@ -1,0 +1,204 @@
+#include "checkout.h"
+#include "data/local/archive.h"
+#include "platform/files.h"
+#include "servers/firebird_server.h"
+
+#include <QDir>
+
+using namespace data;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using Sending = Checkout;
+
+Log logLine(const QString& text)
+{
+    return Log().set(LOG_CODIGO_EMPRESA, 1).set(LOG_CODIGO_ESTAB, u"01"_s).set(LOG_OPERACAO_REALIZADA, text);
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    for (const QString& name : QDir(from).entryList({u"*.cds"_s, u"*.bac"_s})) {
+        if (!name.startsWith(u"ControlaValores"))
+            platform::copyFile(from + u'/' + name, to + u'/' + name);
+    }
+}
+
+TEST_F(Sending, StoresAndBooksASaleOnceHoweverOftenItIsSent)
+{
+    openFullSale();
+    closeSale(20_brl);
+    local->CDS_SANGRIASUPRIMENTO.insert(SangriaSuprimento().set(SAN_NUMERO_COO, u"000001"_s).set(SAN_VALOR, 5_brl));
+    copyFolder(localPath({}), root.path(u"before"_s));
+
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_FALSE(current().exists());
+    EXPECT_TRUE(QFile::exists(archiveFolder(Archive::Finished, clock.now()) + u"/000001_05032027_ItensV.cds"_s));
+    dm->write([](Transaction& exporter) { exporter.update(Where<Venda>(), {VEN_EXPORTOU_RETAGUARDA.to(u"S"_s)}); });
+    const std::vector<RegistroVenda> stored = storedSales();
+    ASSERT_EQ(allRows(stored.at(0)).size(), 8);
+    EXPECT_EQ(stored[0].items[0][ITV_EXPORTOU_BD_CENTRALIZADO], u"S"_s);
+
+    // As if the power had failed between the database's commit and the clearing of the files.
+    restart();
+    copyFolder(root.path(u"before"_s), localPath({}));
+    ASSERT_EQ(current().localHeaders().size(), 1);
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+
+    EXPECT_EQ(storedSales(), stored);
+    EXPECT_THAT(current().localHeaders(), IsEmpty());
+    EXPECT_EQ(dm->read().count<SangriaSuprimento>(), 1);
+    EXPECT_EQ(stockOf(rice), 98_brl);
+    EXPECT_EQ(local->product(rice).value()[ITR_SALDO], 98_brl);
+    EXPECT_EQ(dm->read().sum(CLR_VLR_SALDO), 30_brl);
+    EXPECT_EQ(local->CDS_CLIENTERESUMIDO.find().value()[CLR_VLR_SALDO], 30_brl);
+    EXPECT_EQ(local->moveCash(), 20_brl);
+
+    waits.clear();
+    local->VerificaConexao();
+    EXPECT_THAT(waits, IsEmpty()) << "booking a sale must not cost a rebuild of the product table";
+}
+
+TEST_F(Sending, ASaleOnAccountAddsToBothBalancesAndStockFollowsItsSetting)
+{
+    station.updatesStock = false;
+    openSale();
+    sell(shirt);
+    current().saveHeader(Venda(current().header()).set(VEN_CODIGO_CLIENTE, u"000007"_s).set(VEN_NATUREZA_OP, u"03"_s));
+    closeSale({});
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+
+    EXPECT_EQ(dm->read().sum(CLR_VLR_SALDO), 50_brl);
+    EXPECT_EQ(dm->read().sum(CLR_VLR_SALDO_CC), 50_brl);
+    EXPECT_EQ(stockOf(shirt), 100_brl);
+}
+
+TEST_F(Sending, ASaleArrivesWholeOrNotAtAllAndHoldsBackNoOther)
+{
+    dm->write(
+        [](Transaction& t) { t.execute(u"ALTER TABLE PDV_TEF ADD CONSTRAINT REFUSE CHECK (TEF_CONTADOR < 2)"_s); });
+    const QString database = std::exchange(station.database, root.path(u"absent.fdb"_s));
+    station.isSat = true;
+    openFullSale();
+    closeSale(20_brl);
+    openSale();
+    sell(shirt);
+    closeSale(50_brl);
+
+    station.database = database;
+    EXPECT_EQ(local->Atualiza_Retaguarda(), Delivery::Failed);
+    EXPECT_THAT(shown, ElementsAre(Has(u"Erro Durante a Atualização da Retaguarda"_s)));
+    EXPECT_EQ(storedSales().size(), 1);
+    EXPECT_EQ(dm->read().count<ItemVenda>(), 1);
+    EXPECT_EQ(stockOf(rice), 100_brl);
+
+    restart();
+    dm->write([](Transaction& t) { t.execute(u"ALTER TABLE PDV_TEF DROP CONSTRAINT REFUSE"_s); });
+    clock.advance(std::chrono::days(1));
+    EXPECT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_EQ(allRows(storedSales().at(0)).size(), 8);
+    EXPECT_EQ(local->CDS_CONTROLAVALORESCAIXA.file.sum(CVA_VLR_MAXIMO), 70_brl);
+    EXPECT_EQ(current().nextNumber(), u"1"_s) << "a provisional number does not move the counter";
+}
+
+TEST_F(Sending, KeepsWhatTheContingencyThreadRecordedMeanwhile)
+{
+    openFullSale();
+    closeSale(20_brl);
+    dm->write([](Transaction& thread) {
+        thread.update(Where<Venda>(),
+                      {VEN_NR_PROTOCOLO.to(u"135270000000001"_s), VEN_XML_RECEBIDO.to("<nfeProc/>"_ba)});
+    });
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_EQ(storedSales().at(0).header[VEN_NR_PROTOCOLO], u"135270000000001"_s);
+    EXPECT_EQ(storedSales().at(0).header[VEN_XML_RECEBIDO], "<nfeProc/>"_ba);
+}
+
+TEST_F(Sending, TheDaysCashAddsSalesAndFloatsAndTakesWithdrawals)
+{
+    EXPECT_EQ(local->moveCash(180_brl, {}, 50_brl), 230_brl);
+    restart();
+    EXPECT_EQ(local->moveCash({}, 120_brl), 110_brl);
+    clock.advance(std::chrono::days(1));
+    EXPECT_EQ(local->moveCash(-30_brl), -30_brl);
+}
+
+class Outage : public Checkout {
+protected:
+    void SetUp() override
+    {
+        station.database = server.setting(root.path(u"pdv.fdb"_s));
+        station.login = server.login();
+        Checkout::SetUp();
+    }
+
+    servers::FirebirdServer server;
+};
+
+TEST_F(Outage, NothingIsLostAndEverythingArrivesOnce)
+{
+    station.isSat = true;
+    openFullSale();
+    local->saveLog(logLine(u"antes"_s));
+    server.stop();
+
+    sell(rice);
+    local->saveLog(logLine(u"durante"_s));
+    EXPECT_THROW(current().requireStored(), DatabaseError);
+    current().saveHeader(Venda(current().header()).set(VEN_NUMERO, u"000123"_s));
+    closeSale(30_brl);
+    EXPECT_EQ(local->Atualiza_Retaguarda(), Delivery::Kept);
+    EXPECT_THAT(logged, Contains(u"022 - AVISO: ZOZ OFF LINE: Cupom Fiscal 000123"_s));
+    EXPECT_EQ(local->moveCash(), 30_brl);
+
+    restart();
+    EXPECT_EQ(local->VerificaConexao(), Connectivity::Offline);
+    EXPECT_EQ(local->VerificaConexao(), Connectivity::Offline);
+    EXPECT_THAT(shown, ElementsAre(Has(u"está Off-Line"_s)));
+    openSale();
+    sell(shirt);
+
+    server.start();
+    EXPECT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    ASSERT_TRUE(current().isOpen());
+    sell(shirt);
+
+    const std::vector<RegistroVenda> stored = storedSales();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].header[VEN_NUMERO], u"000123"_s);
+    EXPECT_EQ(allRows(stored[0]).size(), 9);
+    EXPECT_TRUE(stored[1] == current().sale());
+    EXPECT_EQ(dm->read().count<ItemVenda>(), 5) << "none is left under the provisional number";
+    EXPECT_EQ(dm->read().count<Log>(), 2);
+    EXPECT_EQ(local->CDS_LOG.count(), 0);
+    EXPECT_EQ(stockOf(rice), 97_brl);
+    EXPECT_EQ(local->moveCash(), 30_brl);
+}
+
+TEST_F(Outage, AnNFCeGetsNoNumberAndAServerThatCameBackUnseenIsUsedAtOnce)
+{
+    server.stop();
+    EXPECT_THAT(support::thrownMessage<DatabaseError>([&] { current().nextNumber(); }), Has(u"não responde"_s));
+    EXPECT_EQ(dm->Verifica_NFCe_Pendentes(true), std::nullopt);
+
+    server.start();
+    openSale();
+    server.stop();
+    server.start();
+    sell(rice);
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+}
+
+TEST_F(Outage, AWrongPasswordIsExplainedAndWithoutMasterFilesTheStationCannotWork)
+{
+    station.login.password = u"errada"_s;
+    restart();
+    ASSERT_TRUE(QFile::remove(localPath(u"Item.cds"_s)) && QFile::remove(localPath(u"Item.bac"_s)));
+    EXPECT_EQ(local->VerificaConexao(), Connectivity::Unusable);
+    EXPECT_THAT(shown, ElementsAre(testing::AllOf(Has(u"senha do banco"_s), Has(u"Item.cds"_s))));
+}
+
+} // namespace

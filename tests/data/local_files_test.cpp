@@ -1,0 +1,210 @@
+#include "checkout.h"
+#include "data/local/sqlite_store.h"
+#include "data/rights.h"
+#include "platform/files.h"
+
+#include <QDir>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace data;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using LocalStore = Checkout;
+
+void garble(const QString& path, qsizetype from)
+{
+    QByteArray bytes = platform::readFile(path);
+    std::fill(bytes.begin() + from, bytes.end(), 'x');
+    platform::writeFile(path, bytes);
+}
+
+/// What this process has read so far, from any file.
+qint64 bytesRead()
+{
+    QFile counters(u"/proc/self/io"_s);
+    counters.open(QFile::ReadOnly);
+    return counters.readLine().split(' ').last().trimmed().toLongLong();
+}
+
+TEST_F(LocalStore, ADamagedFileIsSetAsideAndReplacedByItsCurrentCopy)
+{
+    const std::function<void(const QString&)> mishaps[] = {
+        [](const QString& path) { QFile::resize(path, 0); },
+        [](const QString& path) { QFile::resize(path, QFileInfo(path).size() - 4096); },
+        [](const QString& path) { garble(path, 0); },
+        [](const QString& path) { garble(path, QFileInfo(path).size() - 4096); },
+        [](const QString& path) { QFile::remove(path); },
+    };
+    openSale();
+    for (const auto& mishap : mishaps) {
+        sell(rice);
+        const RegistroVenda sale = current().sale();
+        restart();
+        mishap(localPath(u"ItensV.cds"_s));
+        ASSERT_TRUE(current().XML_Venda_Ler());
+        EXPECT_TRUE(current().sale() == sale) << "mishap " << &mishap - mishaps;
+    }
+    EXPECT_EQ(QDir(localPath({})).entryList({u"ItensV.cds.danificado*"_s}).size(), 4);
+    EXPECT_THAT(logged, testing::AllOf(testing::SizeIs(4), testing::Each(Has(u"Foi utilizado o arquivo"_s))));
+    EXPECT_THAT(shown, IsEmpty());
+}
+
+TEST_F(LocalStore, ACopyThatFellBehindIsRenewedBeforeItIsNeeded)
+{
+    local->moveCash(10_brl);
+    const QByteArray old = platform::readFile(localPath(u"ControlaValores.bac"_s));
+    local->moveCash(5_brl);
+    restart();
+    platform::writeFile(localPath(u"ControlaValores.bac"_s), old);
+    local->moveCash(1_brl);
+
+    restart();
+    garble(localPath(u"ControlaValores.cds"_s), 0);
+    EXPECT_EQ(local->moveCash(), 16_brl);
+}
+
+TEST_F(LocalStore, AMasterTableDamagedWithItsCopyIsRebuiltInTheMiddleOfALookup)
+{
+    restart();
+    // The first page, with the table's description, stays sound: the file opens.
+    garble(localPath(u"Cliente.cds"_s), 4096);
+    garble(localPath(u"Cliente.bac"_s), 4096);
+    EXPECT_EQ(local->CDS_CLIENTERESUMIDO.find(CLR_CODIGO == u"000007"_s).value()[CLR_NOME], u"MARIA"_s);
+    EXPECT_THAT(shown, IsEmpty());
+}
+
+TEST_F(LocalStore, OnlyTablesThatChangedAreRebuiltAndOnlyOnceCommitted)
+{
+    restart();
+    waits.clear();
+    TDM synchroniser({.station = [this] { return station; }});
+    Transaction pending = synchroniser.begin();
+    pending.update(ITR_CODIGO == rice, {ITR_VLR_VENDA.to(12_brl)});
+    local->VerificaConexao();
+    EXPECT_THAT(waits, IsEmpty());
+
+    pending.commit();
+    local->VerificaConexao(Refresh::WhenDue);
+    local->VerificaConexao();
+    EXPECT_THAT(waits, ElementsAre(Has(u"Item"_s), QString()));
+    EXPECT_EQ(local->product(rice).value()[ITR_VLR_VENDA], 12_brl);
+}
+
+TEST_F(LocalStore, AFailedRebuildLeavesTheOldFile)
+{
+    const auto fail = [](Store& file) {
+        file.insert(product(u"9"_s, 1_brl));
+        throw platform::Error(u"interrompido"_s);
+    };
+    EXPECT_THROW(local->CDS_ITENS.file.rebuild(Produto::table(), u"new"_s, fail), platform::Error);
+    EXPECT_EQ(local->CDS_ITENS.count(), 2);
+    EXPECT_THAT(QDir(localPath({})).entryList({u"*.tmp*"_s}), IsEmpty());
+}
+
+TEST_F(LocalStore, ALookupAmong200000ProductsReadsAFewPages)
+{
+    constexpr int count = 200'000;
+    const auto fill = [&](Store& file, const QString& table, const QString& columns, const QString& values) {
+        static_cast<SqliteStore&>(file).change(
+            Produto::table(), {u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                               "INSERT INTO %1 (%2) SELECT 1, '01', %3 FROM N"_s.arg(table, columns, values),
+                               {qint64(count)}});
+    };
+    local->CDS_ITENS.file.rebuild(Produto::table(), u"test"_s, [&](Store& file) {
+        fill(file, Produto::table().name,
+             u"ITR_CODIGO_EMPRESA, ITR_CODIGO_ESTAB, ITR_CODIGO, ITR_REFERENCIA, ITR_DESCRICAO"_s,
+             u"'P' || I, 'R' || I, 'PRODUTO ' || I"_s);
+    });
+    local->CDS_CODIGOBARRAS.file.rebuild(CodigoBarras::table(), u"test"_s, [&](Store& file) {
+        fill(file, CodigoBarras::table().name,
+             u"COB_CODIGO_EMPRESA, COB_CODIGO_ESTAB, COB_CODIGO_EAN, COB_CODIGO_ITEM"_s,
+             u"7890000000000 + I, 'P' || I"_s);
+    });
+    restart();
+
+    const qint64 before = bytesRead();
+    const Where<Produto> ours = ITR_CODIGO_EMPRESA == 1 && ITR_CODIGO_ESTAB == u"01"_s;
+    EXPECT_EQ(local->barcode(u"7890000199999"_s).value()[COB_CODIGO_ITEM], u"P199999"_s);
+    EXPECT_TRUE(local->product(u"p199999"_s));
+    EXPECT_FALSE(local->product(u"P200001"_s));
+    EXPECT_EQ(local->CDS_ITENS.select(ours && ITR_REFERENCIA == u"R150000"_s).size(), 1);
+    EXPECT_EQ(local->CDS_ITENS.select(ours && ITR_DESCRICAO.startingWith(u"produto 19999"_s), {ITR_DESCRICAO}).size(),
+              11);
+    EXPECT_LT(bytesRead() - before, QFileInfo(localPath(u"Item.cds"_s)).size() / 50);
+}
+
+TEST_F(LocalStore, KeepsNoSecretAndStillChecksPasswordsAndRights)
+{
+    const auto user = [](const QString& code, const QString& type) {
+        return Usuario()
+            .set(USR_CODIGO_EMPRESA, 1)
+            .set(USR_CODIGO_ESTAB, u"01"_s)
+            .set(USR_CODIGO, code)
+            .set(USR_TIPO, type);
+    };
+    dm->write([&](Transaction& t) {
+        t.insert(user(u"01"_s, u"G"_s).set(USR_SENHA, u"Segredo1"_s));
+        t.insert(user(u"02"_s, u"O"_s));
+        t.insert(Dependente().set(DEP_NOME, u"JOÃO"_s).set(DEP_SENHA, u"Segredo2"_s).set(DEP_SOLICITAR_SENHA, u"S"_s));
+        t.insert(Dependente().set(DEP_NOME, u"RUI"_s).set(DEP_SENHA, u"Segredo3"_s));
+        t.update(Where<Estabelecimento>(),
+                 {ESR_NR_CSS.to(u"Segredo4"_s), ESR_SENHA_CERTIFICADO_DIGITAL.to(u"Segredo5"_s)});
+        t.insert(Direito()
+                     .set(MAP_CODIGO_EMPRESA, 1)
+                     .set(MAP_CODIGO_ESTAB, u"01"_s)
+                     .set(MAP_CODIGO_USUARIO, u"02"_s)
+                     .set(MAP_MODULO, u"ZOZ"_s)
+                     .set(MAP_CODIGO_PROGRAMA, u"CON05"_s)
+                     .set(MAP_CONSULTAR, u"S"_s));
+    });
+    local->VerificaConexao();
+    for (const QFileInfo& file : QDir(localPath({})).entryInfoList(QDir::Files))
+        EXPECT_FALSE(platform::readFile(file.filePath()).toLower().contains("segredo")) << file.fileName();
+
+    const std::vector<Usuario> users = local->CDS_USUARIO.select({}, {USR_CODIGO});
+    const Dependente dependant = local->CDS_DEPENDENTE.find({}, {DEP_NOME}).value();
+    EXPECT_TRUE(passwordMatches(users[0], u"sEGREDO1"_s));
+    EXPECT_FALSE(passwordMatches(users[0], u"Segredo2"_s));
+    EXPECT_FALSE(passwordMatches(users[1], {}));
+    EXPECT_TRUE(passwordMatches(dependant, u"Segredo2"_s));
+    EXPECT_FALSE(passwordMatches(dependant, u"SEGREDO2"_s));
+
+    EXPECT_TRUE(rightsOf(*local, users[0], u"UTI52-Abir Gaveta"_s).excluir);
+    EXPECT_FALSE(rightsOf(*local, users[1], u"UTI52-Abir Gaveta"_s).consultar);
+    const DireitosUsuario rights = rightsOf(*local, users[1], u"CON05-Consulta Cupons Fiscais"_s);
+    EXPECT_TRUE(rights.consultar && !rights.excluir);
+}
+
+TEST(LocalFiles, AKilledProcessLeavesAllItsFilesAtTheSameCommit)
+{
+    const support::TemporaryRoot root;
+    const Environment environment;
+    LocalFiles files(environment, root.path(), {{&Cliente::table(), u"A"_s}, {&Placa::table(), u"B"_s}},
+                     LocalFiles::Size::Small);
+    for (int round = 0; round < 20; ++round) {
+        files.close();
+        const pid_t writer = fork();
+        if (writer == 0) {
+            ualarm(3'000 + 1'700 * round, 0);
+            for (qint64 next = files.count<Cliente>();; ++next) {
+                files.transaction([&] {
+                    files.insert(Cliente().set(CLR_CODIGO, QString::number(next)));
+                    files.insert(Placa().set(PLA_PLACA, QString::number(next)));
+                });
+            }
+        }
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_EQ(WTERMSIG(status), SIGALRM);
+        ASSERT_EQ(files.count<Cliente>(), files.count<Placa>());
+    }
+    EXPECT_THAT(QDir(root.path()).entryList({u"*danificado*"_s}), IsEmpty());
+}
+
+} // namespace

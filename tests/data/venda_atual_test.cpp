@@ -1,0 +1,148 @@
+#include "checkout.h"
+
+using namespace data;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using CurrentSale = Checkout;
+
+TEST_F(CurrentSale, EverySaveReachesTheDatabaseAndSurvivesARestart)
+{
+    openFullSale();
+    sell(rice);
+    const RegistroVenda sale = current().sale();
+    EXPECT_EQ(sale.header[VEN_NUMERO], u"000001"_s);
+    EXPECT_EQ(sale.header[VEN_VLR_TOTAL], 80_brl);
+    EXPECT_EQ(sale.gridOf(sale.items[1]).value()[GIV_CODIGO], shirt);
+    EXPECT_THAT(storedSales(), ElementsAre(sale));
+    EXPECT_EQ(current().nextNumber(), u"000002"_s);
+
+    restart();
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    EXPECT_TRUE(current().sale() == sale);
+    EXPECT_THAT(support::thrownMessage([&] { openSale(); }), Has(u"não foi encerrado"_s));
+    EXPECT_THAT(logged, IsEmpty());
+}
+
+TEST_F(CurrentSale, KeepsOneRowPastMidnight)
+{
+    clock.set(DateTime(2027, 3, 5, 23, 59, 59));
+    openSale();
+    clock.advance(std::chrono::minutes(1));
+    sell(rice);
+    closeSale(10_brl);
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+
+    const std::vector<RegistroVenda> stored = storedSales();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].header[VEN_DT_EMISSAO], DateTime(2027, 3, 5));
+    EXPECT_EQ(stored[0].items.size(), 1);
+}
+
+TEST_F(CurrentSale, ACancelledItemLeavesTheTotalsAndKeepsItsPlaceInTheCount)
+{
+    openFullSale();
+    current().edit(
+        [](RegistroVenda& sale) { sale.items[0].set(ITV_CANCELADO, u"S"_s).set(ITV_CODIGO_IMP, u"1001"_s); });
+    EXPECT_EQ(current().header()[VEN_VLR_ITENS], 50_brl);
+    sell(rice);
+    EXPECT_EQ(current().sale().items.back()[ITV_CODIGO_IMP], u"0003"_s);
+
+    // Closing up the numbers for a document hands each row the key of another.
+    current().edit([](RegistroVenda& sale) {
+        sale.items[1].set(ITV_CODIGO_IMP, u"0001"_s);
+        sale.items[2].set(ITV_CODIGO_IMP, u"0002"_s);
+    });
+    const std::vector<ItemVenda> stored = storedSales().at(0).items;
+    EXPECT_THAT(stored, testing::UnorderedElementsAreArray(current().sale().items));
+}
+
+TEST_F(CurrentSale, ARefusedSaveChangesNothing)
+{
+    openFullSale();
+    const RegistroVenda before = current().sale();
+    EXPECT_THROW(current().edit([](RegistroVenda& sale) {
+        sale.items.pop_back();
+        sale.cards.push_back(sale.cards.front());
+    }),
+                 KeyViolation);
+    EXPECT_THROW(current().editOnline([](RegistroVenda& sale) { sale.header.set(VEN_SERIE, u"P1"_s); },
+                                      [](Transaction& transaction) { transaction.execute(u"DELETE FROM NOWHERE"_s); }),
+                 DatabaseError);
+
+    EXPECT_TRUE(current().sale() == before);
+    EXPECT_THAT(storedSales(), ElementsAre(before));
+    restart();
+    current().XML_Venda_Ler();
+    EXPECT_TRUE(current().sale() == before);
+}
+
+TEST_F(CurrentSale, MovesToACancelledSeriesAndGivesItsNumberBack)
+{
+    openFullSale();
+    current().editOnline(
+        [](RegistroVenda& sale) { sale.header.set(VEN_SERIE, u"P1"_s).set(VEN_VENDA_CANCELADA, u"S"_s); });
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+    EXPECT_EQ(dm->read().count(ITV_SERIE_CUPOM == u"001"_s), 0);
+
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    dm->giveSaleNumberBack(1);
+    dm->giveSaleNumberBack(1);
+    EXPECT_EQ(current().nextNumber(), u"000001"_s);
+    EXPECT_EQ(stockOf(rice), 100_brl);
+}
+
+TEST_F(CurrentSale, NeverOverwritesAnotherSaleThatHasItsNumber)
+{
+    openFullSale();
+    closeSale(20_brl);
+    local->Atualiza_Retaguarda();
+    const std::vector<RegistroVenda> before = storedSales();
+
+    current().begin(local->newHeader(u"000001"_s));
+    EXPECT_THROW(current().requireStored(), DatabaseError);
+    EXPECT_EQ(storedSales(), before);
+}
+
+TEST_F(CurrentSale, AReissueCopiesEveryRowAndIsBookedOnce)
+{
+    openFullSale();
+    Venda first = current().header();
+    first.set(VEN_VLR_DINHEIRO, 20_brl);
+    current().reissue(Venda(first).set(VEN_VENDA_ENCERRADA, u"S"_s).set(VEN_NR_CCF, u"2"_s),
+                      Venda(first).set(VEN_NUMERO, u"000002"_s).set(VEN_TPEMIS, 9));
+
+    restart();
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    current().XML_Venda_Ler();
+    ASSERT_TRUE(current().isOpen());
+    EXPECT_EQ(current().header()[VEN_NUMERO], u"000002"_s);
+    closeSale(20_brl);
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+
+    const std::vector<RegistroVenda> stored = storedSales();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(allRows(stored[0]).size(), 8);
+    EXPECT_EQ(allRows(stored[1]).size(), 8);
+    EXPECT_EQ(stockOf(rice), 98_brl);
+    EXPECT_EQ(local->moveCash(), 20_brl);
+    EXPECT_EQ(current().nextNumber(), u"000003"_s);
+}
+
+TEST_F(CurrentSale, RowsLostWithTheirCopyComeBackFromTheDatabase)
+{
+    openFullSale();
+    const RegistroVenda sale = current().sale();
+    for (const QString& name : {u"ItensV"_s, u"Venda"_s}) {
+        restart();
+        ASSERT_TRUE(QFile::resize(localPath(name + u".cds"_s), 100));
+        ASSERT_TRUE(QFile::remove(localPath(name + u".bac"_s)));
+        ASSERT_TRUE(current().XML_Venda_Ler());
+        EXPECT_TRUE(current().sale() == sale) << name;
+        EXPECT_THAT(shown.takeLast(), Has(name + u".cds está corrompido"_s));
+    }
+}
+
+} // namespace
