@@ -36,6 +36,9 @@ public:
     void setInputLocked(bool locked) override;
 
 private:
+    /// The two progress windows stay on top, and would hide a dialog.
+    void uncover();
+
     station::TG& g_;
     std::unique_ptr<widgets::Tfrm_Aguarde> wait_;
     std::unique_ptr<Tfrm_Status> status_;

@@ -8,9 +8,9 @@
 
 namespace widgets {
 
-Tfrm_Aguarde::Tfrm_Aguarde()
+Tfrm_Aguarde::Tfrm_Aguarde(Place place)
     : QWidget(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      lbl_Mensagem(new QLabel(this))
+      lbl_Mensagem(new QLabel(this)), place_(place)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(u"Aguarde"_s);
@@ -28,7 +28,7 @@ void Tfrm_Aguarde::showMessage(const QString& text)
 {
     lbl_Mensagem->setText(text);
     adjustSize();
-    move(screen()->availableGeometry().center() - rect().center());
+    move(screen()->availableGeometry().center() - rect().center() + QPoint(0, place_ == Place::Centre ? 0 : height()));
     show();
     repaintNow();
 }

@@ -10,7 +10,9 @@ namespace widgets {
 /// Not modal, and never takes the focus. `close` or destruction takes it away.
 class Tfrm_Aguarde : public QWidget {
 public:
-    Tfrm_Aguarde();
+    enum class Place { Centre, BelowCentre };
+
+    explicit Tfrm_Aguarde(Place = Place::Centre);
 
     /// Shows the text and paints it at once, since the event loop may not run until the step ends.
     void showMessage(const QString& text);
@@ -18,6 +20,7 @@ public:
 
 private:
     QLabel* lbl_Mensagem;
+    Place place_;
 };
 
 } // namespace widgets
