@@ -112,11 +112,10 @@ void LookupForm::pick()
 }
 
 Tfrm_ConCliente::Tfrm_ConCliente(station::TG& g, const QString& title)
-    : LookupForm(
-          g, title,
-          {u"Nome, código ou CPF/CNPJ"_s,
-           {{u"Código"_s, 85}, {u"Nome"_s, 0}, {u"CPF/CNPJ"_s, 180}, {u"Cidade"_s, 170}, {u"Situação"_s, 105}},
-           findCustomers})
+    : LookupForm(g, title,
+                 {u"Nome, código ou CPF/CNPJ"_s,
+                  {{u"Código"_s, 85}, {u"Nome"_s, 0}, {u"CPF/CNPJ"_s, 180}, {u"Cidade"_s, 170}, {u"Situação"_s, 105}},
+                  findCustomers})
 {
 }
 

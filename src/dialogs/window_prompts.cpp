@@ -26,50 +26,72 @@ void showProgress(std::unique_ptr<Window>& window, const QString& text)
 
 } // namespace
 
+/// The two progress windows stay on top, so they step aside for as long as a dialog is up.
+class WindowPrompts::Uncovered {
+public:
+    explicit Uncovered(const WindowPrompts& prompts)
+    {
+        for (QWidget* window : std::initializer_list<QWidget*>{prompts.wait_.get(), prompts.status_.get()}) {
+            if (window && window->isVisible()) {
+                window->hide();
+                hidden_.push_back(window);
+            }
+        }
+    }
+    ~Uncovered()
+    {
+        for (QWidget* window : hidden_)
+            window->show();
+    }
+
+private:
+    QWidgetList hidden_;
+};
+
 WindowPrompts::WindowPrompts(station::TG& g) : g_(g) {}
 
 WindowPrompts::~WindowPrompts() = default;
 
 void WindowPrompts::ExibeMensagem(const QString& message, const QString& details)
 {
-    uncover();
+    const Uncovered uncovered(*this);
     widgets::Tfrm_AgenteErro::ExibeMensagem(message, details);
 }
 
 void WindowPrompts::ExibeMensagemSimples(const QString& text, const QString& title)
 {
-    uncover();
+    const Uncovered uncovered(*this);
     widgets::showMessage(text, title);
 }
 
 bool WindowPrompts::confirm(const QString& question, const QString& title, station::Answer preselected)
 {
-    uncover();
+    const Uncovered uncovered(*this);
     return widgets::askYesNo(question, title,
                              preselected == station::Answer::Yes ? widgets::Answer::Yes : widgets::Answer::No);
 }
 
 std::optional<QString> WindowPrompts::input(const QString& title, const QString& prompt, const QString& initial)
 {
-    uncover();
+    const Uncovered uncovered(*this);
     return widgets::askText(title, prompt, initial);
 }
 
 bool WindowPrompts::askManagerPassword(const Check& check)
 {
-    uncover();
+    const Uncovered uncovered(*this);
     return Tfrm_SenhaGerente(check).exec() == QDialog::Accepted;
 }
 
 bool WindowPrompts::askOperator(const Check& check)
 {
-    uncover();
+    const Uncovered uncovered(*this);
     return Tfrm_Operador(*this, check).exec() == QDialog::Accepted;
 }
 
 std::optional<station::Picked> WindowPrompts::lookUp(station::Lookup kind, const QString& title, bool mayPick)
 {
-    uncover();
+    const Uncovered uncovered(*this);
     if (kind == station::Lookup::Cliente)
         return Tfrm_ConCliente(g_, title).choose(mayPick);
     if (kind == station::Lookup::Vendedor)
@@ -90,12 +112,6 @@ void WindowPrompts::showFiscalStatus(const QString& text)
 void WindowPrompts::setInputLocked(bool locked)
 {
     widgets::Application::instance().setInputLocked(locked);
-}
-
-void WindowPrompts::uncover()
-{
-    showWait({});
-    showFiscalStatus({});
 }
 
 } // namespace dialogs

@@ -36,8 +36,7 @@ public:
     void setInputLocked(bool locked) override;
 
 private:
-    /// The two progress windows stay on top, and would hide a dialog.
-    void uncover();
+    class Uncovered;
 
     station::TG& g_;
     std::unique_ptr<widgets::Tfrm_Aguarde> wait_;
