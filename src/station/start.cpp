@@ -1,5 +1,6 @@
 #include "station/start.h"
 
+#include "data/local/archive.h"
 #include "data/schema/upgrade.h"
 #include "data/tdmxml.h"
 #include "platform/files.h"
@@ -262,6 +263,9 @@ bool RecuperaVenda(TG& g)
     data::VendaAtual& sale = g.DMXML.vendaAtual;
     if (!sale.XML_Venda_Ler())
         return false;
+    // The SAT device has not told its serial number yet, and the cash of an unsent sale is booked under it.
+    if (const auto headers = sale.localHeaders(); isBlank(g.sessao.Identificador) && !headers.empty())
+        g.sessao.Identificador = headers.back()[VEN_NR_IF];
     g.DMXML.Atualiza_Retaguarda();
     g.venda.VendaRecuperada = sale.isOpen();
     if (sale.isOpen())
