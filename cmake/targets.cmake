@@ -81,3 +81,16 @@ function(zoz_tests)
     gtest_discover_tests(${label}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         TEST_PREFIX ${label}. PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
+
+# zoz_benchmarks(libraries... [NEEDS targets...]): the current folder as the program <folder>_bench, which
+# scripts/bench runs.
+function(zoz_benchmarks)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "NEEDS")
+    cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+    add_executable(${folder}_bench main.cpp)
+    zoz_folder_sources(${folder}_bench core)
+    target_link_libraries(${folder}_bench PRIVATE figures ${arg_UNPARSED_ARGUMENTS})
+    if(arg_NEEDS)
+        add_dependencies(${folder}_bench ${arg_NEEDS})
+    endif()
+endfunction()
