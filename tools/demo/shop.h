@@ -23,7 +23,7 @@ struct ShopOptions {
 inline const ShopOptions largeShop{.generatedProducts = 200'000, .generatedCustomers = 50'000};
 
 /// Makes the databases, the local tables and ZOZ.INI under $ZOZ_ROOT, with this computer as register 001. It copies
-/// the build's template where there is one. A root that has a ZOZ.INI is refused: it may be a real station's.
+/// the build's template where there is one. A root that is in use is refused: it may be a real station's.
 void createShop(const ShopOptions& = {});
 
 /// Whether $ZOZ_ROOT holds a whole shop made by `createShop`.

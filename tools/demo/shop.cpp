@@ -1,0 +1,151 @@
+#include "demo/shop.h"
+
+#include "back_office/back_office.h"
+#include "data/schema/upgrade.h"
+#include "data/tdmxml.h"
+#include "demo/rows.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "station/settings.h"
+#include "station/start.h"
+
+#include <QDirIterator>
+
+namespace demo {
+namespace {
+
+using platform::firebird::Address;
+
+/// Names the computer that the shop has as its register. It is written last.
+QString markerIn(const QString& root)
+{
+    return root + u"/loja-de-demonstracao.txt"_s;
+}
+
+void markRoot()
+{
+    platform::writeFile(markerIn(platform::stationRoot()), station::computerName().toUtf8());
+}
+
+QString databaseSetting(const ShopOptions& options, const QString& path)
+{
+    return options.server.isEmpty() ? path : options.server + u':' + platform::mapPath(path);
+}
+
+/// Runs `write` on the shop's database, then brings the local tables level with it.
+void writeMasters(const ShopOptions& options, const std::function<void(data::Transaction&)>& write)
+{
+    const data::StationValues values{.database = databaseSetting(options, bancoLocal),
+                                     .login = options.login,
+                                     .company = empresa,
+                                     .establishment = estabelecimento};
+    QStringList failures;
+    data::TDM dm({.station = [&] { return values; },
+                  .show = [&](const QString& text, const QString& details) { failures << text << details; }});
+    dm.write(write);
+    if (data::TDMXML(dm).VerificaConexao() != data::Connectivity::Online || !failures.isEmpty())
+        throw platform::Error(u"Não foi possível gerar as tabelas locais. "_s + failures.join(u' '));
+}
+
+void createDatabases()
+{
+    const ShopOptions embedded;
+    for (const QString& path : {bancoLocal, bancoRetaguarda})
+        platform::makeFolder(QFileInfo(platform::mapPath(path)).path());
+
+    back_office::createDatabase(Address::parse(bancoRetaguarda), embedded.login);
+    data::Database backOffice;
+    auto transaction = backOffice.begin(bancoRetaguarda, embedded.login, platform::firebird::Access::ReadWrite);
+    insertBackOffice(transaction);
+    transaction.commit();
+
+    data::createDatabase(Address::parse(bancoLocal), embedded.login);
+    writeMasters(embedded, [](data::Transaction& database) {
+        insertShop(database);
+        insertPeople(database);
+        insertCatalogue(database);
+    });
+}
+
+/// False when the build made none, or made it on another computer.
+bool copyTemplate()
+{
+    const QDir source(QString::fromUtf8(ZOZ_DEMO_TEMPLATE));
+    const QString marker = markerIn(source.path());
+    if (!QFileInfo::exists(marker) || platform::readFile(marker) != station::computerName().toUtf8())
+        return false;
+    const QDir root(platform::stationRoot());
+    for (QDirIterator files(source.filePath(u"Kelm"_s), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString copy = root.filePath(source.relativeFilePath(files.next()));
+        // Not synced, unlike `platform::copyFile`: hundreds of tests do this, and none outlives a power cut.
+        if (!root.mkpath(QFileInfo(copy).path()) || !QFile::copy(files.filePath(), copy))
+            throw platform::FileError(u"Não foi possível criar o arquivo "_s + copy);
+    }
+    return true;
+}
+
+void applyOptions(const ShopOptions& options)
+{
+    if (options.taxRegime == ShopOptions().taxRegime && options.server.isEmpty() && options.generatedProducts == 0 &&
+        options.generatedCustomers == 0)
+        return;
+    writeMasters(options, [&](data::Transaction& database) {
+        database.update<data::Estabelecimento>({}, {ESR_CREGTRIB.to(QString::number(options.taxRegime))});
+        database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(databaseSetting(options, bancoLocal)),
+                                            EMP_CAMINHO_BD_RETAGUARDA.to(databaseSetting(options, bancoRetaguarda))});
+        insertGeneratedProducts(database, options.generatedProducts);
+        insertGeneratedCustomers(database, options.generatedCustomers);
+    });
+}
+
+station::ConfiguracaoPDV settingsFor(const ShopOptions& options)
+{
+    station::ConfiguracaoPDV config;
+    config.CaminhoBanco = databaseSetting(options, bancoLocal);
+    config.UsuarioBanco = options.login.user;
+    config.SenhaBanco = options.login.password;
+    config.CodigoEmpresa = QString::number(empresa);
+    config.CodigoEstabelecimento = estabelecimento;
+    config.TokenLauncher = tokenLauncher;
+    config.SAT = options.sat;
+    config.Ambiente = config.homologacao;
+    config.EmitCNPJ = cnpj;
+    config.EmitIE = inscricaoEstadual;
+    config.SwHCNPJ = config.SATTesteSwHCNPJ;
+    config.SwHAssinatura = config.SATTesteAssinatura;
+    config.UsarFortes = false;
+    config.ValeFrete = false;
+    // How full the disk of a developer's machine is says nothing about the program.
+    config.VerificarEspacoLivre = false;
+    for (station::ContaEmail* account : {&config.Email, &config.EmailCertificado, &config.EmailContingencia}) {
+        account->User = u"caixa@boacompra.example"_s;
+        account->CopiaOculta = u"gerencia@boacompra.example"_s;
+    }
+    return config;
+}
+
+} // namespace
+
+void createShop(const ShopOptions& options)
+{
+    if (QFileInfo::exists(platform::besideProgram()))
+        throw platform::Error(u"Já existe uma estação em %1. Escolha outra pasta."_s.arg(platform::stationRoot()));
+    if (!copyTemplate())
+        createDatabases();
+    applyOptions(options);
+    station::saveSettings(settingsFor(options));
+    markRoot();
+}
+
+bool isDemoRoot()
+{
+    return QFileInfo::exists(markerIn(platform::stationRoot()));
+}
+
+void createTemplate()
+{
+    createDatabases();
+    markRoot();
+}
+
+} // namespace demo
