@@ -12,7 +12,7 @@ bool isDigit(QChar c)
 
 QChar withoutAccent(QChar c)
 {
-    constexpr QStringView undecomposable = u"ªºÐØøĐđŁł", plain = u"aoDOoDdLl";
+    constexpr QStringView undecomposable = u"ªºÆæÐØøĐđŁł", plain = u"aoAaDOoDdLl";
     if (const auto position = undecomposable.indexOf(c); position >= 0)
         return plain[position];
     QChar base = c;

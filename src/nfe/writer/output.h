@@ -61,7 +61,7 @@ struct Output {
     {
         return element(false, id, tag, format, value, description);
     }
-    /// An optional element that is a record of its own in the flat text.
+    /// An optional text or amount that is a record of its own in the flat text.
     Written optionalRecord(QStringView id, QStringView tag, Format, const FieldValue&, QStringView description);
 
     template <class Group, size_t count>
