@@ -70,6 +70,7 @@ Table::Table(QString name, std::span<const ColumnInfo> columns, std::vector<Inde
     for (const ColumnInfo& column : columns) {
         if (column.isKey)
             key.push_back(int(blank.size()));
+        columnList += blank.isEmpty() ? column.sqlName() : u',' + column.sqlName();
         blank.append(column.fit({}));
     }
 }

@@ -51,6 +51,8 @@ struct Table {
     std::vector<Index> indexes;
     /// Positions of the key's columns.
     std::vector<int> key;
+    /// The names of all the columns, between commas.
+    QString columnList;
     /// The values of a new row.
     QList<Value> blank;
 };

@@ -21,24 +21,21 @@ Clause filtered(Clause statement, const Clause& where)
     return statement;
 }
 
-/// With `castBytes`, Firebird hands over an XML as it was stored instead of as text.
-QString columnList(const Table& table, bool castBytes = false)
+/// The cast makes Firebird hand over an XML as it was stored, instead of as text.
+QString firebirdSelectList(const Table& table)
 {
-    QString list;
+    QStringList terms;
     for (const ColumnInfo& column : table.columns) {
-        if (castBytes && column.kind == ColumnKind::Bytes)
-            list += u"CAST(%1 AS BLOB SUB_TYPE BINARY)"_s.arg(column.sqlName());
-        else
-            list += QLatin1StringView(column.name);
-        list += u',';
+        const bool isBytes = column.kind == ColumnKind::Bytes;
+        terms += isBytes ? u"CAST(%1 AS BLOB SUB_TYPE BINARY)"_s.arg(column.sqlName()) : column.sqlName();
     }
-    return list.chopped(1);
+    return terms.join(u',');
 }
 
 Clause insertion(const QString& verb, const Record& row)
 {
     const Table& table = row.definition();
-    return {u"%1 INTO %2 (%3) VALUES (%4?)"_s.arg(verb, table.name, columnList(table),
+    return {u"%1 INTO %2 (%3) VALUES (%4?)"_s.arg(verb, table.name, table.columnList,
                                                   u"?,"_s.repeated(qsizetype(table.columns.size()) - 1)),
             Values(row.values().begin(), row.values().end())};
 }
@@ -49,7 +46,8 @@ void Store::scan(const Table& table, const Clause& where, const std::vector<Clau
                  const std::function<void(Record&)>& visit)
 {
     const bool isFirebird = dialect_ == Dialect::Firebird;
-    Clause statement = filtered({u"SELECT "_s + columnList(table, isFirebird) + u" FROM "_s + table.name}, where);
+    const QString list = isFirebird ? firebirdSelectList(table) : table.columnList;
+    Clause statement = filtered({u"SELECT "_s + list + u" FROM "_s + table.name}, where);
     append(statement, u" ORDER BY "_s, order);
     if (limit > 0)
         statement.sql += (isFirebird ? u" ROWS "_s : u" LIMIT "_s) + QString::number(limit);

@@ -69,12 +69,8 @@ TDMXML::TDMXML(TDM& dm)
                 &CDS_MIXITENS.file,    &CDS_TIPOGRADE.file,    &CDS_ITEMTIPOGRADE.file, &CDS_CLIENTERESUMIDO.file,
                 &CDS_CLIENTEINAD.file, &CDS_PRECOCLIENTE.file, &CDS_DEPENDENTE.file,    &CDS_PLACA.file,
                 &CDS_ADMCARTAO.file,   &CDS_TIPODOC.file,      &CDS_FERIADO.file};
-    for (LocalFiles* master : masters_) {
-        master->onLost = [this, master] {
-            if (dm_.isOnline())
-                refill(*master);
-        };
-    }
+    for (LocalFiles* master : masters_)
+        master->onLost = [this, master] { return dm_.isOnline() && refill(*master); };
 }
 
 Connectivity TDMXML::VerificaConexao(Refresh refresh)
@@ -123,7 +119,7 @@ void TDMXML::refreshMasters(Refresh refresh)
         closeWait.dismiss();
 }
 
-qint64 TDMXML::refill(LocalFiles& master)
+std::optional<qint64> TDMXML::refill(LocalFiles& master)
 {
     const Table& table = tableOf(master);
     qint64 count = 0;
@@ -140,6 +136,7 @@ qint64 TDMXML::refill(LocalFiles& master)
         snapshot.commit();
     } catch (const platform::Error& error) {
         reportRefreshFailure(u"do arquivo "_s + master.path(master.files().front()), error);
+        return std::nullopt;
     }
     return count;
 }

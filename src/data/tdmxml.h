@@ -98,8 +98,8 @@ private:
     TabelaLocal<R> movement(const QString& name);
 
     void refreshMasters(Refresh);
-    /// Returns the count of rows.
-    qint64 refill(LocalFiles& master);
+    /// The count of rows; nothing after a failure, which it reports.
+    std::optional<qint64> refill(LocalFiles& master);
     void reportRefreshFailure(const QString& subject, const platform::Error&);
     Connectivity goOffline();
 

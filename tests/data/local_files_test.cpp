@@ -102,6 +102,7 @@ TEST_F(LocalStore, AFailedRebuildLeavesTheOldFile)
         file.insert(product(u"9"_s, 1_brl));
         throw platform::Error(u"interrompido"_s);
     };
+    platform::writeFile(localPath(u"Item.cds.99999999.tmp"_s), "left by a process that died");
     EXPECT_THROW(local->CDS_ITENS.file.rebuild(Produto::table(), u"new"_s, fail), platform::Error);
     EXPECT_EQ(local->CDS_ITENS.count(), 2);
     EXPECT_THAT(QDir(localPath({})).entryList({u"*.tmp*"_s}), IsEmpty());

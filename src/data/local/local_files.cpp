@@ -99,10 +99,9 @@ void LocalFiles::open()
     isSuspect_ = false;
 
     // Only now, because writing the log may come back to these very files.
+    const bool isRebuilt = std::ranges::any_of(recoveries, &Recovery::isNew) && onLost();
     for (size_t i = 0; i < files_.size(); ++i)
-        report(files_[i], recoveries[i]);
-    if (onLost && std::ranges::any_of(recoveries, &Recovery::isNew))
-        onLost();
+        report(files_[i], recoveries[i], isRebuilt);
     originals_ = connect(u".cds"_s, true);
 }
 
@@ -131,13 +130,13 @@ LocalFiles::Recovery LocalFiles::prepare(const LocalFile& file, bool wasInUse)
     return {found.damage, true};
 }
 
-void LocalFiles::report(const LocalFile& file, const Recovery& recovery) const
+void LocalFiles::report(const LocalFile& file, const Recovery& recovery, bool isRebuilt) const
 {
     if (recovery.damage.isEmpty())
         return;
     const QString text = u"013 - ERRO ao Processar XML: Erro ao ler a tabela: %1 %2"_s.arg(path(file), recovery.damage);
     environment_.log(recovery.isNew ? text : text + u" Foi utilizado o arquivo: "_s + path(file, copyExtension));
-    if (recovery.isNew && !onLost)
+    if (recovery.isNew && !isRebuilt)
         environment_.show(u"O arquivo: %1 está corrompido e não foi possível recuperar os dados"_s.arg(path(file)),
                           recovery.damage);
 }

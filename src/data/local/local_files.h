@@ -55,8 +55,9 @@ public:
 
     /// Builds a new file aside with the rows that `fill` stores, then puts it in place of the table's file and copy.
     void rebuild(const Table& table, const QString& stamp, const std::function<void(Store&)>& fill);
-    /// Called when a file had to be made anew, so that its owner may rebuild it.
-    std::function<void()> onLost;
+    /// Called when a file had to be made anew, so that its owner may rebuild it. Unless it returns true, the
+    /// operator is told of the loss.
+    std::function<bool()> onLost = [] { return false; };
 
 private:
     struct Recovery;
@@ -68,7 +69,7 @@ private:
     void open();
     bool wereCreated() const;
     Recovery prepare(const LocalFile&, bool wasInUse);
-    void report(const LocalFile&, const Recovery&) const;
+    void report(const LocalFile&, const Recovery&, bool isRebuilt) const;
     std::unique_ptr<SqliteStore> connect(const QString& extension, bool isSynced) const;
     void withRecovery(const std::function<void()>& work);
     void commitChanges(const std::function<void()>& work);

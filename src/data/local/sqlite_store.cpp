@@ -3,10 +3,12 @@
 #include "platform/files.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <signal.h>
 #include <sqlite3.h>
 
 namespace data {
@@ -84,6 +86,16 @@ void upper(sqlite3_context* context, int, sqlite3_value** arguments)
     }
 }
 
+/// What a rebuild left behind when its process died.
+void removeAbandonedDrafts(const QFileInfo& file)
+{
+    for (const QFileInfo& draft : file.dir().entryInfoList({file.fileName() + u".*.tmp"_s})) {
+        const auto process = pid_t(QFileInfo(draft.completeBaseName()).suffix().toInt());
+        if (process > 0 && kill(process, 0) != 0 && errno == ESRCH)
+            QFile::remove(draft.filePath());
+    }
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
@@ -119,6 +131,7 @@ void SqliteStore::create(const QString& path, const Table& table, const QString&
     const QString aside = u"%1.%2.tmp"_s.arg(path).arg(QCoreApplication::applicationPid());
     const auto cleanUp = qScopeGuard([&] { QFile::remove(aside); });
     platform::makeFolder(QFileInfo(path).path());
+    removeAbandonedDrafts(QFileInfo(path));
     if (QFile file(aside); !file.open(QFile::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
         throw LocalStoreError(u"Não foi possível criar o arquivo %1: %2"_s.arg(aside, file.errorString()));
     {

@@ -327,6 +327,8 @@ void VendaAtual::keepCopies() const
                 copyForArchive(files_->path(file), files_->path(file, u".001"_s));
         }
     } catch (const platform::FileError& error) {
+        dm_.environment().show(
+            u"Erro ao Salvar Back Up do arquivo "_s + files_->path(files.front()) + u' ' + error.message(), {});
         logCopyFailure(dm_.environment(), header(), error);
     }
 }
