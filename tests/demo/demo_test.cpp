@@ -1,6 +1,10 @@
 #include "platform/documents.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/port.h"
 #include "platform/process.h"
+#include "sat/pdv_sat.h"
+#include "sefaz/component.h"
 #include "shop/shop.h"
 #include "support/locations.h"
 
@@ -34,6 +38,34 @@ TEST(DemoShop, ItsNumbersHaveTheirCheckDigitsAndItsOptionsReachTheStation)
     EXPECT_EQ(local.CDS_CLIENTERESUMIDO.count(CLR_CODIGO >= u"100000"_s), 5);
     EXPECT_NO_THROW(s.g.DM.beginCentral());
     EXPECT_NO_THROW(s.g.DM.beginBackOffice());
+}
+
+TEST(DemoShop, ItsSettingsReachEachStandIn)
+{
+    shop::Shop s;
+    const station::ConfiguracaoPDV& config = s.g.config;
+
+    sefaz::TConfiguracoesNFe& nfe = s.g.NFe.Configuracoes;
+    nfe.Geral.setSSLLib(sefaz::TSSLLib::libWinCrypt);
+    nfe.Geral.ModeloDF = nfe::moNFCe;
+    nfe.Arquivos.IniServicos = config.TabelaServicos;
+    nfe.Arquivos.setPathSchemas(platform::besideProgram(u"SCHEMA"_s));
+    nfe.WebServices.PathAC = config.PastaAutoridades;
+    nfe.Certificados.Store.folder = config.PastaCertificados;
+    nfe.Certificados.setNumeroSerie(config.Estabelecimento.NumeroCertificado);
+    nfe.Certificados.setSenha(config.Estabelecimento.SenhaCertificado);
+    EXPECT_TRUE(s.g.NFe.WebServices.StatusServico.Executar());
+
+    s.g.SAT.setModelo(sat::TPdvSATModelo(config.SATModelo));
+    s.g.SAT.setNomeDLL(config.SATNomeDLL);
+    s.g.SAT.OnGetcodigoDeAtivacao = [&] { return config.SATCodigoAtivacao; };
+    s.g.SAT.Inicializar();
+    s.advance(std::chrono::hours(1));
+    s.g.SAT.ConsultarStatusOperacional();
+    EXPECT_EQ(s.g.SAT.Status.DH_ATUAL, s.clock.now());
+
+    platform::Port::open(config.PosPrinterPorta, std::chrono::seconds(30))->write("PAPEL\n", std::chrono::seconds(30));
+    EXPECT_THAT(s.takePrinted(), Has(u"PAPEL"_s));
 }
 
 TEST(DemoShop, TheProgramMakesItOnceRunsACommandInItAndShowsTheReceipts)
