@@ -7,6 +7,8 @@
 #include "sefaz/configuration.h"
 #include "sefaz/errors.h"
 
+#include <QResource>
+
 namespace sefaz {
 namespace {
 
@@ -37,7 +39,7 @@ ServicesTable ServicesTable::load(const TConfiguracoesNFe& settings)
     const QString file = named.isEmpty() ? platform::besideProgram(name + u".ini"_s) : platform::mapPath(named);
     if (QFileInfo::exists(file))
         return {platform::IniFile::load(file), name};
-    return {platform::IniFile(QString::fromUtf8(platform::readFile(u":/sefaz/%1.ini"_s.arg(name)))), name};
+    return {platform::IniFile(QString::fromUtf8(QResource(u":/sefaz/%1.ini"_s.arg(name)).uncompressedData())), name};
 }
 
 ServicesTable::Versioned ServicesTable::LerURLDeParams(const QString& section, const QString& service,
