@@ -1,0 +1,31 @@
+// The sale in progress becomes a CF-e, once: its session number is saved before it goes to the device, and while the
+// outcome of that session is unknown the sale must not be changed, cancelled or sent again.
+#pragma once
+
+#include "issuing/closing.h"
+
+namespace issuing {
+
+/// The payment screen's closing. True when the sale is closed with its CF-e, whose number is then
+/// `g.venda.NumeroCupom` and `NumeroUltimoDocumento`; the caller goes on to `Atualiza_Retaguarda`. False, after the
+/// reason was shown or logged, leaves it open. Sets `g.venda.OperacaoConcluida` to the result. Never throws.
+bool GerarXMLVenda_SAT(station::TG& g, const Fechamento& fechamento = {});
+
+/// Fills, sends, records and prints, with `mensagem` as the additional information. `comprovantes`: the closing left
+/// debit receipts in the coupon's file. Never throws.
+bool GeraCFe(station::TG& g, const QString& mensagem, bool comprovantes = false);
+
+/// The open sale went to the device, and what became of it is not known.
+bool hasPendingSession(const data::Venda& header);
+
+enum class PendingSession {
+    None,    ///< The sale has no CF-e: it may be changed, cancelled or closed.
+    Issued,  ///< It had one, and is now closed and printed. It waits for `Atualiza_Retaguarda`.
+    Unknown, ///< The device does not say: the sale must stay as it is.
+};
+
+/// Asks the device what became of the sale in progress, when it `hasPendingSession`, and tells the operator unless
+/// the result is `None`. Call it before a sale is changed, and for one recovered at start. Never throws.
+PendingSession ConsultaSessaoPendente(station::TG& g);
+
+} // namespace issuing
