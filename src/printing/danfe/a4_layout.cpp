@@ -153,7 +153,8 @@ Row Page::itemRow(const QStringList& texts, bool bold) const
         // A figure never breaks: a long one runs into the gap on its left.
         const Qt::Alignment alignment = column.isNumber ? Qt::AlignRight : Qt::AlignLeft;
         if (!column.isAdjustment || settings.ImprimeDescAcrescItem)
-            row.cells.push_back({texts[i], column.left, column.width, {8, alignment, bold}, !column.isNumber});
+            row.cells.push_back(
+                {texts[i], column.left, column.width, {bold ? 7 : 8, alignment, bold}, !column.isNumber});
     }
     return row;
 }

@@ -296,10 +296,11 @@ QStringList Sections::SecaoIdentificacao(bool lateral) const
     const QChar separator = lateral ? u'\n' : u' ';
     QString identity = u"NFC-e nº "_s + ZerosEsquerda(ide.nNF, 9) + u" Série "_s + ZerosEsquerda(ide.serie, 3) +
                        separator + DataHoraBR(ide.dEmi) + u"</n>"_s;
+    // The copy's name moves to the next line whole.
     if (answer.nProt.isEmpty())
-        identity += separator + (settings.ViaDoConsumidor ? u"Via Consumidor"_s : u"Via Empresa"_s);
+        identity += separator + (settings.ViaDoConsumidor ? u"Via\u00A0Consumidor"_s : u"Via\u00A0Empresa"_s);
 
-    QStringList lines = {centre + u"<n>"_s + wrapped(identity, lateral)};
+    QStringList lines = {centre + u"<n>"_s + wrapped(identity, lateral).replace(QChar::Nbsp, u' ')};
     const auto add = [&](const QString& label, const QString& value) {
         lines << condensed + wrapped(bold(label) + separator + value, lateral);
     };

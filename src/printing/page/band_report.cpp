@@ -45,6 +45,15 @@ public:
         paint(band, height);
     }
 
+    void startPage(bool withColumnHeader)
+    {
+        if (!device_.newPage())
+            throw PageError(u"Não foi possível iniciar uma nova página."_s);
+        y_ = 0;
+        if (withColumnHeader && columnHeader_)
+            paint(*columnHeader_, heightOf(*columnHeader_));
+    }
+
     void finish()
     {
         if (!painter_.end())
@@ -95,15 +104,6 @@ private:
         return std::max<double>(height, band.pictureBox.bottom() + 1) + paddingOf(band);
     }
 
-    void startPage(bool withColumnHeader)
-    {
-        if (!device_.newPage())
-            throw PageError(u"Não foi possível iniciar uma nova página."_s);
-        y_ = 0;
-        if (withColumnHeader && columnHeader_)
-            paint(*columnHeader_, heightOf(*columnHeader_));
-    }
-
     void paint(const Band& band, double height)
     {
         double top = y_ + paddingOf(band);
@@ -141,15 +141,19 @@ private:
     const Band* columnHeader_ = nullptr;
 };
 
-void render(const BandReport& report, QPagedPaintDevice& device, QProgressDialog* progress = nullptr)
+void render(const BandReport& report, QPagedPaintDevice& device, int copies, QProgressDialog* progress = nullptr)
 {
     if (report.page.paintRect().isEmpty())
         throw PageError(u"As margens não deixam espaço na página."_s);
     Paginator pages(report, device);
-    for (const Band& band : report.bands) {
-        pages.add(band);
-        if (progress)
-            progress->setValue(progress->value() + 1);
+    for (int copy = 0; copy < copies; ++copy) {
+        if (copy > 0)
+            pages.startPage(false);
+        for (const Band& band : report.bands) {
+            pages.add(band);
+            if (progress)
+                progress->setValue(progress->value() + 1);
+        }
     }
     pages.finish();
 }
@@ -179,7 +183,7 @@ void preview(const BandReport& report, QPrinter& printer, double zoom)
     dialog.setWindowTitle(u"Visualizar impressão - "_s + report.title);
     dialog.setWindowState(Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [&](QPrinter* target) { widgets::guard([&] { render(report, *target); }); });
+                     [&](QPrinter* target) { widgets::guard([&] { render(report, *target, 1); }); });
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>(); view && zoom > 0)
         view->setZoomFactor(zoom);
     dialog.exec();
@@ -200,7 +204,7 @@ QByteArray toPdf(const BandReport& report, bool showProgress)
     writer.setTitle(report.title);
     writer.setCreator(u"ZOZ"_s);
     writer.setPageLayout(report.page);
-    render(report, writer, progress ? &*progress : nullptr);
+    render(report, writer, 1, progress ? &*progress : nullptr);
     return buffer.data();
 }
 
@@ -218,7 +222,7 @@ void print(const BandReport& report, const PrintOptions& options)
     if (options.preview)
         preview(report, printer, options.previewZoom);
     else
-        render(report, printer);
+        render(report, printer, printer.supportsMultipleCopies() ? 1 : printer.copyCount());
 }
 
 } // namespace printing

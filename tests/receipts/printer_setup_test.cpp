@@ -1,0 +1,128 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "printing/danfe/a4_danfe.h"
+#include "printing/danfe/escpos_danfe.h"
+#include "printing/pos_printer.h"
+#include "receipts/printer_setup.h"
+#include "sat/extrato.h"
+#include "sat/pdv_sat.h"
+#include "sefaz/component.h"
+#include "servers/devices.h"
+#include "shop/scripted_prompts.h"
+#include "station/tg.h"
+#include "support/support.h"
+
+#include <QTest>
+
+namespace receipts {
+namespace {
+
+class PrinterSetup : public testing::Test {
+protected:
+    PrinterSetup()
+    {
+        g.config.UsarFortes = false;
+        g.config.PosPrinterPorta = device.portName();
+    }
+
+    /// A drawer program that leaves its arguments, one a line, in a file.
+    void installDrawerProgram()
+    {
+        platform::writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.new\" && mv \"$0.new\" \"$0.out\"\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    QByteArray drawerArguments()
+    {
+        const QString file = program + u".out"_s;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 30'000));
+        const QByteArray arguments = platform::readFile(file);
+        platform::removeFile(file);
+        return arguments;
+    }
+
+    support::TemporaryRoot root;
+    const QString program = platform::besideProgram(u"TIRELA.EXE"_s);
+    servers::Device device{servers::Device::Link::Tcp};
+    shop::ScriptedPrompts prompts;
+    station::TG g{prompts};
+};
+
+TEST_F(PrinterSetup, LinksTheRollReceiptUnlessThePageIsAskedFor)
+{
+    g.config.CortaPapel = false;
+    g.config.PosPrinterColunas = 42;
+    ConfiguraImpressora(g, {.duasVias = true});
+    EXPECT_EQ(g.NFe.DANFE(), &g.DANFeESCPOS);
+    EXPECT_EQ(g.DANFeESCPOS.NumCopias(), 2);
+    EXPECT_EQ(g.DANFeESCPOS.Sistema, u"Corvana Softwares - "_s + g.config.SwHSite + u" - 2021.r011"_s);
+    EXPECT_EQ(g.PosPrinter.ColunasFonteCondensada(), 56);
+    EXPECT_EQ(g.PosPrinter.TipoCorte, printing::ctParcial);
+
+    g.venda.NumeroCupom = u"000012"_s;
+    g.sessao.Caixa = u"001"_s;
+    ConfiguraImpressora(g, {.a4 = true});
+    EXPECT_EQ(g.NFe.DANFE(), &g.DANFCeA4);
+    EXPECT_EQ(g.DANFCeA4.NumCopias(), 1);
+    EXPECT_EQ(g.DANFCeA4.PathPDF() + g.DANFCeA4.NomeDocumento(), platform::besideProgram(u"PDF/NFCe_000012-001.pdf"_s));
+}
+
+TEST_F(PrinterSetup, InSatModeOnlyTheRollIsEverSetUp)
+{
+    g.sessao.SAT = g.config.UsarFortes = g.config.Imprime2Vias = true;
+    ConfiguraImpressora(g);
+    EXPECT_EQ(g.SAT.Extrato, nullptr);
+    EXPECT_EQ(g.PosPrinter.Porta, u"");
+    g.config.UsarFortes = false;
+    ConfiguraImpressora(g);
+    EXPECT_EQ(g.SAT.Extrato, &g.ExtratoSAT);
+    EXPECT_EQ(g.ExtratoSAT.NumCopias(), 2);
+    EXPECT_EQ(g.NFe.DANFE(), nullptr);
+}
+
+TEST_F(PrinterSetup, ShowsItsError)
+{
+    g.config.PosPrinterModelo = printing::ppExterno;
+    prompts.expectPlainMessage(u"Erro ao setar configurações da impressora. Nenhum Modelo Externo atribuído"_s);
+    ConfiguraImpressora(g);
+}
+
+TEST_F(PrinterSetup, ThePrinterOpensItsDrawerOrSaysWhyNot)
+{
+    g.config.Gaveta = u"ECF"_s;
+    IniciaGaveta(g);
+    AbreGaveta(g);
+    EXPECT_TRUE(device.waitFor("\x1B\x76\xC8"));
+
+    g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
+    prompts.expectMessage(u"Não foi possível acionar a gaveta, contate o suporte. "_s);
+    AbreGaveta(g);
+}
+
+TEST_F(PrinterSetup, TheDrawerProgramGetsTheSettingAsOneArgument)
+{
+    g.config.Gaveta = u"COM2; touch x"_s;
+    prompts.expectMessage(u"confirme a existência do arquivo : "_s + program);
+    IniciaGaveta(g);
+
+    installDrawerProgram();
+    IniciaGaveta(g);
+    EXPECT_EQ(drawerArguments(), "COM2; touch x\nI\nS\n");
+    AbreGaveta(g);
+    EXPECT_EQ(drawerArguments(), "COM2; touch x\nB\n");
+}
+
+TEST_F(PrinterSetup, ARefusedQuestionOpensNothingAndLocksTheKeysAgain)
+{
+    g.config.PerguntaSeAbreGaveta = true;
+    AbreGaveta(g, true);
+
+    g.config.Gaveta = u"ECF"_s;
+    g.sessao = {.Empresa = 1, .Estabelecimento = u"01"_s, .Usuario = {u"CAIXA"_s, u"JOAO"_s}};
+    prompts.expectQuestion(u"Abrir a Gaveta ?"_s, station::Answer::No);
+    AbreGaveta(g, true);
+    EXPECT_EQ(device.received(), "");
+    EXPECT_TRUE(prompts.isInputLocked);
+}
+
+} // namespace
+} // namespace receipts
