@@ -9,6 +9,8 @@
 #include "support/support.h"
 #include "widgets/application.h"
 
+#include <QPrintDialog>
+
 namespace printing {
 namespace {
 
@@ -332,6 +334,7 @@ TEST_F(A4Danfe, PrintsOnTheNamedPrinterOrShowsAPreviewThatTakesKeys)
     EXPECT_EQ(pages::texts(danfe.Impressora).filter(u"VALOR TOTAL : R$ 25,00"_s).size(), 2);
 
     danfe.MostraPreview = true;
+    QFile::remove(danfe.Impressora);
     widgets::Application& application = widgets::Application::instance();
     support::Operator user;
     user.start([&] {
@@ -342,8 +345,13 @@ TEST_F(A4Danfe, PrintsOnTheNamedPrinterOrShowsAPreviewThatTakesKeys)
     });
     user.expectWindow(u"Visualizar impressão"_s);
     user.snapshot(u"a4_preview"_s, {1024, 768});
-    user.press(Qt::Key_Escape);
+    EXPECT_EQ(user.text(u"lbl_Pagina"_s), u"Página 1 de 1");
+    user.press(Qt::Key_F12);
+    auto& dialog = user.expectWindow<QPrintDialog>();
+    user.snapshot(u"a4_print_dialog"_s);
+    user.start([&] { dialog.accept(); });
     EXPECT_TRUE(user.isFinished());
+    EXPECT_THAT(pages::texts(danfe.Impressora).value(0), Has(u"VALOR TOTAL"_s));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST_F(Receipts, AnNfcesAccountDebitIsPrintedApart)
     printAccountDebit(g);
     const QString text = takePrinted();
     EXPECT_EQ(text.count(u"CLIENTE..: 000001-"_s + hostile), 2) << text;
-    EXPECT_THAT(text, Has(u"OPERADOR.: 01-JOAO\n \nVALOR R$ 10,00\n"_s));
+    EXPECT_THAT(text, Has(u"OPERADOR.: 01-JOAO\n \n\nVALOR R$ 10,00\n"_s));
 }
 
 TEST_F(Receipts, AProductTicketForEachWholeUnit)

@@ -1,5 +1,6 @@
 #include "printing/danfe/a4_danfe.h"
 
+#include "nfe/error.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "printing/danfe/a4_layout.h"
@@ -8,6 +9,8 @@ namespace printing {
 
 BandReport TPdvNFeDANFCeFortesA4::report(const nfe::TNFe* document) const
 {
+    if (!document && !PdvNFe())
+        throw nfe::EPdvNFeException(u"Componente PdvNFe não atribuí\u00ADdo"_s);
     const nfe::TNFe& chosen = documentOrFirst(document);
     QString title = NomeDocumento();
     if (title.isEmpty())

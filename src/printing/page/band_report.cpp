@@ -1,16 +1,13 @@
 #include "printing/page/band_report.h"
 
-#include "widgets/application.h"
+#include "printing/page/preview_window.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QScopeGuard>
 
 namespace printing {
 namespace {
@@ -173,22 +170,6 @@ void selectPrinter(QPrinter& printer, const PrintOptions& options)
                                        : u"Impressora não encontrada: "_s + name);
 }
 
-void preview(const BandReport& report, QPrinter& printer, double zoom)
-{
-    widgets::Application& application = widgets::Application::instance();
-    const auto relock = qScopeGuard([&, locked = application.isInputLocked()] { application.setInputLocked(locked); });
-    application.setInputLocked(false);
-
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(u"Visualizar impressão - "_s + report.title);
-    dialog.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [&](QPrinter* target) { widgets::guard([&] { render(report, *target, 1); }); });
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>(); view && zoom > 0)
-        view->setZoomFactor(zoom);
-    dialog.exec();
-}
-
 } // namespace
 
 QByteArray toPdf(const BandReport& report, bool showProgress)
@@ -219,9 +200,8 @@ void print(const BandReport& report, const PrintOptions& options)
     printer.setPageSize(report.page.pageSize());
     printer.setPageOrientation(report.page.orientation());
     printer.setPageMargins(report.page.margins(), report.page.units());
-    if (options.preview)
-        preview(report, printer, options.previewZoom);
-    else
+    const auto paintOnce = [&] { render(report, printer, 1); };
+    if (!options.preview || previewAndConfirm(printer, paintOnce, options.previewZoom))
         render(report, printer, printer.supportsMultipleCopies() ? 1 : printer.copyCount());
 }
 

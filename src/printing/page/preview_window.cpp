@@ -1,0 +1,62 @@
+#include "printing/page/preview_window.h"
+
+#include "ui_preview_window.h"
+#include "widgets/application.h"
+#include "widgets/form.h"
+
+#include <QAbstractScrollArea>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScopeGuard>
+
+namespace printing {
+namespace {
+
+class PreviewWindow : public widgets::Form {
+public:
+    PreviewWindow(QPrinter& printer, const std::function<void()>& paintPages, double zoom)
+        : Form(widgets::frontWindow()), view_(&printer, this)
+    {
+        ui_.setupUi(this);
+        setWindowTitle(u"Visualizar impressão - "_s + printer.docName());
+        setWindowState(Qt::WindowMaximized);
+        ui_.lay_Pagina->insertWidget(0, &view_, 1);
+        connect(&view_, &QPrintPreviewWidget::paintRequested, this, [paintPages] { widgets::guard(paintPages); });
+        connect(&view_, &QPrintPreviewWidget::previewChanged, this, [this] {
+            ui_.lbl_Pagina->setText(u"Página %1 de %2"_s.arg(view_.currentPage()).arg(view_.pageCount()));
+        });
+        onShow([this, zoom] {
+            if (zoom > 0)
+                view_.setZoomFactor(zoom);
+            else
+                view_.fitInView();
+            // The arrows and the page keys scroll.
+            FocaControle(view_.findChild<QAbstractScrollArea*>());
+        });
+
+        bindKey(Qt::Key_F2, ui_.btn_Reduzir, [this] { view_.zoomOut(); });
+        bindKey(Qt::Key_F3, ui_.btn_Ampliar, [this] { view_.zoomIn(); });
+        bindKey(Qt::Key_F8, ui_.btn_Fechar, [this] { reject(); });
+        bindKey(Qt::Key_F12, ui_.btn_Imprimir, [this, &printer] {
+            if (QPrintDialog(&printer, this).exec() == Accepted)
+                accept();
+        });
+    }
+
+private:
+    Ui::PreviewWindow ui_;
+    QPrintPreviewWidget view_;
+};
+
+} // namespace
+
+bool previewAndConfirm(QPrinter& printer, const std::function<void()>& paintPages, double zoom)
+{
+    widgets::Application& application = widgets::Application::instance();
+    const auto relock = qScopeGuard([&, locked = application.isInputLocked()] { application.setInputLocked(locked); });
+    application.setInputLocked(false);
+    return PreviewWindow(printer, paintPages, zoom).exec() == QDialog::Accepted;
+}
+
+} // namespace printing
