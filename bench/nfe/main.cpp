@@ -2,6 +2,7 @@
 #include "figures/figures.h"
 #include "nfe/document_reader.h"
 #include "nfe/document_writer.h"
+#include "sample_note/sample_note.h"
 
 namespace {
 
@@ -10,29 +11,7 @@ using namespace nfe;
 TNFe saleOf(int items)
 {
     TNFe sale;
-    sale.infNFe.Versao = 4;
-    sale.ide = {
-        .cUF = 35, .cNF = 5032027, .natOp = u"VENDA"_s, .mod = 65, .serie = 1, .nNF = 123, .dEmi = {2027, 3, 5}};
-    sale.emit.CNPJCPF = u"11222333000181"_s;
-    for (int number = 1; number <= items; ++number) {
-        TDetCollectionItem& item = sale.det.New();
-        item.prod = {.cProd = QString::number(number),
-                     .nItem = number,
-                     .cEAN = u"7891000100103"_s,
-                     .xProd = u"PÃO DE AÇÚCAR & CIA 500 G"_s,
-                     .NCM = u"19059090"_s,
-                     .CFOP = u"5102"_s,
-                     .uCom = u"UN"_s,
-                     .qCom = 2_brl,
-                     .vUnCom = 4.95,
-                     .vProd = 9.90_brl,
-                     .uTrib = u"UN"_s,
-                     .qTrib = 2_brl,
-                     .vUnTrib = 4.95};
-        item.imposto.ICMS = {.modBC = dbiValorOperacao, .vBC = 9.90_brl, .pICMS = 18_brl, .vICMS = 1.78_brl};
-        item.imposto.PIS.CST = pis99;
-        item.imposto.COFINS.CST = cof99;
-    }
+    sample_note::fill(sale, 123, items);
     return sale;
 }
 

@@ -93,16 +93,17 @@ bool TPdvNFe::Enviar(const QString& Lote, bool Imprimir, bool Sincrono, bool Zip
 
 bool TPdvNFe::Consultar(const QString& key, bool ExtrairEventos)
 {
+    // The key may be a field of the answer or of a document, both of which are about to go.
+    const QString wanted = key;
     TNFeConsulta& query = WebServices.Consulta;
     query.Clear();
-    if (NotasFiscais.empty() && key.isEmpty())
+    if (NotasFiscais.empty() && wanted.isEmpty())
         GerarException(u"ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"_s);
 
     query.ExtrairEventos = ExtrairEventos;
-    if (!key.isEmpty()) {
-        // The key may be a text of one of the documents that are about to go.
-        query.setNFeChave(key);
+    if (!wanted.isEmpty()) {
         NotasFiscais.Clear();
+        query.setNFeChave(wanted);
         query.Executar();
     }
     for (const NotaFiscal& note : NotasFiscais) {

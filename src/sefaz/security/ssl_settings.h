@@ -65,7 +65,8 @@ private:
 struct CertificateStore {
     /// A folder of PFX files.
     QString folder = uR"(C:\Kelm\ZOZ\CERTIFICADOS)"_s;
-    /// The PKCS#11 library of the tokens. The default reaches every driver registered with the system.
+    /// The PKCS#11 library of the tokens, or empty for none. The default reaches every driver registered with the
+    /// system.
     QString tokenModule = u"p11-kit-proxy.so"_s;
 
     bool operator==(const CertificateStore&) const = default;

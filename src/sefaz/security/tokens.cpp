@@ -19,7 +19,7 @@ class Module {
 public:
     explicit Module(const QString& library) : context_(PKCS11_CTX_new())
     {
-        loaded_ = PKCS11_CTX_load(context_, QFile::encodeName(library).constData()) == 0;
+        loaded_ = !library.isEmpty() && PKCS11_CTX_load(context_, QFile::encodeName(library).constData()) == 0;
         if (loaded_ && PKCS11_enumerate_slots(context_, &slots_, &count_) != 0)
             count_ = 0;
         ERR_clear_error();

@@ -1,12 +1,12 @@
 #include "sefaz/security/transport.h"
 
+#include "platform/curl.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "sefaz/security/certificate.h"
 
 #include <QUrl>
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -98,10 +98,6 @@ public:
     Transfer(const ConnectionSettings& settings, const Certificate* client)
         : settings_(settings), client_(client), authorities_(platform::mapPath(settings.PathAC))
     {
-        [[maybe_unused]] static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-        curl_.reset(curl_easy_init());
-        if (!curl_)
-            throw EPdvDFeException(u"Falha abrindo Sessão HTTP."_s, Failure::Transport);
         setTimeOuts();
         setSecurity();
         setProxy();
@@ -139,7 +135,6 @@ private:
 
     void setTimeOuts()
     {
-        set(CURLOPT_NOSIGNAL, 1L);
         const long limit = settings_.TimeOut;
         if (limit <= 0)
             return;
@@ -153,8 +148,8 @@ private:
     void setSecurity()
     {
         set(CURLOPT_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_SSLVERSION,
-            long{settings_.SSLType == TSSLType::LT_TLSv1_3 ? CURL_SSLVERSION_TLSv1_3 : CURL_SSLVERSION_TLSv1_2});
+        if (settings_.SSLType == TSSLType::LT_TLSv1_3)
+            set(CURLOPT_SSLVERSION, long{CURL_SSLVERSION_TLSv1_3});
         // The system's hashed folder has the same roots as its bundle, and is not parsed whole for each request.
         set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
         set(CURLOPT_CAPATH, X509_get_default_cert_dir());
@@ -255,8 +250,8 @@ private:
     bool clientRefused_ = false;
     curl_off_t bytesMoved_ = 0;
     steady_clock::time_point lastActivity_ = steady_clock::now();
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers_{nullptr, curl_slist_free_all};
-    std::unique_ptr<CURL, void (*)(CURL*)> curl_{nullptr, curl_easy_cleanup};
+    platform::curl::List headers_;
+    platform::curl::Handle curl_ = platform::curl::makeHandle();
 };
 
 bool isRedirection(int status)

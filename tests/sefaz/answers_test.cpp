@@ -1,0 +1,253 @@
+#include "issuer.h"
+#include "platform/encoding.h"
+#include "support/locations.h"
+
+namespace sefaz {
+namespace {
+
+using Answers = Issuer;
+
+QString statusAnswer(const QString& fields)
+{
+    return u"<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>107</cStat>%1</retConsStatServ>"_s.arg(fields);
+}
+
+TEST_F(Answers, OfRealServersAreRead)
+{
+    SKIP_WITHOUT_FISCAL_DATA();
+    addNote().Assinar();
+    services.Enviar.Sincrono = true;
+    services.Consulta.setNFeChave(u"26200124494200000106550010000010111352744151"_s);
+    services.Inutilizacao.Modelo = 65;
+    component.EventoNFe.Evento.New().InfEvento = {
+        .chNFe = component.NotasFiscais.Items(0).NumID(),
+        .dhEvento = clock.now(),
+        .tpEvento = nfe::teCancelamento,
+        .nSeqEvento = 1,
+        .detEvento = {.nProt = u"135240000000001"_s, .xJust = u"Cliente desistiu da compra"_s}};
+    const struct {
+        QString file;
+        TDFeWebService& service;
+        int cStat;
+        bool succeeds;
+    } cases[] = {
+        {u"retConsStatServ-em_operacao"_s, services.StatusServico, 107, true},
+        {u"retEnviNFe-rejeitada"_s, services.Enviar, 225, false},
+        {u"retEnviNFe-denegada"_s, services.Enviar, 302, true},
+        {u"retEnviNFe-soap"_s, services.Enviar, 100, true},
+        {u"retConsSitNFe-nao_consta_na_base"_s, services.Consulta, 217, false},
+        {u"retConsSitNFe-cancelado"_s, services.Consulta, 101, true},
+        {u"retEnvEvento-nfce_cancelamento"_s, services.EnvEvento, 128, true},
+        {u"retInutNFe-soap"_s, services.Inutilizacao, 102, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        answerWith(textOf(support::fiscalDataPath(u"samples/answers/%1.xml"_s.arg(c.file))));
+        EXPECT_EQ(c.service.Executar(), c.succeeds);
+        EXPECT_EQ(c.service.cStat, c.cStat);
+    }
+    EXPECT_EQ(services.Enviar.Protocolo, u"143210000624926"_s);
+    EXPECT_EQ(services.Consulta.RetCancNFe.nProt, u"143060000295038"_s);
+    EXPECT_EQ(services.EnvEvento.EventoRetorno.retEvento.at(0).cStat, 135);
+}
+
+TEST_F(Answers, AreDecodedOnceWhetherTheyComeAsXmlOrAsText)
+{
+    const QString answer = statusAnswer(u"<xMotivo>&lt;cUF&gt;99&lt;/cUF&gt; &amp;lt;</xMotivo><cUF>35</cUF>"_s);
+    for (const QString& result : {answer, answer.toHtmlEscaped()}) {
+        answerWith(result);
+        EXPECT_TRUE(services.StatusServico.Executar());
+        EXPECT_EQ(services.StatusServico.xMotivo, u"<cUF>99</cUF> &lt;"_s);
+        EXPECT_EQ(services.StatusServico.cUF, 35);
+    }
+}
+
+TEST_F(Answers, OfTheSharedAuthorityLoseAnHourWhenFarFromTheClock)
+{
+    const struct {
+        QString state, time;
+        DateTime expected;
+    } cases[] = {
+        {u"AC"_s, u"11:30:30"_s, {2024, 3, 5, 10, 30, 30}},
+        {u"AC"_s, u"11:11:29"_s, {2024, 3, 5, 11, 11, 29}},
+        {u"SP"_s, u"11:30:30"_s, {2024, 3, 5, 11, 30, 30}},
+    };
+    settings.WebServices.AjustaAguardaConsultaRet = true;
+    for (const auto& c : cases) {
+        settings.WebServices.setUF(c.state);
+        answerWith(statusAnswer(u"<cUF>12</cUF><dhRecbto>2024-03-05T%1-02:00</dhRecbto><tMed>3</tMed>"_s.arg(c.time)));
+        services.StatusServico.Executar();
+        EXPECT_EQ(services.StatusServico.dhRecbto, c.expected);
+    }
+    EXPECT_EQ(settings.WebServices.AguardarConsultaRet, 3000);
+}
+
+TEST_F(Answers, AreLoggedAndAHandledErrorIsNotThrown)
+{
+    QStringList log;
+    component.OnGerarLog = [&](const QString& text) { return log << text, true; };
+    answerWith(statusAnswer(u"<cUF>35</cUF>"_s));
+    services.StatusServico.Executar();
+    EXPECT_EQ(log.value(0), u"Inicio TNFeStatusServico"_s);
+    EXPECT_TRUE(log.value(1).startsWith(
+        u"Versão Layout: 4.00 \r\nAmbiente: 2\r\nVersão Aplicativo:  \r\nStatus Código: 107\r\n"));
+
+    answerWith({});
+    EXPECT_FALSE(services.StatusServico.Executar());
+    EXPECT_TRUE(log.last().startsWith(u"ERRO: WebService Consulta Status serviço:"));
+}
+
+TEST_F(Answers, ADamagedProtocolIsNoRejectionAndAReceiptNamesNoFolder)
+{
+    addNote();
+    answerWith(u"<retEnviNFe><cStat>104</cStat><protNFe><infProt><dhRecbto>ontem</dhRecbto><cStat>100</cStat>"
+               "</infProt></protNFe></retEnviNFe>"_s);
+    EXPECT_EQ(failureOf([&] { component.Enviar(u"1"_s); }).kind, Failure::Transport);
+
+    answerWith(u"<retEnviNFe><cStat>103</cStat><nRec>../../42</nRec></retEnviNFe>"_s);
+    EXPECT_EQ(failureOf([&] { component.Enviar(u"1"_s); }).cStat, 103);
+    EXPECT_THAT(files(), Has(u"ENVIO/42-pro-rec.xml"_s));
+}
+
+using Requests = Issuer;
+
+TEST_F(Requests, FollowTheLayoutAndTheContingencyAuthority)
+{
+    settings.WebServices.Params = u"[NFe_BA_H]\nNfeStatusServico_3.10=bahia\n[NFe_SVC-AN_H]\nNfeStatusServico=svc\n"_s;
+    settings.WebServices.setUF(u"BA"_s);
+    settings.Geral.ModeloDF = nfe::moNFe;
+    const struct {
+        nfe::TVersaoDF version;
+        nfe::TTipoEmissao emission;
+        QString url, action;
+    } cases[] = {
+        {nfe::ve310, nfe::teNormal, u"bahia"_s, u"NfeStatusServico/NfeStatusServicoNF"_s},
+        {nfe::ve310, nfe::teSVCAN, u"svc"_s, u"NfeStatusServico2"_s},
+        {nfe::ve400, nfe::teOffLine, u"bahia"_s, u"NFeStatusServico4/nfeStatusServicoNF"_s},
+    };
+    answerWith(statusAnswer({}));
+    for (const auto& c : cases) {
+        settings.Geral.VersaoDF = c.version;
+        settings.Geral.FormaEmissao = c.emission;
+        services.StatusServico.Executar();
+        EXPECT_EQ(sent.back().url, c.url);
+        EXPECT_EQ(sent.back().soapAction, u"http://www.portalfiscal.inf.br/nfe/wsdl/"_s + c.action);
+        EXPECT_EQ(sent.back().body.contains("<cUF>29</cUF><versaoDados>3.10</versaoDados></nfeCabecMsg>"),
+                  c.version == nfe::ve310);
+    }
+}
+
+TEST_F(Requests, AZippedBatchIsTheSameBatchCompressed)
+{
+    const NotaFiscal& note = addNote();
+    answerWith(u"<retEnviNFe><cStat>225</cStat></retEnviNFe>"_s);
+    EXPECT_EQ(failureOf([&] { component.Enviar(u"1"_s, false, true, true); }).cStat, 225);
+    EXPECT_TRUE(sent.at(0).soapAction.endsWith(u"/nfeAutorizacaoLoteZIP"));
+    EXPECT_THAT(sent.at(0).body, Has("<nfeDadosMsgZip "));
+    EXPECT_THAT(platform::gunzip(*platform::fromBase64(services.Enviar.DadosMsg)), Has(note.NumID().toLatin1()));
+}
+
+TEST_F(Requests, GoThroughTheIntegratorWhenOneIsLinked)
+{
+    IntegratorRequest received;
+    const QString soap = u"<nfeResultMsg><retEnviNFe><cStat>103</cStat></retEnviNFe></nfeResultMsg>"_s;
+    QStringList parts = (u"1|2|Integrador ocupado|4|5|6|"_s + platform::toBase64(soap.toUtf8())).split(u'|');
+    component.Integrador = [&](const IntegratorRequest& request) { return received = request, parts; };
+    addNote();
+    EXPECT_TRUE(services.Enviar.Executar());
+    EXPECT_EQ(received.NomeMetodo, u"HNfeAutorizacaoLote12"_s);
+    EXPECT_EQ(received.Parametros[u"ValorNFCe"_s], u"19.80"_s);
+
+    parts.resize(3);
+    EXPECT_EQ(failureOf([&] { services.Enviar.Executar(); }).message(), u"\r\nIntegrador ocupado"_s);
+}
+
+using Registry = Issuer;
+
+TEST_F(Registry, ATaxpayerQueryIsWrappedForMatoGrosso)
+{
+    settings.Geral.ModeloDF = nfe::moNFe;
+    TNFeConsultaCadastro& query = services.ConsultaCadastro;
+    query.UF = u"mt"_s;
+    query.CNPJ = u"52998224725"_s;
+    answerWith(
+        u"<retConsCad versao=\"2.00\"><infCons><cStat>112</cStat><infCad><CNPJ>191</CNPJ></infCad>"
+        "<infCad><CNPJ>272</CNPJ><xNome>A &amp; B</xNome><dBaixa>2020-01-31</dBaixa></infCad></infCons></retConsCad>"_s);
+    EXPECT_TRUE(query.Executar());
+    EXPECT_THAT(sent.at(0).body, Has("CadConsultaCadastro4\"><nfeDadosMsg><ConsCad "));
+    EXPECT_THAT(sent.at(0).body, Has("<UF>MT</UF><CPF>52998224725</CPF>"));
+    EXPECT_EQ(query.RetConsCad.CNPJ, u"00000000000272"_s);
+    EXPECT_EQ(query.RetConsCad.InfCad.at(1).xNome, u"A & B"_s);
+    EXPECT_EQ(query.RetConsCad.InfCad.at(1).dBaixa, DateTime(2020, 1, 31));
+}
+
+TEST_F(Registry, SecurityCodesTravelButAreNeverSaved)
+{
+    settings.WebServices.setUF(u"AM"_s);
+    settings.WebServices.Salvar = true;
+    TAdministrarCSCNFCe& csc = services.AdministrarCSC;
+    csc.indOp = nfe::ioRevogaCSC;
+    csc.idCsc = 1;
+    csc.codigoCsc = u"SEGREDO-ANTIGO"_s;
+    answerWith(u"<retAdmCscNFCe><cStat>153</cStat><dadosCsc><idCsc>2</idCsc><codigoCsc>SEGREDO-NOVO</codigoCsc>"
+               "</dadosCsc></retAdmCscNFCe>"_s);
+    EXPECT_TRUE(csc.Executar());
+    EXPECT_THAT(sent.at(0).body, Has("<idCsc>000001</idCsc><codigoCsc>SEGREDO-ANTIGO<"));
+    EXPECT_EQ(csc.RetAdmCSCNFCe.dadosCsc.at(0).codigoCsc, u"SEGREDO-NOVO"_s);
+    ASSERT_EQ(files().size(), 4);
+    for (const QString& file : files())
+        EXPECT_FALSE(textOf(file).contains(u"SEGREDO")) << file;
+}
+
+TEST_F(Registry, DistributedDocumentsAreSavedUnderNamesOfDigits)
+{
+    const auto packed = [](const QString& schema, const QString& xml) {
+        return u"<docZip NSU=\"1\" schema=\"%1_v1.01.xsd\">%2</docZip>"_s.arg(
+            schema, platform::toBase64(platform::gzip(xml.toUtf8())));
+    };
+    const auto answer = [&](const QString& documents) {
+        answerWith(u"<retDistDFeInt><cStat>138</cStat><ultNSU>3</ultNSU>%1</retDistDFeInt>"_s.arg(documents));
+    };
+    NotaFiscal& note = addNote();
+    note.NFe.procNFe = {.nProt = u"1"_s, .cStat = 110};
+    answer(packed(u"resNFe"_s, u"<resNFe><chNFe>../../55</chNFe></resNFe>"_s) +
+           packed(u"resEvento"_s,
+                  u"<resEvento><chNFe>55</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></resEvento>"_s) +
+           packed(u"procEventoNFe"_s,
+                  u"<procEventoNFe><infEvento Id=\"ID7\"/><detEvento><xJust>x</xJust></detEvento></procEventoNFe>"_s) +
+           packed(u"procNFe"_s, note.GerarXML()));
+    settings.Geral.ModeloDF = nfe::moNFe;
+    settings.Geral.Salvar = false;
+    TDistribuicaoDFe& distribution = services.DistribuicaoDFe;
+    distribution.ultNSU = u"12"_s;
+    EXPECT_TRUE(distribution.Executar());
+
+    EXPECT_THAT(sent.at(0).body, Has("<distNSU><ultNSU>000000000000012</ultNSU></distNSU></distDFeInt></nfeDadosMsg>"));
+    const QString document = note.NumID() + u"-nfe.xml"_s;
+    EXPECT_EQ(distribution.ListaArqs,
+              (QStringList{u"55-resNFe.xml"_s, u"1101115501-resEventoNFe.xml"_s, u"7-procEventoNFe.xml"_s, document}));
+    const QString folder = u"ENVIO/11222333000181/202403/Down/"_s;
+    EXPECT_EQ(files(), (QStringList{folder + document, folder + u"55-resNFe.xml"_s}));
+    EXPECT_EQ(distribution.RetDistDFeInt.docZip.at(2).procEvento.detEvento.xJust, u"x"_s);
+    EXPECT_EQ(distribution.RetDistDFeInt.docZip.at(3).resDFe.vNF, 19.80_brl);
+    EXPECT_EQ(distribution.RetDistDFeInt.docZip.at(3).resDFe.cSitNFe, nfe::snDenegada);
+
+    answer(u"<docZip schema=\"resNFe\">AAAA</docZip>"_s);
+    EXPECT_THAT(failureOf([&] { distribution.Executar(); }).message(), Has(u"WebService Distribuição de DFe:"_s));
+}
+
+TEST_F(Registry, AFreeMessageGivesBackTheSoapBody)
+{
+    TNFeEnvioWebService& service = services.EnvioWebService;
+    service.URLEnvio = u"https://servidor.example"_s;
+    service.SoapAction = u"urn:acao"_s;
+    service.DadosEnvio = u"<pedido/>"_s;
+    answerWith(u"<soap:Envelope><soap:Body><ok/></soap:Body></soap:Envelope>"_s);
+    EXPECT_TRUE(service.Executar());
+    EXPECT_THAT(sent.at(0).body, Has("<nfeDadosMsg xmlns=\"urn:acao\"><pedido/></nfeDadosMsg>"));
+    EXPECT_EQ(service.RespostaServico, u"<ok/>"_s);
+    EXPECT_EQ(files(), QStringList());
+}
+
+} // namespace
+} // namespace sefaz
