@@ -29,6 +29,9 @@ std::optional<Email> ConfiguraEmailCertificado(station::TG& g, const QString& ti
 std::optional<Email> ConfiguraEmailContingencia(station::TG& g, const QString& title, const QString& subject,
                                                 const QString& body);
 
+/// Has `g.NFe` send its mail from the main account.
+void bindMail(station::TG& g);
+
 /// The customer's name and the access key are read from the file.
 struct EnvioNFCe {
     QString caminhoXML;

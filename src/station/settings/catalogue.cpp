@@ -15,6 +15,7 @@ constexpr auto geralSemAcento = "CONFIGURACOES";
 constexpr auto centroDeCusto = "CENTRO DE CUSTO";
 constexpr auto fotos = "FOTOS";
 constexpr auto pagamento = "FORMA DE PAGAMENTO";
+constexpr auto tef = "TEF";
 constexpr auto nfce = "NFCe";
 constexpr auto proxy = "PROXY";
 constexpr auto emitente = "Emit";

@@ -1,0 +1,180 @@
+#include "issuing/cancellation.h"
+
+#include "data/sale/rules.h"
+#include "data/tdmxml.h"
+#include "issuing/nfce/issue.h"
+#include "platform/text.h"
+#include "station/access.h"
+#include "station/log.h"
+#include "station/start.h"
+#include "station/tg.h"
+
+namespace issuing {
+
+namespace {
+
+const QString cancelInHistory =
+    u"O Cancelamento do Cupom Fiscal, deve ser realizado na tela de Consulta Cupom Fiscal."_s;
+
+/// What differs between the two fiscal modes.
+struct Cancellation {
+    QString subject, alreadyCancelled, success;
+    /// Why the sale may have a document; empty when it is known not to stand in the way.
+    QString (*doubt)(const data::Venda&);
+    std::function<void()> cancel;
+};
+
+QString refusalOf(const data::Venda& header, const Cancellation& mode)
+{
+    if (header[VEN_TEF] == u"S")
+        return u"Para o Cupom selecionado, foi emitido o comprovante do TEF. O mesmo não pode ser cancelado."_s;
+    if (header[VEN_VENDA_CANCELADA] == u"S")
+        return mode.alreadyCancelled;
+    if (const QString doubt = mode.doubt(header); !doubt.isEmpty())
+        return doubt;
+    return header[VEN_VENDA_ENCERRADA] == u"S" ? cancelInHistory : QString();
+}
+
+bool cancelSale(station::TG& g, bool showMessages, const Cancellation& mode)
+{
+    const IssuingLock lock(g);
+    if (!lock.isHeld())
+        return false;
+    const auto tell = [&](const QString& text) {
+        if (showMessages)
+            g.prompts.ExibeMensagem(text);
+    };
+
+    const data::VendaAtual& current = g.DMXML.vendaAtual;
+    if (!current.exists() || current.header()[VEN_NUMERO] != g.venda.NumeroCupom) {
+        tell(mode.subject + g.venda.NumeroCupom +
+             u" ainda não foi registrado no sistema. Este Cupom pode ser um comprovante não fiscal."_s);
+        return true;
+    }
+    if (const QString refusal = refusalOf(current.header(), mode); !refusal.isEmpty()) {
+        tell(refusal);
+        return false;
+    }
+
+    try {
+        mode.cancel();
+    } catch (const platform::Error& error) {
+        g.prompts.ExibeMensagem(u"Não foi possível cancelar a venda."_s, error.message());
+        station::GravaLog(g, u"001 - ERRO:   "_s + error.message());
+        return false;
+    }
+    g.venda.OperacaoConcluida = true;
+    g.venda.VendaRecuperada = false;
+    if (!g.venda.ImportandoComanda)
+        tell(mode.success);
+    return true;
+}
+
+void markCancelled(data::Venda& header)
+{
+    header.set(VEN_VENDA_CANCELADA, u"S"_s)
+        .set(VEN_VENDA_ENCERRADA, u"S"_s)
+        .set(VEN_EXPORTOU_BD_CENTRALIZADO, u"S"_s)
+        .set(VEN_NATUREZA_OP, u"04"_s)
+        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(header[VEN_CODIGO_CLIENTE], data::finalConsumerCode));
+    if (header[VEN_TIPO_REGISTRO] == u"IMP")
+        header.clear(VEN_TIPO_REGISTRO);
+}
+
+QString satDoubt(const data::Venda& header)
+{
+    if (header[VEN_SAT_NR_SESSAO] == 0)
+        return {};
+    return u"O envio deste Cupom ao SAT ficou sem resposta. Finalize a venda para verificar se o CF-e foi emitido."_s;
+}
+
+QString nfceDoubt(const data::Venda& header)
+{
+    const bool awaitsQuery = isOutcomeUnknown(header) && !header[VEN_DT_TRANSMISSAO].isZero();
+    return awaitsQuery || !header[VEN_NR_PROTOCOLO].isEmpty() ? transmissionWarning(header) : QString();
+}
+
+QString cancelledSeries(station::TG& g, const data::Venda& header)
+{
+    const qint64 uses =
+        g.DM.read().count(VEN_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
+                          VEN_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] && VEN_NUMERO == header[VEN_NUMERO]);
+    return uses == 0 ? u"P"_s : u"P%1"_s.arg(uses);
+}
+
+data::Where<data::Log> logOf(const data::Venda& header, const QString& station)
+{
+    return LOG_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] && LOG_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] &&
+           LOG_NUMERO_CUPOM == header[VEN_NUMERO] && LOG_SERIE == header[VEN_SERIE] &&
+           LOG_NUMERO_IMPRESSORA_FISCAL == station;
+}
+
+/// The sale is cancelled by now. Should this fail, the next opening realigns the generator.
+void giveNumberBack(station::TG& g, const QString& number)
+{
+    try {
+        g.DMXML.vendaAtual.requireStored();
+        g.DM.giveSaleNumberBack(platform::toInteger(number));
+    } catch (const platform::Error& error) {
+        station::GravaLog(g, u"001 - ERRO:   "_s + error.message());
+    }
+}
+
+void cancelPreNFCe(station::TG& g)
+{
+    data::VendaAtual& current = g.DMXML.vendaAtual;
+    const data::Venda open = current.header();
+    if (!platform::isBlank(open[VEN_CODIGO_OPERADOR]))
+        station::VerificaVendedor(g, open[VEN_CODIGO_OPERADOR], station::TipoVendedor::Operador);
+    station::NumeroCaixa(g);
+
+    current.requireStored();
+    const bool keepsNumber = isOutcomeUnknown(open) || isDenied(open);
+    const QString series = keepsNumber ? open[VEN_SERIE] : cancelledSeries(g, open);
+    current.editOnline(
+        [&](data::RegistroVenda& sale) {
+            markCancelled(sale.header);
+            sale.header.set(VEN_SERIE, series)
+                .set(VEN_EXPORTOU_RETAGUARDA, u"S"_s)
+                .set(VEN_HR_EMISSAO, g.clock.now().timeOnly())
+                .clear(VEN_NUMERO_PREVENDA)
+                .clear(VEN_NR_PV_DAV);
+        },
+        [&](data::Transaction& transaction) {
+            transaction.update(logOf(open, g.sessao.Identificador), {LOG_SERIE.to(series)});
+        });
+    if (!keepsNumber)
+        giveNumberBack(g, open[VEN_NUMERO]);
+    station::GravaLog(
+        g, u"022 - AVISO: 041 - Finalizou o Cancelamento da Pre NFC-e: %1-%2"_s.arg(open[VEN_NUMERO], series));
+    g.DMXML.Atualiza_Retaguarda();
+}
+
+} // namespace
+
+bool CancelaCupom(station::TG& g, bool showMessages, bool updateBackOffice)
+{
+    if (!g.DMXML.vendaAtual.exists()) {
+        if (showMessages)
+            g.prompts.ExibeMensagem(cancelInHistory);
+        return false;
+    }
+    const auto cancel = [&] {
+        editHeader(g, markCancelled);
+        station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + g.venda.NumeroCupom);
+        if (updateBackOffice)
+            g.DMXML.Atualiza_Retaguarda();
+    };
+    return cancelSale(g, showMessages,
+                      {u"O Cupom Fiscal "_s, u"O Cupom selecionado já foi cancelado."_s,
+                       u"Cupom Cancelado com sucesso."_s, satDoubt, cancel});
+}
+
+bool CancelaPreNFCe(station::TG& g, bool showMessages)
+{
+    return cancelSale(g, showMessages,
+                      {u"A Pré NFC-e "_s, u"A Pré NFC-e selecionado já foi cancelada."_s,
+                       u"Pré NFC-e Cancelada com sucesso."_s, nfceDoubt, [&] { cancelPreNFCe(g); }});
+}
+
+} // namespace issuing

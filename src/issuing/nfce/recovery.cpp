@@ -1,0 +1,98 @@
+// The two ways out for a sale whose transmission got no answer: a query, or a copy issued off line.
+#include "data/tdmxml.h"
+#include "issuing/nfce/issue.h"
+#include "issuing/nfce/setup.h"
+#include "platform/text.h"
+#include "sefaz/component.h"
+#include "station/log.h"
+#include "station/tg.h"
+
+namespace issuing {
+
+namespace {
+
+constexpr qint64 lastNumber = 999'999;
+
+QString firstUnusedNumberAbove(station::TG& g, const data::Venda& header)
+{
+    const auto ofRegister = VEN_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
+                            VEN_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] && VEN_SERIE == header[VEN_SERIE];
+    data::Transaction database = g.DM.read();
+    for (qint64 number = platform::toInteger(header[VEN_NUMERO]) + 1; number <= lastNumber; ++number) {
+        const QString text = platform::IntToStrZero(number, 6);
+        if (database.count(ofRegister && VEN_NUMERO == text) == 0)
+            return text;
+    }
+    throw platform::Error(u"A numeração da NFC-e desta série chegou ao fim."_s);
+}
+
+data::Venda offlineCopy(data::Venda header, const QString& number)
+{
+    const auto clear = [&](auto... columns) { (header.clear(columns), ...); };
+    clear(VEN_A05_ID, VEN_NR_CCF, VEN_NR_PROTOCOLO, VEN_STATUS_NFCE, VEN_ENVIO_INCERTO, VEN_DT_TRANSMISSAO,
+          VEN_HR_TRANSMISSAO, VEN_XML_GERADO, VEN_XML_RECEBIDO, VEN_CAMINHO_XML_GERADO, VEN_CAMINHO_XML_RECEBIDO,
+          VEN_CAMINHO_XML_CANCELADO);
+    return header.set(VEN_NUMERO, number).set(VEN_TPEMIS, emissaoOffLine).set(VEN_VENDA_ENCERRADA, u"N"_s);
+}
+
+} // namespace
+
+bool GeraContingencia(station::TG& g)
+{
+    data::VendaAtual& current = g.DMXML.vendaAtual;
+    const data::Venda first = current.header();
+    const QString firstNumber = first[VEN_NUMERO], series = first[VEN_SERIE];
+    const QString waitText = u"Aguarde... Gerando Contingência: "_s;
+    station::Waiting waiting(g.prompts, waitText + firstNumber);
+
+    QString link;
+    try {
+        const QString number = firstUnusedNumberAbove(g, first);
+        link = platform::NormalizaCodigoNumerico(number);
+        data::Venda closed = first;
+        closed.clear(VEN_NR_PROTOCOLO).set(VEN_VENDA_ENCERRADA, u"S"_s).set(VEN_NR_CCF, link);
+        current.reissue(closed, offlineCopy(first, number));
+        g.venda.NumeroCupom = number;
+    } catch (const platform::Error& error) {
+        station::GravaLog(
+            g, u"001 - ERRO:  ERRO AO GRAVAR NO BD A NFC-e EM CONTINGENCIA. referente CF-e/Caixa %1/%2 %3"_s.arg(
+                   firstNumber, series, error.message()));
+        return false;
+    }
+
+    waiting.show(waitText + g.venda.NumeroCupom);
+    const QString notice = u"Não foi possível enviar a NFC-e: %1-%2 para SEFAZ, foi gerada a NFC-e %3-%2 em "
+                           "Contingência. Após solucionados os problemas, a NFC-e deve ser consultada para verificar "
+                           "o Status da mesma. Se já Enviada, Cancelar, se não, Inutilizar."_s;
+    station::GravaLog(g, notice.arg(firstNumber, series, link), {.cupom = firstNumber});
+    // The first attempt leaves the local files now if it can, and otherwise with its copy.
+    g.DMXML.Atualiza_Retaguarda();
+    return true;
+}
+
+Answer ConsultaVendaAtual(station::TG& g)
+{
+    const data::Venda stored = g.DMXML.vendaAtual.header();
+    g.fiscal.NFCeEmConsulta = stored[VEN_NUMERO];
+    const sefaz::NotaFiscal* document = loadStoredDocument(g.NFe, stored);
+    const Answer answer = queryDocument(g.NFe, platform::SomenteNumeros(stored[VEN_A05_ID]));
+
+    editHeader(g, [&](data::Venda& header) {
+        recordAnswer(header, answer, document);
+        if (answer.outcome == Outcome::Authorised && document)
+            AtualizarVendaParcial(header, *document, answer, g.sessao.Identificador);
+        if (data::isFinished(header))
+            header.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+        else
+            header.clear(VEN_DT_TRANSMISSAO).clear(VEN_HR_TRANSMISSAO);
+    });
+    return answer;
+}
+
+QString transmissionWarning(const data::Venda& header)
+{
+    return u"Atenção !!! Foi realizada uma tentativa de transmissão da NFC-e: %1 em: %2 Realize a Consulta \"F11\" "
+           "para verificar o Status da mesma."_s.arg(header[VEN_NUMERO], header[VEN_DT_TRANSMISSAO].dateText());
+}
+
+} // namespace issuing

@@ -1,0 +1,105 @@
+#include "issuing/numbering.h"
+
+#include "data/schema/upgrade.h"
+#include "data/tdmxml.h"
+#include "platform/text.h"
+#include "station/log.h"
+#include "station/tg.h"
+
+#include <QHash>
+
+namespace issuing {
+
+using platform::IntToStrZero;
+
+namespace {
+
+constexpr qint64 widestGap = 10;
+
+qint64 highestRecentNumber(station::TG& g)
+{
+    const DateTime today = g.clock.today();
+    const DateTime since = today - std::chrono::days(g.config.DiasPesquisaContingencia);
+    return platform::firebird::asInteger(g.DM.read().queryValue(
+        u"SELECT MAX(CAST(VEN_NUMERO AS INTEGER)) FROM PDV_VENDA WHERE VEN_CODIGO_EMPRESA = ? AND VEN_CODIGO_ESTAB = ? "
+        "AND VEN_SERIE = ? AND VEN_DT_EMISSAO BETWEEN ? AND ?"_s,
+        {g.sessao.Empresa, g.sessao.Estabelecimento, g.sessao.Caixa, since, today}));
+}
+
+/// Each item's new order number by its old one.
+QHash<QString, QString> newOrderNumbers(std::vector<data::ItemVenda> items)
+{
+    std::ranges::sort(items, {}, [](const data::ItemVenda& item) {
+        return std::pair(item[ITV_CANCELADO] == u"S", item[ITV_CODIGO_IMP]);
+    });
+    QHash<QString, QString> numbers;
+    for (const data::ItemVenda& item : items)
+        numbers.insert(item[ITV_CODIGO_IMP], IntToStrZero(numbers.size() + 1, 4));
+    return numbers;
+}
+
+template <class R>
+void renumber(std::vector<R>& rows, data::Column<R, QString> column, const QHash<QString, QString>& numbers)
+{
+    for (R& row : rows)
+        row.set(column, numbers.value(row[column], row[column]));
+    std::ranges::sort(rows, {}, [&](const R& row) { return row[column]; });
+}
+
+} // namespace
+
+QString SincronizaNumeracaoNFCe(station::TG& g, bool show)
+{
+    const qint64 current = highestRecentNumber(g);
+    const qint64 next = g.DM.Valor_Gerador(data::GEN_VEN_CONTADOR);
+    const auto both = [&](QStringView separator) {
+        return u"NFC-e Atual:    %1%2Próxima NFC-e: %3"_s.arg(IntToStrZero(current, 6), separator,
+                                                              IntToStrZero(next, 6));
+    };
+
+    if (show)
+        g.prompts.ExibeMensagem(u"Última NFC-e Emitida nesse Banco de Dados. \r\n"_s + both(u"\r\n"));
+    if (current != 0 && current + 1 != next) {
+        if (std::abs(current + 1 - next) > widestGap) {
+            g.prompts.ExibeMensagem(
+                u"Atenção !! A diferença entre os dois números de NFC-e não pode ser maior que 10. \r\n"_s +
+                both(u"\r\n"));
+            station::GravaLog(g, u"022 - AVISO: A diferença entre os dois números não pode ser maior que 10. "_s +
+                                     both(u" "));
+            throw Abort();
+        }
+        g.DM.setGenerator(data::GEN_VEN_CONTADOR, current);
+    }
+    return IntToStrZero(next, 6);
+}
+
+QString ContaItensCupomBD(station::TG& g)
+{
+    // The database only follows the local files, and may be behind them after an outage.
+    const data::VendaAtual& current = g.DMXML.vendaAtual;
+    return current.exists() ? current.sale().nextOrderNumber() : u"0000"_s;
+}
+
+void renumberItems(station::TG& g, Online online)
+{
+    data::VendaAtual& current = g.DMXML.vendaAtual;
+    const QHash<QString, QString> numbers = newOrderNumbers(current.sale().items);
+    if (std::equal(numbers.keyBegin(), numbers.keyEnd(), numbers.begin())) {
+        if (online == Online::Required)
+            current.requireStored();
+        return;
+    }
+
+    const auto change = [&](data::RegistroVenda& sale) {
+        renumber(sale.items, ITV_CODIGO_IMP, numbers);
+        renumber(sale.grid, GIV_CODIGO_IMP, numbers);
+    };
+    if (online == Online::Required)
+        current.editOnline(change);
+    else
+        current.edit(change);
+    for (data::Promocoes::Filha& waiting : g.venda.Promocoes.CDS_PROMOCAO_FILHA)
+        waiting.NUMERO_ORDEM = numbers.value(waiting.NUMERO_ORDEM, waiting.NUMERO_ORDEM);
+}
+
+} // namespace issuing
