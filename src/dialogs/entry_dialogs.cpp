@@ -14,8 +14,8 @@ EntryDialog::EntryDialog(const QString& title, const QString& caption, station::
     ui_->lbl_Campo->setText(caption);
     ui_->edt_Entrada->setFocus();
 
-    onReturn(ui_->edt_Entrada, [this] { confirm(); });
-    bindClick(ui_->btn_Confirmar, [this] { confirm(); });
+    // On release, because the keys of a sale refuse to act while Enter is down.
+    bindKey(Qt::Key_Return, ui_->btn_Confirmar, [this] { confirm(); });
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
     bindKey(Qt::Key_Escape, [this] { reject(); });
 }

@@ -33,7 +33,7 @@ LookupForm::LookupForm(station::TG& g, const QString& title, Subject subject)
     connect(ui_->edt_Procura, &QLineEdit::textEdited, this, [this] { run([this] { search(Depth::Indexed); }); });
     connect(ui_->lst_Resultado, &QTreeWidget::itemDoubleClicked, this, [this] { run([this] { pick(); }); });
     onShow([this] { search(Depth::Anywhere); });
-    onReturn(ui_->edt_Procura, [this] { pick(); });
+    bindKey(Qt::Key_Return, [this] { pick(); });
     bindClick(ui_->btn_Copiar, [this] { pick(); });
     bindKey(Qt::Key_F8, ui_->btn_Fechar, [this] { reject(); });
     bindKey(Qt::Key_Escape, [this] { reject(); });

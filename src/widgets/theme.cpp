@@ -25,7 +25,7 @@ constexpr Colour colours[] = {
     {u"onHeader", u"#ffffff", u"#e9edf3"},    {u"good", u"#146c37", u"#6fd897"},
     {u"goodFill", u"#dcf3e4", u"#173525"},    {u"warning", u"#855000", u"#ffc966"},
     {u"warningFill", u"#ffefc9", u"#40310f"}, {u"bad", u"#b3261e", u"#ff9088"},
-    {u"badFill", u"#fde3e1", u"#48201e"},
+    {u"badFill", u"#fde3e1", u"#48201e"},     {u"brand", u"#0d4a8a", u"#14283f"},
 };
 
 /// For what the style draws by itself: check marks, arrows, scroll bars and selections.

@@ -1,8 +1,8 @@
 // The light and dark skins. All styling is in theme.qss; a widget chooses its look by its "role" property:
 //   on a label    title, caption, hint, item (the item just sold), figure (total and change), badge (a state),
-//                 notice, wait
-//   on a frame    header, card, footer
-//   on a button   primary, danger
+//                 notice, wait, name and key (on a tile), logo and mark (on the brand)
+//   on a frame    header, card, footer, brand
+//   on a button   primary, danger, tile and hero (the entries of a menu)
 //   on an edit    entry (the large field that a screen is about)
 #pragma once
 
@@ -16,7 +16,7 @@ void applySkin(Skin skin);
 
 enum class Tone { Neutral, Good, Warning, Bad };
 
-/// Colours a label, badge or edit by state. Say the state in words too.
+/// Colours a label, badge, edit or button by state. Say the state in words too.
 void setTone(QWidget* widget, Tone tone);
 
 } // namespace widgets
