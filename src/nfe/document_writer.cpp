@@ -103,4 +103,11 @@ bool TNFeW::GerarXml()
     return Gerador.ListaDeAlertas.isEmpty();
 }
 
+void TNFeW::GerarSuplemento()
+{
+    Gerador.restart();
+    Output out{NFe, Gerador, Opcoes, TimeZoneConf, clock_.today()};
+    GerarInfNFeSupl(out);
+}
+
 } // namespace nfe

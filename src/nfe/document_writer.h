@@ -34,6 +34,8 @@ public:
     /// access key in the document (Id, cNF, cDV), and "SEM GTIN" and the IPI's cEnq "999" where those were empty.
     /// Throws `EPdvDFeException` only when the municipality table is needed and cannot be read.
     bool GerarXml();
+    /// Writes the infNFeSupl group alone, for a text that is already signed.
+    void GerarSuplemento();
 
 private:
     const platform::Clock& clock_;

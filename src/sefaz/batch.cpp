@@ -21,6 +21,32 @@ Printout& printoutOf(const TPdvNFe& component, const QString& modelName)
     return *component.DANFE();
 }
 
+nfe::TNFeW writerFor(nfe::TNFe& document, const TPdvNFe& component)
+{
+    const TConfiguracoesNFe& settings = component.Configuracoes;
+    nfe::TNFeW writer(document, component.clock, component.random);
+    writer.Gerador.Opcoes.FormatoAlerta = settings.Geral.FormatoAlerta();
+    writer.Gerador.Opcoes.RetirarAcentos = settings.Geral.RetirarAcentos;
+    writer.Gerador.Opcoes.RetirarEspacos = settings.Geral.RetirarEspacos;
+    writer.Opcoes.NormatizarMunicipios = settings.Arquivos.NormatizarMunicipios;
+    writer.Opcoes.PathArquivoMunicipios = settings.Arquivos.PathArquivoMunicipios;
+    writer.Opcoes.CamposFatObrigatorios = settings.Geral.CamposFatObrigatorios;
+    writer.Opcoes.ForcarGerarTagRejeicao938 = settings.Geral.ForcarGerarTagRejeicao938;
+    writer.Opcoes.ForcarGerarTagRejeicao906 = settings.Geral.ForcarGerarTagRejeicao906;
+    writer.TimeZoneConf = settings.WebServices.TimeZoneConf;
+    writer.IdCSRT = settings.RespTec.IdCSRT;
+    writer.CSRT = settings.RespTec.CSRT;
+    return writer;
+}
+
+QString alertsOf(const nfe::TNFeW& writer)
+{
+    QString lines;
+    for (const QString& alert : writer.Gerador.ListaDeAlertas)
+        lines += alert + lineBreak;
+    return lines;
+}
+
 /// Where the first document of the text ends, with its wrapper when it has one; 0 when there is none.
 qsizetype endOfDocument(QStringView text)
 {
@@ -89,28 +115,13 @@ QString NotaFiscal::NumID() const
 
 QString NotaFiscal::write(bool indent)
 {
-    const TConfiguracoesNFe& settings = component_.Configuracoes;
-    nfe::TNFeW writer(NFe, component_.clock, component_.random);
-    writer.Gerador.Opcoes.FormatoAlerta = settings.Geral.FormatoAlerta();
-    writer.Gerador.Opcoes.RetirarAcentos = settings.Geral.RetirarAcentos;
-    writer.Gerador.Opcoes.RetirarEspacos = settings.Geral.RetirarEspacos;
+    nfe::TNFeW writer = writerFor(NFe, component_);
     writer.Gerador.Opcoes.IdentarXML = indent;
-    writer.Opcoes.NormatizarMunicipios = settings.Arquivos.NormatizarMunicipios;
-    writer.Opcoes.PathArquivoMunicipios = settings.Arquivos.PathArquivoMunicipios;
-    writer.Opcoes.CamposFatObrigatorios = settings.Geral.CamposFatObrigatorios;
-    writer.Opcoes.ForcarGerarTagRejeicao938 = settings.Geral.ForcarGerarTagRejeicao938;
-    writer.Opcoes.ForcarGerarTagRejeicao906 = settings.Geral.ForcarGerarTagRejeicao906;
-    writer.TimeZoneConf = settings.WebServices.TimeZoneConf;
-    writer.IdCSRT = settings.RespTec.IdCSRT;
-    writer.CSRT = settings.RespTec.CSRT;
-
     const QString formerId = NFe.infNFe.Id;
     writer.GerarXml();
     if (!NomeArq.isEmpty() && NFe.infNFe.Id != formerId)
         NomeArq = CalcularNomeArquivoCompleto({}, QFileInfo(NomeArq).path());
-    Alertas.clear();
-    for (const QString& alert : std::as_const(writer.Gerador.ListaDeAlertas))
-        Alertas += alert + lineBreak;
+    Alertas = alertsOf(writer);
     return withDeclaration(writer.Gerador.ArquivoFormatoXML);
 }
 
@@ -120,20 +131,29 @@ const QString& NotaFiscal::GerarXML()
     return xml_;
 }
 
+QString NotaFiscal::writeSupplement()
+{
+    const double version = NFe.infNFe.GetVersao();
+    NFe.infNFeSupl.qrCode = component_.GetURLQRCode(QrCodeFields::of(NFe));
+    if (version >= 4)
+        NFe.infNFeSupl.urlChave = component_.GetURLConsultaNFCe(NFe.ide.cUF, NFe.ide.tpAmb, version);
+    nfe::TNFeW writer = writerFor(NFe, component_);
+    writer.GerarSuplemento();
+    Alertas += alertsOf(writer);
+    return writer.Gerador.ArquivoFormatoXML;
+}
+
 void NotaFiscal::Assinar()
 {
     if (!component_.SSL.AntesDeAssinar)
         component_.SSL.ValidarCNPJCertificado(NFe.emit.CNPJCPF);
+    NFe.infNFeSupl = {};
     QString xml = component_.SSL.Assinar(write(false), {u"NFe"_s, u"infNFe"_s});
-    NFe.Signature.readFrom(xml.mid(xml.lastIndexOf(u"</infNFe>")));
-
-    if (NFe.ide.mod == 65) {
-        const double version = NFe.infNFe.GetVersao();
-        NFe.infNFeSupl.qrCode = component_.GetURLQRCode(QrCodeFields::of(NFe));
-        if (version >= 4)
-            NFe.infNFeSupl.urlChave = component_.GetURLConsultaNFCe(NFe.ide.cUF, NFe.ide.tpAmb, version);
-        xml = write(false);
-    }
+    constexpr QStringView signedEnd = u"</infNFe>";
+    const qsizetype afterSigned = xml.lastIndexOf(signedEnd) + signedEnd.size();
+    NFe.Signature.readFrom(xml.mid(afterSigned));
+    if (NFe.ide.mod == 65)
+        xml.insert(afterSigned, writeSupplement());
     xml_ = withDeclaration(xml);
     isSigned_ = true;
 

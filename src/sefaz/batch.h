@@ -76,6 +76,8 @@ public:
 private:
     void reset();
     QString write(bool indent);
+    /// The QR code's group, which depends on the signature and so lies outside it.
+    QString writeSupplement();
 
     TPdvNFe& component_;
     QString xml_;

@@ -27,11 +27,13 @@ TEST_F(Signature, OfAnNfceIsAcceptedByAnotherVerifierAlsoWhenMadeTwice)
     NotaFiscal& note = addNote();
     note.Assinar();
     note.Assinar();
-    const QString xml = note.GerarXML();
+    const QString xml = note.XMLDocumento();
 
+    EXPECT_TRUE(xmlsecAccepts(note.GerarXML(), u"infNFe"_s));
     EXPECT_TRUE(xmlsecAccepts(xml, u"infNFe"_s));
     EXPECT_FALSE(xmlsecAccepts(QString(xml).replace(u"PÃO"_s, u"PAO"_s), u"infNFe"_s));
     EXPECT_EQ(xml.count(u"<Signature "), 1);
+    EXPECT_EQ(xml.count(u"<infNFeSupl>"), 1);
     EXPECT_THAT(xml, Has(u"URI=\"#NFe"_s + note.NumID()));
     EXPECT_THAT(xml, Has(u"#rsa-sha1"_s));
     EXPECT_THAT(xml, Has(u"</infNFe><infNFeSupl>"_s));

@@ -52,7 +52,7 @@ Verdict check(xmlDoc* document, xmlSchema* schema)
 Verdict SchemaValidator::validate(const QString& xml, const QString& schemaPath)
 {
     try {
-        const XmlTree document = parseXml(xml);
+        const XmlTree document = parseXml(xml, TreeUse::Read);
         const qint64 modified = QFileInfo(schemaPath).lastModified().toMSecsSinceEpoch();
         Compiled& compiled = schemas_[schemaPath];
         if (!compiled.schema || compiled.modified != modified)
