@@ -1,0 +1,36 @@
+// When the contingency thread makes its passes.
+#pragma once
+
+#include "issuing/contingency/thread.h"
+
+#include <QTimer>
+
+namespace shell {
+
+class Contingency {
+public:
+    explicit Contingency(station::TG& g);
+
+    /// Sets the timer by the settings. A countdown whose settings did not change goes on.
+    void schedule();
+    /// What the timer does. False when no pass began: one is running, or a payment is open.
+    bool startPass() { return thread_.start(); }
+    bool isRunning() const { return thread_.isRunning(); }
+    /// Stops the timer, and a pass after the note in progress.
+    void stop();
+
+    /// "(P)" between passes.
+    const QString& stage() const { return stage_; }
+    std::function<void()> onStage;
+
+    QTimer TimerContingencias;
+
+private:
+    void showStage(const QString& stage);
+
+    station::TG& g_;
+    QString stage_ = issuing::ThreadContingencias::pronto;
+    issuing::ThreadContingencias thread_;
+};
+
+} // namespace shell

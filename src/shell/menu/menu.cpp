@@ -1,0 +1,196 @@
+#include "shell/menu/menu.h"
+
+#include "data/tdmxml.h"
+#include "shell/brand.h"
+#include "shell/contingency.h"
+#include "shell/menu/entries.h"
+#include "shell/menu/tile.h"
+#include "shell/screens.h"
+#include "station/start.h"
+#include "station/tg.h"
+#include "ui_menu.h"
+#include "widgets/application.h"
+#include "widgets/theme.h"
+
+#include <QScreen>
+
+namespace shell {
+namespace {
+
+using namespace std::chrono_literals;
+using widgets::Tone;
+
+constexpr int tilesInRow = 2;
+
+/// `isUp` is nothing while the link has not been tried.
+void showLink(QPushButton* button, const QString& name, std::optional<bool> isUp)
+{
+    button->setText(name + u'\n' + (!isUp ? u"CONSULTAR"_s : *isUp ? u"ON-LINE"_s : u"OFF-LINE"_s));
+    widgets::setTone(button, !isUp ? Tone::Neutral : *isUp ? Tone::Good : Tone::Bad);
+}
+
+std::optional<bool> isFiscalLinkUp(const station::TG& g)
+{
+    const station::EstadoFiscal& state = g.fiscal;
+    if (g.sessao.SAT) {
+        if (state.StatusSAT.isEmpty())
+            return {};
+        return state.StatusSAT != u"SAT INOPERANTE" && !state.DataStatusFiscal.isEmpty();
+    }
+    if (!state.SefazOnLine && state.DataStatusFiscal.isEmpty())
+        return {};
+    return state.SefazOnLine;
+}
+
+} // namespace
+
+Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
+    : g_(g), contingency_(contingency), ui_(std::make_unique<Ui::Menu>())
+{
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window);
+    setGeometry(screen()->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+    ui_->lbl_Usuario->setText(u"%1 - %2"_s.arg(g.sessao.Usuario.Codigo, g.sessao.Usuario.Nome));
+    layOutBrand();
+    layOutEntries();
+    startTimers();
+
+    // On release, so that the screen that opens does not find the key down.
+    bindKey(Qt::Key_Return, [this] {
+        if (auto* tile = dynamic_cast<Tile*>(focusWidget()))
+            actions_.at(tile)();
+    });
+    bindKey(Qt::CTRL | Qt::Key_B, ui_->sb_ConectarBD, [this] { open([this] { reconnect(); }); });
+    bindKey(Qt::CTRL | Qt::Key_S, ui_->sb_StatusSEFAZ, [this] { open([this] { ConsultaStatusFiscal(g_); }); });
+    bindKey(Qt::Key_F8, ui_->btn_Sair, [this] { reject(); });
+    onShow([this] { refresh(); });
+    // F8 also closes every screen and message, so one press too many must not end the program.
+    onClose([this] {
+        if (!g_.prompts.confirm(u"Deseja sair do ZOZ?"_s))
+            throw Abort();
+    });
+}
+
+Tfrm_Menu::~Tfrm_Menu()
+{
+    contingency_.onStage = nullptr;
+}
+
+void Tfrm_Menu::layOutBrand()
+{
+    auto* brand = new BrandPanel;
+    lbl_Hora = brand->addLine(u"lbl_Hora"_s, u"item"_s);
+    lbl_Data = brand->addLine(u"lbl_Data"_s, u"hint"_s);
+    ui_->lay_Marca->addWidget(brand);
+    showClock();
+}
+
+void Tfrm_Menu::layOutEntries()
+{
+    men_Venda = addTile(saleEntry(), Tile::Look::Hero);
+    ui_->lay_Entradas->addWidget(men_Venda, 2);
+    men_Venda->setFocus();
+
+    for (const MenuGroup& group : menuGroups(g_.sessao.SAT)) {
+        auto* title = new QLabel(group.title.toUpper());
+        title->setProperty("role", u"caption"_s);
+        ui_->lay_Entradas->addSpacing(8);
+        ui_->lay_Entradas->addWidget(title);
+
+        auto* grid = new QGridLayout;
+        grid->setSpacing(10);
+        for (int column = 0; column < tilesInRow; ++column)
+            grid->setColumnStretch(column, 1);
+        for (int place = 0; const MenuEntry& entry : group.entries) {
+            grid->addWidget(addTile(entry, Tile::Look::Plain), place / tilesInRow, place % tilesInRow);
+            ++place;
+        }
+        ui_->lay_Entradas->addLayout(grid, grid->rowCount() + 1);
+    }
+}
+
+Tile* Tfrm_Menu::addTile(const MenuEntry& entry, Tile::Look look)
+{
+    auto* tile = new Tile(entry.name, entry.key, entry.title, entry.hint, look);
+    actions_[tile] = [this, screen = entry.open] { open([&] { screen(g_); }); };
+    bindKey(entry.key, tile, actions_[tile]);
+    return tile;
+}
+
+void Tfrm_Menu::startTimers()
+{
+    tmr_Relogio.callOnTimeout(this, [this] { showClock(); });
+    tmr_Relogio.start(1s);
+
+    // `run` skips it while a screen is open. Off line it does not try: a connection may keep the operator waiting.
+    tmr_Mensagem.callOnTimeout(this, [this] {
+        run([this] {
+            if (g_.DM.isOnline() && !station::VerificaConexaoBanco(g_))
+                refresh();
+        });
+    });
+    tmr_Mensagem.start(1min);
+
+    ui_->lbl_Envio->setVisible(!g_.sessao.SAT);
+    ui_->lbl_Contingencia->setVisible(!g_.sessao.SAT);
+    ui_->lbl_Contingencia->setText(contingency_.stage());
+    contingency_.onStage = [this] {
+        ui_->lbl_Contingencia->setText(contingency_.stage());
+        if (!contingency_.isRunning())
+            run([this] { VerificaNFCePendentes(); });
+    };
+}
+
+void Tfrm_Menu::open(const widgets::Handler& action)
+{
+    widgets::guard(action);
+    refresh();
+}
+
+void Tfrm_Menu::reconnect()
+{
+    if (!station::VerificaConexaoBanco(g_))
+        station::refuse(g_.prompts, u"O banco de dados está OFF-LINE."_s, g_.DM.connectionError());
+    g_.DMXML.VerificaConexao();
+    g_.DMXML.Atualiza_Retaguarda();
+    g_.prompts.ExibeMensagemSimples(u"O banco de dados está ON-LINE."_s);
+}
+
+void Tfrm_Menu::refresh()
+{
+    const station::SessaoPDV& sessao = g_.sessao;
+    const QString document = sessao.SAT ? u"CF-e SAT"_s : u"NFC-e"_s;
+    const QString caixa = sessao.Caixa.isEmpty() ? u"não cadastrado"_s : sessao.Caixa;
+    ui_->lbl_Loja->setText(g_.DMXML.establishment().value_or(data::Estabelecimento())[ESR_DESCRICAO]);
+    ui_->lbl_Caixa->setText(u"Caixa %1  ·  %2  ·  Empresa %3, estabelecimento %4"_s.arg(
+        caixa, document, QString::number(sessao.Empresa), sessao.Estabelecimento));
+    ui_->lbl_Ambiente->setVisible(g_.config.emHomologacao());
+    widgets::setTone(ui_->lbl_Ambiente, Tone::Warning);
+
+    const data::VendaAtual& sale = g_.DMXML.vendaAtual;
+    men_Venda->setHint(sale.isOpen() ? u"Continuar a venda %1, que ficou em aberto"_s.arg(sale.header()[VEN_NUMERO])
+                                     : u"Registrar itens, receber e emitir o cupom fiscal"_s);
+    VerificaNFCePendentes();
+    showLink(ui_->sb_ConectarBD, u"Ctrl+B - BD"_s, g_.DM.isOnline());
+    showLink(ui_->sb_StatusSEFAZ, sessao.SAT ? u"Ctrl+S - SAT"_s : u"Ctrl+S - SEFAZ"_s, isFiscalLinkUp(g_));
+    contingency_.schedule();
+}
+
+void Tfrm_Menu::showClock()
+{
+    const DateTime now = g_.clock.now();
+    lbl_Hora->setText(now.timeText());
+    lbl_Data->setText(now.dateText());
+}
+
+void Tfrm_Menu::VerificaNFCePendentes()
+{
+    if (g_.sessao.SAT || !g_.DM.isOnline() || contingency_.isRunning())
+        return;
+    const qint64 pending = g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).total();
+    ui_->lbl_Mensagem->setText(pending ? u"NFC-e pendentes de envio à SEFAZ: %1"_s.arg(pending) : QString());
+    widgets::setTone(ui_->lbl_Mensagem, Tone::Warning);
+}
+
+} // namespace shell

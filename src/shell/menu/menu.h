@@ -1,0 +1,55 @@
+// The main menu: the way to every screen, the state of the station, and the timers that run behind the screens.
+#pragma once
+
+#include "shell/menu/tile.h"
+#include "widgets/form.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class QLabel;
+
+namespace station {
+class TG;
+}
+
+namespace Ui {
+class Menu;
+}
+
+namespace shell {
+
+class Contingency;
+struct MenuEntry;
+
+class Tfrm_Menu : public widgets::Form {
+public:
+    Tfrm_Menu(station::TG& g, Contingency& contingency);
+    ~Tfrm_Menu() override;
+
+private:
+    void layOutBrand();
+    void layOutEntries();
+    Tile* addTile(const MenuEntry& entry, Tile::Look);
+    void startTimers();
+
+    /// Runs `action`, and then shows whatever it changed, also when it was refused.
+    void open(const widgets::Handler& action);
+    void reconnect();
+    void refresh();
+    void showClock();
+    void VerificaNFCePendentes();
+
+    station::TG& g_;
+    Contingency& contingency_;
+    std::unique_ptr<Ui::Menu> ui_;
+    std::map<const Tile*, widgets::Handler> actions_;
+    Tile* men_Venda = nullptr;
+    QLabel* lbl_Hora = nullptr;
+    QLabel* lbl_Data = nullptr;
+    QTimer tmr_Relogio;
+    QTimer tmr_Mensagem;
+};
+
+} // namespace shell

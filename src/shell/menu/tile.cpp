@@ -1,0 +1,75 @@
+#include "shell/menu/tile.h"
+
+#include "platform/error.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QStyle>
+
+namespace shell {
+namespace {
+
+QLabel* newLabel(const QString& text, const QString& role)
+{
+    auto* label = new QLabel(text);
+    label->setProperty("role", role);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+Tile::Tile(const QString& name, QKeyCombination key, const QString& title, const QString& hint, Look look)
+    : hint_(newLabel(hint, u"hint"_s))
+{
+    const bool isHero = look == Look::Hero;
+    setObjectName(name);
+    setAccessibleName(title);
+    setProperty("role", isHero ? u"hero"_s : u"tile"_s);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    hint_->setObjectName(name + u"_Dica"_s);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addStretch();
+    texts->addWidget(newLabel(title, isHero ? u"item"_s : u"name"_s));
+    texts->addWidget(hint_);
+    texts->addStretch();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(isHero ? QMargins(24, 14, 24, 14) : QMargins(14, 6, 10, 6));
+    row->setSpacing(isHero ? 24 : 14);
+    QLabel* keyCap = newLabel(QKeySequence(key).toString(), u"key"_s);
+    keyCap->setAlignment(Qt::AlignCenter);
+    row->addWidget(keyCap, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+}
+
+void Tile::setHint(const QString& hint)
+{
+    hint_->setText(hint);
+}
+
+QSize Tile::sizeHint() const
+{
+    return layout()->sizeHint().grownBy({0, 10, 0, 10});
+}
+
+QSize Tile::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+void Tile::resizeEvent(QResizeEvent*)
+{
+    const bool isRoomy = window()->width() >= 1280 && window()->height() >= 900;
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->property("roomy").toBool() == isRoomy)
+            continue;
+        label->setProperty("roomy", isRoomy);
+        label->style()->unpolish(label);
+        label->style()->polish(label);
+    }
+}
+
+} // namespace shell

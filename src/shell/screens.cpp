@@ -1,0 +1,164 @@
+#include "shell/screens.h"
+
+#include "issuing/nfce/setup.h"
+#include "issuing/numbering.h"
+#include "issuing/sat/setup.h"
+#include "issuing/status.h"
+#include "receipts/printer_setup.h"
+#include "sale/screen/sale_screen.h"
+#include "sat/pdv_sat.h"
+#include "sefaz/component.h"
+#include "shell/menu/utilities.h"
+#include "shell/settings/settings_form.h"
+#include "station/access.h"
+#include "station/start.h"
+#include "station/tg.h"
+#include "widgets/application.h"
+
+namespace shell {
+namespace {
+
+using station::CodigoTela;
+using station::TelaAberta;
+using station::TG;
+namespace programa = station::programa;
+
+const Screen screens[] = {
+    {CodigoTela::Venda, AbreTelaVenda},
+    {CodigoTela::Configuracoes, AbreConfiguracoes},
+    {CodigoTela::ConsultaItens, AbreConsultaItens},
+};
+
+void require(bool alreadyExplained)
+{
+    if (!alreadyExplained)
+        throw Abort();
+}
+
+/// For the screens that have no right of their own, yet reach the passwords or the database file.
+void requireManager(TG& g)
+{
+    require(g.sessao.UsuarioGerente || station::SolicitaSenhaGerente(g));
+}
+
+void showSatStatus(TG& g)
+{
+    require(issuing::StatusSAT(g));
+    const sat::TPdvSATStatus& status = g.SAT.Status;
+    const QStringList lines{
+        u"Número de série: "_s + status.NSERIE,
+        u"Estado de operação: "_s + sat::EstadoOperacaoToStr(status.ESTADO_OPERACAO),
+        u"Rede: "_s + sat::StatusLanToStr(status.STATUS_LAN),
+        u"Bateria: "_s + sat::NivelBateriaToStr(status.NIVEL_BATERIA),
+        u"Memória usada: %1 de %2"_s.arg(status.MT_USADA, status.MT_TOTAL),
+        u"Data e hora: %1 %2"_s.arg(g.fiscal.DataStatusFiscal, g.fiscal.HoraStatusFiscal),
+        u"Versão do software básico: "_s + status.VER_SB,
+        u"Ambiente: "_s + g.fiscal.DescricaoAmbiente,
+        u"Último CF-e: "_s + status.ULTIMO_CFe,
+        u"Última comunicação com a SEFAZ: "_s + status.DH_ULTIMA.format(u"dd/mm/yyyy hh:nn"),
+        u"Vencimento do certificado: "_s + status.CERT_VENCIMENTO.dateText(),
+    };
+    g.prompts.ExibeMensagemSimples(lines.join(u'\n'), u"Status Operacional do SAT"_s);
+    issuing::CopiaRedeSAT(g);
+}
+
+void showSefazStatus(TG& g)
+{
+    try {
+        issuing::StatusSAT(g);
+    } catch (const platform::Error& error) {
+        station::refuse(g.prompts, u"A SEFAZ não respondeu à consulta de status."_s, error.message());
+    }
+    const auto& answer = g.NFe.WebServices.StatusServico;
+    const QStringList lines{
+        u"%1 - %2"_s.arg(QString::number(answer.cStat), answer.xMotivo),
+        u"Ambiente: "_s + g.fiscal.DescricaoAmbiente,
+        u"Versão: "_s + g.fiscal.VersaoStatusFiscal,
+    };
+    g.prompts.ExibeMensagemSimples(lines.join(u'\n'), u"Status do Serviço"_s);
+}
+
+} // namespace
+
+void AbreTelaVenda(TG& g)
+{
+    require(station::NumeroCaixa(g));
+    station::requireRight(g, programa::emissorCupom);
+    if (!g.sessao.SAT)
+        issuing::ConfiguraNFCe(g);
+    if (!g.config.AcionaOperadorCadaCupom) {
+        const TelaAberta asking(g, CodigoTela::Operador);
+        require(station::SolicitaOperador(g));
+    }
+    const TelaAberta open(g, CodigoTela::Venda);
+    sale::Tfrm_Venda(g, widgets::frontWindow()).exec();
+}
+
+void AbreConsultaItens(TG& g)
+{
+    const TelaAberta open(g, CodigoTela::ConsultaItens);
+    g.prompts.lookUp(station::Lookup::Item, u"Consulta de Itens"_s, false);
+}
+
+void AbreConsultaClientes(TG& g)
+{
+    station::requireRight(g, programa::consultaClientes);
+    g.prompts.lookUp(station::Lookup::Cliente, u"Consulta de Clientes"_s, false);
+}
+
+void AbreConsultaVendedores(TG& g)
+{
+    station::requireRight(g, programa::consultaVendedores);
+    g.prompts.lookUp(station::Lookup::Vendedor, u"Consulta de Vendedores"_s, false);
+}
+
+void AbreConfiguracoes(TG& g)
+{
+    requireManager(g);
+    const TelaAberta open(g, CodigoTela::Configuracoes);
+    Tfrm_ConfigGeral(g).exec();
+}
+
+void AbreUtilitarios(TG& g)
+{
+    requireManager(g);
+    Tfrm_Utilitarios(g).exec();
+}
+
+void AbrirGaveta(TG& g)
+{
+    station::requireRight(g, programa::abrirGaveta);
+    if (g.config.Gaveta.isEmpty())
+        station::refuse(g.prompts, u"Nenhuma gaveta foi informada em Configurações, Impressora e gaveta."_s);
+    receipts::AbreGaveta(g);
+}
+
+void ConfereNumeracaoNFCe(TG& g)
+{
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+    issuing::SincronizaNumeracaoNFCe(g, true);
+}
+
+void ConsultaStatusFiscal(TG& g)
+{
+    if (g.sessao.SAT)
+        showSatStatus(g);
+    else
+        showSefazStatus(g);
+}
+
+const Screen* findScreen(CodigoTela code)
+{
+    const auto* screen = std::ranges::find(screens, code, &Screen::code);
+    return screen == std::end(screens) ? nullptr : screen;
+}
+
+bool opensWithinSale(CodigoTela code)
+{
+    using enum CodigoTela;
+    return QList{Pagamento, Cliente, Parcelas, MultiplosCartoes, OperadoraCartao, Observacoes, Entrega, Operador}
+        .contains(code);
+}
+
+} // namespace shell

@@ -1,0 +1,30 @@
+// What the main menu and the launcher open, each with the checks that come before it. A refusal throws `Abort`.
+#pragma once
+
+#include "station/screens.h"
+
+namespace shell {
+
+void AbreTelaVenda(station::TG& g);
+void AbreConsultaItens(station::TG& g);
+void AbreConsultaClientes(station::TG& g);
+void AbreConsultaVendedores(station::TG& g);
+void AbreConfiguracoes(station::TG& g);
+void AbreUtilitarios(station::TG& g);
+void AbrirGaveta(station::TG& g);
+/// Shows the last and the next number, and closes a small gap between them.
+void ConfereNumeracaoNFCe(station::TG& g);
+/// Asks the tax authority, or the SAT device, and shows its answer.
+void ConsultaStatusFiscal(station::TG& g);
+
+/// One that another program may open by its code.
+struct Screen {
+    station::CodigoTela code;
+    void (*open)(station::TG&);
+};
+
+/// Null for a code that opens nothing by itself.
+const Screen* findScreen(station::CodigoTela code);
+bool opensWithinSale(station::CodigoTela code);
+
+} // namespace shell
