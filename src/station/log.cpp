@@ -20,10 +20,11 @@ QString stationAndUser(const SessaoPDV& sessao)
     return text;
 }
 
-data::Log logLine(const TG& g, const QString& text, const LogDetails& details)
+} // namespace
+
+data::Log logLine(const SessaoPDV& sessao, const QString& numeroCupom, DateTime now, const QString& text,
+                  const LogDetails& details)
 {
-    const SessaoPDV& sessao = g.sessao;
-    const DateTime now = g.clock.now();
     const auto itemNumber = platform::parseInteger(details.item);
     return data::Log()
         .set(LOG_CODIGO_EMPRESA, sessao.Empresa)
@@ -37,18 +38,16 @@ data::Log logLine(const TG& g, const QString& text, const LogDetails& details)
         .set(LOG_SERIE, orIfBlank(sessao.Caixa, u"0000"_s))
         .set(LOG_CODIGO_OPERADOR, orIfBlank(sessao.Operador.Codigo, sessao.Usuario.Codigo))
         .set(LOG_CODIGO_ITEM, itemNumber ? QString::number(*itemNumber) : details.item)
-        .set(LOG_NUMERO_CUPOM, orIfBlank(details.cupom, g.venda.NumeroCupom))
+        .set(LOG_NUMERO_CUPOM, orIfBlank(details.cupom, numeroCupom))
         .set(LOG_NUMERO_IMPRESSORA_FISCAL, sessao.Identificador);
 }
-
-} // namespace
 
 bool GravaLog(TG& g, const QString& text, const LogDetails& details)
 {
     if (!g.sessao.isLoggedIn())
         return true;
     try {
-        g.DMXML.saveLog(logLine(g, text, details));
+        g.DMXML.saveLog(logLine(g.sessao, g.venda.NumeroCupom, g.clock.now(), text, details));
         return true;
     } catch (const std::exception& error) {
         g.prompts.ExibeMensagem(u"Não foi possível gerar o Log do Sistema. "_s + messageOf(error));

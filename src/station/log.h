@@ -1,10 +1,15 @@
 // The numbered log. Every text opens with its class: "001 - ERRO:", "022 - AVISO:" and so on.
 #pragma once
 
-#include "platform/error.h"
+#include "platform/date_time.h"
+
+namespace data {
+struct Log;
+}
 
 namespace station {
 
+struct SessaoPDV;
 class TG;
 
 /// `GravaLog(g, text, {.item = code})`.
@@ -20,5 +25,9 @@ struct LogDetails {
 /// Into the database, or into the local file until that answers. Before the login it writes nothing and is true.
 /// Never throws: a failure is shown and gives false.
 bool GravaLog(TG& g, const QString& text, const LogDetails& details = {});
+
+/// The row that `GravaLog` writes, for a thread that has only copies of the station's values.
+data::Log logLine(const SessaoPDV& sessao, const QString& numeroCupom, DateTime now, const QString& text,
+                  const LogDetails& details);
 
 } // namespace station

@@ -6,10 +6,15 @@
 
 namespace issuing {
 
+struct MessageParts;
+
 /// The payment screen's closing. True when the sale is closed with its CF-e, whose number is then
 /// `g.venda.NumeroCupom` and `NumeroUltimoDocumento`; the caller goes on to `Atualiza_Retaguarda`. False, after the
 /// reason was shown or logged, leaves it open. Sets `g.venda.OperacaoConcluida` to the result. Never throws.
 bool GerarXMLVenda_SAT(station::TG& g, const Fechamento& fechamento = {});
+
+/// What follows the approximate taxes in a CF-e's additional information.
+QString cfeMessage(const MessageParts& parts);
 
 /// Fills, sends, records and prints, with `mensagem` as the additional information. `comprovantes`: the closing left
 /// debit receipts in the coupon's file. Never throws.

@@ -1,4 +1,4 @@
-// Bringing the SAT device up. Each routine is false after its message, and none throws.
+// Bringing the SAT device up. A routine with a result is false after its message, and does not throw.
 #pragma once
 
 namespace station {
@@ -16,6 +16,8 @@ bool AtivaSAT(station::TG& g);
 /// Whether the device says that it is in operation. Sets `g.fiscal.StatusSAT`.
 bool VerificaSATOperacao(station::TG& g);
 
+/// Fills `g.SAT.Status`. An answer without it is refused with `Abort`, because the former status would pass for new.
+void requireSatStatus(station::TG& g);
 /// Copies the device's network, as of the last status answer, into `g.config`; the next save of the settings keeps it.
 void CopiaRedeSAT(station::TG& g);
 
