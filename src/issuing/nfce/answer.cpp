@@ -19,27 +19,6 @@ bool isOneOf(int cStat, std::initializer_list<int> codes)
     return std::ranges::find(codes, cStat) != codes.end();
 }
 
-/// Runs an exchange, and takes what the service and its failure, if any, have to say.
-Answer exchange(const sefaz::TDFeWebService& service, const std::function<void()>& run)
-{
-    Answer answer;
-    try {
-        run();
-    } catch (const nfe::EPdvDFeException& error) {
-        answer.failure = error.kind;
-        answer.errorText = error.message();
-    } catch (const std::exception& error) {
-        // Nothing says how far it got.
-        answer.failure = Failure::Transport;
-        answer.errorText = messageOf(error);
-    }
-    answer.cStat = service.cStat;
-    answer.xMotivo = service.xMotivo;
-    answer.versao = service.versao;
-    answer.xml = service.RespostaServico;
-    return answer;
-}
-
 Outcome withoutStatus(const Answer& answer)
 {
     const Failure failure = answer.failure.value_or(Failure::Transport);
@@ -137,6 +116,26 @@ bool isAuthorisation(int cStat)
 bool isDenial(int cStat)
 {
     return isOneOf(cStat, {110, 301, 302, 303});
+}
+
+Answer exchange(const sefaz::TDFeWebService& service, const std::function<void()>& run)
+{
+    Answer answer;
+    try {
+        run();
+    } catch (const nfe::EPdvDFeException& error) {
+        answer.failure = error.kind;
+        answer.errorText = error.message();
+    } catch (const std::exception& error) {
+        // Nothing says how far it got.
+        answer.failure = Failure::Transport;
+        answer.errorText = messageOf(error);
+    }
+    answer.cStat = service.cStat;
+    answer.xMotivo = service.xMotivo;
+    answer.versao = service.versao;
+    answer.xml = service.RespostaServico;
+    return answer;
 }
 
 Answer sendDocument(sefaz::TPdvNFe& component, const QString& lote)

@@ -7,6 +7,7 @@
 
 namespace sefaz {
 class NotaFiscal;
+class TDFeWebService;
 class TPdvNFe;
 } // namespace sefaz
 
@@ -51,6 +52,8 @@ struct Answer {
 bool isAuthorisation(int cStat);
 bool isDenial(int cStat);
 
+/// Runs an exchange, and takes what the service and its failure, if any, have to say; `outcome` is left to the caller.
+Answer exchange(const sefaz::TDFeWebService& service, const std::function<void()>& run);
 /// Sends the batch's one document as it is signed, and waits for the answer. Never throws.
 Answer sendDocument(sefaz::TPdvNFe& component, const QString& lote);
 /// Asks for a key. When the batch holds its signed document the digests must agree, and that document then gets the

@@ -1,5 +1,6 @@
 #include "issuing/sat/issue.h"
 
+#include "data/sale/delivery.h"
 #include "data/tdmxml.h"
 #include "issuing/document_rules.h"
 #include "issuing/events.h"
@@ -110,7 +111,11 @@ void reportUnknownOutcome(TG& g, const QString& details)
 
 void reportRefusal(TG& g, const sat::TPdvSATResposta& answer)
 {
-    const QString reason = QString::number(answer.CodigoAdicional) + u'-' + answer.MensagemRetorno;
+    const bool wasRefused =
+        answer.CodigoRetorno > sat::retorno::vendaEmitida && answer.CodigoRetorno < sat::retorno::cancelamentoEmitido;
+    const QString reason =
+        QString::number(answer.CodigoAdicional) + u'-' +
+        (wasRefused ? answer.MensagemRetorno : u"O SAT não recebeu a venda. Finalize-a novamente."_s);
     g.prompts.ExibeMensagem(logPrefix + u"SAT: "_s + reason);
     GravaLog(g, logPrefix + u"SAT. %1 %2-%3 %4"_s.arg(reason, QString::number(answer.CodigoSEFAZ), answer.MensagemSEFAZ,
                                                       headerOf(g)[VEN_NUMERO]));
@@ -178,7 +183,7 @@ QString saleData(TG& g, const QString& mensagem)
     return cfe.GerarXML(true);
 }
 
-bool issue(TG& g, const QString& mensagem, bool hasReceipts)
+void issue(TG& g, const QString& mensagem, bool hasReceipts)
 {
     if (!ConfiguraSAT(g) || !ConfiguraPdvSAT(g))
         throw Abort();
@@ -202,7 +207,6 @@ bool issue(TG& g, const QString& mensagem, bool hasReceipts)
         forgetSession(g);
         reportRefusal(g, g.SAT.Resposta);
     }
-    return outcome == SessionOutcome::Issued;
 }
 
 PendingSession settleSession(TG& g)
@@ -219,8 +223,8 @@ PendingSession settleSession(TG& g)
 
     // The closing that sent the sale wrote its receipts first.
     finish(g, !receipts::debitReceipts(g.DMXML.vendaAtual.sale(), {}, g.config, true).isEmpty());
-    const QString text = u"O SAT já havia emitido o CF-e %1 para esta venda, que foi finalizada."_s.arg(
-        headerOf(g)[VEN_NUMERO]);
+    const QString text =
+        u"O SAT já havia emitido o CF-e %1 para esta venda, que foi finalizada."_s.arg(headerOf(g)[VEN_NUMERO]);
     GravaLog(g, u"022 - AVISO: "_s + text);
     g.prompts.ExibeMensagem(text);
     return PendingSession::Issued;
@@ -233,14 +237,15 @@ bool GeraCFe(TG& g, const QString& mensagem, bool comprovantes)
     if (const PendingSession pending = ConsultaSessaoPendente(g); pending != PendingSession::None)
         return pending == PendingSession::Issued;
     try {
-        return issue(g, mensagem, comprovantes);
+        if (g.DMXML.vendaAtual.isOpen())
+            issue(g, mensagem, comprovantes);
     } catch (const std::exception& error) {
         station::DestravarTecladoGeral(g);
         GravaLog(g, logPrefix + u"ERRO AO GERAR VENDA: "_s + headerOf(g)[VEN_NUMERO] + u' ' + messageOf(error));
         if (hasPendingSession(headerOf(g)))
             reportUnknownOutcome(g, messageOf(error));
-        return headerOf(g)[VEN_VENDA_ENCERRADA] == u"S";
     }
+    return data::isBookable(headerOf(g));
 }
 
 bool hasPendingSession(const Venda& header)

@@ -107,13 +107,12 @@ bool AtivaSAT(TG& g)
     if (!ConfiguraSAT(g))
         return false;
     return reportingFailure(g, [&] {
-               if (platform::isBlank(g.emitente.CNPJ))
-                   throw Error(u"O CNPJ do Estabelecimento deve ser informado ( Varesso )"_s);
-               if (platform::isBlank(g.emitente.CodigoUF))
-                   throw Error(u"O Código da UF do Estabelecimento deve ser informado ( Varesso )."_s);
-               g.SAT.AtivarSAT(activateWithOwnCertificate, g.emitente.CNPJ,
-                               int(platform::toInteger(g.emitente.CodigoUF)));
-           });
+        if (platform::isBlank(g.emitente.CNPJ))
+            throw Error(u"O CNPJ do Estabelecimento deve ser informado ( Varesso )"_s);
+        if (platform::isBlank(g.emitente.CodigoUF))
+            throw Error(u"O Código da UF do Estabelecimento deve ser informado ( Varesso )."_s);
+        g.SAT.AtivarSAT(activateWithOwnCertificate, g.emitente.CNPJ, int(platform::toInteger(g.emitente.CodigoUF)));
+    });
 }
 
 bool VerificaSATOperacao(TG& g)

@@ -1,0 +1,68 @@
+#include "issuing/nfce/withdrawal.h"
+
+#include "data/sale/rules.h"
+#include "issuing/nfce/setup.h"
+#include "platform/text.h"
+#include "sefaz/component.h"
+
+namespace issuing {
+
+using platform::toInteger;
+
+Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Venda& header,
+                  const QString& justification)
+{
+    sefaz::TNFeInutilizacao& service = component.WebServices.Inutilizacao;
+    service.Clear();
+    Answer answer = exchange(service, [&] {
+        const int number = int(toInteger(header[VEN_NUMERO]));
+        component.WebServices.Inutiliza(cnpj, justification, header[VEN_DT_EMISSAO].date().year(), 65,
+                                        int(toInteger(header[VEN_SERIE])), number, number);
+    });
+    answer.protocol = service.Protocolo;
+    answer.xml = service.RespostaSoap;
+    return answer;
+}
+
+Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header, const Substitution& substitute)
+{
+    component.EventoNFe.Evento.clear();
+    sefaz::TInfEvento& event = component.EventoNFe.Evento.New().InfEvento;
+    event.chNFe = header[VEN_A05_ID].trimmed();
+    event.CNPJ = substitute.cnpj;
+    event.dhEvento = component.clock.now();
+    event.tpEvento = nfe::teCancelamentoPorSubstituicao;
+    event.detEvento.cOrgaoAutor = substitute.cOrgaoAutor;
+    event.detEvento.tpAutor = nfe::TTpAutor::tauEmpresaEmitente;
+    event.detEvento.xJust =
+        u"CANCELAMENTO POR SUBSTITUIÇÃO DE NFC-e: %1 PELA NFC-e: %2"_s.arg(header[VEN_NUMERO], substitute.number);
+    event.detEvento.nProt = header[VEN_NR_PROTOCOLO];
+    event.detEvento.verAplic = versaoAplicativo;
+    event.detEvento.chNFeRef = substitute.key;
+
+    sefaz::TNFeEnvEvento& service = component.WebServices.EnvEvento;
+    service.Clear();
+    Answer answer = exchange(service, [&] { component.EnviarEvento(toInteger(header[VEN_NUMERO])); });
+    if (!service.EventoRetorno.retEvento.empty()) {
+        const sefaz::TRetInfEvento& result = service.EventoRetorno.retEvento.front();
+        answer.cStat = result.cStat;
+        answer.xMotivo = result.xMotivo;
+        answer.protocol = result.isRegistered() ? result.nProt : QString();
+    }
+    return answer;
+}
+
+void recordVoiding(data::Venda& header, const Answer& answer, const QString& justification)
+{
+    header.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+        .set(VEN_VENDA_CANCELADA, u"S"_s)
+        .set(VEN_NATUREZA_OP, u"04"_s)
+        .set(VEN_MOTIVO_CANCELAMENTO, justification)
+        .set(VEN_NR_PROTOCOLO_INUTILIZACAO, answer.protocol)
+        .set(VEN_XML_CANCELADO, answer.xml.toUtf8())
+        .set(VEN_STATUS_NFCE, QString::number(answer.cStat))
+        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(header[VEN_CODIGO_CLIENTE], data::finalConsumerCode))
+        .set(VEN_ENVIO_INCERTO, u"N"_s);
+}
+
+} // namespace issuing

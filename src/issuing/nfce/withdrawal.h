@@ -1,0 +1,30 @@
+// The two ways of taking back a first attempt that was re-issued: voiding its number, or, when it was authorised after
+// all, cancelling it by substitution. Nothing here knows the station.
+#pragma once
+
+#include "issuing/nfce/answer.h"
+
+namespace issuing {
+
+// Each returns the status, the protocol and the XML of the authority's answer, or the failure; `outcome` is not set.
+// Neither throws.
+
+/// The protocol is there also when the number was voided before, by a request whose answer was lost.
+Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Venda& header,
+                  const QString& justification);
+
+struct Substitution {
+    QString cnpj;
+    int cOrgaoAutor = 0;
+    /// Of the authorised re-issue.
+    QString number;
+    QString key;
+};
+
+/// The status is the event's own when its batch was processed, and the protocol is there only for a registered event.
+Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header, const Substitution& substitute);
+
+/// Cancels the sale whose number was voided.
+void recordVoiding(data::Venda& header, const Answer& answer, const QString& justification);
+
+} // namespace issuing
