@@ -83,28 +83,19 @@ void discard(xmlNode* node)
     xmlFreeNode(node);
 }
 
-QByteArray canonical(xmlDoc* document)
-{
-    xmlChar* output = nullptr;
-    if (xmlC14NDocDumpMemory(document, nullptr, XML_C14N_1_0, nullptr, 0, &output) < 0 || !output)
-        refuse(u"Erro ao aplicar transformação C14N"_s);
-    return take(output);
-}
-
-/// The element is copied into a document of its own, with the namespaces that it inherits: as a node set in place
-/// the time would grow with the square of its size.
+/// libxml2 is shown a document whose only child is the element, which still inherits its ancestors' namespaces.
+/// As a node set the time would grow with the square of the element's size, and a copy would double it.
 QByteArray CanonizarNo(xmlNode* element)
 {
-    const XmlTree alone(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
-    xmlNode* copy = alone ? xmlDocCopyNode(element, alone.get(), 1) : nullptr;
-    if (!copy)
-        refuse(u"Erro ao selecionar os elementos do XML."_s);
-    xmlDocSetRootElement(alone.get(), copy);
-    xmlNs** inherited = xmlGetNsList(element->doc, element);
-    for (xmlNs** space = inherited; space && *space; ++space)
-        xmlNewNs(copy, (*space)->href, (*space)->prefix);
-    xmlFree(inherited);
-    return canonical(alone.get());
+    xmlDoc alone = *element->doc;
+    alone.children = alone.last = element;
+    xmlNode* sibling = std::exchange(element->next, nullptr);
+    xmlChar* output = nullptr;
+    const int size = xmlC14NDocDumpMemory(&alone, nullptr, XML_C14N_1_0, nullptr, 0, &output);
+    element->next = sibling;
+    if (size < 0 || !output)
+        refuse(u"Erro ao aplicar transformação C14N"_s);
+    return take(output);
 }
 
 QByteArray CanonizarElemento(xmlNode* root, const QString& name)
@@ -193,7 +184,7 @@ void verify(const QString& xml, const QString& infElement)
                                  .verifies(CanonizarNo(signedInfo), algorithm, valueOf(signature, "SignatureValue"));
 
     discard(signature);
-    const QByteArray content = signsElement ? CanonizarElemento(root, infElement) : canonical(document.get());
+    const QByteArray content = CanonizarElemento(root, signsElement ? infElement : QString());
     if (digest(content, algorithm) != expectedDigest)
         refuse(u"DigestValue não confere. Conteúdo de "_s + quoted(infElement) + u" foi alterado"_s);
     if (!isAuthentic)
