@@ -92,6 +92,16 @@ TEST_F(Signature, IsRefusedForADoctypeOrAMalformedText)
 
 using Validation = Issuer;
 
+TEST_F(Validation, RefusesASoundDocumentThatIsCutShortRunsOnOrHasADoctype)
+{
+    const QString xml = addNote().XMLAssinado();
+    const QString schema = component.GerarNomeArqSchema(nfe::ltNfeAutorizacao, 4);
+    EXPECT_TRUE(component.SSL.Validar(xml, schema));
+    for (const QString& damaged : {xml.chopped(3), QString(xml + u"<a/>"_s), QString(xml).replace(u"&amp;"_s, u"&"_s),
+                                   QString(xml).replace(u"?>"_s, u"?><!DOCTYPE NFe>"_s), QString()})
+        EXPECT_THAT(component.SSL.Validar(damaged, schema).error, Has(u"Falha ao interpretar o XML"_s));
+}
+
 TEST_F(Validation, TellsAnInvalidDocumentFromMissingSchemas)
 {
     NotaFiscal& note = addNote();

@@ -136,6 +136,9 @@ QString finishRecord(QString record, QStringView documentId)
 QString TratarTextoCampo(bool RetirarEspacos, const QString& Texto, bool RetirarAcentos, QStringView QuebraLinha,
                          bool SubstituirQuebras)
 {
+    // Most values are numbers and codes, in which there is nothing to treat.
+    if (std::ranges::all_of(Texto, [](QChar c) { return c >= u'(' && c <= u'z' && c != u'<' && c != u'>'; }))
+        return Texto;
     QString text = escapeXml(RetirarAcentos ? platform::removeAccents(Texto) : Texto);
     if (RetirarEspacos)
         collapseBlanks(text);

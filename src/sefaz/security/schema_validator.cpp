@@ -1,6 +1,7 @@
 #include "sefaz/security/schema_validator.h"
 
 #include "sefaz/security/xml_tree.h"
+#include "sefaz/xml_pieces.h"
 
 #include <QDateTime>
 
@@ -35,14 +36,31 @@ std::shared_ptr<xmlSchema> compile(const QString& path)
     return {schema, xmlSchemaFree};
 }
 
-Verdict check(xmlDoc* document, xmlSchema* schema)
+/// Half the time goes into building and freeing a tree, which only the reasons for a failure need.
+bool passesAsStream(const QString& xml, xmlSchemaValidCtxt* validation)
+{
+    if (xml.contains(u"<!DOCTYPE"))
+        return false;
+    const QByteArray bytes = withoutDeclaration(xml).toUtf8();
+    xmlSchemaSetValidStructuredErrors(
+        validation, [](void*, xmlError*) {}, nullptr);
+    xmlParserInputBuffer* input =
+        xmlParserInputBufferCreateMem(bytes.constData(), static_cast<int>(bytes.size()), XML_CHAR_ENCODING_NONE);
+    return xmlSchemaValidateStream(validation, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) == 0;
+}
+
+Verdict check(const QString& xml, xmlSchema* schema)
 {
     const std::shared_ptr<xmlSchemaValidCtxt> validation(xmlSchemaNewValidCtxt(schema), xmlSchemaFreeValidCtxt);
     if (!validation)
         return {u"Erro: Não foi possivel criar um contexto para o Schema"_s, Failure::SchemaMissing};
+    if (passesAsStream(xml, validation.get()))
+        return {};
+
+    const XmlTree document = parseXml(xml);
     QStringList errors;
     xmlSchemaSetValidStructuredErrors(validation.get(), collect, &errors);
-    if (xmlSchemaValidateDoc(validation.get(), document) == 0)
+    if (xmlSchemaValidateDoc(validation.get(), document.get()) == 0)
         return {};
     return {errors.isEmpty() ? u"Erro indefinido, ao validar o Documento com o Schema"_s : errors.join(lineBreak)};
 }
@@ -52,12 +70,12 @@ Verdict check(xmlDoc* document, xmlSchema* schema)
 Verdict SchemaValidator::validate(const QString& xml, const QString& schemaPath)
 {
     try {
-        const XmlTree document = parseXml(xml, TreeUse::Read);
+        PrepararLibXml2();
         const qint64 modified = QFileInfo(schemaPath).lastModified().toMSecsSinceEpoch();
         Compiled& compiled = schemas_[schemaPath];
         if (!compiled.schema || compiled.modified != modified)
             compiled = {compile(schemaPath), modified};
-        return check(document.get(), compiled.schema.get());
+        return check(xml, compiled.schema.get());
     } catch (const EPdvDFeException& error) {
         return {error.message(), error.kind};
     }

@@ -19,7 +19,7 @@ void PrepararLibXml2()
     });
 }
 
-XmlTree parseXml(const QString& xml, TreeUse use)
+XmlTree parseXml(const QString& xml)
 {
     PrepararLibXml2();
     const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxt*)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
@@ -30,11 +30,9 @@ XmlTree parseXml(const QString& xml, TreeUse use)
     };
 
     const QByteArray bytes = withoutDeclaration(xml).toUtf8();
-    const int options =
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (use == TreeUse::Read ? XML_PARSE_COMPACT : 0);
-    XmlTree tree(
-        xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, options),
-        xmlFreeDoc);
+    XmlTree tree(xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                 xmlFreeDoc);
     const bool hasDoctype = parser->errNo == XML_ERR_USER_STOP;
     if (hasDoctype || !tree || !xmlDocGetRootElement(tree.get())) {
         const QString detail =

@@ -15,11 +15,8 @@ using XmlTree = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 /// Must precede any other use of libxml2, whose own lazy start-up is not safe between threads.
 void PrepararLibXml2();
 
-/// A tree that is only read is built with fewer allocations.
-enum class TreeUse { Change, Read };
-
 /// Throws a `Failure::InvalidDocument`.
-XmlTree parseXml(const QString& xml, TreeUse = TreeUse::Change);
+XmlTree parseXml(const QString& xml);
 
 /// " --> code - message"; empty without an error.
 QString DetalheErroLibXml2(const xmlError*);
