@@ -2,8 +2,6 @@
 
 #include "nfe/error.h"
 
-#include <QRegularExpression>
-
 namespace nfe {
 
 QString dropForbiddenCharacters(QStringView text)
@@ -67,20 +65,22 @@ bool XmlEstaAssinado(QStringView xml)
 
 QString InserirNameSpace(QStringView xml, QStringView element, QStringView nameSpace)
 {
-    const QString name = QRegularExpression::escape(element);
-    const QRegularExpression startTag(u"<%1(\\s[^>]*)?>"_s.arg(name), QRegularExpression::CaseInsensitiveOption);
-    const QString text = xml.toString();
-    const auto start = startTag.match(text);
-    const qsizetype end =
-        start.hasMatch() ? text.indexOf(u"</%1>"_s.arg(element), start.capturedEnd(), Qt::CaseInsensitive) : -1;
+    const QString opening = u"<%1"_s.arg(element);
+    qsizetype start = -1, nameEnd = 0;
+    do {
+        start = xml.indexOf(opening, start + 1, Qt::CaseInsensitive);
+        nameEnd = start + opening.size();
+    } while (start >= 0 && nameEnd < xml.size() && xml[nameEnd] != u'>' && !xml[nameEnd].isSpace());
+    const qsizetype tagEnd = start < 0 ? -1 : xml.indexOf(u'>', nameEnd);
+    const qsizetype end = tagEnd < 0 ? -1 : xml.indexOf(u"</%1>"_s.arg(element), tagEnd, Qt::CaseInsensitive);
     if (end < 0)
         return {};
 
-    QString attributes = start.captured(1);
+    QString attributes = xml.sliced(nameEnd, tagEnd - nameEnd).toString();
     if (!attributes.contains(u"xmlns"))
         attributes = u' ' + xmlAttribute(u"xmlns", nameSpace);
-    const QString declaration = textBetween(xml.first(start.capturedStart()), u"<?", u"?>");
-    const QStringView content = xml.sliced(start.capturedEnd(), end - start.capturedEnd());
+    const QString declaration = textBetween(xml.first(start), u"<?", u"?>");
+    const QStringView content = xml.sliced(tagEnd + 1, end - tagEnd - 1);
     return (declaration.isEmpty() ? QString() : u"<?%1?>"_s.arg(declaration)) +
            u"<%1%2>%3</%1>"_s.arg(element, attributes, content);
 }
