@@ -3,6 +3,7 @@
 #include "nfe/access_key.h"
 #include "nfe/error.h"
 #include "nfe/reader/input.h"
+#include "nfe/xml/xml_text.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -211,6 +212,14 @@ void readSugarCane(const Input& in, TCana& cana)
     });
 }
 
+void readSupplement(const Input& in, TinfNFeSupl& supplement)
+{
+    in.read(u"qrCode", supplement.qrCode, u"urlChave", supplement.urlChave);
+    // Some software escapes the marks of the CDATA section along with its text.
+    if (supplement.qrCode.contains(u"<![CDATA["))
+        supplement.qrCode = DecodificarTextoXML(supplement.qrCode);
+}
+
 void readFooter(const Input& in, TNFe& document)
 {
     in.group(u"total", document.total, readTotals);
@@ -229,15 +238,14 @@ void readFooter(const Input& in, TNFe& document)
     if (TinfRespTec& maker = document.infRespTec; in.has(u"infRespTec"))
         in.read(u"CNPJ", maker.CNPJ, u"xContato", maker.xContato, u"email", maker.email, u"fone", maker.fone, u"idCSRT",
                 maker.idCSRT, u"hashCSRT", maker.hashCSRT);
-    if (TinfNFeSupl& supplement = document.infNFeSupl; in.has(u"infNFeSupl"))
-        in.read(u"qrCode", supplement.qrCode, u"urlChave", supplement.urlChave);
+    in.group(u"infNFeSupl", document.infNFeSupl, readSupplement);
 }
 
 } // namespace
 
 void TNFeR::LerXml()
 {
-    Leitor.Grupo = Leitor.Arquivo;
+    Leitor.Grupo = Leitor.Arquivo = withoutLiteralSections(Leitor.Arquivo);
     readInfNFe(Leitor, NFe.infNFe);
     const Input whole(Leitor, NFe.infNFe.Versao);
     readHeader(whole, NFe);

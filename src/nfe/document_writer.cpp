@@ -31,17 +31,23 @@ QString assignKey(TNFe& document, const platform::Random& random)
     return key;
 }
 
+/// A version 1 text joins its parameters with "&", and the authority expects it in a CDATA section.
+QString qrCodeContent(const QString& qrCode)
+{
+    const QString text = dropForbiddenCharacters(qrCode);
+    return text.contains(u"?p=") || text.contains(u"]]>") ? escapeXml(text) : u"<![CDATA[%1]]>"_s.arg(text);
+}
+
 void GerarInfNFeSupl(Output& out)
 {
     const auto& [qrCode, urlChave] = out.document.infNFeSupl;
     if (qrCode.isEmpty())
         return;
     out.group(u"infNFeSupl", u"ZX01", [&] {
-        out.gerador.wCampo(tcTexto, u"ZX02", u"qrCode", 100, 600, 1,
-                           qrCode.contains(u"?p=") ? qrCode : u"<![CDATA[%1]]>"_s.arg(qrCode),
+        out.gerador.wCampo(tcTexto, u"ZX02", u"qrCode", 100, 600, 1, qrCodeContent(qrCode),
                            u"Texto com o QR-Code impresso no DANFE NFC-e.", false);
         if (out.since(4))
-            out.gerador.wCampo(tcTexto, u"ZX03", u"urlChave", 21, 85, 1, urlChave,
+            out.gerador.wCampo(tcTexto, u"ZX03", u"urlChave", 21, 85, 1, escapeXml(urlChave),
                                u"URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false);
     });
 }

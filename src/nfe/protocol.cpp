@@ -75,6 +75,10 @@ QString fromSituation(TProcNFe& proc)
     const QString section =
         isCancelled ? textBetween(whole, u"<infCanc", u"</infCanc>") : textBetween(whole, u"<infProt", u"</infProt>");
     proc.nProt = valueIn(section, u"nProt");
+    if (platform::isBlank(proc.nProt)) {
+        alertNoProtocol(proc.Gerador);
+        return {};
+    }
 
     QString elements;
     for (const QStringView name :

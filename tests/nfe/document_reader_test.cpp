@@ -41,6 +41,40 @@ TEST(DocumentReader, AnAuthorisedSaleIsWrittenAgainByteForByte)
     EXPECT_EQ(write(again).xml, xml);
 }
 
+TEST(DocumentReader, TakesNoTagFromACommentOrACdataSection)
+{
+    TNFe document = sale();
+    const TNFe again = read(write(document).xml.replace(
+        u"Café</xProd>"_s, u"<![CDATA[A <total></det>]]> &amp; <![CDATA[&lt;]]></xProd><!-- <vProd>9</vProd> -->"_s));
+    ASSERT_EQ(again.det.size(), 1);
+    EXPECT_EQ(again.det[0].prod.xProd, u"A <total></det> & &lt;"_s);
+    EXPECT_EQ(again.det[0].prod.vProd, 10_brl);
+}
+
+TEST(DocumentReader, TheQrCodeAndItsAddressSurviveMarkupCharacters)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"http://a/?p=1&amp;b=</qrCode>"_s, u"http://a/?p=1&amp;b=</qrCode>"_s},
+        {u"http://a/?b=]]>&c"_s, u"http://a/?b=]]>&c"_s},
+        {u"<![CDATA[http://a/?b=1&c=2]]>"_s, u"http://a/?b=1&c=2"_s},
+    };
+    for (const auto& [given, expected] : cases) {
+        TNFe document = sale();
+        document.infNFeSupl = {given, u"www.example.com/?a=1&b=2"_s};
+        const QString xml = write(document).xml;
+        EXPECT_THAT(xml, Has(u"?a=1&amp;b=2</urlChave>"_s));
+        EXPECT_EQ(read(xml).infNFeSupl.qrCode, expected);
+    }
+}
+
+TEST(DocumentReader, AnImportForAPersonKeepsTheCpf)
+{
+    TNFe document = fullInvoice();
+    const QString person = u"</tpIntermedio><CPF>52998224725</CPF>"_s;
+    TNFe again = read(write(document).xml.replace(u"</tpIntermedio><CNPJ>11222333000181</CNPJ>"_s, person));
+    EXPECT_THAT(write(again).xml, Has(person));
+}
+
 TEST(DocumentReader, RefusesADocumentWithoutIdVersionOrItemNumber)
 {
     const std::pair<QString, QString> cases[] = {

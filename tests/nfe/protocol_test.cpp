@@ -75,6 +75,7 @@ TEST_F(Protocol, FailsWithoutTextWhenSomethingIsMissing)
         {.XMLProtocolo = protocolOf(saleKey, u"22")},
         {.nProt = u"1"_s, .ArquivoNFe = root_.path(u"none.xml"_s)},
         {.ArquivoNFe = proc_.ArquivoNFe, .ArquivoRecibo = answer},
+        {.ArquivoNFe = proc_.ArquivoNFe, .ArquivoSituacao = save(u"unknown.xml"_s, u"<cStat>217</cStat>"_s)},
         {.ArquivoNFe = proc_.ArquivoNFe, .ArquivoRecibo = answer, .ArquivoSituacao = answer},
     };
     for (TProcNFe proc : cases) {

@@ -82,7 +82,11 @@ void GerarDI(Output& out, const TDICollectionItem& DI)
         out.required(u"I23a", u"tpViaTransp", text(1, 2), DI.tpViaTransp, u"Via de Transporte Internacional");
         out.element(DI.tpViaTransp == tvMaritima, u"I23b", u"vAFRMM", money, DI.vAFRMM, u"Valor da AFRMM");
         out.required(u"I23c", u"tpIntermedio", text(1), DI.tpIntermedio, u"Forma de Importação");
-        out.optional(u"I23d", u"CNPJ", text(14), DI.CNPJ, descCNPJ);
+        // The reader keeps a buyer's CPF in the same field.
+        if (DI.CNPJ.size() == 11)
+            out.gerador.wCampoCNPJCPF(u"I23d", u"I23d1", DI.CNPJ);
+        else
+            out.optional(u"I23d", u"CNPJ", text(14), DI.CNPJ, descCNPJ);
         out.optional(u"I23e", u"UFTerceiro", text(2), DI.UFTerceiro, descUF)
             .check(DI.UFTerceiro.isEmpty() || ValidarUF(DI.UFTerceiro));
     }

@@ -33,6 +33,29 @@ QString xmlElement(QStringView name, QStringView text)
     return u"<%1>%2</%1>"_s.arg(name, escapeXml(text));
 }
 
+QString withoutLiteralSections(QStringView xml)
+{
+    QString plain;
+    for (qsizetype at = xml.indexOf(u"<!"); at >= 0; at = xml.indexOf(u"<!")) {
+        plain += xml.first(at);
+        xml = xml.sliced(at);
+        const bool isText = xml.startsWith(u"<![CDATA[");
+        if (!isText && !xml.startsWith(u"<!--")) {
+            plain += xml.first(2);
+            xml = xml.sliced(2);
+            continue;
+        }
+        const qsizetype start = isText ? 9 : 4;
+        const qsizetype end = xml.indexOf(isText ? u"]]>" : u"-->", start);
+        if (end < 0)
+            break;
+        if (isText)
+            plain += escapeXml(xml.sliced(start, end - start));
+        xml = xml.sliced(end + 3);
+    }
+    return plain.append(xml);
+}
+
 QString textBetween(QStringView text, QStringView from, QStringView to)
 {
     const qsizetype start = text.indexOf(from);

@@ -23,6 +23,10 @@ QString xmlAttribute(QStringView name, QStringView value);
 /// <name>text</name>, escaped.
 QString xmlElement(QStringView name, QStringView text);
 
+/// The same document without comments and with its CDATA sections as escaped text, so that whatever looks like a tag
+/// in it is one.
+QString withoutLiteralSections(QStringView xml);
+
 /// What stands between the first `from` and the next `to`; empty when either is missing.
 QString textBetween(QStringView text, QStringView from, QStringView to);
 
