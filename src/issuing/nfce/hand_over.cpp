@@ -90,6 +90,8 @@ void printReceiptsAndTickets(station::TG& g, bool hasDebitReceipts)
     if (g.config.UsarFortes)
         return;
     printAfterIssue(g, [&] {
+        if (!hasDebitReceipts && !g.config.ImprimeTicketProduto && !g.config.vendeIngressos())
+            return;
         // From the sale: in homologation the document's first item has a notice for its name.
         const data::RegistroVenda sale = g.DMXML.vendaAtual.sale();
         std::vector<receipts::SoldItem> items;
