@@ -206,6 +206,18 @@ TEST(NFCeWholeDocument, ASaleThatCostsNothingIsIssued)
     EXPECT_EQ(till.authority.liveDocuments().at(0).vNF, u"0.00"_s);
 }
 
+TEST(NFCeWholeDocument, PastedTypographyDoesNotBreakTheSchema)
+{
+    Till till;
+    till.g.config.MensagemPadrao = u"Volte\tsempre…"_s;
+    till.sell(demo::produto::arroz);
+    till.sale().saveItem(till.sell(demo::produto::cafe).set(ITV_DESCRICAO, u"D’ORO – Š™"_s));
+    till.payCash();
+    ASSERT_TRUE(till.close());
+    EXPECT_THAT(till.issuedXml(), Has(u"ORO - S</xProd>"_s));
+    EXPECT_THAT(till.issuedXml(), Has(u"Volte sempre.</infCpl>"_s));
+}
+
 TEST(NFCeMessage, HoldsThePiecesThatApplyInTheirOrder)
 {
     station::ConfiguracaoPDV config;

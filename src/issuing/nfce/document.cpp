@@ -17,6 +17,40 @@ using platform::isBlank;
 
 namespace {
 
+/// The schemas take neither control characters nor anything above Latin-1, which one pasted description would bring.
+/// Line breaks are left for the writer.
+QString schemaText(QString text)
+{
+    constexpr QStringView typographic = u"–—•‘’‚“”„…€", plain = u"---'''\"\"\".E";
+    for (QChar& c : text) {
+        if (const qsizetype position = typographic.indexOf(c); position >= 0)
+            c = plain[position];
+        else if (c.unicode() > 0xFF)
+            c = platform::removeAccents(c).front();
+        if (c.unicode() > 0xFF || (c < u' ' && c != u'\r' && c != u'\n'))
+            c = u' ';
+    }
+    return text;
+}
+
+void cleanTexts(data::Record& row)
+{
+    for (int position = 0; position < row.values().size(); ++position) {
+        if (const QString* text = std::get_if<QString>(&row.values()[position]))
+            row.setValue(position, schemaText(*text));
+    }
+}
+
+NFCeSources withCleanTexts(NFCeSources sources)
+{
+    cleanTexts(sources.establishment);
+    cleanTexts(sources.sale.header);
+    std::ranges::for_each(sources.sale.items, cleanTexts);
+    std::ranges::for_each(sources.sale.grid, cleanTexts);
+    sources.text = schemaText(sources.text);
+    return sources;
+}
+
 int numberOr(const QString& text, const QString& complaint)
 {
     bool isNumber = false;
@@ -211,8 +245,9 @@ QString additionalInformation(const NFCeSources& sources)
 
 } // namespace
 
-void fillNFCe(nfe::TNFe& document, const NFCeSources& sources)
+void fillNFCe(nfe::TNFe& document, const NFCeSources& given)
 {
+    const NFCeSources sources = withCleanTexts(given);
     const station::ConfiguracaoPDV& config = sources.config;
     fillIdentification(document.ide, sources);
     if (config.AtivaNT2020006)
