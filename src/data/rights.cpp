@@ -70,7 +70,7 @@ bool passwordMatches(const Dependente& localDependant, const QString& typed)
     return platform::matchesPasswordHash(typed, localDependant[DEP_SENHA]);
 }
 
-Record withoutSecrets(const Record& row)
+Record withoutSecrets(Record row)
 {
     const Table* table = &row.definition();
     if (table == &Usuario::table())
@@ -81,12 +81,11 @@ Record withoutSecrets(const Record& row)
             return dependant[DEP_SOLICITAR_SENHA].toUpper() == u"S" ? dependant[DEP_SENHA] : QString();
         });
     }
-    Record copy = row;
     if (table == &Estabelecimento::table()) {
-        copy.setValue(ESR_NR_CSS.position, {});
-        copy.setValue(ESR_SENHA_CERTIFICADO_DIGITAL.position, {});
+        row.setValue(ESR_NR_CSS.position, {});
+        row.setValue(ESR_SENHA_CERTIFICADO_DIGITAL.position, {});
     }
-    return copy;
+    return row;
 }
 
 } // namespace data

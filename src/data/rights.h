@@ -31,6 +31,6 @@ bool passwordMatches(const Usuario& localUser, const QString& typed);
 bool passwordMatches(const Dependente& localDependant, const QString& typed);
 
 /// A master row as the local table keeps it: passwords hashed, and the establishment's secrets left out.
-Record withoutSecrets(const Record& row);
+Record withoutSecrets(Record row);
 
 } // namespace data

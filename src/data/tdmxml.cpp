@@ -26,13 +26,14 @@ bool isFilled(LocalFiles& master)
     return !stamp.isEmpty() && stamp != LocalFiles::lostStamp;
 }
 
-bool isCurrent(LocalFiles& master, const QString& stamp)
+/// All the removals come first, because keys that differ only in case are one key in a local file.
+void copyRows(Transaction& database, LocalFiles& master, const std::vector<Record>& keys)
 {
-    if (master.stamp(tableOf(master)) == stamp)
-        return true;
-    // Another screen's process may have put a newer file in place of the one that is open here.
-    master.close();
-    return master.stamp(tableOf(master)) == stamp;
+    for (const Record& key : keys)
+        master.remove(key);
+    for (const Record& key : keys)
+        database.scan(tableOf(master), clauses::sameKey(key), {}, 0,
+                      [&](Record& row) { master.store(withoutSecrets(std::move(row))); });
 }
 
 } // namespace
@@ -97,16 +98,13 @@ void TDMXML::refreshMasters(Refresh refresh)
     const DateTime now = environment.clock->now();
     const bool mayTakeLong =
         refresh != Refresh::WhenDue || std::chrono::abs(now - lastLongRefresh_) >= longRefreshInterval;
-    const QHash<const Table*, QString> stamps = [&] {
-        Transaction transaction = dm_.read();
-        return changeStamps(transaction);
-    }();
+    Transaction database = dm_.read();
 
     auto closeWait = qScopeGuard([&] { environment.wait({}); });
     bool isWaiting = false;
     for (LocalFiles* master : masters_) {
         const Table& table = tableOf(*master);
-        if (!dm_.isOnline() || (refresh != Refresh::All && isCurrent(*master, stamps[&table])))
+        if (!dm_.isOnline() || (refresh != Refresh::All && catchUp(database, *master)))
             continue;
         if (!mayTakeLong && isFilled(*master) && master->countRows(table, {}) >= longTableRows)
             continue;
@@ -119,21 +117,48 @@ void TDMXML::refreshMasters(Refresh refresh)
         closeWait.dismiss();
 }
 
+bool TDMXML::catchUp(Transaction& database, LocalFiles& master)
+{
+    const Table& table = tableOf(master);
+    const auto changedKeys = [&] { return keysChangedSince(database, table, master.stamp(table)); };
+    try {
+        std::optional<std::vector<Record>> keys = changedKeys();
+        if (!keys) {
+            // Another screen's process may have put a newer file in place of the one that is open here.
+            master.close();
+            keys = changedKeys();
+        }
+        if (!keys || keys->empty())
+            return keys.has_value();
+
+        const QString stamp = closeBatch(dm_, table);
+        master.transaction([&] {
+            // Asked again: the batch may hold later changes, and a damaged file may have given way to an older copy.
+            keys = changedKeys();
+            if (keys) {
+                copyRows(database, master, *keys);
+                master.setStamp(table, stamp);
+            }
+        });
+        return keys.has_value();
+    } catch (const platform::Error& error) {
+        reportRefreshFailure(u"do arquivo "_s + master.path(master.files().front()), error);
+        return true;
+    }
+}
+
 std::optional<qint64> TDMXML::refill(LocalFiles& master)
 {
     const Table& table = tableOf(master);
     qint64 count = 0;
     try {
-        // The rows and their stamp must be of one moment.
-        Transaction snapshot = dm_.begin(platform::firebird::Access::Snapshot);
-        master.rebuild(table, changeStamps(snapshot)[&table], [&](Store& file) {
-            snapshot.scan(table, {}, {}, 0, [&](Record& row) {
-                file.store(withoutSecrets(row));
+        const QString stamp = closeBatch(dm_, table);
+        master.rebuild(table, stamp, [&](Store& file) {
+            dm_.read().scan(table, {}, {}, 0, [&](Record& row) {
+                file.store(withoutSecrets(std::move(row)));
                 ++count;
             });
         });
-        foldChanges(snapshot, table);
-        snapshot.commit();
     } catch (const platform::Error& error) {
         reportRefreshFailure(u"do arquivo "_s + master.path(master.files().front()), error);
         return std::nullopt;

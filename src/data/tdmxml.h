@@ -11,9 +11,9 @@
 namespace data {
 
 enum class Refresh {
-    WhenDue, ///< The tables that changed, but a long one at most every few minutes. For the opening of a sale.
-    Changed, ///< The tables that changed.
-    All,     ///< Every table, changed or not.
+    WhenDue, ///< As `Changed`, but a long table is rebuilt at most every few minutes. For the opening of a sale.
+    Changed, ///< The rows that changed; a table with thousands of them is rebuilt.
+    All,     ///< Rebuilds every table, changed or not.
 };
 
 enum class Connectivity {
@@ -38,8 +38,8 @@ public:
     /// Opens nothing yet.
     explicit TDMXML(TDM& dm);
 
-    /// Reconnects, sends the log lines that wait, and rebuilds the master files that are out of date, under the wait
-    /// window. It costs one query when nothing changed. Going off line is reported once. Never throws.
+    /// Reconnects, sends the log lines that wait, and brings the master files up to date; a rebuild shows the wait
+    /// window. Going off line is reported once. Never throws.
     Connectivity VerificaConexao(Refresh = Refresh::Changed);
 
     /// The logged establishment, from its local copy.
@@ -98,6 +98,8 @@ private:
     TabelaLocal<R> movement(const QString& name);
 
     void refreshMasters(Refresh);
+    /// Copies the rows that changed. False when only a rebuild will do. Reports its own failure.
+    bool catchUp(Transaction& database, LocalFiles& master);
     /// The count of rows; nothing after a failure, which it reports.
     std::optional<qint64> refill(LocalFiles& master);
     void reportRefreshFailure(const QString& subject, const platform::Error&);
@@ -106,8 +108,8 @@ private:
     Currency changeCash(const std::function<void(ControleValoresCaixa&)>& change);
     bool bookCash(const std::vector<Venda>& finished);
     bool sendSales(const std::vector<Venda>& finished, bool mayForget);
-    void reportUnsent(const QString& number, const QString& error);
-    void copyBalances(const RegistroVenda& sale);
+    void reportUnsent(const QString& number, const QString& error, const QString& remark = {});
+    void copyBalances();
     bool sendWaitingRows(LocalFiles& waiting, const QString& subject);
 
     DateTime lastLongRefresh_;

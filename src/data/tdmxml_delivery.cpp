@@ -9,6 +9,18 @@ namespace {
 
 const QString unsentPrefix = u"014 - ERRO ao enviar XML para BD: "_s;
 
+void requireCashFile(TabelaLocal<ControleValoresCaixa>& cash)
+{
+    try {
+        cash.find();
+    } catch (const platform::Error& error) {
+        throw LocalStoreError(u"Não foi possível gerar o arquivo de Controle de Valores do Caixa\n"
+                              "Tente executar: 1º Atualização do Banco de Dados [Renovo.EXE]. "
+                              "2º Manutenção no Banco de Dados [CUSTODIO.EXE]\n"_s +
+                              error.message());
+    }
+}
+
 } // namespace
 
 Delivery TDMXML::Atualiza_Retaguarda()
@@ -43,8 +55,9 @@ Delivery TDMXML::Atualiza_Retaguarda()
 
 bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
 {
-    if (!finished.empty())
-        vendaAtual.archive(finished.back());
+    if (finished.empty())
+        return true;
+    vendaAtual.archive(finished.back());
     bool areAllSent = true;
     for (const Venda& header : finished) {
         try {
@@ -53,44 +66,38 @@ bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
                 dm_.environment().log(
                     u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
             dm_.write([&](Transaction& transaction) { releaseSale(transaction, sale, dm_.station().updatesStock); });
-            copyBalances(sale);
             if (mayForget)
                 vendaAtual.forget(sale);
         } catch (const platform::Error& error) {
             if (!dm_.isOnline())
                 return false;
             // One sale that the database refuses must not hold back the others.
-            reportUnsent(header[VEN_NUMERO], error.message());
+            reportUnsent(header[VEN_NUMERO], error.message(), u"Msg Original: "_s + error.message() + u"\r\n"_s);
             areAllSent = false;
         }
     }
+    copyBalances();
     return areAllSent;
 }
 
-void TDMXML::reportUnsent(const QString& number, const QString& error)
+void TDMXML::reportUnsent(const QString& number, const QString& error, const QString& remark)
 {
     dm_.environment().log(unsentPrefix +
                           u"Cupom Fiscal %1 não foi enviado a Retaguarda devido ao erro : %2"_s.arg(number, error));
-    dm_.environment().show(u"Erro Durante a Atualização da Retaguarda ! \r\nO Cupom fiscal foi gravado em XML."_s,
-                           error);
+    dm_.environment().show(
+        u"Erro Durante a Atualização da Retaguarda ! \r\n"_s + remark + u"O Cupom fiscal foi gravado em XML."_s, error);
 }
 
-void TDMXML::copyBalances(const RegistroVenda& sale)
+void TDMXML::copyBalances()
 {
-    // Copied from the database rather than subtracted again, so that repeating it is harmless.
-    if (!isBookable(sale.header))
-        return;
-    Transaction database = dm_.read();
-    if (dm_.station().updatesStock) {
-        CDS_ITENS.file.transaction([&] {
-            for (const ItemVenda& item : sale.liveItems())
-                CDS_ITENS.update(productOf(item), {ITR_SALDO.to(database.sum(ITR_SALDO, productOf(item)))});
-        });
+    // The booked stock and balances come back like any other change, so the next refresh makes up for a failure here.
+    try {
+        Transaction database = dm_.read();
+        catchUp(database, CDS_ITENS.file);
+        catchUp(database, CDS_CLIENTERESUMIDO.file);
+    } catch (const DatabaseError& error) {
+        reportRefreshFailure(u"dos saldos"_s, error);
     }
-    if (creditOf(sale.header).isZero())
-        return;
-    if (const auto customer = database.find(CLR_CODIGO == sale.header[VEN_CODIGO_CLIENTE]))
-        CDS_CLIENTERESUMIDO.store(*customer);
 }
 
 bool TDMXML::sendWaitingRows(LocalFiles& waiting, const QString& subject)
@@ -165,6 +172,7 @@ Currency TDMXML::changeCash(const std::function<void(ControleValoresCaixa&)>& ch
         .set(CVA_NR_CAIXA, station.registerNumber)
         .set(CVA_DT_MOVIMENTACAO, dm_.environment().clock->today());
 
+    requireCashFile(CDS_CONTROLAVALORESCAIXA);
     Currency maximum;
     CDS_CONTROLAVALORESCAIXA.file.transaction([&] {
         const std::optional<ControleValoresCaixa> stored = CDS_CONTROLAVALORESCAIXA.find(today.sameKey());

@@ -79,21 +79,68 @@ TEST_F(LocalStore, AMasterTableDamagedWithItsCopyIsRebuiltInTheMiddleOfALookup)
     EXPECT_THAT(shown, IsEmpty());
 }
 
-TEST_F(LocalStore, OnlyTablesThatChangedAreRebuiltAndOnlyOnceCommitted)
+TEST_F(LocalStore, ChangedRowsArriveWithoutARebuildInWhateverOrderTheyAreCommitted)
 {
+    const auto localProducts = [&] { return local->CDS_ITENS.select({}, {ITR_CODIGO}); };
     restart();
     waits.clear();
     TDM synchroniser({.station = [this] { return station; }});
-    Transaction pending = synchroniser.begin();
-    pending.update(ITR_CODIGO == rice, {ITR_VLR_VENDA.to(12_brl)});
-    local->VerificaConexao();
-    EXPECT_THAT(waits, IsEmpty());
-
-    pending.commit();
+    Transaction slow = synchroniser.begin();
+    slow.update(ITR_CODIGO == rice, {ITR_VLR_VENDA.to(12_brl)});
+    dm->write([&](Transaction& t) { t.insert(product(u"a1"_s, 1_brl)); });
     local->VerificaConexao(Refresh::WhenDue);
-    local->VerificaConexao();
-    EXPECT_THAT(waits, ElementsAre(Has(u"Item"_s), QString()));
-    EXPECT_EQ(local->product(rice).value()[ITR_VLR_VENDA], 12_brl);
+    EXPECT_THAT(localProducts(), ElementsAre(product(rice, 10_brl), product(shirt, 50_brl), product(u"a1"_s, 1_brl)));
+
+    slow.update(ITR_CODIGO == u"a1"_s, {ITR_CODIGO.to(u"A1"_s)});
+    slow.remove(ITR_CODIGO == shirt);
+    slow.commit();
+    local->VerificaConexao(Refresh::WhenDue);
+    EXPECT_THAT(localProducts(), ElementsAre(product(rice, 12_brl), product(u"A1"_s, 1_brl)));
+    EXPECT_THAT(waits, IsEmpty());
+}
+
+TEST_F(LocalStore, AStationSeesWhatAnotherBookedInTheDatabaseThatTheyShare)
+{
+    const support::TemporaryRoot otherRoot;
+    TDMXML other(*dm);
+    other.VerificaConexao();
+    for (int sale = 0; sale < 2; ++sale) {
+        openFullSale();
+        closeSale(20_brl);
+        local->Atualiza_Retaguarda();
+    }
+    waits.clear();
+    other.VerificaConexao(Refresh::WhenDue);
+    EXPECT_EQ(other.product(rice).value()[ITR_SALDO], 96_brl);
+    EXPECT_EQ(other.CDS_CLIENTERESUMIDO.find().value()[CLR_VLR_SALDO], 60_brl);
+    EXPECT_THAT(waits, IsEmpty());
+}
+
+TEST_F(LocalStore, ATableIsRebuiltWhenItsChangesCannotBeListed)
+{
+    const auto rebuildsAfter = [&](const std::function<void(Transaction&)>& change) {
+        dm->write(change);
+        waits.clear();
+        local->VerificaConexao();
+        return !waits.isEmpty();
+    };
+    const QString manyPlates = u"EXECUTE BLOCK AS DECLARE N INTEGER = 0; BEGIN WHILE (N < 10050) DO BEGIN "
+                               "INSERT INTO PDV_PLACA VALUES ('1', :N); N = N + 1; END %1 END"_s;
+    EXPECT_TRUE(rebuildsAfter([&](Transaction& t) {
+        EXPECT_THROW(t.execute(manyPlates.arg(u"N = N / 0;")), DatabaseError);
+        t.insert(Placa().set(PLA_PLACA, u"ABC1D23"_s));
+    }));
+    EXPECT_TRUE(rebuildsAfter([&](Transaction& t) { t.execute(manyPlates.arg(u"")); }));
+    EXPECT_EQ(local->CDS_PLACA.count(), 10'051);
+    EXPECT_FALSE(rebuildsAfter([](Transaction& t) { t.execute(u"UPDATE PDV_PLACA SET PLA_PLACA = PLA_PLACA"_s); }));
+
+    EXPECT_TRUE(rebuildsAfter([&](Transaction& t) { t.insert(Feriado().set(FER_DATA, clock.today())); }));
+    EXPECT_EQ(local->CDS_FERIADO.count(), 1);
+
+    // As in a database that was restored, and has reached the same batch number by other changes.
+    EXPECT_TRUE(rebuildsAfter(
+        [](Transaction& t) { t.update(LOT_TABELA == Cliente::table().name, {LOT_IDENTIFICADOR.to(u"OTHER"_s)}); }));
+    EXPECT_THAT(shown, IsEmpty());
 }
 
 TEST_F(LocalStore, AFailedRebuildLeavesTheOldFile)

@@ -106,6 +106,16 @@ TEST_F(CurrentSale, NeverOverwritesAnotherSaleThatHasItsNumber)
     EXPECT_EQ(storedSales(), before);
 }
 
+TEST_F(CurrentSale, ANumberThatOnlyTheLocalFilesKnowIsNotGivenAgain)
+{
+    const Venda header = local->newHeader(current().nextNumber());
+    const QString database = std::exchange(station.database, root.path(u"absent.fdb"_s));
+    current().begin(header);
+    closeSale({});
+    station.database = database;
+    EXPECT_EQ(current().nextNumber(), u"000002"_s);
+}
+
 TEST_F(CurrentSale, AReissueCopiesEveryRowAndIsBookedOnce)
 {
     openFullSale();
@@ -143,6 +153,20 @@ TEST_F(CurrentSale, RowsLostWithTheirCopyComeBackFromTheDatabase)
         EXPECT_TRUE(current().sale() == sale) << name;
         EXPECT_THAT(shown.takeLast(), Has(name + u".cds está corrompido"_s));
     }
+}
+
+TEST_F(CurrentSale, AFileLostWhileItHeldNothingDoesNotStopOfflineSales)
+{
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    station.database = root.path(u"absent.fdb"_s);
+    station.isSat = true;
+    restart();
+    ASSERT_TRUE(QFile::remove(localPath(u"Parcela.cds"_s)) && QFile::remove(localPath(u"Parcela.bac"_s)));
+    for (int sale = 0; sale < 2; ++sale) {
+        openSale();
+        closeSale({});
+    }
+    EXPECT_EQ(current().localHeaders().size(), 2);
 }
 
 } // namespace

@@ -134,7 +134,8 @@ void LocalFiles::report(const LocalFile& file, const Recovery& recovery, bool is
 {
     if (recovery.damage.isEmpty())
         return;
-    const QString text = u"013 - ERRO ao Processar XML: Erro ao ler a tabela: %1 %2"_s.arg(path(file), recovery.damage);
+    const QString text = u"013 - ERRO ao Processar XML: Erro ao ler a tabela: %1 %2%3"_s.arg(
+        path(file), recovery.damage, file.damageRemark);
     environment_.log(recovery.isNew ? text : text + u" Foi utilizado o arquivo: "_s + path(file, copyExtension));
     if (recovery.isNew && !isRebuilt)
         environment_.show(u"O arquivo: %1 está corrompido e não foi possível recuperar os dados"_s.arg(path(file)),

@@ -26,6 +26,8 @@ struct LocalFile {
     const Table* table;
     /// Without folder or extension.
     QString name;
+    /// Added to the log line that reports damage to it.
+    QString damageRemark;
 };
 
 /// Files that change together. They open at first use, without being read. Every change is synced to disk and then

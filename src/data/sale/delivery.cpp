@@ -1,23 +1,13 @@
 #include "data/sale/delivery.h"
 
-#include "data/schema/changes.h"
 #include "data/schema/customers.h"
+#include "data/schema/products.h"
 #include "data/schema/upgrade.h"
 #include "platform/text.h"
 
 namespace data {
 
 namespace {
-
-void drawNumber(Transaction& transaction, const Venda& header)
-{
-    const qint64 number = platform::parseInteger(header[VEN_NUMERO]).value_or(0);
-    const bool wasGivenBack = header[VEN_SERIE].startsWith(u'P');
-    if (wasGivenBack || (header[VEN_TIPO] == u"SAT" && number >= offlineNumberBase))
-        return;
-    if (const qint64 current = transaction.generator(GEN_VEN_CONTADOR, 0); current < number)
-        transaction.generator(GEN_VEN_CONTADOR, number - current);
-}
 
 /// The contingency thread may have settled the note while its sale still lay in the local files.
 void keepFiscalOutcome(Venda& header, const Venda& stored)
@@ -60,9 +50,21 @@ bool replaceStored(Transaction& transaction, RegistroVenda sale)
     return true;
 }
 
+/// What the sale adds to the balance that its customer owes.
+Currency creditOf(const Venda& header)
+{
+    return header[VEN_VLR_PROMISSORIA] + header[VEN_VLR_BOLETO] + header[VEN_VLR_CH_PRE] +
+           header[VEN_VLR_CONTA_CORRENTE];
+}
+
+Where<Produto> productOf(const ItemVenda& item)
+{
+    return ITR_CODIGO_EMPRESA == item[ITV_CODIGO_EMPRESA] && ITR_CODIGO_ESTAB == item[ITV_CODIGO_ESTAB] &&
+           ITR_CODIGO == item[ITV_CODIGO];
+}
+
 void bookStock(Transaction& transaction, const RegistroVenda& sale)
 {
-    hideChanges(transaction, Produto::table());
     for (const ItemVenda& item : sale.liveItems())
         transaction.update(productOf(item), {ITR_SALDO.plus(-item[ITV_QTD])});
 }
@@ -71,7 +73,6 @@ void bookBalance(Transaction& transaction, const Venda& header)
 {
     if (creditOf(header).isZero())
         return;
-    hideChanges(transaction, Cliente::table());
     const Where<Cliente> customer = CLR_CODIGO == header[VEN_CODIGO_CLIENTE];
     transaction.update(customer, {CLR_VLR_SALDO.plus(creditOf(header))});
     transaction.update(customer && CLR_CORRENTISTA.containing(u"S"_s),
@@ -85,16 +86,14 @@ bool isBookable(const Venda& header)
     return header[VEN_VENDA_ENCERRADA] == u"S" && header[VEN_VENDA_CANCELADA] != u"S" && header[VEN_NR_CCF].isEmpty();
 }
 
-Currency creditOf(const Venda& header)
+void drawNumber(Transaction& transaction, const Venda& header)
 {
-    return header[VEN_VLR_PROMISSORIA] + header[VEN_VLR_BOLETO] + header[VEN_VLR_CH_PRE] +
-           header[VEN_VLR_CONTA_CORRENTE];
-}
-
-Where<Produto> productOf(const ItemVenda& item)
-{
-    return ITR_CODIGO_EMPRESA == item[ITV_CODIGO_EMPRESA] && ITR_CODIGO_ESTAB == item[ITV_CODIGO_ESTAB] &&
-           ITR_CODIGO == item[ITV_CODIGO];
+    const qint64 number = platform::parseInteger(header[VEN_NUMERO]).value_or(0);
+    const bool wasGivenBack = header[VEN_SERIE].startsWith(u'P');
+    if (wasGivenBack || (header[VEN_TIPO] == u"SAT" && number >= offlineNumberBase))
+        return;
+    if (const qint64 current = transaction.generator(GEN_VEN_CONTADOR, 0); current < number)
+        transaction.generator(GEN_VEN_CONTADOR, number - current);
 }
 
 void storeSale(Transaction& transaction, const RegistroVenda& sale)

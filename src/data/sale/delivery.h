@@ -3,7 +3,6 @@
 
 #include "data/database.h"
 #include "data/sale/registro_venda.h"
-#include "data/schema/products.h"
 
 namespace data {
 
@@ -12,9 +11,9 @@ inline constexpr qint64 offlineNumberBase = 900'000;
 
 /// Whether the sale moves stock, balances and cash: it is closed, not cancelled, and not replaced by a re-issue.
 bool isBookable(const Venda& header);
-/// What the sale adds to the balance that its customer owes.
-Currency creditOf(const Venda& header);
-Where<Produto> productOf(const ItemVenda& item);
+
+/// Raises the counter to the header's number. A rollback does not undo this, so the sale must be in the local files.
+void drawNumber(Transaction&, const Venda& header);
 
 /// Makes the database hold the sale as it is, under whatever number it was stored before, and draws the number of one
 /// that is new there. A sale that was released is left alone. The key of another sale is refused.

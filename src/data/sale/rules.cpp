@@ -246,8 +246,10 @@ Venda newHeader(const QString& number, const StationValues& station, const Estab
 void computeHeader(RegistroVenda& sale)
 {
     Totals totals;
-    for (const ItemVenda& item : sale.liveItems())
-        totals.add(item);
+    for (const ItemVenda& item : sale.items) {
+        if (item[ITV_CANCELADO] != u"S")
+            totals.add(item);
+    }
 
     Venda& header = sale.header;
     header.set(VEN_VLR_ITENS, totals.items)

@@ -18,9 +18,12 @@ namespace {
 /// The header's comes first.
 std::vector<LocalFile> saleFiles()
 {
-    return {{&Venda::table(), u"Venda"_s},          {&ItemVenda::table(), u"ItensV"_s},
-            {&ParcelaVenda::table(), u"Parcela"_s}, {&MultiploCartao::table(), u"MultiplosCartoes"_s},
-            {&TransacaoTEF::table(), u"TEF"_s},     {&GradeItemVenda::table(), u"GradeItensVenda"_s}};
+    return {{&Venda::table(), u"Venda"_s, u" Não foi possível ler o arquivo de Vendas."_s},
+            {&ItemVenda::table(), u"ItensV"_s},
+            {&ParcelaVenda::table(), u"Parcela"_s},
+            {&MultiploCartao::table(), u"MultiplosCartoes"_s},
+            {&TransacaoTEF::table(), u"TEF"_s},
+            {&GradeItemVenda::table(), u"GradeItensVenda"_s}};
 }
 
 RegistroVenda completed(RegistroVenda sale)
@@ -116,17 +119,19 @@ void VendaAtual::restoreLostRows()
     }
     const auto isLost = [&](const Table& table) { return std::ranges::find(lost, &table) != lost.end(); };
     // Off line, only a sale that is missing rows is a reason to stop: the database is the one place that has them.
-    if (lost.empty() || ((local.empty() || isLost(Venda::table())) && !dm_.VerificaConexaoBanco()))
+    const bool areHeadersLost = isLost(Venda::table());
+    if (lost.empty() || (areHeadersLost && !dm_.VerificaConexaoBanco()))
         return;
 
-    Transaction database = dm_.read();
     std::vector<Record> rows;
     const Where<Venda> unreleased = VEN_LIBERADA == u"N"_s && VEN_IDENTIFICADOR > QString();
-    for (const Venda& stored : database.select(unreleased)) {
+    for (const Venda& stored :
+         areHeadersLost || !local.empty() ? dm_.read().select(unreleased) : std::vector<Venda>()) {
         const bool isLocal = std::ranges::any_of(local, [&](const Venda& header) { return header.hasKeyOf(stored); });
         // With the headers lost, those in the file are of later sales, which lack nothing.
-        if (isLost(Venda::table()) ? isLocal || stored[VEN_NR_IF] != dm_.station().identifier : !isLocal)
+        if (areHeadersLost ? isLocal || stored[VEN_NR_IF] != dm_.station().identifier : !isLocal)
             continue;
+        Transaction database = dm_.read();
         std::ranges::copy_if(allRows(Seleciona_Venda(database, stored)), std::back_inserter(rows),
                              [&](const Record& row) { return isLost(row.definition()); });
     }
@@ -153,8 +158,14 @@ RegistroVenda VendaAtual::localSale(const Venda& header)
 
 QString VendaAtual::nextNumber()
 {
-    if (!dm_.station().isSat)
-        return platform::IntToStrZero(dm_.Valor_Gerador(GEN_VEN_CONTADOR), 6);
+    if (const StationValues station = dm_.station(); !station.isSat) {
+        // The counter does not know a number whose sale, or re-issue, has not reached the database yet.
+        for (qint64 number = dm_.Valor_Gerador(GEN_VEN_CONTADOR);; ++number) {
+            const QString text = platform::IntToStrZero(number, 6);
+            if (files_->count(VEN_NUMERO == text && VEN_SERIE == station.registerNumber) == 0)
+                return text;
+        }
+    }
 
     qint64 number = 0;
     if (dm_.isOnline() && dm_.VerificaConexaoBanco())
@@ -244,14 +255,18 @@ void VendaAtual::reissue(Venda closed, Venda next)
 
     Transaction transaction = dm_.begin();
     writeToDatabase(transaction, sale_, first);
-    storeSale(transaction, second);
+    transaction.insert(second.header);
+    Incluir_Venda(transaction, second);
     files_->transaction([&] {
         files_->store(first.header);
         for (const Record& row : allRows(second))
             files_->insert(row);
     });
     sale_ = std::move(second);
-    commitOrFallBehind([&] { transaction.commit(); });
+    commitOrFallBehind([&] {
+        drawNumber(transaction, header());
+        transaction.commit();
+    });
 }
 
 void VendaAtual::requireStored()

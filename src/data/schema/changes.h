@@ -1,22 +1,22 @@
-// How a station learns that a master table changed, whoever changed it, without reading the table.
+// How a station learns which rows of a master table changed, whoever changed them, without reading the table.
+// Triggers list the keys. Transactions commit in any order, so it is the readers who number the changes: they gather
+// those that are committed into a batch, and stamp their copy with it.
 #pragma once
 
 #include "data/database.h"
 
-#include <QHash>
-
 namespace data {
+
+class TDM;
 
 /// Makes the trigger that records the table's changes in PDV_ALTERACAO.
 void watchChanges(Transaction&, const Table&);
 
-/// For each master table, a text that differs after every committed change. It is never empty.
-QHash<const Table*, QString> changeStamps(Transaction&);
+/// Puts the table's latest changes into a batch, and returns the stamp for a copy of rows that are read from now on.
+QString closeBatch(TDM&, const Table&);
 
-/// Leaves this transaction's changes of the table out of its stamp, for a caller that updates the local copy itself.
-void hideChanges(Transaction&, const Table&);
-
-/// Merges the table's records into one, which gives the same stamp. Needs a snapshot transaction.
-void foldChanges(Transaction&, const Table&);
+/// Rows that hold only the keys inserted, changed or deleted since the stamp was given. Nothing when the copy must be
+/// rebuilt: the stamp is too old or of another database, or the changes are too many.
+std::optional<std::vector<Record>> keysChangedSince(Transaction&, const Table&, const QString& stamp);
 
 } // namespace data

@@ -86,12 +86,21 @@ ZOZ_TABLE(ControleValoresCaixa, ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS)
     C(VER_DT_ATUALIZACAO, timestamp())
 ZOZ_TABLE(Versao, ZOZ_VERSAO_COLUMNS)
 
-/// PDV_ALTERACAO: triggers add a row for each transaction that changes a master table, so that a station can tell
-/// whether its copy is current without reading the table.
+/// PDV_ALTERACAO: triggers add the key of each master row that changes; see changes.h. A row with ALT_TRANSACAO in
+/// place of a key stands for a transaction that changed too many to list.
 #define ZOZ_ALTERACAO_COLUMNS(C)                                                                                       \
     C(ALT_TABELA, text(31).required())                                                                                 \
-    C(ALT_QUANTIDADE, bigInteger().required())                                                                         \
-    C(ALT_MOMENTO, timestamp().required())
+    C(ALT_LOTE, bigInteger().required())                                                                               \
+    C(ALT_CHAVE, text(200))                                                                                            \
+    C(ALT_TRANSACAO, bigInteger())
 ZOZ_TABLE(Alteracao, ZOZ_ALTERACAO_COLUMNS)
+
+/// PDV_LOTEALTERACAO: the batches of a table's changes. The identifier tells a batch from the one that has its number
+/// in a restored or replaced database.
+#define ZOZ_LOTE_ALTERACAO_COLUMNS(C)                                                                                  \
+    C(LOT_TABELA, text(31).key())                                                                                      \
+    C(LOT_NUMERO, bigInteger().key())                                                                                  \
+    C(LOT_IDENTIFICADOR, text(32).required())
+ZOZ_TABLE(LoteAlteracao, ZOZ_LOTE_ALTERACAO_COLUMNS)
 
 } // namespace data

@@ -87,7 +87,9 @@ ZOZ_DEFINE(Log, "PDV_LOG", ZOZ_LOG_COLUMNS, indexOn(u"IND_LOG_CUPOM"_s, LOG_NUME
 ZOZ_DEFINE(SangriaSuprimento, "PDV_SANGRIASUPRIMENTO", ZOZ_SANGRIA_SUPRIMENTO_COLUMNS)
 ZOZ_DEFINE(ControleValoresCaixa, "CONTROLAVALORES", ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS)
 ZOZ_DEFINE(Versao, "PDV_VERSAO", ZOZ_VERSAO_COLUMNS)
-ZOZ_DEFINE(Alteracao, "PDV_ALTERACAO", ZOZ_ALTERACAO_COLUMNS)
+ZOZ_DEFINE(Alteracao, "PDV_ALTERACAO", ZOZ_ALTERACAO_COLUMNS, indexOn(u"IND_ALT_LOTE"_s, ALT_TABELA, ALT_LOTE),
+           indexOn(u"IND_ALT_TRANSACAO"_s, ALT_TRANSACAO))
+ZOZ_DEFINE(LoteAlteracao, "PDV_LOTEALTERACAO", ZOZ_LOTE_ALTERACAO_COLUMNS)
 
 ZOZ_DEFINE(PreVenda, "PDV_PREVENDA", ZOZ_PRE_VENDA_COLUMNS, indexOn(u"IND_PRE_COMANDA"_s, PRE_NR_COMANDA))
 ZOZ_DEFINE(ItemPreVenda, "PDV_ITENSPREVENDA", ZOZ_ITEM_PRE_VENDA_COLUMNS)
@@ -115,8 +117,8 @@ std::vector<const Table*> pointOfSaleTables()
 {
     std::vector<const Table*> tables =
         tablesOf<Venda, ItemVenda, GradeItemVenda, ParcelaVenda, MultiploCartao, TransacaoTEF, ImpFiscal, Cidade,
-                 AutorizadoXML, Configuracao, Log, SangriaSuprimento, Versao, Alteracao, PreVenda, ItemPreVenda,
-                 GradeItemPreVenda, AgruparComanda>();
+                 AutorizadoXML, Configuracao, Log, SangriaSuprimento, Versao, Alteracao, LoteAlteracao, PreVenda,
+                 ItemPreVenda, GradeItemPreVenda, AgruparComanda>();
     std::ranges::copy(masterTables(), std::back_inserter(tables));
     return tables;
 }

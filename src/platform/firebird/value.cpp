@@ -27,6 +27,8 @@ Currency asCurrency(const Value& value)
 {
     if (const auto* amount = std::get_if<Currency>(&value))
         return *amount;
+    if (isNull(value))
+        return {};
     if (const auto* integer = std::get_if<qint64>(&value))
         return Currency(*integer);
     if (const auto* real = std::get_if<double>(&value))
