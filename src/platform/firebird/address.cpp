@@ -8,6 +8,9 @@
 #include <QHostAddress>
 #include <QSysInfo>
 
+#include <ibase.h>
+
+#include <csignal>
 #include <mutex>
 
 namespace platform::firebird {
@@ -20,6 +23,23 @@ void copyIfChanged(const QFileInfo& source, const QString& target)
     const QFileInfo original(source.canonicalFilePath());
     if (QFileInfo(target).lastModified() != original.lastModified())
         copyFile(original.filePath(), target);
+}
+
+void useOwnHome()
+{
+    // In the classic mode each attachment locks pages and not the file, so processes can share a database.
+    const QString home = stationRoot() + u"/firebird"_s;
+    makeEngineHome(home, u"ServerMode = Classic\n"_s);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(home + u"/lock"_s));
+    qputenv("FIREBIRD", QFile::encodeName(home));
+}
+
+/// The client library takes SIGTERM and SIGINT for itself, and would leave the program running without a database.
+int endOnSignal(int reason, int, void*)
+{
+    if (reason == fb_shutrsn_signal)
+        std::_Exit(128 + SIGTERM);
+    return 0;
 }
 
 } // namespace
@@ -53,13 +73,10 @@ void prepareEngine()
 {
     static std::once_flag prepared;
     std::call_once(prepared, [] {
-        if (qEnvironmentVariableIsSet("FIREBIRD"))
-            return;
-        // In the classic mode each attachment locks pages and not the file, so processes can share a database.
-        const QString home = stationRoot() + u"/firebird"_s;
-        makeEngineHome(home, u"ServerMode = Classic\n"_s);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(home + u"/lock"_s));
-        qputenv("FIREBIRD", QFile::encodeName(home));
+        if (!qEnvironmentVariableIsSet("FIREBIRD"))
+            useOwnHome();
+        ISC_STATUS_ARRAY status;
+        fb_shutdown_callback(status, endOnSignal, fb_shut_confirmation, nullptr);
     });
 }
 
