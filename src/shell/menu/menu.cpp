@@ -103,7 +103,9 @@ void Tfrm_Menu::layOutEntries()
         for (int column = 0; column < tilesInRow; ++column)
             grid->setColumnStretch(column, 1);
         for (int place = 0; const MenuEntry& entry : group.entries) {
-            grid->addWidget(addTile(entry, Tile::Look::Plain), place / tilesInRow, place % tilesInRow);
+            const int row = place / tilesInRow, column = place % tilesInRow;
+            const int width = &entry == &group.entries.back() ? tilesInRow - column : 1;
+            grid->addWidget(addTile(entry, Tile::Look::Plain), row, column, 1, width);
             ++place;
         }
         ui_->lay_Entradas->addLayout(grid, grid->rowCount() + 1);
