@@ -42,11 +42,6 @@ QString settingOrWarning(station::TG& g, const QString& value, const QString& wa
     return {};
 }
 
-QString satLogPath()
-{
-    return platform::mapPath(uR"(C:\Kelm\Pdv\PDV_SAT_LOG.TXT)"_s);
-}
-
 void keepSatLine(station::TG& g, const QString& line)
 {
     g.fiscal.SessaoSAT = QString::number(g.SAT.Resposta.numeroSessao);
@@ -82,6 +77,11 @@ void bindSatEvents(station::TG& g)
         keepSatLine(g, line);
         return false;
     };
+}
+
+QString satLogPath()
+{
+    return platform::mapPath(uR"(C:\Kelm\Pdv\PDV_SAT_LOG.TXT)"_s);
 }
 
 void clearSatLog()

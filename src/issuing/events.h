@@ -15,7 +15,8 @@ void bindNFeEvents(station::TG& g);
 /// Gives `g.SAT` its activation code and signature, and has its log lines kept in the station's SAT log and in
 /// `g.fiscal`. `ConfiguraPdvSAT` calls it.
 void bindSatEvents(station::TG& g);
-/// Empties the station's SAT log, which holds the lines since the last sale began to be issued.
+/// The station's SAT log holds the lines since the last sale began to be issued.
+QString satLogPath();
 void clearSatLog();
 
 /// The states of a legacy fiscal printer that matter to a card cancellation.

@@ -1,6 +1,7 @@
 #include "sale/guards.h"
 
 #include "data/tdmxml.h"
+#include "issuing/nfce/issue.h"
 #include "station/log.h"
 #include "station/tg.h"
 #include "widgets/application.h"
@@ -20,11 +21,12 @@ bool VerificaTransmissaoAnterior(station::TG& g)
     const data::Venda header = g.DMXML.vendaAtual.header();
     if (!hasOpenNFCe(g) || header[VEN_DT_TRANSMISSAO].isZero())
         return true;
-    const QString warning = u"Atenção !!! Foi realizada uma tentativa de transmissão da NFC-e: %1 em: %2 "_s.arg(
-        header[VEN_NUMERO], header[VEN_DT_TRANSMISSAO].dateText());
-    g.prompts.ExibeMensagem(warning + u"Realize a Consulta \"F11\" para verificar o Status da mesma."_s);
-    station::GravaLog(g, u"022 - AVISO:  "_s + warning + g.sessao.Gerente.Nome,
-                      {.cliente = header[VEN_CODIGO_CLIENTE]});
+    g.prompts.ExibeMensagem(issuing::transmissionWarning(header));
+    station::GravaLog(
+        g,
+        u"022 - AVISO:  Atenção !!! Foi realizada uma tentativa de transmissão da NFC-e: %1 em: %2 %3"_s.arg(
+            header[VEN_NUMERO], header[VEN_DT_TRANSMISSAO].dateText(), g.sessao.Gerente.Nome),
+        {.cliente = header[VEN_CODIGO_CLIENTE]});
     return false;
 }
 

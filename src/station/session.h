@@ -71,6 +71,8 @@ struct EstadoVenda {
     data::Promocoes Promocoes;
     /// What the one-cent items were worth.
     Currency AcumuladoUmCentavo;
+    /// Of the sale just closed, which the sale screen shows until the next one opens.
+    Currency Troco;
 
     /// An unfinished sale was found at start.
     bool VendaRecuperada = false;

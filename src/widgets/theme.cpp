@@ -39,6 +39,7 @@ constexpr std::pair<QPalette::ColorRole, QStringView> paletteRoles[] = {
     {QPalette::HighlightedText, u"onAccent"},
     {QPalette::PlaceholderText, u"faint"},
     {QPalette::Link, u"accent"},
+    {QPalette::BrightText, u"bad"},
 };
 
 QString colourOf(QStringView name, Skin skin)

@@ -1,9 +1,11 @@
 // The light and dark skins. All styling is in theme.qss; a widget chooses its look by its "role" property:
 //   on a label    title, caption, hint, item (the item just sold), figure (total and change), badge (a state),
 //                 notice, wait, name and key (on a tile), logo and mark (on the brand)
-//   on a frame    header, card, footer, brand
-//   on a button   primary, danger, tile and hero (the entries of a menu)
+//   on a frame    header, card, footer, brand, total (a figure on the header colour)
+//   on a button   primary, danger, tile and hero (the entries of a menu), key (one of a row of function keys)
+//   on a list     receipt
 //   on an edit    entry (the large field that a screen is about)
+// A window whose "roomy" property is set has larger type, for a large screen.
 #pragma once
 
 class QWidget;

@@ -2,14 +2,12 @@
 #pragma once
 
 #include "data/schema/customers.h"
-#include "data/schema/sale_header.h"
 #include "data/schema/shop.h"
+#include "sale/fields.h"
 #include "station/screens.h"
 #include "widgets/form.h"
 
 #include <memory>
-
-class QLineEdit;
 
 namespace Ui {
 class CustomerDialog;
@@ -26,26 +24,26 @@ public:
 
 private:
     void bindFields();
+    void bindChecks();
     void showHeader();
     data::Venda typedHeader() const;
     void edit(const std::function<void(data::Venda&)>& change);
-    void showDocumentKind(bool isCnpj);
 
     void enableFieldsForCode();
     void leaveCode();
     void takeCustomer(const data::Cliente& customer);
-    void chooseDependant(const data::Cliente& customer);
     void requireFilled(QLineEdit* field, const QString& message);
-    void checkPlate();
+    void checkPlate(const data::Cliente& customer);
     void leaveCity();
     void lookUpCustomer();
     void confirm();
     data::Cliente typedCustomer();
+    [[noreturn]] void stopAt(QLineEdit* field);
 
     station::TG& g_;
     station::TelaAberta screen_;
     std::unique_ptr<Ui::CustomerDialog> ui_;
-    std::vector<std::pair<QLineEdit*, data::Column<data::Venda, QString>>> fields_;
+    HeaderFields fields_;
     /// What the fields do not hold. Its customer is the one whose data was last loaded.
     data::Venda header_;
     /// The last code that passed the checks of its field.

@@ -1,13 +1,11 @@
 // Which items are to be delivered, when and where.
 #pragma once
 
-#include "data/schema/sale_header.h"
+#include "sale/fields.h"
 #include "station/screens.h"
 #include "widgets/form.h"
 
 #include <memory>
-
-class QLineEdit;
 
 namespace Ui {
 class DeliveryDialog;
@@ -31,7 +29,7 @@ private:
     station::TG& g_;
     station::TelaAberta screen_;
     std::unique_ptr<Ui::DeliveryDialog> ui_;
-    std::vector<std::pair<QLineEdit*, data::Column<data::Venda, QString>>> fields_;
+    HeaderFields fields_;
 };
 
 } // namespace sale

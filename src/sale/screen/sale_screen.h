@@ -1,19 +1,103 @@
 // The checkout's main window, in both fiscal modes. It connects keys, fields and devices to the rules of a sale.
 #pragma once
 
+#include "sale/checkout.h"
+#include "sale/devices/barcode_reader.h"
+#include "sale/devices/scale.h"
 #include "widgets/form.h"
 
-namespace station {
-class TG;
+#include <QTimer>
+
+namespace Ui {
+class SaleScreen;
 }
 
 namespace sale {
 
 /// `Tfrm_Venda(g, parent).exec()`, once the user's right and the operator are settled. It records no screen code.
-class Tfrm_Venda : public widgets::Form {
+class Tfrm_Venda : public widgets::Form, private SaleView {
 public:
     explicit Tfrm_Venda(station::TG& g, QWidget* parent = nullptr);
     ~Tfrm_Venda() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // sale_screen.cpp: the window's life and its keys.
+    void adaptToSettings();
+    void bindKeys();
+    void bindSaleKey(Qt::Key key, QAbstractButton* button, const widgets::Handler& action);
+    void perform(const widgets::Handler& action);
+    [[noreturn]] void refuseKey(Qt::Key key, const QString& reason = {});
+    void prepare();
+    void checkClose();
+    void tick();
+    void pay();
+
+    // sale_screen_entry.cpp: the fields, the scale and the reader.
+    void bindFields();
+    void connectDevices();
+    void reportReader(const platform::Error& error);
+    void leaveCode();
+    bool sellTypedCode();
+    void sell(const QString& code);
+    void pickProduct();
+    void leaveQuantity();
+    void resetQuantity();
+    void focusCode();
+    void SelecionaFocoVenda();
+    void showEntryMode(bool isBarcode);
+    void DefineTipoCodigo();
+    void takeScans();
+    void showWeight(const Weighing& weighing);
+    void monitorScale();
+    std::optional<Currency> weigh() override;
+
+    // sale_screen_display.cpp: what the screen shows.
+    void refresh();
+    void enableKeys();
+    QString stationLine() const;
+    void showItem(const QString& title, const QString& quantity = {}, const QString& total = {});
+    void showPicture(const QString& product = {});
+    void showPanel();
+    void showCashLimit();
+    void showLamp();
+    void RegistraLogVenda(const QString& step) override;
+    void AtualizaListaItens(const std::vector<ListedItem>& items) override;
+    void showSold(const ListedItem& item, const QString& quantityText) override;
+    void showCancelled(const QString& orderNumber) override;
+    void clearItem() override;
+    void showSatStatus(const QStringList& lines) override;
+    std::optional<QString> chooseProduct(const std::vector<data::Produto>& products) override;
+    std::optional<data::ItemTipoGrade> chooseGrid(const QString& kind,
+                                                  const std::vector<data::ItemTipoGrade>& entries) override;
+    Currency askPrice() override;
+    QString askOrderNumber() override;
+
+    // sale_screen_sat.cpp: the menu of the SAT device.
+    void buildSatMenu();
+    void showSatText(bool shown);
+    QString chooseCFeFile();
+
+    station::TG& g_;
+    Checkout checkout_;
+    std::unique_ptr<Ui::SaleScreen> ui_;
+    QTimer timer_;
+    qint64 ticks_ = 0;
+    std::optional<Scale> scale_;
+    std::optional<BarcodeReader> reader_;
+    bool isReaderLost_ = false;
+    /// What monitoring last saw on the scale.
+    Currency monitoredWeight_;
+    bool isMonitoring_ = false;
+    /// The entry mode, where barcodes may be as short as product codes.
+    bool readsBarcode_ = false;
+    bool hasPicture_ = false;
+    /// Of the last sale, shown in place of the total until the next one opens.
+    Currency change_;
+    /// Shown in the footer in place of its line, until the next key.
+    QString notice_;
 };
 
 } // namespace sale

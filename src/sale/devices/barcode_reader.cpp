@@ -1,0 +1,58 @@
+#include "sale/devices/barcode_reader.h"
+
+#include "platform/text.h"
+#include "station/settings.h"
+
+namespace sale {
+
+BarcodeReader::BarcodeReader(const station::ConfiguracaoPDV& config, std::function<void()> onInput)
+    : port_(platform::Port::open(config.LeitorPorta, std::chrono::seconds(2), config.serialDoLeitor())),
+      suffix_(suffixBytes(config.LeitorSufixo)), keepsSuffix_(!config.LeitorExcluirSufixo),
+      interval_(config.LeitorIntervalo)
+{
+    port_->onInput(std::move(onInput));
+}
+
+bool BarcodeReader::hasCode()
+{
+    if (const QByteArray bytes = port_->readAvailable({}); !bytes.isEmpty()) {
+        partial_ += bytes;
+        silence_.start();
+    }
+    const auto endCodeAt = [&](qsizetype end) {
+        // Trimming drops the line feed of a reader that sends more than the suffix that was set.
+        const QByteArray code = partial_.left(keepsSuffix_ ? end + suffix_.size() : end).trimmed();
+        partial_.remove(0, end + suffix_.size());
+        if (!code.isEmpty())
+            codes_ << QString::fromLatin1(code);
+    };
+    while (!suffix_.isEmpty() && partial_.contains(suffix_))
+        endCodeAt(partial_.indexOf(suffix_));
+    if (suffix_.isEmpty() && !partial_.isEmpty() && silence_.hasExpired(interval_.count()))
+        endCodeAt(partial_.size());
+    return !codes_.isEmpty();
+}
+
+std::optional<QString> BarcodeReader::takeCode()
+{
+    return hasCode() ? std::optional(codes_.takeFirst()) : std::nullopt;
+}
+
+void BarcodeReader::discard()
+{
+    // A code that is still arriving stays whole: its tail alone could be another product's code.
+    hasCode();
+    codes_.clear();
+}
+
+QByteArray suffixBytes(const QString& setting)
+{
+    QByteArray bytes;
+    for (const QString& part : QString(setting).replace(u'#', u",#"_s).split(u',', Qt::SkipEmptyParts)) {
+        const auto number = part.startsWith(u'#') ? platform::parseInteger(part.mid(1)) : std::nullopt;
+        bytes += number ? QByteArray(1, static_cast<char>(*number)) : part.trimmed().toLatin1();
+    }
+    return bytes;
+}
+
+} // namespace sale

@@ -1,0 +1,179 @@
+#include "sale/flow/ending.h"
+
+#include "data/tdmxml.h"
+#include "issuing/cancellation.h"
+#include "issuing/nfce/issue.h"
+#include "issuing/nfce/setup.h"
+#include "issuing/sat/setup.h"
+#include "platform/text.h"
+#include "sale/checkout.h"
+#include "sale/flow/sat_device.h"
+#include "sale/guards.h"
+#include "sale/items/entry.h"
+#include "sale/mode.h"
+#include "station/access.h"
+#include "station/start.h"
+#include "station/tg.h"
+
+namespace sale {
+
+using station::refuse;
+
+namespace {
+
+/// A higher tip is a surcharge on the whole sale, and not an item.
+constexpr Currency highestTipItem = 10_brl;
+
+std::optional<data::ItemVenda> tipItem(const station::TG& g)
+{
+    for (const data::ItemVenda& item : g.DMXML.vendaAtual.sale().liveItems()) {
+        if (item[ITV_CODIGO] == g.config.Estabelecimento.ProdutoGorjeta)
+            return item;
+    }
+    return {};
+}
+
+void applyTip(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    data::VendaAtual& sale = g.DMXML.vendaAtual;
+    const Currency percentage = g.config.Estabelecimento.PercentualGorjeta;
+    const QString product = g.config.Estabelecimento.ProdutoGorjeta;
+    if (sale.header()[VEN_GORJETA] != u"S" || sale.header()[VEN_NUMERO_PREVENDA] != 0 || !percentage.isPositive())
+        return;
+    if (percentage > highestTipItem) {
+        sale.saveHeader(data::Venda(sale.header()).set(VEN_PERC_ACRESCIMO, percentage));
+        return;
+    }
+    sale.saveHeader(data::Venda(sale.header()).set(VEN_VLR_ACRESCIMO, {}).set(VEN_PERC_ACRESCIMO, {}));
+    if (platform::isBlank(product) || tipItem(g))
+        return;
+    enterItem(checkout, {.codigo = product,
+                         .origin = Origin::Tip,
+                         .imposed = {.unitPrice = sale.header()[VEN_VLR_ITENS].percent(percentage)}});
+    checkout.hasOwnTip = true;
+}
+
+void removeTip(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    data::VendaAtual& sale = g.DMXML.vendaAtual;
+    const auto tip = tipItem(g);
+    // The authority may hold a document that lists the tip.
+    if (!checkout.hasOwnTip || !tip || issuing::isOutcomeUnknown(sale.header()) ||
+        !sale.header()[VEN_DT_TRANSMISSAO].isZero())
+        return;
+    sale.edit([&](data::RegistroVenda& edited) { std::erase(edited.items, *tip); });
+    checkout.hasOwnTip = false;
+}
+
+bool isWorthlessCourtesy(const data::RegistroVenda& sale)
+{
+    return sale.header[VEN_VLR_ITENS].isZero() &&
+           std::ranges::any_of(sale.liveItems(), [](const auto& item) { return item[ITV_CORTESIA] == u"S"; });
+}
+
+QString verdictOf(const issuing::Answer& answer)
+{
+    const auto& cancellation = answer.cancellation;
+    switch (answer.outcome) {
+    case issuing::Outcome::Authorised:
+        return u"NFC-e Autorizada Protocolo: %1 Status: %2 %3"_s.arg(answer.protocol, QString::number(answer.cStat),
+                                                                     answer.xMotivo);
+    case issuing::Outcome::Cancelled:
+        return u"NFC-e Cancelada Protocolo: %1 Status: %2 %3 %4"_s.arg(
+            cancellation.protocol, QString::number(cancellation.cStat), answer.xMotivo, cancellation.xMotivo);
+    default:
+        return answer.cStat == 0 && !answer.errorText.isEmpty()
+                   ? answer.errorText
+                   : u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
+                         platform::orIfBlank(answer.errorText, answer.xMotivo);
+    }
+}
+
+} // namespace
+
+void requirePayableSale(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    if (!g.sessao.SAT) {
+        if (!station::LerParametrosEstabelecimento(g))
+            throw Abort();
+        issuing::ConfiguraNFCe(g);
+    }
+    requireEnterReleased(g, u"Tecle F12 para Iniciar a Forma de Pagamento."_s);
+    requireWorkableSale(checkout);
+    if (g.sessao.SAT && !issuing::VerificaSATOperacao(g))
+        throw Abort();
+    requireIdentifiedStation(checkout);
+    if (g.DMXML.vendaAtual.sale().liveItems().empty())
+        refuse(g.prompts, u"Não existe Produto(s) para realizar a Venda."_s);
+}
+
+void preparePayment(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    if (!g.sessao.SAT)
+        applyTip(checkout);
+    if (const data::RegistroVenda& sale = g.DMXML.vendaAtual.sale(); sale.header[VEN_CORTESIA] != u"S")
+        g.venda.VendaCortesiaZerada = isWorthlessCourtesy(sale);
+    checkout.step(u"Inicia Forma de Pagamento"_s);
+}
+
+void resumeSale(Checkout& checkout)
+{
+    removeTip(checkout);
+    // A closing that failed may have renumbered the items.
+    checkout.view.AtualizaListaItens(listedItems(checkout.g));
+}
+
+void leaveSale(Checkout& checkout)
+{
+    if (!checkout.g.venda.OperacaoConcluida)
+        checkout.g.prompts.ExibeMensagem(u"O Cupom não foi finalizado corretamente."_s);
+    LimpaTelaVenda(checkout);
+}
+
+void CancelaVenda(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    const Mode& mode = modeOf(g);
+    const QString number = g.venda.NumeroCupom;
+    requireNoCFe(checkout);
+    if (checkout.isOpen() && !VerificaTransmissaoAnterior(g))
+        throw Abort();
+    if (!g.venda.ImportandoComanda) {
+        if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+            throw Abort();
+        if (!g.prompts.confirm(u"A %1 %2 será Cancelada. Confirma ?"_s.arg(mode.venda, number), u"Confirmação"_s))
+            return;
+    }
+    if (!(mode.isSat ? issuing::CancelaCupom(g) : issuing::CancelaPreNFCe(g))) {
+        checkout.step(u"002 - ERRO NFC-e:  Ao Cancelar %1%2."_s.arg(mode.isSat ? QString() : u"a "_s, mode.venda));
+        refuse(g.prompts, u"Erro ao tentar cancelar a %1."_s.arg(mode.venda));
+    }
+    checkout.step((mode.isSat ? u"Venda %1 Cancelada com sucesso na tela de emissão do Cupom SAT. "_s
+                              : u"Pré Venda %1 Cancelada com sucesso na tela de emissão de NFC-e. "_s)
+                      .arg(number));
+    g.venda.VendaRecuperada = false;
+    LimpaTelaVenda(checkout);
+}
+
+void ConsultaNFCe(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    const data::VendaAtual& sale = g.DMXML.vendaAtual;
+    const auto tell = [&](const QString& text) { g.prompts.ExibeMensagemSimples(text); };
+    if (!checkout.isOpen() || !sale.exists())
+        return tell(u"Não existe NFC-e para ser consultada."_s);
+    if (sale.header()[VEN_SERIE].startsWith(u'P'))
+        return tell(u"Não existe Consulta disponível para documento com série igual a: P"_s);
+    if (sale.header()[VEN_DT_TRANSMISSAO].isZero())
+        return tell(u"Consulta não disponível. Ainda não houve tentativa de transmissão dessa NFC-e"_s);
+
+    tell(verdictOf(issuing::ConsultaVendaAtual(g)));
+    if (!sale.isOpen())
+        releaseSale(checkout);
+}
+
+} // namespace sale

@@ -1,0 +1,49 @@
+// The one way for an item into the sale: from the keyboard, the reader, a mix product, the tip or a pre-sale.
+#pragma once
+
+#include "platform/currency.h"
+
+namespace sale {
+
+struct Checkout;
+
+enum class Origin {
+    Operator, ///< Typed or scanned: the code may be a barcode, a label or a reference, and promotions apply.
+    Mix,
+    Tip,
+    PreSale,
+};
+
+/// What an item that is not the operator's must cost.
+struct ImposedPrice {
+    Currency unitPrice = {};
+    Currency discount = {};
+    Currency surcharge = {};
+    /// The catalogue's price stays the unit price, and the difference becomes a discount or a surcharge.
+    bool keepsCataloguePrice = false;
+};
+
+struct ItemRequest {
+    QString codigo;
+    Currency quantidade = 1_brl;
+    Origin origin = Origin::Operator;
+    /// Where barcodes may be as short as product codes, the operator says which this is.
+    bool isBarcode = false;
+    ImposedPrice imposed = {};
+
+    // Of a pre-sale's item.
+    QString numeracaoGrade = {};
+    QString entregue = {};
+    bool cancelado = false;
+};
+
+/// A refusal after which the quantity goes back to 1.
+struct QuantityRefused : Abort {};
+/// A refusal after which the code field must not take the next scan.
+struct EntryHalted : Abort {};
+
+/// Sells the item, opening a sale when none is open. A refusal throws `Abort`, or one of the two above, after its
+/// message, and leaves the sale as it was.
+void enterItem(Checkout& checkout, const ItemRequest& request);
+
+} // namespace sale

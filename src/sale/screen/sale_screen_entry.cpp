@@ -1,0 +1,230 @@
+#include "platform/number_format.h"
+#include "platform/text.h"
+#include "sale/fields.h"
+#include "sale/flow/side_keys.h"
+#include "sale/items/entry.h"
+#include "sale/screen/sale_screen.h"
+#include "station/log.h"
+#include "station/tg.h"
+#include "ui_sale_screen.h"
+#include "widgets/application.h"
+
+#include <QScopeGuard>
+
+namespace sale {
+namespace {
+
+/// The values of "Foco da Tela de Venda".
+enum Foco { NoCodigo = 1, NaQuantidade, NaQuantidadeAposItem };
+
+} // namespace
+
+void Tfrm_Venda::bindFields()
+{
+    typeInCapitals(ui_->msk_CodigoItem);
+    ui_->curedt_Qtd->setDecimals(g_.config.CasasDecimaisQuantidade);
+    ui_->curedt_Qtd->setSigned(true);
+    onExit(ui_->msk_CodigoItem, [this] { leaveCode(); });
+    onExit(ui_->curedt_Qtd, [this] { leaveQuantity(); });
+    onEnter(ui_->curedt_Qtd, [this] { ui_->msk_CodigoItem->clear(); });
+    if (g_.config.CodigoBarrasMenorQue8)
+        bindKey(Qt::Key_Escape, [this] { showEntryMode(!readsBarcode_); });
+}
+
+void Tfrm_Venda::connectDevices()
+{
+    try {
+        if (g_.config.UtilizaBalanca)
+            scale_.emplace(g_.config);
+        isMonitoring_ = scale_ && g_.config.MonitoraBalanca;
+    } catch (const platform::Error& error) {
+        g_.prompts.ExibeMensagemSimples(u"Erro ao configurar o PdvBAL, para ler o peso da balança. "_s +
+                                        error.message());
+    }
+    try {
+        if (g_.config.LeitorLigadoNaSerial)
+            reader_.emplace(g_.config, [this] { takeScans(); });
+    } catch (const platform::PortError& error) {
+        reportReader(error);
+    }
+}
+
+void Tfrm_Venda::reportReader(const platform::Error& error)
+{
+    const QString text = u"Erro ao Inicializar Portal Serial para o Leitor de Código de Barras "_s + error.message();
+    station::GravaLog(g_, u"001 - ERRO:  "_s + text);
+    notice_ = text;
+}
+
+void Tfrm_Venda::leaveCode()
+{
+    if (widgets::Application::instance().shiftDown() || (QGuiApplication::keyboardModifiers() & Qt::AltModifier))
+        return ui_->msk_CodigoItem->clear();
+    perform([this] {
+        if (!sellTypedCode() && !FocaControle(ui_->curedt_Qtd))
+            focusCode();
+    });
+}
+
+/// False when no code is typed.
+bool Tfrm_Venda::sellTypedCode()
+{
+    const QString typed = ui_->msk_CodigoItem->text();
+    const bool isFiltered = !g_.config.PermiteCaracterEspecial && !g_.config.LeitorLigadoNaSerial;
+    const QString code = (isFiltered ? platform::RemoveCaracteresEspeciais(typed) : typed).trimmed();
+    ui_->msk_CodigoItem->setText(code);
+    if (!code.isEmpty())
+        sell(code);
+    return !code.isEmpty();
+}
+
+void Tfrm_Venda::sell(const QString& code)
+{
+    // A weight stands for one item only. After a refusal the code stays selected, so that the next scan replaces it.
+    auto refused = qScopeGuard([this] {
+        if (!ui_->curedt_Qtd->isEnabled())
+            resetQuantity();
+        focusCode();
+    });
+    try {
+        enterItem(checkout_, {.codigo = code, .quantidade = ui_->curedt_Qtd->value(), .isBarcode = readsBarcode_});
+    } catch (const QuantityRefused&) {
+        resetQuantity();
+        throw;
+    } catch (const EntryHalted&) {
+        if (FocaControle(ui_->curedt_Qtd))
+            refused.dismiss();
+        throw;
+    }
+    refused.dismiss();
+    ui_->msk_CodigoItem->clear();
+    resetQuantity();
+    DefineTipoCodigo();
+    SelecionaFocoVenda();
+    if (g_.config.FocoTelaVenda == NaQuantidadeAposItem && !FocaControle(ui_->curedt_Qtd))
+        focusCode();
+}
+
+void Tfrm_Venda::pickProduct()
+{
+    if (const QString code = lookUpProduct(checkout_); !code.isEmpty()) {
+        ui_->msk_CodigoItem->setText(code);
+        showEntryMode(false);
+    }
+    focusCode();
+}
+
+void Tfrm_Venda::leaveQuantity()
+{
+    if (ui_->curedt_Qtd->value().isPositive())
+        return;
+    resetQuantity();
+    station::refuse(g_.prompts, u"A Quantidade deve ser informada. "_s);
+}
+
+void Tfrm_Venda::resetQuantity()
+{
+    ui_->curedt_Qtd->setValue(1_brl);
+    ui_->curedt_Qtd->setEnabled(g_.config.PermiteInformarQtd);
+}
+
+void Tfrm_Venda::focusCode()
+{
+    FocaControle(ui_->msk_CodigoItem);
+    ui_->msk_CodigoItem->selectAll();
+}
+
+void Tfrm_Venda::SelecionaFocoVenda()
+{
+    const station::ConfiguracaoPDV& config = g_.config;
+    if (config.InformaCodigoBarras && config.TipoLeitorEnter != u"A" && config.TipoLeitorEnter != u"D")
+        return;
+    if (config.FocoTelaVenda != NaQuantidade || !FocaControle(ui_->curedt_Qtd))
+        focusCode();
+}
+
+void Tfrm_Venda::showEntryMode(bool isBarcode)
+{
+    const bool hasModes = g_.config.CodigoBarrasMenorQue8;
+    readsBarcode_ = hasModes && isBarcode;
+    ui_->msk_Tipo_Codigo->setVisible(hasModes);
+    ui_->msk_Tipo_Codigo->setText(!hasModes ? QString() : readsBarcode_ ? u"B"_s : u"P"_s);
+    ui_->lbl_CodigoItem->setText(readsBarcode_ ? u"Código de &Barra"_s : u"&Produto"_s);
+}
+
+void Tfrm_Venda::DefineTipoCodigo()
+{
+    showEntryMode(g_.config.InformaCodigoBarras);
+}
+
+void Tfrm_Venda::takeScans()
+{
+    if (!reader_ || isReaderLost_)
+        return;
+    try {
+        // Behind a dialog a scan reaches nothing, unless the station queues its codes; behind the payment, never.
+        if (QApplication::activeModalWidget() != this && isBusy() && (!g_.config.LeitorFila || g_.PagamentoAberto))
+            reader_->discard();
+        while (!isBusy() && reader_->hasCode()) {
+            ui_->msk_CodigoItem->setText(*reader_->takeCode());
+            run([this] { perform([this] { sellTypedCode(); }); });
+        }
+    } catch (const platform::PortError& error) {
+        isReaderLost_ = true;
+        reportReader(error);
+        refresh();
+    }
+}
+
+void Tfrm_Venda::showWeight(const Weighing& weighing)
+{
+    notice_ = u"Peso: "_s + MostraCaracteresControle(weighing.answer);
+    showItem(u"Peso"_s, platform::formatNumber(weighing.weight, u"######0.000"));
+    ui_->curedt_Qtd->setValue(weighing.weight);
+    FocaControle(ui_->msk_CodigoItem);
+    ui_->curedt_Qtd->setEnabled(false);
+}
+
+void Tfrm_Venda::monitorScale()
+{
+    if (!isMonitoring_ || isBusy())
+        return;
+    std::optional<Weighing> weighing;
+    try {
+        weighing = scale_->poll();
+    } catch (const platform::PortError& error) {
+        isMonitoring_ = false;
+        run([&] { g_.prompts.ExibeMensagemSimples(u"Erro ao ler a balança... "_s + error.message()); });
+    }
+    if (!weighing || std::exchange(monitoredWeight_, weighing->weight) == weighing->weight)
+        return;
+    if (weighing->weight.isPositive())
+        showWeight(*weighing);
+    else if (!ui_->curedt_Qtd->isEnabled())
+        resetQuantity();
+    refresh();
+}
+
+std::optional<Currency> Tfrm_Venda::weigh()
+{
+    if (!scale_)
+        return {};
+    QString failure = messageOf(Abort());
+    try {
+        const Weighing weighing = scale_->read();
+        if (weighing.weight.isPositive()) {
+            showWeight(weighing);
+            return weighing.weight;
+        }
+        g_.prompts.ExibeMensagemSimples(adviceFor(weighing.result));
+    } catch (const platform::PortError& error) {
+        failure = error.message();
+    }
+    showItem({});
+    resetQuantity();
+    g_.prompts.ExibeMensagemSimples(u"Erro ao ler a balança... "_s + failure);
+    SelecionaFocoVenda();
+    throw Abort();
+}
+
+} // namespace sale

@@ -1,0 +1,110 @@
+#include "lane/lane.h"
+
+#include "station/start.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace lane {
+
+Lane::Lane(shop::Options options) : Shop(std::move(options))
+{
+    prompts.forwardTo(&windows_);
+}
+
+void Lane::openScreen()
+{
+    cashier.start([this] { screen_.emplace(g).exec(); });
+    cashier.expectWindow<sale::Tfrm_Venda>();
+}
+
+void Lane::startSale()
+{
+    if (!screen_ || !screen_->isVisible())
+        openScreen();
+    cashier.press(Qt::Key_F5);
+    expectOpeningWarning();
+}
+
+void Lane::crashAndReopen()
+{
+    cashier.start([this] { screen_->hide(); });
+    screen_.reset();
+    restart();
+    cashier.start([this] { station::RecuperaVenda(g); });
+    openScreen();
+}
+
+void Lane::takeOverSale()
+{
+    startSale();
+    cashier.expectMessage(u"não foi encerrado corretamente"_s);
+}
+
+void Lane::scan(const demo::Product& product)
+{
+    cashier.enter(product.barcode.isEmpty() ? product.code : product.barcode);
+}
+
+void Lane::typeQuantity(const QString& quantity)
+{
+    cashier.press(Qt::SHIFT | Qt::Key_Backtab);
+    EXPECT_EQ(cashier.focused(), u"curedt_Qtd"_s);
+    cashier.enter(quantity);
+}
+
+void Lane::giveManagerPassword()
+{
+    cashier.expectWindow(u"Confirmação de Senha"_s);
+    cashier.enter(demo::usuario::gerente.password);
+}
+
+void Lane::withholdManagerPassword()
+{
+    cashier.expectWindow(u"Confirmação de Senha"_s);
+    cashier.press(Qt::Key_F8);
+    cashier.expectMessage(u"Senha inválida."_s);
+}
+
+void Lane::askToCancelItem(const QString& orderNumber)
+{
+    cashier.press(Qt::Key_F7);
+    giveManagerPassword();
+    cashier.expectWindow(u"Cancelamento do Item"_s);
+    cashier.type(orderNumber);
+    cashier.press(Qt::Key_F8);
+}
+
+bool Lane::isSelling() const
+{
+    return !screen_->buttonFor(Qt::Key_F5)->isEnabled();
+}
+
+QStringList Lane::listed() const
+{
+    const auto* list = screen_->findChild<QListWidget*>(u"memo_Itens"_s);
+    QStringList rows;
+    for (int row = 0; row < list->count(); ++row)
+        rows << list->item(row)->text().simplified();
+    return rows;
+}
+
+QString Lane::total() const
+{
+    return screen_->findChild<QLabel*>(u"dbedt_Soma_Vlr_Itens"_s)->text();
+}
+
+data::RegistroVenda Lane::storedSale()
+{
+    data::Transaction database = g.DM.read();
+    return data::Seleciona_Venda(database, database.find(header().sameKey()).value());
+}
+
+void Lane::expectOpeningWarning()
+{
+    if (!g.sessao.SAT && g.config.emHomologacao())
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+}
+
+} // namespace lane
