@@ -3,6 +3,7 @@
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
+#include "issuing/sat/issue.h"
 #include "platform/text.h"
 #include "station/access.h"
 #include "station/log.h"
@@ -19,8 +20,6 @@ const QString cancelInHistory =
 /// What differs between the two fiscal modes.
 struct Cancellation {
     QString subject, alreadyCancelled, success;
-    /// Why the sale may have a document; empty when it is known not to stand in the way.
-    QString (*doubt)(const data::Venda&);
     std::function<void()> cancel;
 };
 
@@ -30,8 +29,9 @@ QString refusalOf(const data::Venda& header, const Cancellation& mode)
         return u"Para o Cupom selecionado, foi emitido o comprovante do TEF. O mesmo não pode ser cancelado."_s;
     if (header[VEN_VENDA_CANCELADA] == u"S")
         return mode.alreadyCancelled;
-    if (const QString doubt = mode.doubt(header); !doubt.isEmpty())
-        return doubt;
+    const bool awaitsQuery = isOutcomeUnknown(header) && !header[VEN_DT_TRANSMISSAO].isZero();
+    if (awaitsQuery || !header[VEN_NR_PROTOCOLO].isEmpty())
+        return transmissionWarning(header);
     return header[VEN_VENDA_ENCERRADA] == u"S" ? cancelInHistory : QString();
 }
 
@@ -51,6 +51,8 @@ bool cancelSale(station::TG& g, bool showMessages, const Cancellation& mode)
              u" ainda não foi registrado no sistema. Este Cupom pode ser um comprovante não fiscal."_s);
         return true;
     }
+    if (ConsultaSessaoPendente(g) != PendingSession::None)
+        return false;
     if (const QString refusal = refusalOf(current.header(), mode); !refusal.isEmpty()) {
         tell(refusal);
         return false;
@@ -79,19 +81,6 @@ void markCancelled(data::Venda& header)
         .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(header[VEN_CODIGO_CLIENTE], data::finalConsumerCode));
     if (header[VEN_TIPO_REGISTRO] == u"IMP")
         header.clear(VEN_TIPO_REGISTRO);
-}
-
-QString satDoubt(const data::Venda& header)
-{
-    if (header[VEN_SAT_NR_SESSAO] == 0)
-        return {};
-    return u"O envio deste Cupom ao SAT ficou sem resposta. Finalize a venda para verificar se o CF-e foi emitido."_s;
-}
-
-QString nfceDoubt(const data::Venda& header)
-{
-    const bool awaitsQuery = isOutcomeUnknown(header) && !header[VEN_DT_TRANSMISSAO].isZero();
-    return awaitsQuery || !header[VEN_NR_PROTOCOLO].isEmpty() ? transmissionWarning(header) : QString();
 }
 
 QString cancelledSeries(station::TG& g, const data::Venda& header)
@@ -165,16 +154,16 @@ bool CancelaCupom(station::TG& g, bool showMessages, bool updateBackOffice)
         if (updateBackOffice)
             g.DMXML.Atualiza_Retaguarda();
     };
-    return cancelSale(g, showMessages,
-                      {u"O Cupom Fiscal "_s, u"O Cupom selecionado já foi cancelado."_s,
-                       u"Cupom Cancelado com sucesso."_s, satDoubt, cancel});
+    return cancelSale(
+        g, showMessages,
+        {u"O Cupom Fiscal "_s, u"O Cupom selecionado já foi cancelado."_s, u"Cupom Cancelado com sucesso."_s, cancel});
 }
 
 bool CancelaPreNFCe(station::TG& g, bool showMessages)
 {
     return cancelSale(g, showMessages,
                       {u"A Pré NFC-e "_s, u"A Pré NFC-e selecionado já foi cancelada."_s,
-                       u"Pré NFC-e Cancelada com sucesso."_s, nfceDoubt, [&] { cancelPreNFCe(g); }});
+                       u"Pré NFC-e Cancelada com sucesso."_s, [&] { cancelPreNFCe(g); }});
 }
 
 } // namespace issuing
