@@ -19,12 +19,21 @@ using station::TG;
 namespace receipts {
 namespace {
 
+/// Some models hold a single logo and refuse any other key, and with it every fiscal receipt.
+printing::TPdvConfigLogo logoOf(printing::TPdvPosPrinterModelo model)
+{
+    if (model == printing::ppCustomPos || model == printing::ppEscZJiang || model == printing::ppEscDatecs)
+        return {.KeyCode1 = 1, .KeyCode2 = 0};
+    return {};
+}
+
 void setUpPrinter(TG& g)
 {
     const station::ConfiguracaoPDV& config = g.config;
     printing::TPdvPosPrinter& printer = g.PosPrinter;
     printer.Desativar();
     printer.setModelo(printing::TPdvPosPrinterModelo(config.PosPrinterModelo));
+    printer.ConfigLogo = logoOf(printer.Modelo());
     printer.PaginaDeCodigo = printing::TPdvPosPaginaCodigo(config.PosPrinterPaginaDeCodigo);
     printer.Porta = config.PosPrinterPorta;
     printer.ControlePorta = true;

@@ -79,6 +79,19 @@ TEST_F(PrinterSetup, InSatModeOnlyTheRollIsEverSetUp)
     EXPECT_EQ(g.NFe.DANFE(), nullptr);
 }
 
+TEST_F(PrinterSetup, EveryModelTakesAFiscalReceipt)
+{
+    g.sessao.SAT = true;
+    g.config.PosPrinterPorta = root.path(u"paper"_s);
+    g.SAT.CFe.infCFe.Id = QString(44, u'7');
+    for (int model = printing::ppTexto; model < printing::ppExterno; ++model) {
+        g.config.PosPrinterModelo = model;
+        ConfiguraImpressora(g);
+        EXPECT_NO_THROW(g.SAT.ImprimirExtrato()) << model;
+    }
+    EXPECT_EQ(platform::readFile(g.config.PosPrinterPorta).count("TOTAL R$"), printing::ppExterno);
+}
+
 TEST_F(PrinterSetup, ShowsItsError)
 {
     g.config.PosPrinterModelo = printing::ppExterno;
