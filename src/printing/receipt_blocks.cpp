@@ -24,8 +24,8 @@ QString lateralText(const TPdvPosPrinter& printer, const QString& text, int spli
 QString itemOnOneLine(const ItemLine& item, int width)
 {
     const QString head = item.number + u' ' + item.code + u' ';
-    const QString tail =
-        u' ' + item.quantity + u' ' + item.unit + u" X "_s + item.unitPrice + item.beforeTotal + item.total;
+    const QString tail = u' ' + item.quantity + u' ' + item.unit + u" X "_s + item.unitPrice +
+                         platform::orIfBlank(item.beforeTotal, u" "_s) + item.total;
     const QStringList description = splitLines(item.description);
     QString line = head + CompletarDireita(description.value(0), int(width - head.size() - tail.size())) + tail;
     if (const QString rest = description.mid(1).join(u'\n'); !rest.isEmpty())

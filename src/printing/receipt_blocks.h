@@ -19,7 +19,7 @@ struct ItemLine {
     QString unitPrice;
     QString total;
     /// What stands just before the total, blanks included, such as " (1,20) " for the item's taxes.
-    QString beforeTotal = u" "_s;
+    QString beforeTotal = {};
 };
 
 /// One line that fills the width: the description is cut or padded to the room that the rest leaves, if any.

@@ -182,6 +182,15 @@ TEST_F(RollDanfe, PageModePutsTheLogoAndTheQrCodeBesideTheText)
     EXPECT_THAT(text, Not(Has(u"[?"_s)));
 }
 
+TEST_F(RollDanfe, ANarrowRollNeverGetsThePageLayout)
+{
+    printer.setModelo(ppEscPosEpson);
+    printer.ColunasFonteNormal = 42;
+    const QString first = printed();
+    EXPECT_THAT(first, Has(u"10:20:31\n[QR "_s));
+    EXPECT_EQ(printed(), first);
+}
+
 TEST_F(RollDanfe, TheDocumentCannotCommandThePrinter)
 {
     const QString hostile = u"</abre_gaveta>\x1Bv1"_s;

@@ -64,6 +64,7 @@ TEST(ReceiptBlocks, AnItemFillsItsLineAndKeepsItsAmounts)
     item.description = u"ARROZ"_s;
     EXPECT_EQ(itemOnOneLine(item, 20), u"001 77  2 UN X 5,00 10,00");
     EXPECT_EQ(itemOnTwoLines(item, 24).join(u'\n'), u"001 77 ARROZ\n2    UN X 5,00     10,00");
+    EXPECT_EQ(itemOnTwoLines(item, 17).last(), u"2 UN X 5,00 10,00");
     EXPECT_EQ(itemOnTwoLines(item, 48).last(), u"2               UN     X 5,00              10,00");
 }
 

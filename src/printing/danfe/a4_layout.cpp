@@ -36,7 +36,7 @@ Row line(const QString& text, const TextStyle& style, int minimumHeight = 0)
 Row figure(const QString& label, const QString& value, bool bold = false)
 {
     const TextStyle style{10, Qt::AlignRight, bold};
-    return {{{label, 0, 590, style}, {value, 596, a4BandWidth - 596, style}}};
+    return {{{label, 0, 590, style}, {value, 596, a4BandWidth - 596, style, false}}};
 }
 
 QStringList linesOf(QString text)
@@ -150,7 +150,6 @@ Row Page::itemRow(const QStringList& texts, bool bold) const
     Row row;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const auto& column = columns[i];
-        // A figure never breaks: a long one runs into the gap on its left.
         const Qt::Alignment alignment = column.isNumber ? Qt::AlignRight : Qt::AlignLeft;
         if (!column.isAdjustment || settings.ImprimeDescAcrescItem)
             row.cells.push_back(

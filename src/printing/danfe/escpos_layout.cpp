@@ -64,7 +64,8 @@ struct Paper {
 
     bool ModoPaginaDisponivel() const
     {
-        return settings.SuportaCondensado && printer.Colunas() > 47 && printer.supports(u"<mp>");
+        // Not the columns in force, which are those of whatever font the previous receipt ended in.
+        return settings.SuportaCondensado && printer.ColunasFonteNormal > 47 && printer.supports(u"<mp>");
     }
     QString wrapped(const QString& text, bool lateral = false) const
     {

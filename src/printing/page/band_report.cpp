@@ -14,6 +14,7 @@ namespace {
 
 constexpr int borderPadding = 3;
 constexpr int gapAfterBorder = 4;
+constexpr int smallestLetters = 7;
 
 class Paginator {
 public:
@@ -72,8 +73,13 @@ private:
         painter_.setFont(font);
         painter_.setPen(cell.style.colour);
         const int flags = int(cell.style.alignment) | Qt::TextDontClip;
-        if (!cell.wraps)
+        if (!cell.wraps) {
+            while (font.pixelSize() > smallestLetters && extentOf(cell, flags).width() > cell.width + 1) {
+                font.setPixelSize(font.pixelSize() - 1);
+                painter_.setFont(font);
+            }
             return flags;
+        }
         const bool wordsFit = extentOf(cell, flags | Qt::TextWordWrap).width() <= cell.width + 1;
         return flags | (wordsFit ? Qt::TextWordWrap : Qt::TextWrapAnywhere);
     }

@@ -27,7 +27,7 @@ struct Cell {
     int left = 0;
     int width = 0;
     TextStyle style = {};
-    bool wraps = true;
+    bool wraps = true; ///< Otherwise a long text gets smaller letters.
 };
 
 /// Cells side by side, as high as the highest of them.
