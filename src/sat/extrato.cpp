@@ -437,10 +437,11 @@ printing::TPdvPosPrinter& TPdvSATExtratoESCPOS::printer() const
     return *PosPrinter;
 }
 
-void TPdvSATExtratoESCPOS::print(const QStringList& lines)
+void TPdvSATExtratoESCPOS::print(const std::function<QStringList()>& layOut)
 {
+    // Some printers tell their columns only when they are activated.
     printer().Ativar();
-    printer().printReceipt(lines, NumCopias());
+    printer().printReceipt(layOut(), NumCopias());
 }
 
 } // namespace sat

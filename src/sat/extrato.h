@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace printing {
 class TPdvPosPrinter;
 }
@@ -41,11 +43,17 @@ public:
     TAutoSimNao ImprimeChaveEmUmaLinha = TAutoSimNao::rAuto;
 
     /// The printer gets a receipt only when it is complete, so a failure leaves nothing in its buffer.
-    void ImprimirExtrato(const TCFe& cfe) { print(saleLines(cfe, false)); }
-    void ImprimirExtratoResumido(const TCFe& cfe) { print(saleLines(cfe, true)); }
+    void ImprimirExtrato(const TCFe& cfe)
+    {
+        print([&] { return saleLines(cfe, false); });
+    }
+    void ImprimirExtratoResumido(const TCFe& cfe)
+    {
+        print([&] { return saleLines(cfe, true); });
+    }
     void ImprimirExtratoCancelamento(const TCFe& cfe, const TCFeCanc& cfeCanc)
     {
-        print(cancellationLines(cfe, cfeCanc));
+        print([&] { return cancellationLines(cfe, cfeCanc); });
     }
 
     /// The receipts as tag text, laid out for `PosPrinter`.
@@ -57,7 +65,7 @@ protected:
 
 private:
     printing::TPdvPosPrinter& printer() const;
-    void print(const QStringList& lines);
+    void print(const std::function<QStringList()>& layOut);
 };
 
 } // namespace sat

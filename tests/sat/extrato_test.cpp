@@ -2,6 +2,7 @@
 #include "printing/pos_printer.h"
 #include "printing/text_layout.h"
 #include "sat/extrato.h"
+#include "servers/devices.h"
 #include "support/support.h"
 
 namespace sat {
@@ -150,6 +151,16 @@ TEST_F(Extrato, ANarrowRollKeepsEveryAmount)
     cfe.total.vCFeLei12741 = 321.09_brl;
     EXPECT_THAT(sale(), Has(u"2 UN X 617,25 1.234,50"_s));
     EXPECT_THAT(sale(), Has(u"<n>321,09</n>"_s));
+}
+
+TEST_F(Extrato, IsAsWideAsThePrinterSaysWhenActivated)
+{
+    // The one answer serves as firmware, as an old model's number, and as a set-up of 34 columns.
+    servers::Device device(servers::Device::Link::Tcp, [](const QByteArray&) { return "000000000002\r"_ba; });
+    printer.setModelo(printing::ppEscDaruma);
+    printer.Porta = device.portName();
+    receipt.ImprimirExtrato(cfe);
+    EXPECT_THAT(sent, Has("\nDinheiro                  1.300,00\n"));
 }
 
 TEST_F(Extrato, DataCannotCommandThePrinter)

@@ -136,6 +136,19 @@ TEST(SaleXml, SaleDataIsAddedButAFileReplaces)
     EXPECT_EQ(cfe.infCFe.Id, QString());
 }
 
+TEST(SaleXml, CommentsAndLiteralTextAreNoMarkup)
+{
+    const QString forgery = u"</det><total><vCFe>1.00</vCFe></total>"_s;
+    TCFe cfe;
+    cfe.SetXMLString(issuedSale().GerarXML(false).replace(u"Cafe torrado"_s, u"<![CDATA[%1]]>"_s.arg(forgery)));
+    ASSERT_EQ(cfe.det.size(), 1u);
+    EXPECT_EQ(std::tuple(cfe.det[0].prod.xProd, cfe.total.vCFe), std::tuple(forgery, 1234.50_brl));
+
+    TCFeCanc cancellation;
+    cancellation.SetXMLString(u"<!--%1-->"_s.arg(forgery) + issuedCancellation().GerarXML(false));
+    EXPECT_EQ(cancellation.total.vCFe, issuedCancellation().total.vCFe);
+}
+
 TEST(SaleXml, ReadsWhatOtherSoftwareWrote)
 {
     SKIP_WITHOUT_FISCAL_DATA();

@@ -1,6 +1,7 @@
 #include "sat/cfe/reader.h"
 
 #include "nfe/xml/group_reader.h"
+#include "nfe/xml/xml_text.h"
 #include "platform/text.h"
 #include "sat/cfe/xml_text.h"
 
@@ -248,9 +249,10 @@ void readObservations(TLeitor& in, TCFe& cfe)
 
 void LerXml(const QString& xml, TCFe& cfe)
 {
-    if (xml.contains(u"<nserieSAT>"))
+    const QString markup = nfe::withoutLiteralSections(xml);
+    if (markup.contains(u"<nserieSAT>"))
         cfe.Clear();
-    TLeitor in(xml);
+    TLeitor in(markup);
     readHeader(in, cfe);
     in.forEachItem(
         [&](int nItem) { readItem(in, cfe.det.emplace_back(TDetCollectionItem{nItem}), cfe.infCFe.versao); });
@@ -259,13 +261,14 @@ void LerXml(const QString& xml, TCFe& cfe)
     if (in.enter(1, u"pgto"))
         readPayments(in, cfe.pgto);
     readObservations(in, cfe);
-    cfe.signature.readFrom(xml);
+    cfe.signature.readFrom(markup);
 }
 
 void LerXml(const QString& xml, TCFeCanc& cancellation)
 {
+    const QString markup = nfe::withoutLiteralSections(xml);
     cancellation.Clear();
-    TLeitor in(xml);
+    TLeitor in(markup);
     if (in.enter(1, u"infCFe")) {
         cancellation.infCFe = {.versao = readVersion(in.rAtributo(u"versao")).value_or(Currency()),
                                .Id = readKey(in),
@@ -282,7 +285,7 @@ void LerXml(const QString& xml, TCFeCanc& cancellation)
         in.read(u"vCFe", cancellation.total.vCFe);
     if (in.enter(1, u"infAdic"))
         cancellation.infAdic.obsFisco = readNotes(in, 2);
-    cancellation.signature.readFrom(xml);
+    cancellation.signature.readFrom(markup);
 }
 
 } // namespace sat
