@@ -2,6 +2,7 @@
 
 #include "platform/descriptor.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -89,7 +90,7 @@ void replaceAtomically(const QString& path, mode_t mode, IfExists ifExists,
     const Operation operation(u"gravar o arquivo", path);
     makeFolder(folderOf(path));
     const QString aside =
-        u"%1/.%2.tmp"_s.arg(folderOf(path), QString::number(QRandomGenerator::system()->generate64(), 36));
+        u"%1/.zoz-%2.tmp"_s.arg(folderOf(path), QString::number(QRandomGenerator::system()->generate64(), 36));
     const Descriptor file = operation.open(aside, O_WRONLY | O_CREAT | O_EXCL, mode);
     auto cleanUp = qScopeGuard([&] { ::unlink(native(aside).constData()); });
     fill(operation, file);
@@ -158,6 +159,15 @@ void removeFile(const QString& path)
         syncToDisk(folderOf(path));
     else
         operation.require(errno == ENOENT);
+}
+
+void removeAbandonedWrites(const QString& folder)
+{
+    const QDateTime limit = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo& file : QDir(folder).entryInfoList({u".zoz-*.tmp"_s}, QDir::Files | QDir::Hidden)) {
+        if (file.lastModified() < limit)
+            removeFile(file.filePath());
+    }
 }
 
 void makeFolder(const QString& path)

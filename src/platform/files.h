@@ -32,6 +32,9 @@ void moveFile(const QString& from, const QString& to, IfExists = IfExists::Refus
 /// Removes durably. A missing file is no failure.
 void removeFile(const QString& path);
 
+/// Removes the hidden files that a crash left in the middle of a `writeFile` or `copyFile` an hour or more ago.
+void removeAbandonedWrites(const QString& folder);
+
 /// Makes the folder and its parents, durably, when missing.
 void makeFolder(const QString& path);
 

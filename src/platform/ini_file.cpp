@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace platform {
 namespace {
@@ -49,7 +50,16 @@ IniFile::IniFile(QStringView text)
 
 IniFile IniFile::load(const QString& path)
 {
-    return QFileInfo::exists(path) ? IniFile(decodeUtf8Or1252(readFile(path))) : IniFile();
+    if (!QFileInfo::exists(path))
+        return {};
+    const QByteArray bytes = readFile(path);
+    if (QStringConverter::encodingForData(bytes) == QStringConverter::Utf16LE)
+        return IniFile(QString(QStringDecoder(QStringConverter::Utf16)(bytes)));
+    // Line by line, or one accent typed in an editor of the other kind would garble every accented name.
+    QStringList lines;
+    for (const QByteArray& line : bytes.split('\n'))
+        lines += decodeUtf8Or1252(line);
+    return IniFile(lines.join(u'\n'));
 }
 
 void IniFile::save(const QString& path) const

@@ -18,7 +18,8 @@ public:
     IniFile() = default;
     explicit IniFile(QStringView text);
 
-    /// Reads UTF-8 or Windows-1252. A missing file is an empty one; an unreadable one throws `FileError`.
+    /// Reads UTF-8, Windows-1252 or marked UTF-16. A missing file is an empty one; an unreadable one throws
+    /// `FileError`.
     static IniFile load(const QString& path);
     /// Replaces the file atomically, in UTF-8 and owner-only, because settings hold secrets.
     void save(const QString& path) const;

@@ -235,10 +235,18 @@ public:
     void write(QByteArrayView bytes, Timeout timeout) override
     {
         // The last wait lets a printer's driver finish: closing the node would drop its pending transfer.
-        while (waitFor(POLLOUT, timeout)) {
+        for (QDeadlineTimer deadline(timeout); waitFor(POLLOUT, timeout);) {
             if (bytes.isEmpty())
                 return;
-            bytes = bytes.sliced(transferred(::write(file_.number(), bytes.data(), bytes.size())));
+            const qsizetype taken = transferred(::write(file_.number(), bytes.data(), bytes.size()));
+            bytes = bytes.sliced(taken);
+            // A parallel port always polls as ready, even while its printer is out of paper and takes nothing.
+            if (taken > 0)
+                deadline.setRemainingTime(timeout);
+            else if (deadline.hasExpired())
+                break;
+            else
+                QThread::msleep(2);
         }
         throw stalled(name_);
     }

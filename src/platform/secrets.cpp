@@ -108,6 +108,9 @@ QString protectSecret(const QString& secret)
 {
     if (secret.isEmpty())
         return {};
+    // A key of the wrong size opens nothing, and would keep the passwords from ever being entered again.
+    if (const QFileInfo key(keyPath()); key.exists() && key.size() != keySize)
+        moveFile(keyPath(), keyPath() + u".BAD"_s, IfExists::Replace);
     if (!QFileInfo::exists(keyPath()))
         makeStationKey();
     const QByteArray nonce = randomBytes(nonceSize);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -252,6 +253,9 @@ bool Form::mousePressed(const QMouseEvent& event)
     if (busy_)
         return true;
     QWidget* clicked = childAt(event.position().toPoint());
+    // A tab takes no focus, but turning the page takes the field away.
+    if (qobject_cast<QTabBar*>(clicked) && clicked->parentWidget()->isAncestorOf(focusedField()))
+        return !run([this] { checkFocusedField(); });
     while (clicked && clicked != this && !(clicked->isEnabled() && (clicked->focusPolicy() & Qt::ClickFocus)))
         clicked = clicked->parentWidget();
     QWidget* field = focusedField();

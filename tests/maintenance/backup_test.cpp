@@ -81,6 +81,17 @@ TEST_F(Backup, AFailureLeavesTheGoodBackupOfTheSameMinute)
     EXPECT_THAT(namesIn(inBackups(), u"*.tmp"_s), IsEmpty());
 }
 
+TEST_F(Backup, ClearsWhatACrashLeftHalfWritten)
+{
+    job.settings.CaminhoAdicionalBackups = root.path(u"extra"_s);
+    plant(inBackups(u"AURENZOZ-ECF-TEF_111220201530.GBK.tmp"_s), clock.now());
+    plant(root.path(u"extra/.zoz-abc.tmp"_s), clock.now());
+    platform::writeFile(root.path(u"extra/.zoz-now.tmp"_s), "being written");
+    ASSERT_TRUE(Gerar_Backup_GDB(job));
+    EXPECT_THAT(namesIn(inBackups(), u"*.tmp"_s), IsEmpty());
+    EXPECT_THAT(namesIn(root.path(u"extra"_s), u"*.tmp"_s), ElementsAre(u".zoz-now.tmp"_s));
+}
+
 TEST_F(Backup, NoFailureIsReportedAsSuccess)
 {
     // A folder in the way of the copy makes it fail for any user.

@@ -1,8 +1,9 @@
 #include "maintenance/operations/backup.h"
 #include "maintenance/operations/restore.h"
 #include "platform/files.h"
-#include "servers/firebird_server.h"
 #include "shop.h"
+#include "support/locations.h"
+#include "support/operator.h"
 
 namespace maintenance {
 namespace {
@@ -13,15 +14,10 @@ const QString Previous = u"MANUTENCAOBD_ANTERIOR_121220201530.FDB"_s;
 const QString Failed = u"MANUTENCAOBD_ERRO_121220201530.FDB"_s;
 const QString Live = u"ZOZ.FDB"_s;
 
-/// A backup of `Rows` rows, and a live database that has since lost one. The parameter asks for a server.
-struct Restore : Shop, testing::WithParamInterface<bool> {
+/// A backup of `Rows` rows, and a live database that has since lost one.
+struct Restore : ShopOnEitherEngine {
     void SetUp() override
     {
-        if (GetParam()) {
-            server.emplace();
-            job.settings.CaminhoGDB = server->setting(job.settings.database().path);
-            job.settings.Password = server->login().password;
-        }
         job.settings.CaminhoBackups = u"D:\\Cópias de Segurança\\"_s;
         createDatabase();
         ASSERT_TRUE(Gerar_Backup_GDB(job)) << console.page;
@@ -30,10 +26,17 @@ struct Restore : Shop, testing::WithParamInterface<bool> {
 
     QStringList databases() const { return namesIn(besideDatabase({}), u"*.FDB"_s); }
 
-    std::optional<servers::FirebirdServer> server;
+    void restoreUntilKilledAt(const QString& line)
+    {
+        Armazenar_Configuracoes(job.settings);
+        QProcess victim;
+        victim.start(support::builtPath(u"killed_restore"_s), {BackupName, line});
+        ASSERT_TRUE(victim.waitForFinished(120'000));
+        ASSERT_EQ(victim.exitStatus(), QProcess::CrashExit);
+    }
 };
 
-INSTANTIATE_TEST_SUITE_P(, Restore, testing::Bool(), [](auto& test) { return test.param ? "Server" : "Embedded"; });
+INSTANTIATE_TEST_SUITE_P(, Restore, testing::Bool(), Restore::engineName);
 
 TEST_P(Restore, BringsTheRowsBackAndKeepsTheOldDatabase)
 {
@@ -77,6 +80,11 @@ TEST_P(Restore, IsRefusedWithoutMovingAnything)
     {
         const platform::firebird::Connection other(job.settings.database(), job.settings.login());
         EXPECT_THAT(refusal(job, BackupName), Has(u"Existem usuários utilizando o Sistema."_s));
+        if (!server) {
+            Job clerk = job;
+            clerk.settings.Login = u"CAIXA"_s;
+            EXPECT_THAT(refusal(clerk, BackupName), Has(u"Só o SYSDBA ou o dono"_s));
+        }
     }
     if (server) {
         Job intruder = job;
@@ -97,28 +105,34 @@ TEST_P(Restore, ReplacesADamagedOrMissingDatabase)
         clock.advance(std::chrono::minutes(1));
         EXPECT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << damaged.size() << console.takeTold();
     }
-    platform::removeFile(path);
+    ASSERT_TRUE(QDir(besideDatabase({})).removeRecursively());
     ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << console.takeTold();
     EXPECT_THAT(console.page, Has(u" NAO HAVIA BANCO DE DADOS ANTERIOR"_s));
     EXPECT_EQ(rows(), Rows);
 }
 
-TEST_P(Restore, ACrashInTheMiddleLeavesTheOldDatabaseWholeAndCanBeRecovered)
+TEST_P(Restore, KilledInTheMiddleLeavesNoHalfDatabaseAndTheNextStartPutsTheOldOneBack)
 {
-    const QString path = job.settings.database().path;
-    QByteArray halfMade;
-    console.onLine = [&](const QString& line) {
-        if (!line.contains(u"restoring data for table") || !halfMade.isEmpty())
-            return;
-        halfMade = platform::readFile(path);
-        EXPECT_EQ(rows(besideDatabase(Previous)), Rows - 1);
-    };
-    ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName));
-    ASSERT_FALSE(halfMade.isEmpty());
+    for (const QString& line : {u"UTILITÁRIO DE RESTAURAÇÃO"_s, u"restoring data for table"_s}) {
+        ASSERT_NO_FATAL_FAILURE(restoreUntilKilledAt(line));
+        EXPECT_FALSE(databases().contains(Live)) << line;
 
-    platform::writeFile(path, halfMade);
-    clock.advance(std::chrono::minutes(1));
-    ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << console.takeTold();
+        QProcess program;
+        program.start(support::builtPath(u"Custodio"_s), QStringList());
+        support::Operator().waitUntil([] { return !wasRestoreInterrupted(); });
+        program.kill();
+        program.waitForFinished();
+        EXPECT_EQ(rows(), Rows - 1) << line;
+    }
+    EXPECT_EQ(namesIn(besideDatabase({}), u"MANUTENCAOBD_ERRO_*"_s).size(), 1);
+}
+
+TEST_P(Restore, KilledAtTheVeryEndKeepsTheNewDatabase)
+{
+    ASSERT_NO_FATAL_FAILURE(restoreUntilKilledAt(u"RESTAURADO COM SUCESSO"_s));
+    undoInterruptedRestore(job);
+    EXPECT_FALSE(wasRestoreInterrupted());
+    EXPECT_EQ(console.takeTold(), QString());
     EXPECT_EQ(rows(), Rows);
 }
 

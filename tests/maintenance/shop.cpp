@@ -90,4 +90,13 @@ void Shop::plant(const QString& path, DateTime written)
     ASSERT_TRUE(file.setFileTime(QDateTime(written.date(), written.time()), QFileDevice::FileModificationTime));
 }
 
+ShopOnEitherEngine::ShopOnEitherEngine()
+{
+    if (GetParam()) {
+        server.emplace();
+        job.settings.CaminhoGDB = server->setting(job.settings.database().path);
+        job.settings.Password = server->login().password;
+    }
+}
+
 } // namespace maintenance

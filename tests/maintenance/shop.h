@@ -3,6 +3,7 @@
 
 #include "maintenance/operations/job.h"
 #include "platform/firebird/connection.h"
+#include "servers/firebird_server.h"
 #include "support/support.h"
 
 namespace maintenance {
@@ -53,6 +54,17 @@ protected:
 
 private:
     QByteArray configHome_ = qgetenv("XDG_CONFIG_HOME");
+};
+
+/// Runs a test with the embedded engine and again through a server.
+struct ShopOnEitherEngine : Shop, testing::WithParamInterface<bool> {
+    ShopOnEitherEngine();
+    static std::string engineName(const testing::TestParamInfo<bool>& test)
+    {
+        return test.param ? "Server" : "Embedded";
+    }
+
+    std::optional<servers::FirebirdServer> server;
 };
 
 } // namespace maintenance

@@ -8,7 +8,7 @@ namespace {
 
 using testing::IsEmpty;
 
-struct Upkeep : Shop {
+struct Upkeep : ShopOnEitherEngine {
     Upkeep() { createDatabase(); }
 
     /// Spoils the last data page of the file, which holds rows of VENDA.
@@ -35,7 +35,9 @@ struct Upkeep : Shop {
     }
 };
 
-TEST_F(Upkeep, TheCycleKeepsEveryRowEvenWithMetadataOnly)
+INSTANTIATE_TEST_SUITE_P(, Upkeep, testing::Bool(), Upkeep::engineName);
+
+TEST_P(Upkeep, TheCycleKeepsEveryRowEvenWithMetadataOnly)
 {
     job.settings.backupOptions |= isc_spb_bkp_metadata_only;
     job.settings.CaminhoAdicionalBackups = root.path();
@@ -48,7 +50,7 @@ TEST_F(Upkeep, TheCycleKeepsEveryRowEvenWithMetadataOnly)
     EXPECT_THAT(namesIn(root.path(), u"*.GBK"_s), IsEmpty());
 }
 
-TEST_F(Upkeep, ValidationFindsCorruptionAndTheCycleMayStopThere)
+TEST_P(Upkeep, ValidationFindsCorruptionAndTheCycleMayStopThere)
 {
     validateOnRequest(job);
     EXPECT_EQ(console.takeTold(), u"Validação do Banco de Dados Executado com Sucesso!"_s) << console.page;
@@ -63,7 +65,7 @@ TEST_F(Upkeep, ValidationFindsCorruptionAndTheCycleMayStopThere)
     EXPECT_THAT(namesIn(inBackups(), u"*"_s), IsEmpty());
 }
 
-TEST_F(Upkeep, TheWriteModeReallyChanges)
+TEST_P(Upkeep, TheWriteModeReallyChanges)
 {
     for (const auto& [mode, forced] : {std::pair{WriteMode::Assincronico, u"0"_s}, {WriteMode::Sincronico, u"1"_s}}) {
         changeWriteMode(job, mode);
@@ -73,7 +75,7 @@ TEST_F(Upkeep, TheWriteModeReallyChanges)
     EXPECT_EQ(history(), u"ALTEROU MODO ESCRITA,ALTEROU MODO ESCRITA"_s);
 }
 
-TEST_F(Upkeep, AKeyIndexIsReportedAndTheRestAreDeactivated)
+TEST_P(Upkeep, AKeyIndexIsReportedAndTheRestAreDeactivated)
 {
     const QString all = u"IX_CAIXA:CAIXA IX_CAIXA:NUMERO PK_VENDA:NUMERO ix texto:TEXTO"_s;
     EXPECT_EQ(indexes(IndexFilter::Ativos), all);
@@ -88,7 +90,7 @@ TEST_F(Upkeep, AKeyIndexIsReportedAndTheRestAreDeactivated)
     EXPECT_EQ(indexes(IndexFilter::Inativos), u"ix texto:TEXTO"_s);
 }
 
-TEST_F(Upkeep, TheHistoryRowFollowsTheSettings)
+TEST_P(Upkeep, TheHistoryRowFollowsTheSettings)
 {
     HistoryTable& table = job.settings.history;
     Gerar_Registro_Log(job, u"A"_s);

@@ -1,6 +1,7 @@
 #include "maintenance/window/maintenance_window.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "shop.h"
 #include "support/locations.h"
 #include "support/operator.h"
@@ -230,6 +231,23 @@ TEST_F(Window, ADueBackupAndClosingWaitForTheRunningOperation)
     awaitMessage(u"Executado com Sucesso!"_s);
     user.waitUntil([&] { return !window->isVisible(); });
     EXPECT_EQ(history(), u"MANUTENCAO,BACKUP,VALIDACAO"_s);
+}
+
+TEST_F(Window, AnotherCustodioAtWorkRefusesTheButtonAndDelaysTheSchedule)
+{
+    createDatabase();
+    platform::writeFile(besideProgram(u"AGENDA.XML"_s), "<AGENDA><HORA>16:00</HORA></AGENDA>");
+    open("Backup Agendado=1\n");
+    {
+        const platform::InstanceLock other(u"CUSTODIO"_s);
+        user.press(Qt::Key_Return);
+        user.expectMessage(u"Outra janela do Custodio"_s);
+        tickAt(DateTime(2020, 12, 12, 16, 0));
+        EXPECT_FALSE(window->isBusy());
+    }
+    tickAt(DateTime(2020, 12, 12, 16, 2));
+    awaitIdle();
+    EXPECT_EQ(history(), u"BACKUP"_s);
 }
 
 TEST_F(Window, TheRealProgramMakesItsScheduledBackup)

@@ -94,6 +94,17 @@ TEST_F(Files, IniKeepsWhatItDoesNotKnow)
     EXPECT_TRUE(isOwnerOnly(path));
 }
 
+TEST_F(Files, IniIsReadWhicheverEditorLastSavedIt)
+{
+    const QString path = root.path(u"ZOZ.INI"_s);
+    const QString marked = u"\uFEFF[Ação]\r\nNome=João\r\n"_s;
+    for (const QByteArray& bytes : {marked.toUtf8(), "[Ação]\nNome=Jo\xe3o\n"_ba,
+                                    QByteArray(reinterpret_cast<const char*>(marked.utf16()), marked.size() * 2)}) {
+        writeFile(path, bytes);
+        EXPECT_EQ(IniFile::load(path).toText(), u"[Ação]\nNome=João\n"_s);
+    }
+}
+
 TEST_F(Files, ASecretOpensOnlyUnalteredAndOnItsOwnStation)
 {
     const QString stored = protectSecret(u"senha ç"_s);
@@ -111,6 +122,9 @@ TEST_F(Files, ASecretOpensOnlyUnalteredAndOnItsOwnStation)
     EXPECT_THROW(revealSecret(stored), SecretError);
     protectSecret(u"x"_s);
     EXPECT_THROW(revealSecret(stored), SecretError);
+
+    writeFile(besideProgram(u"ESTACAO.KEY"_s), "cut short");
+    EXPECT_EQ(revealSecret(protectSecret(u"typed again"_s)), u"typed again"_s);
 }
 
 TEST(Secrets, PasswordHashesAreSaltedAndMalformedOnesMatchNothing)

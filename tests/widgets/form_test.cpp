@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace widgets;
 using driver::DriverError;
@@ -120,6 +122,22 @@ TEST_F(Forms, AnExitCheckVetoesKeysAndClicksButIgnoresDialogs)
     user.click(u"date"_s);
     EXPECT_EQ(user.focused(), u"date"_s);
     EXPECT_EQ(events, (QStringList{u"o"_s, u"o"_s, u"ok"_s}));
+}
+
+TEST_F(Forms, AnExitCheckVetoesTurningThePage)
+{
+    auto* pages = form.add<QTabWidget>("pages");
+    pages->tabBar()->setObjectName("tabs");
+    pages->addTab(form.date, u"1"_s);
+    pages->addTab(new QWidget, u"A tab wide enough to be under the middle"_s);
+    open();
+    user.fill(u"date"_s, u"99"_s);
+    user.click(u"tabs"_s);
+    user.expectMessage(u"Data inválida"_s);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    user.type(u"050327"_s);
+    user.click(u"tabs"_s);
+    EXPECT_EQ(pages->currentIndex(), 1);
 }
 
 TEST_F(Forms, AnExitCheckCanKeepTheFocusForTheNextCodeOfABurst)

@@ -15,6 +15,7 @@ namespace {
 
 const QString BackupSuffix = u".GBK"_s;
 const QString LogSuffix = u".TXT"_s;
+const QString PartialSuffix = u".tmp"_s;
 
 /// How this project's files begin. It has no slashes, so that they stay in their folder.
 QString prefixOf(const Settings& settings)
@@ -41,7 +42,7 @@ bool requireBackupFolder(const Job& job)
 /// The service deletes its target when it fails, and a good backup of the same minute may have that name.
 void writeBackup(const Job& job, const QString& path, Report& report)
 {
-    const QString partial = path + u".tmp"_s;
+    const QString partial = path + PartialSuffix;
     const auto discard = qScopeGuard([&] { QFile::remove(partial); });
     ServiceRequest(isc_action_svc_backup, job.settings.database())
         .text(isc_spb_bkp_file, partial)
@@ -51,6 +52,13 @@ void writeBackup(const Job& job, const QString& path, Report& report)
     if (QFileInfo(partial).isReadable())
         platform::syncToDisk(partial);
     platform::moveFile(partial, path, platform::IfExists::Replace);
+}
+
+/// A backup that a crash cut short may be as large as a whole one, and no rotation would ever count it.
+void removePartialBackups(const QDir& folder, const QString& prefix)
+{
+    for (const DatedFile& file : Retorna_Lista_Arquivo_Diretorio(folder.path(), prefix, BackupSuffix + PartialSuffix))
+        platform::removeFile(folder.filePath(file.name));
 }
 
 void rotate(const Job& job, const QString& folder, const QString& prefix, const QString& suffix, DateTime start)
@@ -70,6 +78,7 @@ void Atualizar_Backups_Caminho_Adicional(const Job& job, Report& report, DateTim
                                   u" não foi encontrado para realização da cópia adicional do backup. Verifique."_s);
 
     job.console.showStatus(u"Aguarde! Atualizando Backups no Caminho Adicional: "_s + settings.CaminhoAdicionalBackups);
+    platform::removeAbandonedWrites(folder);
     Copiar_Arquivos_Lista(platform::mapPath(settings.CaminhoBackups), folder, listBackups(settings.CaminhoBackups));
     rotate(job, folder, prefixOf(settings), BackupSuffix, start);
     report.write({Report::Separator, u"BACKUP ADICIONAL REALIZADO COM SUCESSO!"_s,
@@ -125,6 +134,7 @@ std::optional<QString> Gerar_Backup_GDB(const Job& job)
                   {u"BANCO DE DADOS : "_s + settings.CaminhoGDB, u"BACKUP : "_s + shownPath});
     std::optional<QString> result;
     try {
+        removePartialBackups(folder, prefix);
         writeBackup(job, folder.absoluteFilePath(name), report);
         rotate(job, folder.path(), prefix, BackupSuffix, start);
         rotate(job, folder.path(), logPrefix, LogSuffix, start);

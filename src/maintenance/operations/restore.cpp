@@ -3,6 +3,7 @@
 #include "maintenance/operations/service.h"
 #include "platform/files.h"
 #include "platform/firebird/connection.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 
 #include <ibase.h>
@@ -12,33 +13,62 @@ namespace {
 
 using namespace platform::firebird;
 
-QString besideDatabase(const Job& job, const QString& kind, const QString& serial = {})
+/// The files of one restore. They are noted on disk before anything moves, for the next start to undo a crash.
+struct Swap {
+    QString database;
+    /// Where the live database waits; empty when there was none.
+    QString previous;
+
+    /// The new database takes the real name only once it is sound: the point of sale would sell on half of one.
+    QString unfinished() const { return database + u".tmp"_s; }
+};
+
+const QString NoteSection = u"RESTORE"_s;
+
+QString notePath()
 {
-    return QFileInfo(job.settings.database().path)
-        .dir()
-        .filePath(u"MANUTENCAOBD_%1_%2%3.FDB"_s.arg(kind, job.stamp(), serial));
+    return platform::besideProgram(u"RESTAURACAO.INI"_s);
 }
 
-/// A name that is free, so that a second failure within the minute does not keep the old database from coming back.
-QString failedDatabasePath(const Job& job)
+void writeNote(const Swap& swap)
 {
-    QString path = besideDatabase(job, u"ERRO"_s);
+    platform::IniFile note;
+    note.setValue(NoteSection, u"Banco"_s, swap.database);
+    note.setValue(NoteSection, u"Anterior"_s, swap.previous);
+    note.save(notePath());
+}
+
+Swap readNote()
+{
+    const auto note = platform::IniFile::load(notePath());
+    return {note.value(NoteSection, u"Banco"_s), note.value(NoteSection, u"Anterior"_s)};
+}
+
+QString safetyPath(const Job& job, const QString& database, const QString& kind, const QString& serial = {})
+{
+    return QFileInfo(database).dir().filePath(u"MANUTENCAOBD_%1_%2%3.FDB"_s.arg(kind, job.stamp(), serial));
+}
+
+/// A name that is free, even after another failure within the minute.
+QString failedDatabasePath(const Job& job, const QString& database)
+{
+    QString path = safetyPath(job, database, u"ERRO"_s);
     for (int serial = 2; QFileInfo::exists(path); ++serial)
-        path = besideDatabase(job, u"ERRO"_s, u"_%1"_s.arg(serial));
+        path = safetyPath(job, database, u"ERRO"_s, u"_%1"_s.arg(serial));
     return path;
 }
 
 /// Whether the service's output is free of complaints.
-bool runRestoreService(const Settings& settings, const QString& backup, Report& report)
+bool runRestoreService(const Settings& settings, const QString& backup, const Address& target, Report& report)
 {
-    if (settings.database().isEmbedded())
+    if (target.isEmbedded())
         detachFromTerminal();
     bool clean = true;
     const auto onLine = [&](const QString& line) {
         report.write({line});
         clean = clean && !line.contains(u"gbak: ERROR:") && !line.contains(u"gfix -online");
     };
-    ServiceRequest(isc_action_svc_restore, settings.database())
+    ServiceRequest(isc_action_svc_restore, target)
         .text(isc_spb_bkp_file, backup)
         .number(isc_spb_res_page_size, Sizes.at(settings.PageSize))
         .number(isc_spb_res_buffers, Sizes.at(settings.PageBuffers))
@@ -48,9 +78,9 @@ bool runRestoreService(const Settings& settings, const QString& backup, Report& 
 }
 
 /// A backup that ends early is restored without a complaint; the only sign is that the database stays shut down.
-bool isOnLine(const Settings& settings)
+bool isOnLine(const Address& database, const Login& login)
 {
-    Connection connection(settings.database(), settings.login());
+    Connection connection(database, login);
     return asInteger(connection.begin(Access::ReadOnly).queryValue(u"SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"_s)) ==
            0;
 }
@@ -67,54 +97,65 @@ QStringList failureLines(const QString& urgency)
             stars};
 }
 
-bool rebuild(const Job& job, const QString& backup, const QString& previous, Report& report)
+bool rebuild(const Job& job, const QString& backup, const Swap& swap, Report& report)
 {
+    const Address target{job.settings.database().server, swap.unfinished()};
     try {
-        if (!runRestoreService(job.settings, backup, report) || !isOnLine(job.settings)) {
+        platform::makeFolder(QFileInfo(swap.database).path());
+        if (!runRestoreService(job.settings, backup, target, report) || !isOnLine(target, job.settings.login())) {
             report.end(failureLines(u"MÁXIMA URGÊNCIA"_s));
             return false;
         }
+        platform::moveFile(target.path, swap.database);
     } catch (const platform::Error& error) {
         report.fail(failureLines(u"MAXIMA URGENCIA"_s), error.message());
         return false;
     }
     QStringList outcome{u"BACKUP RESTAURADO COM SUCESSO!"_s};
-    if (previous.isEmpty())
+    if (swap.previous.isEmpty())
         outcome << u"NAO HAVIA BANCO DE DADOS ANTERIOR"_s;
     else
-        outcome << u"CAMINHO DO BANCO DE DADOS ANTERIOR:"_s << previous;
+        outcome << u"CAMINHO DO BANCO DE DADOS ANTERIOR:"_s << swap.previous;
     report.end(outcome, 2);
     return true;
 }
 
-/// The half-made database goes even when there was none before it: the point of sale would open it and sell on it.
-void undo(const Job& job, const QString& previous, Report& report)
+/// False, after saying so, when the old database could not come back.
+bool undo(const Job& job, const Swap& swap)
 {
-    const QString database = job.settings.database().path;
     try {
-        if (QFileInfo::exists(database))
-            platform::moveFile(database, failedDatabasePath(job));
-        if (!previous.isEmpty())
-            platform::moveFile(previous, database);
+        if (QFileInfo::exists(swap.unfinished()))
+            platform::moveFile(swap.unfinished(), failedDatabasePath(job, swap.database));
     } catch (const platform::FileError& error) {
-        report.write({error.message()});
-        if (!previous.isEmpty())
-            job.console.tell(u"Atenção. Houve Erro na restauração do Banco de Dados. O Banco [%1] não está "
-                             "consistente. O Banco Anterior [%2] deverá ser utilizado"_s.arg(database, previous));
+        job.console.log(error.message());
+    }
+    try {
+        if (!swap.previous.isEmpty())
+            platform::moveFile(swap.previous, swap.database);
+        return true;
+    } catch (const platform::FileError& error) {
+        job.console.log(error.message());
+        job.console.tell(u"Atenção. Houve Erro na restauração do Banco de Dados. O Banco [%1] não está consistente. "
+                         "O Banco Anterior [%2] deverá ser utilizado"_s.arg(swap.database, swap.previous));
+        return false;
     }
 }
 
-/// Where the live database went: empty when there was none, and nothing when it could not be moved.
-std::optional<QString> moveAside(const Job& job)
+/// Nothing when the live database could not be moved.
+std::optional<Swap> moveAside(const Job& job)
 {
-    const QString database = job.settings.database().path;
-    if (!QFileInfo(database).isFile())
-        return QString();
-    const QString previous = besideDatabase(job, u"ANTERIOR"_s);
+    Swap swap{job.settings.database().path};
+    if (QFileInfo(swap.database).isFile())
+        swap.previous = safetyPath(job, swap.database, u"ANTERIOR"_s);
     try {
-        platform::moveFile(database, previous);
-        return previous;
+        writeNote(swap);
+        if (!swap.previous.isEmpty())
+            platform::moveFile(swap.database, swap.previous);
+        return swap;
     } catch (const platform::FileError& error) {
+        // The move may have happened and only its sync failed.
+        if (QFileInfo::exists(swap.database))
+            platform::removeFile(notePath());
         job.console.log(error.message());
         job.console.tell(u"Não foi possível renomear o Banco de Dados atual!\n"
                          "Verifique se existe usuários conectados e tente novamente!\n"
@@ -127,6 +168,9 @@ std::optional<QString> moveAside(const Job& job)
 
 bool Restaurar_Backup_GDB(const Job& job, const QString& backupName)
 {
+    // A missing file is restored all the same, but it must have a name.
+    if (job.settings.database().path.isEmpty())
+        return requireDatabase(job);
     if (!requireThisMachine(job) || Existem_Usuarios_Conectados(job))
         return false;
     if (backupName.isEmpty()) {
@@ -139,16 +183,35 @@ bool Restaurar_Backup_GDB(const Job& job, const QString& backupName)
         job.console.tell(u"O Arquivo de Backup Selecionado não foi localizado no Caminho :\n"_s + shownPath);
         return false;
     }
-    const auto previous = moveAside(job);
-    if (!previous)
+    const auto swap = moveAside(job);
+    if (!swap)
         return false;
 
     Report report(job, u"Aguarde! Restaurando Backup!"_s, u"UTILITÁRIO DE RESTAURAÇÃO DE BACKUPS"_s,
                   {u"BACKUP : "_s + shownPath, u"BANCO DE DADOS : "_s + job.settings.CaminhoGDB});
-    if (rebuild(job, backup.absoluteFilePath(), *previous, report))
-        return true;
-    undo(job, *previous, report);
-    return false;
+    const bool restored = rebuild(job, backup.absoluteFilePath(), *swap, report);
+    if (!restored)
+        undo(job, *swap);
+    platform::removeFile(notePath());
+    return restored;
+}
+
+bool wasRestoreInterrupted()
+{
+    return QFileInfo::exists(notePath());
+}
+
+void undoInterruptedRestore(const Job& job)
+{
+    if (!wasRestoreInterrupted())
+        return;
+    const Swap swap = readNote();
+    // A database under the real name is whole: the old one that had not moved yet, or the finished new one.
+    const bool undone = !QFileInfo::exists(swap.database) && undo(job, swap);
+    platform::removeFile(notePath());
+    if (undone)
+        job.console.tell(u"Atenção! A última Restauração foi interrompida e o backup não foi restaurado."_s +
+                         (swap.previous.isEmpty() ? QString() : u"\nO Banco de Dados anterior voltou ao seu lugar."_s));
 }
 
 void restoreOnRequest(const Job& job, const QString& backupName)

@@ -11,4 +11,9 @@ bool Restaurar_Backup_GDB(const Job&, const QString& backupName);
 /// The restore that the user asks for: it is recorded in the history, and its outcome is told.
 void restoreOnRequest(const Job&, const QString& backupName);
 
+/// Whether a restore has begun and not ended: the program or the machine stopped, or another Custodio is at it.
+bool wasRestoreInterrupted();
+/// Puts the old database back after a crash. Call it only while no other Custodio can be restoring.
+void undoInterruptedRestore(const Job&);
+
 } // namespace maintenance

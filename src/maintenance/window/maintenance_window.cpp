@@ -5,6 +5,7 @@
 #include "maintenance/operations/backup_files.h"
 #include "maintenance/operations/restore.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "ui_maintenance_window.h"
 #include "widgets/application.h"
@@ -89,6 +90,8 @@ void Tfrm_ManutencaoBD::start()
         showSchedule();
     });
     run([this] { applyScheduleSwitches(); });
+    if (wasRestoreInterrupted())
+        run([this] { tryToOperate(undoInterruptedRestore); });
     if (settings.passwordUnreadable)
         widgets::showMessage(u"Atenção! Não foi possível ler a senha do Banco de Dados. "
                              "Informe-a novamente em Configurações (F9)."_s);
@@ -245,14 +248,28 @@ void Tfrm_ManutencaoBD::chooseDatabase()
     ui_->lbl_Banco_Dados->setText(database.toText());
 }
 
-void Tfrm_ManutencaoBD::operate(const std::function<void(const Job&)>& operation)
+void Tfrm_ManutencaoBD::operate(const Operation& operation)
 {
+    if (!tryToOperate(operation))
+        refuse(u"Outra janela do Custodio está executando uma operação. Aguarde o seu término."_s);
+}
+
+bool Tfrm_ManutencaoBD::tryToOperate(const Operation& operation)
+{
+    // One Custodio often waits in the notification area while the point of sale starts a second.
+    const platform::InstanceLock lock(u"CUSTODIO"_s);
+    if (!lock.isHeld())
+        return false;
     const auto closeIfAsked = qScopeGuard([this] {
         if (std::exchange(closeRequested_, false))
             QTimer::singleShot(0, this, [this] { reject(); });
     });
     const Job job{settings_.current(), clock_, console_};
-    console_.perform([&] { operation(job); });
+    console_.perform([&] {
+        undoInterruptedRestore(job);
+        operation(job);
+    });
+    return true;
 }
 
 void Tfrm_ManutencaoBD::setUpOperations()
@@ -369,7 +386,8 @@ void Tfrm_ManutencaoBD::tmr_BackupAutomaticoTimer()
     if (backupDue_)
         run([this] {
             backupDue_ = false;
-            operate(backUpOnSchedule);
+            if (!tryToOperate(backUpOnSchedule))
+                backupDue_ = true;
         });
 }
 

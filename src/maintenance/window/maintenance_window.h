@@ -35,6 +35,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    using Operation = std::function<void(const Job&)>;
+
     void setUpPages();
     void setUpSettings();
     void setUpOperations();
@@ -54,7 +56,9 @@ private:
     void checkDatabasePath();
     void chooseDatabase();
 
-    void operate(const std::function<void(const Job&)>& operation);
+    void operate(const Operation&);
+    /// False when another Custodio is running an operation.
+    bool tryToOperate(const Operation&);
     void listIndexes();
     void alterIndexes(IndexState);
 

@@ -124,10 +124,15 @@ bool Connection::isLost() const
 
 int Connection::otherAttachments()
 {
-    return static_cast<int>(asInteger(
-        begin(Access::ReadOnly)
-            .queryValue(
-                u"SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"_s)));
+    const auto row = begin(Access::ReadOnly)
+                         .queryRow(u"SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"
+                                   " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION)"
+                                   " FROM MON$DATABASE WHERE CURRENT_USER IN ('SYSDBA', MON$OWNER)"_s);
+    // Any other user is shown only their own connections, which would pass for "nobody else".
+    if (!row)
+        throw DatabaseError(Failure::Permission,
+                            u"Só o SYSDBA ou o dono do banco de dados pode ver quem está conectado."_s);
+    return static_cast<int>(asInteger(row->front()));
 }
 
 bool isPlainIdentifier(QStringView name)

@@ -69,7 +69,8 @@ public:
 
     /// True once a call has failed as `Failure::Unreachable`: only a new connection will work.
     bool isLost() const;
-    /// The count of other connections to the database, from this process or any other.
+    /// The count of other connections to the database, from this process or any other. Only SYSDBA and the owner may
+    /// ask.
     int otherAttachments();
 
 private:
