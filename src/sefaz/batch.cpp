@@ -47,6 +47,12 @@ QString alertsOf(const nfe::TNFeW& writer)
     return lines;
 }
 
+/// An NFe with its namespace and no wrapper, as the signer leaves it.
+bool isBareDocument(QStringView xml)
+{
+    return xml.sliced(xml.indexOf(u'>') + 1).startsWith(u"<NFe xmlns=") && xml.endsWith(u"</NFe>");
+}
+
 /// Where the first document of the text ends, with its wrapper when it has one; 0 when there is none.
 qsizetype endOfDocument(QStringView text)
 {
@@ -165,7 +171,7 @@ void NotaFiscal::Assinar()
 void NotaFiscal::Validar()
 {
     ErroValidacao = ErroValidacaoCompleto = QString();
-    const QString xml = nfe::InserirNameSpace(xml_, u"NFe", nfe::nfeNamespace);
+    const QString xml = isBareDocument(xml_) ? xml_ : nfe::InserirNameSpace(xml_, u"NFe", nfe::nfeNamespace);
     // The older reception service takes the same schema as the authorisation service.
     const Verdict verdict =
         xml.isEmpty()

@@ -100,9 +100,12 @@ TEST_F(Answers, AreLoggedAndAHandledErrorIsNotThrown)
 TEST_F(Answers, ADamagedProtocolIsNoRejectionAndAReceiptNamesNoFolder)
 {
     addNote();
-    answerWith(u"<retEnviNFe><cStat>104</cStat><protNFe><infProt><dhRecbto>ontem</dhRecbto><cStat>100</cStat>"
-               "</infProt></protNFe></retEnviNFe>"_s);
-    EXPECT_EQ(failureOf([&] { component.Enviar(u"1"_s); }).kind, Failure::Transport);
+    for (const QString& protocol :
+         {u"<protNFe><infProt><dhRecbto>ontem</dhRecbto><cStat>100</cStat></infProt></protNFe>"_s,
+          u"<protNFe><infProt><nProt>1</nProt></infProt></protNFe>"_s, QString()}) {
+        answerWith(u"<retEnviNFe><cStat>104</cStat>%1</retEnviNFe>"_s.arg(protocol));
+        EXPECT_EQ(failureOf([&] { component.Enviar(u"1"_s); }).kind, Failure::Transport) << protocol;
+    }
 
     answerWith(u"<retEnviNFe><cStat>103</cStat><nRec>../../42</nRec></retEnviNFe>"_s);
     EXPECT_EQ(failureOf([&] { component.Enviar(u"1"_s); }).cStat, 103);

@@ -54,6 +54,15 @@ TEST_F(Authorisation, AnOfflineNoteSentLaterIsTheOneThatWasPrinted)
     EXPECT_THAT(textOf(printed.NomeArq), Has(u"<nfeProc "_s));
 }
 
+TEST_F(Authorisation, IsGivenToAZippedBatchWithTheOlderQrCode)
+{
+    settings.Geral.VersaoQRCode = nfe::veqr100;
+    const NotaFiscal& note = addNote();
+    component.Enviar(u"1"_s, false, true, true);
+    EXPECT_EQ(note.cStat(), 100);
+    EXPECT_THAT(server.documents().at(0).xml, Has("cHashQRCode="));
+}
+
 TEST_F(Authorisation, ARejectionThrowsItsStatusAndLeavesTheDocumentAlone)
 {
     authorise();

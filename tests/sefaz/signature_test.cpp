@@ -47,6 +47,9 @@ TEST_F(Signature, SurvivesLineBreaksInheritedNamespacesAndOtherDigests)
         u"<?xml version='1.0' encoding='utf-8'?>\n<a xmlns='urn:a'>\r\n <b\nId=\"x\">um\ndois<c/></b>\n</a>"_s,
         u"<r xmlns:p='urn:p'><a xmlns='urn:a' xmlns:q='urn:q'><b Id=\"x\"><c/></b></a></r>"_s,
         u"<a><b>sem identificador<c/></b></a>"_s,
+        u"<a xmlns='urn:a'><b z='1' Id=\"x\">d&#39;água &quot;&gt;</b></a>"_s,
+        u"<a><b Id=\"x\">um&#10;dois&#13;</b></a>"_s,
+        u"<?antes?><a><b>sem identificador</b></a><!-- </a> -->"_s,
     };
     component.SSL.SSLDgst = nfe::dgstSHA256;
     for (const QString& text : texts) {

@@ -154,6 +154,7 @@ TEST_F(Site, OldTlsChoicesGiveTls12AndTheNewestDemands13)
     EXPECT_NO_THROW(post(u"echo"_s));
     settings.WebServices.SSLType = TSSLType::LT_TLSv1_3;
     EXPECT_THAT(failureOf([&] { post(u"echo"_s); }).message(), Has(u"Erro Interno: 12157"_s));
+    EXPECT_FALSE(component.SSL.CertificadoLido()) << "a token plugged in again needs a new login";
 }
 
 TEST_F(Site, ThatRefusesOurCertificateIsNotTakenForALostConnection)

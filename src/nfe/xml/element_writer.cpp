@@ -20,6 +20,18 @@ struct Content {
     bool isEmpty = false;
 };
 
+/// Grows the text once: appending each short piece by itself costs several times as much.
+void append(QString& text, std::initializer_list<QStringView> pieces)
+{
+    qsizetype added = 0;
+    for (const QStringView piece : pieces)
+        added += piece.size();
+    text.resize(text.size() + added);
+    QChar* next = text.end() - added;
+    for (const QStringView piece : pieces)
+        next = std::ranges::copy(piece, next).out;
+}
+
 QString asText(const FieldValue& value)
 {
     struct {
@@ -149,9 +161,11 @@ QString TratarTextoCampo(bool RetirarEspacos, const QString& Texto, bool Retirar
 
 bool TagNaLista(QStringView tag, QStringView list)
 {
-    for (const QStringView item : list.tokenize(u'|', Qt::SkipEmptyParts)) {
-        if (tag.startsWith(item))
+    for (auto item = list.begin(); item != list.end();) {
+        const auto end = std::find(item, list.end(), u'|');
+        if (item != end && std::mismatch(item, end, tag.begin(), tag.end()).first == end)
             return true;
+        item = end == list.end() ? end : end + 1;
     }
     return false;
 }
@@ -168,7 +182,8 @@ void TGerador::restart()
 void TGerador::wGrupo(QStringView TAG, QStringView ID, bool Identar)
 {
     const bool closes = TAG.startsWith(u'/');
-    const QString text = TAG.toString().insert(closes ? 1 : 0, Prefixo);
+    const QString prefixed = Prefixo.isEmpty() ? QString() : TAG.toString().insert(closes ? 1 : 0, Prefixo);
+    const QStringView text = Prefixo.isEmpty() ? TAG : prefixed;
 
     DefinirNivelTXT(ID);
     if (!LayoutArquivoTXT.isEmpty() && (text.contains(u"=\"") || text.contains(u"= \"")))
@@ -181,21 +196,22 @@ void TGerador::wGrupo(QStringView TAG, QStringView ID, bool Identar)
     if (TagNaLista(text, TagsSemRecuo))
         --NivelRecuo_;
     startLine();
-    ArquivoFormatoXML.append(u'<').append(text).append(u'>');
+    append(ArquivoFormatoXML, {u"<", text, u">"});
     endLine();
     if (Identar && !closes)
         ++NivelRecuo_;
 }
 
-void TGerador::trackPath(const QString& tagText)
+void TGerador::trackPath(QStringView tagText)
 {
     if (!tagText.startsWith(u'/')) {
-        TagNivel.append(u'<').append(tagText).append(u'>');
+        append(TagNivel, {u"<", tagText, u">"});
         return;
     }
     // An item is opened with its number, so its entry is not found by the name alone.
     const bool isItem = tagText.startsWith(u"/det");
-    const QString entry = isItem ? u"<det"_s : u'<' + tagText.sliced(1) + u'>';
+    QString entry;
+    append(entry, {u"<", isItem ? u"det" : tagText.sliced(1), isItem ? u"" : u">"});
     if (const qsizetype at = TagNivel.indexOf(entry); at >= 0)
         TagNivel.remove(at, isItem ? TagNivel.size() : entry.size());
 }
@@ -206,7 +222,8 @@ void TGerador::wCampo(TTipoCampo Tipo, QStringView ID, QStringView TAG, int min,
     if (ocorrencias < 0)
         return;
     ID = ID.trimmed();
-    const QString tag = QString(Prefixo).append(TAG.trimmed());
+    const QString prefixed = Prefixo.isEmpty() ? QString() : QString(Prefixo).append(TAG.trimmed());
+    const QStringView tag = Prefixo.isEmpty() ? TAG.trimmed() : prefixed;
     const int separator = decimalPlaces(Tipo) > 0 && !Opcoes.SuprimirDecimais ? 1 : 0;
     const bool isMandatory = ocorrencias == 1;
 
@@ -225,17 +242,16 @@ void TGerador::wCampo(TTipoCampo Tipo, QStringView ID, QStringView TAG, int min,
     writeElement(tag, Atributo.trimmed(), content.text, content.isEmpty);
 }
 
-void TGerador::writeElement(const QString& tag, QStringView attribute, const QString& content, bool isEmpty)
+void TGerador::writeElement(QStringView tag, QStringView attribute, const QString& content, bool isEmpty)
 {
     startLine();
-    QString& xml = ArquivoFormatoXML;
-    xml.append(u'<').append(tag);
-    if (!attribute.isEmpty() && !(isEmpty && Opcoes.IdentarXML))
-        xml.append(u' ').append(attribute);
+    if (isEmpty && Opcoes.IdentarXML)
+        attribute = {};
+    const QStringView blank = attribute.isEmpty() ? u"" : u" ";
     if (isEmpty && Opcoes.TagVaziaNoFormatoResumido)
-        xml.append(u"/>");
+        append(ArquivoFormatoXML, {u"<", tag, blank, attribute, u"/>"});
     else
-        xml.append(u'>').append(isEmpty ? QString() : content).append(u"</").append(tag).append(u'>');
+        append(ArquivoFormatoXML, {u"<", tag, blank, attribute, u">", isEmpty ? QString() : content, u"</", tag, u">"});
     endLine();
 }
 

@@ -102,8 +102,8 @@ public:
     void FinalizarTXT(QStringView ID);
 
 private:
-    void trackPath(const QString& tagText);
-    void writeElement(const QString& tag, QStringView attribute, const QString& content, bool isEmpty);
+    void trackPath(QStringView tagText);
+    void writeElement(QStringView tag, QStringView attribute, const QString& content, bool isEmpty);
     void startLine();
     void endLine();
 

@@ -2,10 +2,14 @@
 
 #include "nfe/error.h"
 
+#include <algorithm>
+
 namespace nfe {
 
 QString dropForbiddenCharacters(QStringView text)
 {
+    if (std::ranges::all_of(text, [](QChar c) { return c >= u' ' && c <= u'~'; }))
+        return text.toString();
     QString kept;
     kept.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -242,6 +242,10 @@ QByteArray TDFeSSL::Enviar(HttpRequest request, bool validateStatus)
     if (!response_.error && (response_.accepted() || !validateStatus))
         return response_.body;
 
+    // The handshake signs with the key, so this is also how a token that was unplugged shows.
+    if (response_.error == SecureChannelError || response_.error == ClientKeyUnusable)
+        DescarregarCertificado();
+
     QString text = failureText(response_, request.url);
     if (connection_.TimeOutPorThread) {
         text = response_.error == TimedOut ? u"Timeout - Não foi possível obter a resposta do servidor"_s

@@ -106,16 +106,20 @@ QByteArray CanonizarElemento(xmlNode* root, const QString& name)
     return CanonizarNo(element);
 }
 
-void dropLineBreaks(xmlNode* element)
+/// True when there were any.
+bool dropLineBreaks(xmlNode* element)
 {
+    bool dropped = false;
     for (xmlNode* node = element->children; node; node = node->next) {
         if (node->type == XML_ELEMENT_NODE) {
-            dropLineBreaks(node);
+            dropped |= dropLineBreaks(node);
         } else if (node->content && std::strpbrk(textOf(node->content), "\r\n")) {
             const QByteArray text = QByteArray(textOf(node->content)).replace('\r', "").replace('\n', "");
             xmlNodeSetContent(node, BAD_CAST text.constData());
+            dropped = true;
         }
     }
+    return dropped;
 }
 
 xmlNode* InserirAssinatura(xmlNode* root, const QString& signatureXml, const QString& docElement)
@@ -137,7 +141,7 @@ QByteArray valueOf(xmlNode* signature, const QByteArray& name)
     return QByteArray::fromBase64(take(xmlNodeGetContent(partOf(signature, name))));
 }
 
-QString serialise(xmlNode* root)
+QString serialise(xmlNode* element)
 {
     QByteArray bytes;
     const auto append = [](void* target, const char* data, int size) {
@@ -145,9 +149,18 @@ QString serialise(xmlNode* root)
         return size;
     };
     xmlSaveCtxt* output = xmlSaveToIO(append, nullptr, &bytes, "UTF-8", XML_SAVE_NO_EMPTY | XML_SAVE_AS_XML);
-    if (!output || (xmlSaveTree(output, root), xmlSaveClose(output)) < 0)
+    if (!output || (xmlSaveTree(output, element), xmlSaveClose(output)) < 0)
         refuse(u"Erro ao selecionar os elementos do XML."_s);
     return QString::fromUtf8(bytes);
+}
+
+/// Whether the text is that element alone, on one line and with no empty element in the short form.
+bool isTidy(QStringView text, const xmlNode* element)
+{
+    const QString name = QString::fromUtf8(textOf(element->name));
+    const auto isShortEnd = [](QChar a, QChar b) { return b == u'>' && a == u'/'; };
+    return text.startsWith(u'<' + name) && text.endsWith(u"</%1>"_s.arg(name)) && !text.contains(u'\n') &&
+           !text.contains(u'\r') && std::ranges::adjacent_find(text, isShortEnd) == text.end();
 }
 
 TSSLDgst ObterDigestAlgorithm(xmlNode* signature)
@@ -199,9 +212,11 @@ QString signXml(const QString& xml, const SignatureTarget& target, const Certifi
         nfe::ExtraiURI(xml, target.docElement, target.idAttribute.isEmpty() ? u"Id"_s : target.idAttribute);
     const XmlTree document = parseXml(xml);
     xmlNode* root = xmlDocGetRootElement(document.get());
-    if (xmlNode* earlier = LocalizarAssinatura(root, target.infElement))
+    xmlNode* earlier = LocalizarAssinatura(root, target.infElement);
+    const bool hadSignature = earlier != nullptr;
+    if (hadSignature)
         discard(earlier);
-    dropLineBreaks(root);
+    const bool hadLineBreaks = dropLineBreaks(root);
 
     const QByteArray content = CanonizarElemento(root, uri.isEmpty() ? QString() : target.infElement);
     xmlNode* signature =
@@ -209,7 +224,12 @@ QString signXml(const QString& xml, const SignatureTarget& target, const Certifi
     fill(signature, "DigestValue", digest(content, algorithm));
     fill(signature, "SignatureValue", signer.sign(CanonizarNo(partOf(signature, "SignedInfo")), algorithm));
     fill(signature, "X509Certificate", signer.der());
-    return utf8Declaration(xml) + serialise(root);
+
+    QString text = withoutDeclaration(xml);
+    if (hadSignature || hadLineBreaks || signature->parent != root || !isTidy(text, root))
+        return utf8Declaration(xml) + serialise(root);
+    // What our own writers make needs only the signature, which saves writing the whole tree out again.
+    return utf8Declaration(xml) + text.insert(text.lastIndexOf(u'<'), serialise(signature));
 }
 
 Verdict verifyXml(const QString& xml, const QString& infElement)

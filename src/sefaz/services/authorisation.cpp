@@ -201,8 +201,10 @@ bool TNFeRecepcao::readReceipt()
 bool TNFeRecepcao::readProtocol()
 {
     TRetConsSitNFe& answer = RespostaSincrona;
-    adopt(answer, std::ranges::any_of(std::array{u"retEnviNFe", u"retConsReciNFe", u"retConsSitNFe"},
-                                      [&](QStringView root) { return answer.LerXml(RespostaServico, root); }));
+    const bool wasRead = std::ranges::any_of(std::array{u"retEnviNFe", u"retConsReciNFe", u"retConsSitNFe"},
+                                             [&](QStringView root) { return answer.LerXml(RespostaServico, root); });
+    // "Processed" without the document's own status is no rejection: the document may have been authorised.
+    adopt(answer, wasRead && (answer.cStat != 104 || answer.protNFe.cStat > 0));
     takeReceipt(answer.nRec);
     TProtDFe protocol = answer.protNFe;
     if (protocol.cStat > 0)
