@@ -29,8 +29,7 @@ QString refusalOf(const data::Venda& header, const Cancellation& mode)
         return u"Para o Cupom selecionado, foi emitido o comprovante do TEF. O mesmo não pode ser cancelado."_s;
     if (header[VEN_VENDA_CANCELADA] == u"S")
         return mode.alreadyCancelled;
-    const bool awaitsQuery = isOutcomeUnknown(header) && !header[VEN_DT_TRANSMISSAO].isZero();
-    if (awaitsQuery || !header[VEN_NR_PROTOCOLO].isEmpty())
+    if (awaitsQuery(header) || !header[VEN_NR_PROTOCOLO].isEmpty())
         return transmissionWarning(header);
     return header[VEN_VENDA_ENCERRADA] == u"S" ? cancelInHistory : QString();
 }

@@ -79,4 +79,18 @@ void setTone(QWidget* widget, Tone tone)
     widget->update();
 }
 
+void fitTypeToSize(QWidget* window)
+{
+    const bool isRoomy = window->width() >= 1600 && window->height() >= 900;
+    if (window->property("roomy").toBool() == isRoomy)
+        return;
+    window->setProperty("roomy", isRoomy);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        child->style()->unpolish(child);
+        child->style()->polish(child);
+        QEvent restyled(QEvent::StyleChange);
+        QCoreApplication::sendEvent(child, &restyled);
+    }
+}
+
 } // namespace widgets

@@ -21,4 +21,7 @@ enum class Tone { Neutral, Good, Warning, Bad };
 /// Colours a label, badge, edit or button by state. Say the state in words too.
 void setTone(QWidget* widget, Tone tone);
 
+/// Gives a window the larger type of its "roomy" property while it is as large as a wide screen.
+void fitTypeToSize(QWidget* window);
+
 } // namespace widgets

@@ -330,20 +330,39 @@ void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
     }
 }
 
+void VendaAtual::keepSnapshot() const
+{
+    const LocalFile& file = files_->files().front();
+    copyReporting(file, files_->path(file, u".001"_s));
+}
+
+void VendaAtual::archiveCards() const
+{
+    const LocalFile& file = *std::ranges::find(files_->files(), &MultiploCartao::table(), &LocalFile::table);
+    const DateTime now = dm_.environment().clock->now();
+    if (const QString folder = archiveFolder(Archive::InProgress, now); QFile::exists(folder))
+        copyReporting(file, folder + u"/EXCLUIDO_"_s + archiveName(header(), file, now).mid(1));
+}
+
 void VendaAtual::keepCopies() const
 {
     const std::vector<LocalFile>& files = files_->files();
     const DateTime now = dm_.environment().clock->now();
+    if (const QString folder = archiveFolder(Archive::InProgress, now); QFile::exists(folder))
+        copyReporting(files.front(), folder + archiveName(header(), files.front(), now));
+    if (isFinished(header())) {
+        for (const LocalFile& file : std::span(files).first(3))
+            copyReporting(file, files_->path(file, u".001"_s));
+    }
+}
+
+void VendaAtual::copyReporting(const LocalFile& file, const QString& to) const
+{
     try {
-        if (const QString folder = archiveFolder(Archive::InProgress, now); QFile::exists(folder))
-            copyForArchive(files_->path(files.front()), folder + archiveName(header(), files.front(), now));
-        if (isFinished(header())) {
-            for (const LocalFile& file : std::span(files).first(3))
-                copyForArchive(files_->path(file), files_->path(file, u".001"_s));
-        }
+        copyForArchive(files_->path(file), to);
     } catch (const platform::FileError& error) {
-        dm_.environment().show(
-            u"Erro ao Salvar Back Up do arquivo "_s + files_->path(files.front()) + u' ' + error.message(), {});
+        dm_.environment().show(u"Erro ao Salvar Back Up do arquivo "_s + files_->path(file) + u' ' + error.message(),
+                               {});
         logCopyFailure(dm_.environment(), header(), error);
     }
 }

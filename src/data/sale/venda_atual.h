@@ -8,6 +8,7 @@
 
 namespace data {
 
+struct LocalFile;
 class LocalFiles;
 class TDM;
 
@@ -57,6 +58,12 @@ public:
     /// books no stock, balance or cash: its copy does.
     void reissue(Venda closed, Venda next);
 
+    // Copies for support, which nothing reads back. Each reports its own failure.
+    /// The header's file, as "Venda.001".
+    void keepSnapshot() const;
+    /// The card rows that are about to be deleted, where the station keeps sales in progress.
+    void archiveCards() const;
+
     /// Brings the database level with the local files, connecting when needed. Throws `DatabaseError` when it cannot.
     void requireStored();
 
@@ -71,6 +78,7 @@ private:
     void commitOrFallBehind(const std::function<void()>& commit);
     void restoreLostRows();
     void keepCopies() const;
+    void copyReporting(const LocalFile& file, const QString& to) const;
     RegistroVenda localSale(const Venda& header);
     void archive(const Venda& header) const;
     void forget(const RegistroVenda& sale);

@@ -216,6 +216,11 @@ bool isOutcomeUnknown(const data::Venda& header)
     return header[VEN_ENVIO_INCERTO] == u"S";
 }
 
+bool awaitsQuery(const data::Venda& header)
+{
+    return isOutcomeUnknown(header) && !header[VEN_DT_TRANSMISSAO].isZero();
+}
+
 bool isDenied(const data::Venda& header)
 {
     return isDenial(header[VEN_STATUS_NFCE].toInt());

@@ -67,6 +67,8 @@ sefaz::NotaFiscal* loadStoredDocument(sefaz::TPdvNFe& component, const data::Ven
 
 /// The authority may or may not hold this sale's document, whose XML must therefore stay as it is.
 bool isOutcomeUnknown(const data::Venda& header);
+/// That, and no query has released the sale since: it must not be changed either.
+bool awaitsQuery(const data::Venda& header);
 bool isDenied(const data::Venda& header);
 
 /// Writes what the answer settles, and nothing when it settles nothing. An authorisation stores the protocol, the

@@ -23,8 +23,6 @@ namespace sale {
 namespace {
 
 constexpr std::chrono::milliseconds tickInterval(250);
-/// From this size on, the type is larger.
-constexpr QSize roomySize(1600, 900);
 
 /// Keeps the flag set for as long as the result lives.
 auto raised(std::atomic<bool>& flag)
@@ -64,16 +62,7 @@ Tfrm_Venda::~Tfrm_Venda() = default;
 void Tfrm_Venda::resizeEvent(QResizeEvent* event)
 {
     Form::resizeEvent(event);
-    const bool isRoomy = width() >= roomySize.width() && height() >= roomySize.height();
-    if (property("roomy").toBool() == isRoomy)
-        return;
-    setProperty("roomy", isRoomy);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        style()->unpolish(child);
-        style()->polish(child);
-        QEvent restyled(QEvent::StyleChange);
-        QCoreApplication::sendEvent(child, &restyled);
-    }
+    widgets::fitTypeToSize(this);
 }
 
 void Tfrm_Venda::adaptToSettings()

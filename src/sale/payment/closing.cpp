@@ -1,0 +1,448 @@
+#include "sale/payment/closing.h"
+
+#include "data/tdmxml.h"
+#include "issuing/cancellation.h"
+#include "issuing/document_rules.h"
+#include "issuing/nfce/issue.h"
+#include "issuing/sat/issue.h"
+#include "issuing/sat/setup.h"
+#include "platform/number_format.h"
+#include "receipts/printer_setup.h"
+#include "sale/customer/rules.h"
+#include "sale/guards.h"
+#include "sale/payment/apportionment.h"
+#include "sale/payment/instalments.h"
+#include "sale/payment/tender.h"
+#include "station/access.h"
+#include "station/log.h"
+#include "station/tg.h"
+
+#include <QScopedValueRollback>
+
+namespace sale {
+namespace {
+
+using enum PaymentField;
+
+/// Above it, an NFC-e must name its customer.
+constexpr Currency largestAnonymousSale = 10'000_brl;
+
+/// One press of the closing key. A step that gives false has told the operator why, or was given up by the operator.
+class Closing {
+public:
+    explicit Closing(Tender& tender)
+        : tender_(tender), g_(tender.g), view_(tender.view), header_(tender.header), isSat_(tender.rules().isSat)
+    {
+    }
+
+    bool mayStart();
+    void run();
+
+private:
+    bool checkNumber();
+    bool checkNotRunning();
+    bool checkSingleDiscount();
+    void scheduleDelivery();
+
+    bool check();
+    bool checkPeople();
+    bool checkCredit();
+    bool checkReceived();
+    bool checkInstalments();
+    bool reconcileCards();
+    bool checkCardRules();
+
+    bool collect();
+    bool collectTicket();
+    void recordSale();
+    void requireNamedCustomer();
+    bool collectCard();
+    bool collectCashCheque();
+    void recordPayment();
+
+    void issue();
+    void complete();
+    void reportFailure(const std::exception& error);
+
+    void step(const wording::Twin& text) { view_.RegistraLogVenda(text(g_)); }
+    void announce(const QString& title, const QString& step);
+    bool decline(const QString& message, PaymentFields focus = {});
+
+    Tender& tender_;
+    station::TG& g_;
+    TenderView& view_;
+    data::Venda& header_;
+    const bool isSat_;
+    data::CartaoSelecionado card_;
+    /// Where a refusal wants the operator, once the fields are open again.
+    PaymentFields focus_;
+};
+
+bool Closing::mayStart()
+{
+    const bool isIssued = tender_.isIssued();
+    if (!isIssued && !(checkNumber() && VerificaDataVenda(g_)))
+        return false;
+    requireEnterReleased(g_, u"Tecle F12 para Finalizar o Cupom Fiscal."_s);
+    if (!checkNotRunning() || (isSat_ && !isIssued && !issuing::VerificaSATOperacao(g_)))
+        return false;
+    step(wording::closingStarts);
+    if (tender_.isFrozen())
+        return true;
+    if (!checkSingleDiscount())
+        return false;
+    scheduleDelivery();
+    return true;
+}
+
+void Closing::run()
+{
+    const QString title = tender_.title;
+    try {
+        const QScopedValueRollback closing(tender_.isClosing, true);
+        if (isSat_)
+            view_.RegistraLogVenda(u"Verifica Pouco Papel.."_s);
+        station::TravarTecladoGeral(g_);
+        g_.venda.OperacaoConcluida = false;
+        view_.showTender();
+        if (tender_.isFrozen() || (check() && collect())) {
+            issue();
+            complete();
+        }
+    } catch (const std::exception& error) {
+        reportFailure(error);
+    }
+    station::DestravarTecladoGeral(g_);
+    if (tender_.isOver)
+        return;
+    tender_.title = title;
+    view_.showTender();
+    if (!view_.focusFirstOf(focus_))
+        view_.PosicionaFoco();
+}
+
+bool Closing::checkNumber()
+{
+    if (isSat_ || !g_.venda.NumeroDuplicadoSEFAZ)
+        return true;
+    decline(u"A Operação deve ser cancelada. Já existe outra NFC-e autorizada com esse número %1 na SEFAZ. Verifique a "
+            "última NFC-e registrada na SEFAZ e ajuste a numeração no ZOZ. Menu=>Utilitário=>Alterar o Número da "
+            "NFC-e"_s.arg(header_[VEN_NUMERO]));
+    station::GravaLog(g_, u"001 - ERRO:  Já existe outra NFC-e autorizada com esse número na SEFAZ. "_s);
+    return false;
+}
+
+bool Closing::checkNotRunning()
+{
+    if (!tender_.isClosing)
+        return true;
+    step(wording::repeatedKeyStep);
+    g_.prompts.ExibeMensagem(u"Aguarde o processamento...."_s, wording::repeatedKey(g_));
+    if (isSat_)
+        station::GravaLog(g_, u"022 - AVISO: "_s + wording::repeatedKey(g_));
+    return false;
+}
+
+bool Closing::checkSingleDiscount()
+{
+    if (isSat_ || !hasDiscount(header_) || !data::Verifica_Desconto_Itens(tender_.stored()))
+        return true;
+    header_.set(VEN_VLR_DESCONTO, {}).set(VEN_PERC_DESCONTO, {});
+    tender_.CalculaValoresVenda();
+    view_.focusFirstOf({Dinheiro});
+    return decline(u"Não será permitido desconto para essa venda. Já foi informado desconto no produto."_s);
+}
+
+void Closing::scheduleDelivery()
+{
+    const auto awaitsDelivery = [](const data::ItemVenda& item) { return item[ITV_ENTREGUE].toUpper() == u"N"; };
+    if (g_.config.Estabelecimento.ControleEntregas && header_[VEN_DT_EMISSAO] > header_[VEN_DT_PREVISTA_ENTREGA] &&
+        std::ranges::any_of(tender_.stored().liveItems(), awaitsDelivery))
+        view_.askDelivery();
+}
+
+bool Closing::check()
+{
+    return checkPeople() && checkCredit() && checkReceived() && checkInstalments() && reconcileCards();
+}
+
+bool Closing::checkPeople()
+{
+    if (isCourtesy(header_))
+        return true;
+    if (g_.config.InformaVendedor) {
+        step(wording::checkingSalesperson);
+        focus_ = {Vendedor};
+        tender_.checkSalesperson();
+        focus_.clear();
+    }
+    step(wording::checkingCustomer);
+    return tender_.VerificaCpfCnpjCliente();
+}
+
+bool Closing::checkCredit()
+{
+    const SaleKind kind = kindOf(header_);
+    if (!isCourtesy(header_))
+        step(wording::checkingLimit);
+    if (kind != SaleKind::Vista && !isCourtesy(header_)) {
+        const auto customer = LocalizaCliente(g_, header_[VEN_CODIGO_CLIENTE]);
+        if (!customer || !VerificaLimiteCredito(g_, *customer) || !VerificaClienteBloqueado(g_, *customer))
+            return false;
+    }
+    const auto isTyped = [&](const InstalmentKind& deferred) { return !header_[columnOf(deferred.field)].isZero(); };
+    if (kind == SaleKind::Prazo && !hasCard(header_) && std::ranges::none_of(instalmentKinds, isTyped)) {
+        return decline(u"Para vender no CREDIÁRIO é necessário informar valores em pelo menos um dos campos: "
+                       "Cheque Pré, Cartão TEF, Cartão POS, Boleto ou Promissória !"_s,
+                       {ChPre});
+    }
+    return true;
+}
+
+bool Closing::checkReceived()
+{
+    step(wording::checkingCustomerData);
+    tender_.ValidaCliente();
+    if (!g_.venda.VendaCortesiaZerada && balanceOf(header_).received.isZero())
+        return decline(wording::nothingReceived(g_));
+    view_.RegistraLogVenda(u"Verifica os valores digitados"_s);
+    if (!tender_.CalculaValoresVenda())
+        return false;
+    return balanceOf(header_).due.isZero() || decline(wording::tooLittleReceived(g_), {Dinheiro});
+}
+
+bool Closing::checkInstalments()
+{
+    return std::ranges::all_of(instalmentKinds, [&](const InstalmentKind& kind) {
+        return VerificaValorParcelas(tender_.stored(), kind) || decline(kind.differs(g_), {kind.field});
+    });
+}
+
+bool Closing::reconcileCards()
+{
+    if (!g_.config.PermiteMultiplosCartoes || VerificaValorMultiplosCartoes(tender_.stored()))
+        return true;
+    if (!g_.prompts.confirm(wording::dropCardsQuestion(g_), u"Confirmação"_s)) {
+        focus_ = {CartaoPOS, CartaoPrazoPOS};
+        return false;
+    }
+    const bool isOnline = g_.DM.VerificaConexaoBanco();
+    if (isOnline)
+        g_.DMXML.vendaAtual.archiveCards();
+    tender_.save([](data::RegistroVenda& sale) { sale.cards.clear(); });
+    station::GravaLog(g_,
+                      u"%1 de: C:\\Kelm\\Pdv\\Bd\\MultiplosCartoes.cds .Para o Cupom Fiscal/Caixa/Data %2/%3/%4"_s.arg(
+                          isOnline ? u"020 - Excluiu Tabela"_s : u"021 - Excluiu Registros da Tabela"_s,
+                          header_[VEN_NUMERO], g_.sessao.Caixa, header_[VEN_DT_EMISSAO].dateText()));
+    return true;
+}
+
+bool Closing::checkCardRules()
+{
+    if (hasCard(header_) && !header_[VEN_VLR_TROCO].isZero())
+        return decline(u"Não é permitido Troco para Venda com Cartão."_s, {Cartao, CartaoPOS, CartaoPrazo, Dinheiro});
+    if (tender_.rules().tef.isPresent && !g_.config.ChequeECartao && !header_[VEN_VLR_CARTAO].isZero() &&
+        hasCheque(header_))
+        return decline(u"Não é permitido múltiplas Formas de Pagamento TEF ( Cartão TEF + Cheque )"_s,
+                       {Cartao, ChVista, ChPre});
+    return true;
+}
+
+bool Closing::collect()
+{
+    if (!collectTicket() || !checkCardRules())
+        return false;
+    recordSale();
+    requireNamedCustomer();
+    view_.RegistraLogVenda(u"Cancelando TEF."_s);
+    tender_.save(Cancelar_TEF);
+    if (!collectCard() || !collectCashCheque())
+        return false;
+    recordPayment();
+    return true;
+}
+
+bool Closing::collectTicket()
+{
+    if (header_[VEN_VLR_TICKET].isZero())
+        return true;
+    view_.RegistraLogVenda(u"Verifica Valor Ticket"_s);
+    const CardOperators operators = listOperators(g_, OperatorKind::Ticket);
+    const auto ticket = operators.empty() ? std::nullopt : view_.askOperator(OperatorKind::Ticket, operators);
+    card_ = ticket.value_or(card_);
+    return ticket.has_value();
+}
+
+void Closing::recordSale()
+{
+    step(wording::validatingCustomer);
+    tender_.ValidaCliente();
+    step(wording::savingSale);
+    tender_.save();
+    g_.DMXML.vendaAtual.keepSnapshot();
+    if (!tender_.stored().instalments.empty())
+        step(wording::savingInstalments);
+    if (!tender_.stored().cards.empty())
+        step(wording::savingCards);
+}
+
+void Closing::requireNamedCustomer()
+{
+    step(wording::documentStarts);
+    if (!isSat_ && header_[VEN_VLR_TOTAL] > largestAnonymousSale && !issuing::hasCustomerDocument(header_))
+        station::refuse(g_.prompts,
+                        u"Para Vendas com Valor Maior que: R$ %1 .Os Dados do Cliente devem ser informados."_s.arg(
+                            platform::formatDecimal(largestAnonymousSale)));
+}
+
+bool Closing::collectCard()
+{
+    if (!header_[VEN_VLR_CARTAO].isZero()) {
+        view_.RegistraLogVenda(u"Verifica Valor Cartão TEF"_s);
+        return !issuing::liveTransactions(tender_.stored()).empty() ||
+               decline(u"Não há transação aprovada para o valor do Cartão TEF."_s, {Cartao, CartaoPrazo});
+    }
+    if (header_[VEN_VLR_CARTAO_POS].isZero())
+        return true;
+
+    const bool takesSeveral = g_.config.PermiteMultiplosCartoes;
+    view_.RegistraLogVenda(takesSeveral ? wording::checkingCards(g_) : u"Verifica Valor Cartão POS"_s);
+    const auto kind = kindOf(header_) == SaleKind::Prazo ? OperatorKind::Credit : OperatorKind::Debit;
+    const CardOperators operators = listOperators(g_, kind);
+    if (operators.empty())
+        return false;
+    auto chosen = takesSeveral ? view_.askCards(operators) : view_.askOperator(kind, operators);
+    if (!chosen)
+        return false;
+    chosen->otherName = card_.otherName;
+    chosen->otherAuthorization = card_.otherAuthorization;
+    card_ = *chosen;
+    return !takesSeveral || VerificaValorMultiplosCartoes(tender_.stored()) ||
+           decline(wording::cardsDiffer(g_), {CartaoPOS, CartaoPrazoPOS});
+}
+
+bool Closing::collectCashCheque()
+{
+    return header_[VEN_VLR_CH_VISTA].isZero() || !g_.config.InformaDadosChVista || view_.askCashCheque() ||
+           decline(u"Os Dados do Cheque a Vista devem ser informados."_s);
+}
+
+/// All of it before the document, so that a sale found issued after a crash lacks nothing.
+void Closing::recordPayment()
+{
+    data::copySelectedCard(header_, card_);
+    header_.set(VEN_TEF, u"N"_s).set(VEN_NR_PARCELAS, card_.instalments);
+    tender_.save([&](data::RegistroVenda& sale) {
+        // What an earlier attempt collected for a means of payment that has since been taken out.
+        if (header_[VEN_VLR_CH_VISTA].isZero())
+            replaceInstalments(sale, chequeVista, {});
+        if (header_[VEN_VLR_CARTAO_POS].isZero())
+            sale.cards.clear();
+        if (!isSat_)
+            RateiaDescontoAcrescimo(sale, isSat_);
+    });
+    step(wording::paying);
+}
+
+void Closing::issue()
+{
+    if (tender_.isIssued())
+        return;
+    announce(wording::issuingTitle(g_), u"Finaliza o Cupom"_s);
+    station::TravarTecladoGeral(g_);
+    const issuing::Fechamento details{.tipoVale = card_.otherName};
+    if (isSat_)
+        issuing::GerarXMLVenda_SAT(g_, details);
+    else
+        issuing::GerarXMLVenda_NFCe(g_, details);
+    // Issued or not, the sale may now have another number.
+    tender_.reload();
+    if (!tender_.isIssued())
+        station::refuse(g_.prompts, wording::notIssued(g_));
+}
+
+void Closing::complete()
+{
+    step(wording::savingSale);
+    if (isSat_)
+        g_.DMXML.vendaAtual.edit([](data::RegistroVenda& sale) { RateiaDescontoAcrescimo(sale, true); });
+    else
+        g_.DM.Atualiza_Ultima_NFCe(header_[VEN_NUMERO]);
+
+    view_.RegistraLogVenda(u"Aciona a Gaveta"_s);
+    receipts::AbreGaveta(g_, true);
+
+    announce(u"Aguarde... Atualizando a Retaguarda."_s, u"Atualiza Retaguarda...."_s);
+    const data::Delivery delivery = g_.DMXML.Atualiza_Retaguarda();
+    tender_.isOver = true;
+    g_.venda.OperacaoConcluida = true;
+    g_.venda.Troco = header_[VEN_VLR_TROCO];
+    if (!isSat_)
+        g_.venda.VendaRecuperada = false;
+    if (delivery != data::Delivery::Stored)
+        view_.RegistraLogVenda(u"Erro na Função Atualiza Retaguarda...."_s);
+}
+
+void Closing::reportFailure(const std::exception& error)
+{
+    const QString reason = messageOf(error);
+    view_.RegistraLogVenda(u"Erro ao Finalizar Cupom.  "_s + reason);
+    station::GravaLog(g_, wording::failureLog(g_).arg(header_[VEN_NUMERO], g_.sessao.Caixa, reason));
+
+    const bool isIssued = tender_.isIssued();
+    if (!isIssued && dynamic_cast<const Abort*>(&error))
+        return;
+    g_.prompts.ExibeMensagem(
+        u"Erro ao Processar Fechamento do Cupom Fiscal.  Clique em \"Ver Detalhes\" e anote a mensagem do Suporte!"_s,
+        reason);
+    if (isIssued)
+        g_.prompts.ExibeMensagem(u"O Cupom Fiscal foi emitido. Tecle F12 para concluir a venda."_s);
+}
+
+void Closing::announce(const QString& title, const QString& step)
+{
+    tender_.title = title;
+    view_.showTender();
+    view_.RegistraLogVenda(step);
+}
+
+bool Closing::decline(const QString& message, PaymentFields focus)
+{
+    focus_ = std::move(focus);
+    g_.prompts.ExibeMensagem(message);
+    return false;
+}
+
+} // namespace
+
+void closeSale(Tender& tender)
+{
+    if (Closing closing(tender); !tender.isOver && closing.mayStart())
+        closing.run();
+}
+
+void cancelFromPayment(Tender& tender)
+{
+    station::TG& g = tender.g;
+    requireEnterReleased(g, u"Tecle F9 para Cancelar o Cupom Fiscal!"_s);
+    if (tender.isClosing)
+        return;
+    if (tender.isIssued())
+        station::refuse(g.prompts, u"O Cupom Fiscal foi emitido e não pode ser cancelado nesta tela. "
+                                   "Tecle F12 para concluir a venda."_s);
+    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+        return;
+    if (tender.accepts(Vendedor))
+        tender.checkSalesperson();
+    if (!g.prompts.confirm(wording::cancelQuestion(g).arg(tender.header[VEN_NUMERO]), u"Confirmação"_s))
+        return;
+
+    tender.view.RegistraLogVenda(wording::cancelling(g));
+    tender.isOver = tender.rules().isSat ? issuing::CancelaCupom(g) : issuing::CancelaPreNFCe(g);
+    if (tender.isOver)
+        return;
+    tender.reload();
+    g.prompts.ExibeMensagem(u"Erro ao tentar cancelar o Cupom Fiscal."_s);
+}
+
+} // namespace sale

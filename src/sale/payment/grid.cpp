@@ -1,0 +1,31 @@
+#include "sale/payment/grid.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace sale {
+
+void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColumn)
+{
+    grid.header()->setStretchLastSection(false);
+    grid.header()->setMinimumSectionSize(90);
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const bool stretches = wideColumn < 0 || column == wideColumn;
+        grid.header()->setSectionResizeMode(column, stretches ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        grid.headerItem()->setTextAlignment(column, (amountColumns.contains(column) ? Qt::AlignRight : Qt::AlignLeft) |
+                                                        Qt::AlignVCenter);
+    }
+}
+
+void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current)
+{
+    grid.clear();
+    for (const QStringList& cells : rows) {
+        auto* row = new QTreeWidgetItem(&grid, cells);
+        for (int column = 0; column < cells.size(); ++column)
+            row->setData(column, Qt::TextAlignmentRole, grid.headerItem()->data(column, Qt::TextAlignmentRole));
+    }
+    grid.setCurrentItem(grid.topLevelItem(std::min(current, grid.topLevelItemCount() - 1)));
+}
+
+} // namespace sale

@@ -1,0 +1,98 @@
+// The payment of the sale in progress while it is being typed: its kind, its values and its customer. It knows no
+// window, and closing.h takes it from here.
+#pragma once
+
+#include "data/schema/customers.h"
+#include "sale/payment/cards.h"
+#include "sale/payment/values.h"
+
+namespace sale {
+
+/// What the payment needs of its screen, beyond the station's prompts.
+class TenderView {
+public:
+    virtual ~TenderView() = default;
+
+    virtual void RegistraLogVenda(const QString& step) = 0;
+    /// The tender has changed.
+    virtual void showTender() = 0;
+    /// Focuses the first of them that can take it; false when none can.
+    virtual bool focusFirstOf(const PaymentFields& fields) = 0;
+    /// Focuses the field that the station prefers.
+    virtual void PosicionaFoco() = 0;
+
+    // The dialogs of a closing. Each saves its own rows, and gives nothing when the operator gives up.
+    virtual void askDelivery() = 0;
+    virtual std::optional<data::CartaoSelecionado> askOperator(OperatorKind, const CardOperators&) = 0;
+    virtual std::optional<data::CartaoSelecionado> askCards(const CardOperators&) = 0;
+    virtual bool askCashCheque() = 0;
+};
+
+/// Made anew for each showing of the screen, which so forgets what a manager has released.
+class Tender {
+public:
+    Tender(station::TG& station, TenderView& screen);
+
+    station::TG& g;
+    TenderView& view;
+    /// As typed. It is saved whenever its values are acceptable.
+    data::Venda header;
+    /// `TituloFormaPagamento`.
+    QString title = u"Forma de Pagamento"_s;
+    /// Nothing can be typed while a closing runs.
+    bool isClosing = false;
+    /// The sale was closed or cancelled, and may have left the station's files.
+    bool isOver = false;
+
+    /// Clears whatever an earlier showing left, unless the sale is frozen, and chooses the station's usual kind.
+    void start();
+
+    const data::RegistroVenda& stored() const;
+    const ValueRules& rules() const { return rules_; }
+    /// The sale has its fiscal document.
+    bool isIssued() const;
+    /// It has one, or may have: its values must stay those of that document.
+    bool isFrozen() const;
+    bool accepts(PaymentField field) const;
+    bool hasTip() const;
+
+    void chooseKind(SaleKind kind);
+    /// Puts the whole sale on the customer's account as pending, for the closing to judge. False after a message.
+    bool makePending();
+    /// Takes what was typed into a field. False when the operator must stay there.
+    bool enter(PaymentField field, Currency value);
+    /// Puts what is left to pay on the cash, the TEF card or the POS card.
+    void payRestWith(PaymentField field);
+    /// Checks the header's salesperson, where the station asks for one. Refuses with `Abort`.
+    void checkSalesperson();
+    /// Asks a manager when the sale already names a customer.
+    bool mayChangeCustomer();
+    void cancelTip();
+
+    enum class Adjustments { Clear, Keep };
+    /// A tip and a pre-sale keep their discount and surcharge, and a CF-e never does otherwise.
+    void LimpaValores(Adjustments = Adjustments::Clear);
+    /// True when the values are acceptable, and then saved. A refusal has been explained.
+    bool CalculaValoresVenda();
+    /// Completes the header from its customer, whose standing discount it applies. False when that is unknown.
+    bool ValidaCliente();
+    /// Whether this CPF or CNPJ may pay by cheque, promissory note or boleto.
+    bool VerificaCpfCnpjCliente();
+
+    /// Saves the header as typed, together with whatever `change` does to the sale.
+    void save(const std::function<void(data::RegistroVenda&)>& change = {});
+    /// After someone else has saved the header.
+    void reload();
+
+private:
+    bool release(PaymentLimit limit);
+    void putOnAccount();
+    void takeCustomer(const data::Cliente& customer);
+    void takeFinalConsumer();
+
+    ValueRules rules_;
+    /// The customer whose cost centre the header holds.
+    QString costCentreCustomer_;
+};
+
+} // namespace sale

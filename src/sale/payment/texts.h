@@ -1,0 +1,61 @@
+// The texts of the payment that the NFC-e and the CF-e word differently.
+#pragma once
+
+#include "sale/mode.h"
+
+namespace sale::wording {
+
+struct Twin {
+    QStringView nfce, sat;
+
+    QString operator()(const station::TG& g) const { return (modeOf(g).isSat ? sat : nfce).toString(); }
+};
+
+// Steps.
+inline constexpr Twin closingStarts{u"Iniciou fechamento da NFC-e.", u"Iniciou Fechamento do Cupom Fiscal.."};
+inline constexpr Twin checkingSalesperson{u"Verifica vendedor.", u"Verifica Vendedor.."};
+inline constexpr Twin checkingCustomer{u"Verifica cliente.", u"Verifica Cliente..."};
+inline constexpr Twin checkingLimit{u"Verifica limite.", u"Verifica Limite..."};
+inline constexpr Twin checkingCustomerData{u"Verifica os dados do cliente.", u"Verifica os dados do cliente.."};
+inline constexpr Twin validatingCustomer{u"Validando cliente.", u"Validando Cliente."};
+inline constexpr Twin savingSale{u"Regrava a venda", u"Regrava a Venda"};
+inline constexpr Twin savingInstalments{u"Gravando parcela.", u"Gravando Parcela."};
+inline constexpr Twin savingCards{u"Gravando multiplos cartões.", u"Gravando Multiplos Cartões."};
+inline constexpr Twin documentStarts{u"Inicia o fechamento da NFC-e", u"Inicia o Fechamento do Cupom"};
+inline constexpr Twin checkingCards{u"Verifica valor Cartão POS - Múltiplos Cartões",
+                                    u"Verifica Valor Cartão POS - Múltiplos Cartões"};
+inline constexpr Twin paying{u"Efetua a forma de pagamento.", u"Efetua a Forma de pagamento"};
+inline constexpr Twin cancelling{u"Cancelando Cupom Fiscal NFCe..", u"Cancelando Cupom Fiscal SAT.."};
+inline constexpr Twin repeatedKeyStep{
+    u"Pressionou \"F12\" várias vezes após iniciar o fechamento da nota fiscal na Tela de Forma de Pagto..",
+    u"Pressionou \"F12\" várias vezes após iniciar o Fechamento do Cupom Fiscal na Tela de Forma de Pagto.."};
+
+// Messages, questions and titles.
+inline constexpr Twin repeatedKey{
+    u"Pressionou \"F12\" várias vezes após iniciar o fechamento do NFC-e na Tela de Forma de Pagto..",
+    repeatedKeyStep.sat};
+inline constexpr Twin nothingReceived{u"O Valor recebido deve ser informado.", u"O Valor Recebido deve ser informado."};
+inline constexpr Twin tooLittleReceived{u"O total recebido está menor que o valor da venda.",
+                                        u"O Total Recebido está menor que o Valor da Venda."};
+inline constexpr Twin chequesDiffer{
+    u"O valor do(s) cheque(s) pré-datado(s) está diferente do valor da(s) parcela(s). Pressione \"F8\"",
+    u"O Valor do(s) Cheque(s) Pré-Datado(s) está diferente do Valor da(s) Parcela(s). Pressione \"F8\""};
+inline constexpr Twin notesDiffer{
+    u"O valor da(s) promissória(s) está diferente do valor da(s) parcela(s). Pressione \"F10\"",
+    u"O Valor da(s) Promissória(s) está diferente do Valor da(s) Parcela(s). Pressione \"F10\""};
+inline constexpr Twin boletosDiffer{
+    u"O valor do(s) boleto(s) está diferente do valor da(s) parcela(s). Pressione \"F11\"",
+    u"O Valor do(s) Boleto(s) está diferente do Valor da(s) Parcela(s). Pressione \"F11\""};
+inline constexpr Twin dropCardsQuestion{
+    u"O valor do cartão POS está diferente do valor informado para os múltiplos cartões. Deseja excluir os dados?",
+    u"O Valor do Cartão POS está diferente do Valor informado para os Múltiplos Cartões. Deseja excluir os dados ?"};
+inline constexpr Twin cardsDiffer{u"O valor do cartão POS está diferente do Valor dos Múltiplos Cartões",
+                                  u"O Valor do Cartão POS está diferente do Valor dos Múltiplos Cartões"};
+inline constexpr Twin issuingTitle{u"Aguarde. Finalizando o NFC-e.", u"Aguarde. Finalizando o CF-e."};
+inline constexpr Twin notIssued{u"A NFC-e não foi Finalizada Corretamente.",
+                                u"O Cupom não foi Finalizado Corretamente. Verifique o Log de Erro do SAT."};
+inline constexpr Twin cancelQuestion{u"A Venda %1 será cancelada. Confirma ?",
+                                     u"O Cupom Fiscal %1 será Cancelado. Confirma ?"};
+inline constexpr Twin failureLog{u"022 - AVISO:  NFC-e: %1/%2 %3", u"022 - AVISO:  Cupom: %1/%2 %3"};
+
+} // namespace sale::wording
