@@ -15,9 +15,9 @@
 #include "station/tg.h"
 #include "ui_sale_screen.h"
 #include "widgets/application.h"
+#include "widgets/theme.h"
 
 #include <QScopeGuard>
-#include <QStyle>
 
 namespace sale {
 namespace {
