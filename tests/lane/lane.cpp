@@ -1,10 +1,9 @@
 #include "lane/lane.h"
 
+#include "cashier/cashier.h"
 #include "station/start.h"
 
 #include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
 
 namespace lane {
 
@@ -44,7 +43,7 @@ void Lane::takeOverSale()
 
 void Lane::scan(const demo::Product& product)
 {
-    cashier.enter(product.barcode.isEmpty() ? product.code : product.barcode);
+    cashier::scan(cashier, product);
 }
 
 void Lane::typeQuantity(const QString& quantity)
@@ -56,8 +55,7 @@ void Lane::typeQuantity(const QString& quantity)
 
 void Lane::giveManagerPassword()
 {
-    cashier.expectWindow(u"Confirmação de Senha"_s);
-    cashier.enter(demo::usuario::gerente.password);
+    cashier::giveManagerPassword(cashier);
 }
 
 void Lane::withholdManagerPassword()
@@ -78,16 +76,12 @@ void Lane::askToCancelItem(const QString& orderNumber)
 
 bool Lane::isSelling() const
 {
-    return !screen_->buttonFor(Qt::Key_F5)->isEnabled();
+    return cashier::isSelling(*screen_);
 }
 
 QStringList Lane::listed() const
 {
-    const auto* list = screen_->findChild<QListWidget*>(u"memo_Itens"_s);
-    QStringList rows;
-    for (int row = 0; row < list->count(); ++row)
-        rows << list->item(row)->text().simplified();
-    return rows;
+    return cashier::listed(*screen_);
 }
 
 QString Lane::total() const

@@ -260,6 +260,11 @@ QWidget* Driver::front() const
     return nullptr;
 }
 
+std::optional<QString> Driver::message() const
+{
+    return messageIn(front());
+}
+
 QString Driver::text(const QString& name) const
 {
     const QWidget& control = child(name);

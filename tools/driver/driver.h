@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace driver {
@@ -77,6 +78,8 @@ public:
 
     /// The window that would get the next key; null when there is none.
     QWidget* front() const;
+    /// What the front window says, when it is a message, a question or an input box.
+    std::optional<QString> message() const;
     /// The front window's child of that object name.
     template <class Widget = QWidget>
     Widget& find(const QString& name) const
