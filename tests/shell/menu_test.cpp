@@ -1,0 +1,170 @@
+#include "dialogs/entry_dialogs.h"
+#include "dialogs/lookups.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "running_program.h"
+#include "servers/firebird_server.h"
+#include "shell/menu/menu.h"
+#include "shell/menu/utilities.h"
+#include "widgets/theme.h"
+
+#include <QFile>
+
+namespace {
+
+using namespace demo;
+using namespace std::chrono_literals;
+using Menu = RunningProgram;
+
+struct SatMenu : RunningProgram {
+    SatMenu() : RunningProgram(shop::satMode) {}
+};
+
+struct MenuOnServer : RunningProgram {
+    MenuOnServer() : RunningProgram({.onServer = true}) {}
+};
+
+TEST_F(Menu, OpensTheSaleAndTheLookups)
+{
+    logIn();
+    op.snapshot(u"menu"_s, {1024, 740});
+    op.snapshot(u"menu_large"_s, {1920, 1050});
+    op.press(Qt::Key_Return);
+    enterSale();
+    op.press(Qt::Key_F8);
+
+    for (const auto& [key, title] : {std::pair{Qt::Key_F3, u"Consulta de Itens"_s},
+                                     {Qt::Key_F4, u"Consulta de Clientes"_s},
+                                     {Qt::Key_F5, u"Consulta de Vendedores"_s}}) {
+        op.expectWindow<shell::Tfrm_Menu>();
+        op.press(key);
+        op.expectWindow(title);
+        op.press(Qt::Key_F8);
+    }
+}
+
+TEST_F(Menu, RefusesAUserWithoutTheRight)
+{
+    logIn(usuario::estoquista);
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7}) {
+        op.press(key);
+        op.expectMessage(u"Usuário não autorizado a realizar este procedimento."_s);
+    }
+    for (const Qt::Key key : {Qt::Key_F10, Qt::Key_F11}) {
+        op.press(key);
+        op.expectWindow<dialogs::Tfrm_SenhaGerente>();
+        op.press(Qt::Key_F8);
+        op.expectMessage(u"Senha inválida."_s);
+    }
+    op.expectWindow<shell::Tfrm_Menu>();
+}
+
+TEST_F(Menu, OpensTheDrawer)
+{
+    configure([](auto& config) { config.Gaveta = u"ECF"_s; });
+    logIn();
+    op.press(Qt::Key_F7);
+    QByteArray sent;
+    op.waitUntil([&] { return (sent += printer.take()).contains("\x1bp"); });
+}
+
+TEST_F(Menu, ShowsTheNumberingAndTheAuthoritysStatus)
+{
+    logIn();
+    for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F9}) {
+        op.press(key);
+        op.expectMessage(u"Próxima NFC-e: 000001"_s);
+    }
+
+    op.click(u"sb_StatusSEFAZ"_s);
+    op.expectMessage(u"107 - "_s);
+    EXPECT_THAT(op.text(u"sb_StatusSEFAZ"_s), Has(u"ON-LINE"_s));
+    authority.stop();
+    op.press(Qt::CTRL | Qt::Key_S);
+    op.expectMessage(u"A SEFAZ não respondeu"_s);
+    EXPECT_THAT(op.text(u"sb_StatusSEFAZ"_s), Has(u"OFF-LINE"_s));
+}
+
+TEST_F(Menu, TimerMakesContingencyPassesAlsoBehindAScreen)
+{
+    configure([](auto& config) { config.TempoEnvioAutomatico = 7; });
+    logIn();
+    QTimer& timer = program.contingency.TimerContingencias;
+    ASSERT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.intervalAsDuration(), 7min);
+
+    op.press(Qt::Key_F3);
+    op.expectWindow<dialogs::Tfrm_ConItens>();
+    QStringList stages;
+    program.contingency.onStage = [&, show = program.contingency.onStage] {
+        show();
+        timer.stop();
+        stages += program.contingency.stage();
+    };
+    timer.start(1ms);
+    op.waitUntil([&] { return stages.contains(u"(P)"_s); });
+    program.contingency.onStage = nullptr;
+
+    program.g.config.EnvioAutomaticoContingencia = false;
+    op.press(Qt::Key_F8);
+    EXPECT_FALSE(timer.isActive());
+}
+
+TEST_F(Menu, UtilitiesHandTheDatabaseToCustodio)
+{
+    const QString runs = installProgram(u"Custodio"_s);
+    const QString path = platform::besideProgram(u"CUSTODIO.INI"_s);
+    const auto value = [&](const QString& key) { return platform::IniFile::load(path).value(u"CONFIG"_s, key); };
+    configure([](auto& config) { config.SenhaBanco = u"segredo"_s; });
+    logIn();
+    op.press(Qt::Key_F10);
+    op.expectWindow<shell::Tfrm_Utilitarios>();
+    op.snapshot(u"utilities"_s);
+
+    op.press(Qt::Key_F2);
+    op.waitUntil([&] { return QFile::exists(runs); });
+    EXPECT_EQ(value(u"CaminhoGDB"_s), bancoLocal);
+    EXPECT_EQ(value(u"Habilitar Backup"_s), u"1"_s);
+    EXPECT_FALSE(platform::readFile(path).contains("segredo"));
+
+    platform::writeFile(path, "[CONFIG]\nCaminhoBackups=D:\\COPIAS\n[LOG]\nTabela=OUTRA\n"_ba);
+    op.press(Qt::Key_F3);
+    op.waitUntil([&] { return platform::readFile(runs) == "0\n0\n"; });
+    EXPECT_EQ(value(u"CaminhoBackups"_s), u"D:\\COPIAS"_s);
+    EXPECT_EQ(value(u"Habilitar Backup"_s), u"0"_s);
+    EXPECT_EQ(value(u"Habilitar Manutencao"_s), u"1"_s);
+    EXPECT_EQ(platform::IniFile::load(path).value(u"LOG"_s, u"Tabela"_s), QString());
+}
+
+TEST_F(SatMenu, ShowsTheDevicesStatusAndCopiesItsNetwork)
+{
+    configure([](auto& config) { config.Skin = 2; });
+    logIn();
+    op.press(Qt::Key_F6);
+    op.expectMessage(device.switches().serial);
+    op.snapshot(u"menu_sat_dark"_s, {1024, 740});
+    widgets::applySkin(widgets::Skin::Light);
+    EXPECT_THAT(op.text(u"sb_StatusSEFAZ"_s), Has(u"SAT\nON-LINE"_s));
+    EXPECT_FALSE(program.g.config.RedeLanIP.isEmpty());
+    EXPECT_FALSE(program.contingency.TimerContingencias.isActive());
+}
+
+TEST_F(MenuOnServer, FollowsTheDatabaseOffLineAndBack)
+{
+    logIn();
+    server->stop();
+    op.press(Qt::Key_F6);
+    op.expectMessage(u"o servidor ZOZ está Off-Line"_s);
+    EXPECT_THAT(op.text(u"sb_ConectarBD"_s), Has(u"OFF-LINE"_s));
+    op.press(Qt::Key_F3);
+    op.expectWindow<dialogs::Tfrm_ConItens>();
+    op.press(Qt::Key_F8);
+
+    server->start();
+    op.press(Qt::CTRL | Qt::Key_B);
+    op.expectMessage(u"ON-LINE"_s);
+    EXPECT_THAT(op.text(u"sb_ConectarBD"_s), Has(u"ON-LINE"_s));
+}
+
+} // namespace
