@@ -36,6 +36,14 @@ std::shared_ptr<xmlSchema> compile(const QString& path)
     return {schema, xmlSchemaFree};
 }
 
+std::shared_ptr<xmlSchemaValidCtxt> newValidation(xmlSchema* schema)
+{
+    xmlSchemaValidCtxt* validation = xmlSchemaNewValidCtxt(schema);
+    if (!validation)
+        throw EPdvDFeException(u"Erro: Não foi possivel criar um contexto para o Schema"_s, Failure::SchemaMissing);
+    return {validation, xmlSchemaFreeValidCtxt};
+}
+
 /// Half the time goes into building and freeing a tree, which only the reasons for a failure need.
 bool passesAsStream(const QString& xml, xmlSchemaValidCtxt* validation)
 {
@@ -51,12 +59,11 @@ bool passesAsStream(const QString& xml, xmlSchemaValidCtxt* validation)
 
 Verdict check(const QString& xml, xmlSchema* schema)
 {
-    const std::shared_ptr<xmlSchemaValidCtxt> validation(xmlSchemaNewValidCtxt(schema), xmlSchemaFreeValidCtxt);
-    if (!validation)
-        return {u"Erro: Não foi possivel criar um contexto para o Schema"_s, Failure::SchemaMissing};
-    if (passesAsStream(xml, validation.get()))
+    // A context that has read a stream still points at its freed parser, so each reading gets its own.
+    if (passesAsStream(xml, newValidation(schema).get()))
         return {};
 
+    const std::shared_ptr<xmlSchemaValidCtxt> validation = newValidation(schema);
     const XmlTree document = parseXml(xml);
     QStringList errors;
     xmlSchemaSetValidStructuredErrors(validation.get(), collect, &errors);
