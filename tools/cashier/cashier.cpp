@@ -1,6 +1,7 @@
 #include "cashier/cashier.h"
 
 #include "dialogs/entry_dialogs.h"
+#include "sale/payment/payment_screen.h"
 #include "sale/screen/sale_screen.h"
 #include "shell/menu/menu.h"
 #include "shell/start/login.h"
@@ -31,9 +32,40 @@ void giveManagerPassword(driver::Driver& keys)
     keys.enter(demo::usuario::gerente.password);
 }
 
+void leaveProgram(driver::Driver& keys)
+{
+    keys.expectWindow<shell::Tfrm_Menu>();
+    keys.press(Qt::Key_F8);
+    keys.expectQuestion(u"Deseja sair"_s, true);
+    keys.waitUntil([&] { return keys.isFinished(); });
+}
+
+void tabTo(driver::Driver& keys, const QString& name)
+{
+    constexpr int mostFields = 40;
+    for (int tabs = 0; keys.focused() != name; ++tabs) {
+        if (tabs == mostFields)
+            throw driver::DriverError(u"the focus does not reach "_s + name);
+        keys.press(Qt::Key_Tab);
+    }
+}
+
+void openSale(driver::Driver& keys)
+{
+    keys.press(Qt::Key_F5);
+    if (keys.message())
+        keys.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+}
+
 void scan(driver::Driver& keys, const demo::Product& product)
 {
     keys.enter(product.barcode.isEmpty() ? product.code : product.barcode);
+}
+
+void openPayment(driver::Driver& keys)
+{
+    keys.press(Qt::Key_F12);
+    keys.expectWindow<sale::Tfrm_FormaPagamento>();
 }
 
 bool isSelling(const QWidget& saleScreen)

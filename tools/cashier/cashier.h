@@ -12,9 +12,18 @@ void logIn(driver::Driver&, const demo::User& user);
 void enterSale(driver::Driver&);
 /// Answers the dialog that asks for the manager.
 void giveManagerPassword(driver::Driver&);
+/// From the main menu to the program's end.
+void leaveProgram(driver::Driver&);
 
+/// Presses Tab until the focus is on the control of that object name.
+void tabTo(driver::Driver&, const QString& name);
+
+/// F5, and past the warning that an NFC-e gets in homologation.
+void openSale(driver::Driver&);
 /// Its barcode, or its code when it has none, and Enter.
 void scan(driver::Driver&, const demo::Product& product);
+/// F12, to the payment screen.
+void openPayment(driver::Driver&);
 
 /// Whether the sale screen shows a sale.
 bool isSelling(const QWidget& saleScreen);

@@ -31,7 +31,7 @@ void introduce(const demo::StandIns& standIns)
     say(u"\nProdutos:"_s);
     for (const Product& product : {produto::arroz, produto::cafe, produto::refrigerante, produto::sabonete})
         say(u"  %1  %2  R$ %3"_s.arg(product.barcode, product.description, platform::formatDecimal(product.price)));
-    say(u"  2123456015003  %1, etiqueta de 1,5 kg\n"_s.arg(produto::queijo.description));
+    say(u"  %1  %2, etiqueta de 1,5 kg\n"_s.arg(produto::etiquetaQueijo, produto::queijo.description));
     if (standIns.authority.options().schemaFolder == authority::reducedSchemas().folder)
         say(u"Sem os schemas oficiais (ZOZ_FISCAL_DATA), as notas são validadas por schemas reduzidos.\n"_s);
     say(u"Os cupons impressos aparecem aqui.\n"_s);

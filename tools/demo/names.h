@@ -88,8 +88,9 @@ inline const Product leite{u"0000000004"_s, u"LEITE INTEGRAL 1L"_s, 4.99_brl, u"
 inline const Product refrigerante{u"0000000005"_s, u"REFRIGERANTE DE COLA 2L"_s, 7.00_brl, u"7891000000052"_s};
 inline const QString caixaRefrigerante = u"17891000000059"_s;
 
-/// By the kilo, with a scale's label: 2123456015003 sells 1,5 kg.
+/// By the kilo, with a scale's label: `etiquetaQueijo` sells 1,5 kg.
 inline const Product queijo{u"0000000006"_s, u"QUEIJO MUÇARELA KG"_s, 24.68_brl, u"2123456000000"_s};
+inline const QString etiquetaQueijo = u"2123456015003"_s;
 /// By the kilo, on the checkout's scale.
 inline const Product banana{u"0000000007"_s, u"BANANA PRATA KG"_s, 6.00_brl};
 /// In sizes P, M and G; the barcode is that of M.

@@ -37,6 +37,8 @@ void linkSchemas(const QString& schemas)
 StandIns::StandIns(const platform::Clock& clock)
     : authority(authorityOptions(clock)), printer(servers::Device::Link::Tcp)
 {
+    // The user's proxy cannot reach this computer's loopback.
+    qputenv("no_proxy", "localhost,127.0.0.1");
     linkSchemas(authority.options().schemaFolder);
     if (&clock != &platform::systemClock())
         setDeviceClock(clock.now());
