@@ -27,6 +27,8 @@ int main(int argc, char** argv)
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZOZ_TOUR_SCREEN);
+    // The shop and its tax authority are in São Paulo, wherever this computer is.
+    qputenv("TZ", "America/Sao_Paulo");
     const QTemporaryDir runtimeFolder;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
     qInstallMessageHandler(showUnlessAboutTheScreen);
