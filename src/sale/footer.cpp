@@ -46,7 +46,7 @@ void Footer::AtualizaRodape(const station::TG& g, const QString& line)
     lbl_Mensagem2->setText(g.clock.today().dateText());
     lbl_Ambiente->setVisible(!g.sessao.SAT && g.config.emHomologacao());
     showLink(lbl_BD_OFF, u"BD"_s, g.DM.isOnline());
-    if (!g.sessao.SAT)
+    if (!g.sessao.SAT && g.fiscal.isSefazKnown())
         showLink(lbl_StatusSEFAZ, u"SEFAZ"_s, g.fiscal.SefazOnLine);
 }
 

@@ -107,6 +107,9 @@ struct EstadoFiscal {
     /// The source and the key of the table of approximate taxes, once read.
     QString FonteImpostosAproximados;
     QString ChaveImpostosAproximados;
+
+    /// Until the authority has been asked, `SefazOnLine` being false says nothing.
+    bool isSefazKnown() const { return SefazOnLine || !DataStatusFiscal.isEmpty(); }
 };
 
 } // namespace station

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -111,6 +112,13 @@ void Form::onShow(Handler action)
 void Form::onClose(Handler check)
 {
     closeCheck_ = std::move(check);
+}
+
+void Form::fillScreen()
+{
+    setWindowFlags(Qt::Window);
+    setGeometry(screen()->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
 }
 
 bool Form::FocaControle(QWidget* control)

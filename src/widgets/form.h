@@ -59,6 +59,9 @@ protected:
     /// Runs before the form closes, for any reason. Throwing `Abort` keeps it open.
     void onClose(Handler check);
 
+    /// Maximises the window, also where no window manager runs.
+    void fillScreen();
+
     /// Focuses a control, bringing its tab to the front, without exit checks. False when it cannot take the focus.
     bool FocaControle(QWidget* control);
     /// Runs the exit checks of the focused field where it stands; their `Abort` ends the calling handler.

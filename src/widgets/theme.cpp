@@ -86,6 +86,10 @@ void fitTypeToSize(QWidget* window)
         return;
     window->setProperty("roomy", isRoomy);
     for (QWidget* child : window->findChildren<QWidget*>()) {
+        // Not a dialog over it, which has a size of its own.
+        if (child->window() != window)
+            continue;
+        child->setProperty("roomy", isRoomy);
         child->style()->unpolish(child);
         child->style()->polish(child);
         QEvent restyled(QEvent::StyleChange);

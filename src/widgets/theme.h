@@ -5,7 +5,7 @@
 //   on a button   primary, danger, tile and hero (the entries of a menu), key (one of a row of function keys)
 //   on a list     receipt
 //   on an edit    entry (the large field that a screen is about)
-// A window whose "roomy" property is set has larger type, for a large screen.
+// A widget whose "roomy" property is set has larger type, for a large screen.
 #pragma once
 
 class QWidget;

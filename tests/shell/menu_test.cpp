@@ -1,5 +1,8 @@
+#include "cashier/cashier.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
+#include "issuing/nfce/issue.h"
+#include "issuing/nfce/setup.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -31,7 +34,7 @@ TEST_F(Menu, OpensTheSaleAndTheLookups)
     op.snapshot(u"menu"_s, {1024, 740});
     op.snapshot(u"menu_large"_s, {1920, 1050});
     op.press(Qt::Key_Return);
-    enterSale();
+    cashier::enterSale(op);
     op.press(Qt::Key_F8);
 
     for (const auto& [key, title] : {std::pair{Qt::Key_F3, u"Consulta de Itens"_s},
@@ -86,28 +89,35 @@ TEST_F(Menu, ShowsTheNumberingAndTheAuthoritysStatus)
     EXPECT_THAT(op.text(u"sb_StatusSEFAZ"_s), Has(u"OFF-LINE"_s));
 }
 
-TEST_F(Menu, TimerMakesContingencyPassesAlsoBehindAScreen)
+TEST_F(Menu, TimerResendsAPendingNoteAlsoBehindAScreen)
 {
+    sell(produto::arroz);
+    g.DMXML.vendaAtual.saveHeader(data::Venda(g.DMXML.vendaAtual.header())
+                                      .set(VEN_NATUREZA_OP, u"01"_s)
+                                      .set(VEN_VLR_DINHEIRO, produto::arroz.price));
+    prompts.allowMessage({});
+    issuing::ConfiguraNFCe(g);
+    authority.stop();
+    ASSERT_TRUE(issuing::GerarXMLVenda_NFCe(g, {}));
+    authority.start();
+
     configure([](auto& config) { config.TempoEnvioAutomatico = 7; });
     logIn();
+    EXPECT_THAT(op.text(u"lbl_Mensagem"_s), Has(u"pendentes"_s));
     QTimer& timer = program.contingency.TimerContingencias;
     ASSERT_TRUE(timer.isActive());
     EXPECT_EQ(timer.intervalAsDuration(), 7min);
 
     op.press(Qt::Key_F3);
     op.expectWindow<dialogs::Tfrm_ConItens>();
-    QStringList stages;
-    program.contingency.onStage = [&, show = program.contingency.onStage] {
-        show();
-        timer.stop();
-        stages += program.contingency.stage();
-    };
     timer.start(1ms);
-    op.waitUntil([&] { return stages.contains(u"(P)"_s); });
-    program.contingency.onStage = nullptr;
+    op.waitUntil([&] { return authority.liveDocuments().size() == 1; });
+    timer.start(7min);
+    op.waitUntil([&] { return !program.contingency.isRunning(); });
 
     program.g.config.EnvioAutomaticoContingencia = false;
     op.press(Qt::Key_F8);
+    EXPECT_EQ(op.text(u"lbl_Mensagem"_s), QString());
     EXPECT_FALSE(timer.isActive());
 }
 

@@ -1,12 +1,8 @@
 #include "running_program.h"
 
-#include "dialogs/entry_dialogs.h"
+#include "cashier/cashier.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "sale/screen/sale_screen.h"
-#include "shell/menu/menu.h"
-#include "shell/start/login.h"
-#include "station/start.h"
 
 #include <QFile>
 
@@ -19,10 +15,7 @@ void RunningProgram::start(const QStringList& arguments)
 void RunningProgram::logIn(const demo::User& user)
 {
     start();
-    op.expectWindow<shell::Tfrm_Login>();
-    op.enter(user.code);
-    op.enter(user.password);
-    op.expectWindow<shell::Tfrm_Menu>();
+    cashier::logIn(op, user);
 }
 
 void RunningProgram::configure(const std::function<void(station::ConfiguracaoPDV&)>& change)
@@ -37,13 +30,6 @@ QString RunningProgram::installProgram(const QString& name)
     platform::writeFile(path, "#!/bin/sh\necho \"$#\" >> \"$0.runs\"\n"_ba);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
     return path + u".runs"_s;
-}
-
-void RunningProgram::enterSale()
-{
-    op.expectWindow<dialogs::Tfrm_Operador>();
-    op.enter(demo::funcionario::operador.code);
-    op.expectWindow<sale::Tfrm_Venda>();
 }
 
 QStringList RunningProgram::launcherArguments(const demo::User& user, int screen)

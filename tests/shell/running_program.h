@@ -17,8 +17,6 @@ protected:
     void configure(const std::function<void(station::ConfiguracaoPDV&)>& change);
     /// Puts a stand-in for a program in the station's folder. Each run adds a line to the file that is returned.
     QString installProgram(const QString& name);
-    /// From the operator prompt to the sale screen.
-    void enterSale();
 
     static QStringList launcherArguments(const demo::User& user, int screen);
 

@@ -1,3 +1,4 @@
+#include "cashier/cashier.h"
 #include "dialogs/lookups.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -118,7 +119,7 @@ TEST_F(Launcher, OpensOneScreenAndRecordsItWhileItIsOpen)
     const std::pair<CodigoTela, std::function<void()>> cases[] = {
         {CodigoTela::Configuracoes, [&] { op.expectWindow<shell::Tfrm_ConfigGeral>(); }},
         {CodigoTela::ConsultaItens, [&] { op.expectWindow<dialogs::Tfrm_ConItens>(); }},
-        {CodigoTela::Venda, [&] { enterSale(); }},
+        {CodigoTela::Venda, [&] { cashier::enterSale(op); }},
     };
     for (const auto& [screen, reach] : cases) {
         start(launcherArguments(usuario::gerente, static_cast<int>(screen)));

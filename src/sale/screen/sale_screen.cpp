@@ -37,8 +37,7 @@ Tfrm_Venda::Tfrm_Venda(station::TG& g, QWidget* parent)
     : Form(parent), g_(g), checkout_{g, *this}, ui_(std::make_unique<Ui::SaleScreen>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Window);
-    setWindowState(Qt::WindowMaximized);
+    fillScreen();
     adaptToSettings();
     bindFields();
     bindKeys();

@@ -12,8 +12,6 @@
 #include "widgets/application.h"
 #include "widgets/theme.h"
 
-#include <QScreen>
-
 namespace shell {
 namespace {
 
@@ -37,9 +35,7 @@ std::optional<bool> isFiscalLinkUp(const station::TG& g)
             return {};
         return state.StatusSAT != u"SAT INOPERANTE" && !state.DataStatusFiscal.isEmpty();
     }
-    if (!state.SefazOnLine && state.DataStatusFiscal.isEmpty())
-        return {};
-    return state.SefazOnLine;
+    return state.isSefazKnown() ? std::optional(state.SefazOnLine) : std::nullopt;
 }
 
 } // namespace
@@ -48,9 +44,7 @@ Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
     : g_(g), contingency_(contingency), ui_(std::make_unique<Ui::Menu>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Window);
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    fillScreen();
     ui_->lbl_Usuario->setText(u"%1 - %2"_s.arg(g.sessao.Usuario.Codigo, g.sessao.Usuario.Nome));
     layOutBrand();
     layOutEntries();
@@ -75,6 +69,12 @@ Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
 Tfrm_Menu::~Tfrm_Menu()
 {
     contingency_.onStage = nullptr;
+}
+
+void Tfrm_Menu::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    widgets::fitTypeToSize(this);
 }
 
 void Tfrm_Menu::layOutBrand()

@@ -29,6 +29,7 @@ public:
     ~Tfrm_Menu() override;
 
 private:
+    void resizeEvent(QResizeEvent* event) override;
     void layOutBrand();
     void layOutEntries();
     Tile* addTile(const MenuEntry& entry, Tile::Look);

@@ -4,7 +4,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QStyle>
 
 namespace shell {
 namespace {
@@ -58,18 +57,6 @@ QSize Tile::sizeHint() const
 QSize Tile::minimumSizeHint() const
 {
     return layout()->minimumSize();
-}
-
-void Tile::resizeEvent(QResizeEvent*)
-{
-    const bool isRoomy = window()->width() >= 1280 && window()->height() >= 900;
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label->property("roomy").toBool() == isRoomy)
-            continue;
-        label->setProperty("roomy", isRoomy);
-        label->style()->unpolish(label);
-        label->style()->polish(label);
-    }
 }
 
 } // namespace shell

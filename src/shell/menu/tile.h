@@ -20,8 +20,6 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
-    void resizeEvent(QResizeEvent*) override;
-
     QLabel* hint_;
 };
 
