@@ -18,7 +18,7 @@ QString explanationOf(Failure failure)
     case Failure::Permission:
         return u"Sem permissão de acesso ao banco de dados."_s;
     case Failure::Missing:
-        return u"O arquivo do banco de dados não foi encontrado."_s;
+        return u"O arquivo do banco de dados não foi encontrado. Se uma restauração foi interrompida, abra o Custodio."_s;
     case Failure::Damaged:
         return u"O banco de dados está danificado. Execute a manutenção com o Custodio."_s;
     case Failure::Storage:

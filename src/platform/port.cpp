@@ -13,6 +13,7 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -93,7 +94,7 @@ public:
 
     void write(QByteArrayView bytes, Timeout timeout) override
     {
-        if (device_.write(bytes.data(), bytes.size()) != bytes.size())
+        if (!device_.isOpen() || device_.write(bytes.data(), bytes.size()) != bytes.size())
             throw lost();
         while (device_.bytesToWrite() > 0) {
             if (!device_.waitForBytesWritten(milliseconds(timeout))) {
@@ -132,6 +133,8 @@ private:
 
     QByteArray receive(Timeout timeout) override
     {
+        if (!device_.isOpen())
+            throw lost();
         if (device_.bytesAvailable() == 0 && !device_.waitForReadyRead(std::max(milliseconds(timeout), 1)))
             requireTimeout();
         return device_.readAll();
@@ -176,6 +179,14 @@ public:
         device_.setFlowControl(handshakes[static_cast<int>(settings.handshake)]);
         if (!device_.open(QIODevice::ReadWrite))
             throw cannotOpen(name, whyNotOpen());
+        // An unplugged line is always "readable", and Qt would keep the event loop spinning on it.
+        QObject::connect(&plugCheck_, &QTimer::timeout, [this] {
+            if (pollfd line{device_.handle(), 0, 0}; ::poll(&line, 1, 0) > 0) {
+                plugCheck_.stop();
+                device_.close();
+            }
+        });
+        plugCheck_.start(250);
     }
 
     /// Also waits for the line to carry the bytes: closing a port whose peer holds it up would block for long.
@@ -215,6 +226,8 @@ private:
             return u"a porta não está disponível ou não aceita estes parâmetros"_s;
         }
     }
+
+    QTimer plugCheck_;
 };
 
 /// A file or a device node.

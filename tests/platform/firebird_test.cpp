@@ -1,8 +1,13 @@
 #include "platform/files.h"
 #include "platform/firebird/connection.h"
 #include "platform/process.h"
+#include "servers/devices.h"
 #include "servers/firebird_server.h"
 #include "support/support.h"
+
+#include <sys/time.h>
+
+#include <csignal>
 
 using namespace platform::firebird;
 using namespace std::chrono_literals;
@@ -142,6 +147,27 @@ TEST_F(Firebird, AServerChecksTheLoginAndCannotFreezeItsClient)
     EXPECT_EQ(failureOf([&] { Connection(address, server.login()); }), Failure::Unreachable);
     server.start();
     EXPECT_EQ(Connection(address, server.login()).begin().queryValue(u"SELECT COUNT(*) FROM T"_s), Value(0));
+}
+
+TEST_F(Firebird, AnAbandonedAttemptDoesNotKeepTheProcessAlive)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto giveUpAndExit = [&] {
+        create(embedded, owner);
+        const servers::Device silent(servers::Device::Link::Tcp);
+        const Address address{u"127.0.0.1/"_s + silent.portName().section(u':', 2), path};
+        failureOf([&] { Connection(address, owner, {.connect = 200ms}); });
+        // Kills a process that spins, however busy the machine is.
+        const itimerval processorTime{.it_value = {.tv_usec = 500'000}};
+        std::signal(SIGPROF, SIG_DFL);
+        ::setitimer(ITIMER_PROF, &processorTime, nullptr);
+        std::exit(7);
+    };
+    // The child does not live to remove its folders.
+    const QByteArray temporaries = QFile::encodeName(QDir::tempPath());
+    qputenv("TMPDIR", QFile::encodeName(root.path()));
+    EXPECT_EXIT(giveUpAndExit(), testing::ExitedWithCode(7), "");
+    qputenv("TMPDIR", temporaries);
 }
 
 TEST_F(Firebird, DrivePathsAreMappedOnlyForThisMachine)

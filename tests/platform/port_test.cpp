@@ -4,6 +4,8 @@
 #include "support/operator.h"
 #include "support/support.h"
 
+#include <QAbstractEventDispatcher>
+
 using namespace platform;
 using namespace std::chrono_literals;
 using servers::Device;
@@ -38,6 +40,16 @@ TEST_P(Wire, InputIsAnnouncedThroughTheEventLoop)
     port->onInput([&] { code += port->readAvailable(0ms); });
     reader.send("789\r");
     support::Operator().waitUntil([&] { return code == "789\r"; });
+}
+
+TEST_P(Wire, AnUnpluggedDeviceIsAnErrorAndLeavesTheEventLoopAtRest)
+{
+    std::optional<Device> reader(GetParam());
+    const auto port = Port::open(reader->portName(), patient);
+    reader.reset();
+    support::Operator().waitUntil([] { return !QAbstractEventDispatcher::instance()->processEvents({}); }, patient);
+    EXPECT_THAT(support::thrownMessage([&] { port->read(1, patient); }), Has(u"desconectado"_s));
+    EXPECT_THROW(port->write("x", patient), PortError);
 }
 
 TEST_P(Wire, AStalledDeviceTimesOut)

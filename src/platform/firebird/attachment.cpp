@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 
 namespace platform::firebird {
@@ -31,7 +33,8 @@ void addNumber(QByteArray& block, char tag, quint16 number)
     block += QByteArray(1, tag) + char(2) + static_cast<char>(number & 0xFF) + static_cast<char>(number >> 8);
 }
 
-QByteArray parameterBlock(const Address& address, const Login& login, Attachment::Mode mode)
+QByteArray parameterBlock(const Address& address, const Login& login, std::chrono::milliseconds timeout,
+                          Attachment::Mode mode)
 {
     QByteArray block(1, isc_dpb_version1);
     block += QByteArray(1, isc_dpb_utf8_filename) + char(0);
@@ -40,6 +43,8 @@ QByteArray parameterBlock(const Address& address, const Login& login, Attachment
     addText(block, isc_dpb_lc_ctype, u"WIN1252"_s);
     // Left to itself, the library tries a server on this machine when the embedded engine fails, and reports that.
     addText(block, isc_dpb_config, address.isEmbedded() ? u"Providers = Engine12"_s : u"Providers = Remote"_s);
+    // Covers only the server's greeting, but keeps abandoned attempts from piling up for minutes.
+    addNumber(block, isc_dpb_connect_timeout, static_cast<quint16>(timeout / 1s + 2));
     if (mode == Attachment::Mode::Create) {
         addText(block, isc_dpb_set_db_charset, u"WIN1252"_s);
         addNumber(block, isc_dpb_sql_dialect, SQL_DIALECT_V6);
@@ -71,6 +76,27 @@ struct Attached {
     }
 };
 
+/// Runs an attempt that may not end for minutes. The library's own clean-up at exit spins until it does, keeping the
+/// process alive, so the exit is cut short while one is under way; nothing durable waits for that clean-up.
+void runAbandonable(std::packaged_task<Attached()> attempt)
+{
+    static std::atomic<int> underWay = 0;
+    constexpr auto leaveAtOnce = [](int status, void*) {
+        if (underWay > 0) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+    };
+    [[maybe_unused]] static const int registered = ::on_exit(leaveAtOnce, nullptr);
+    ++underWay;
+    std::thread([attempt = std::move(attempt)]() mutable {
+        attempt();
+        // Detaches from a server that answered after the caller had left.
+        attempt = {};
+        --underWay;
+    }).detach();
+}
+
 isc_db_handle attach(const Address& address, const Login& login, std::chrono::milliseconds timeout,
                      Attachment::Mode mode)
 {
@@ -78,14 +104,15 @@ isc_db_handle attach(const Address& address, const Login& login, std::chrono::mi
     if (address.path.isEmpty())
         throw DatabaseError(Failure::Missing, u"O caminho do banco de dados não foi informado."_s);
     std::packaged_task<Attached()> attempt([name = address.toText().toUtf8(),
-                                            block = parameterBlock(address, login, mode),
+                                            block = parameterBlock(address, login, timeout, mode),
                                             mode] { return Attached(name, block, mode); });
     auto outcome = attempt.get_future();
     if (address.isEmbedded()) {
         attempt();
     } else {
-        // The library has no time-out for this and no way to interrupt it, so a late attempt ends on its own.
-        std::thread(std::move(attempt)).detach();
+        // The library has no time-out for the whole of this and no way to interrupt it, so a late attempt ends on its
+        // own.
+        runAbandonable(std::move(attempt));
         if (outcome.wait_for(mode == Attachment::Mode::Create ? timeout + 30s : timeout) != std::future_status::ready)
             throw silentServer();
     }
