@@ -2,6 +2,25 @@
 #include "support/support.h"
 #include "widgets/application.h"
 
+#ifdef __SANITIZE_THREAD__
+#include <sched.h>
+
+#include <cstdarg>
+
+extern "C" int __interceptor_clone(int (*run)(void*), void* stack, int flags, void* argument, ...);
+
+/// QProcess starts a child that shares this memory. ThreadSanitizer takes that for a fork, and from then on misses
+/// the locks of the thread that started it. This makes it one.
+extern "C" int clone(int (*run)(void*), void* stack, int flags, void* argument, ...) noexcept
+{
+    va_list more;
+    va_start(more, argument);
+    int* descriptor = va_arg(more, int*);
+    va_end(more);
+    return __interceptor_clone(run, stack, flags & ~(CLONE_VM | CLONE_VFORK), argument, descriptor, nullptr, nullptr);
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);

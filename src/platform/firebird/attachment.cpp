@@ -78,7 +78,7 @@ struct Attached {
 
 /// Runs an attempt that may not end for minutes. The library's own clean-up at exit spins until it does, keeping the
 /// process alive, so the exit is cut short while one is under way; nothing durable waits for that clean-up.
-void runAbandonable(std::packaged_task<Attached()> attempt)
+std::thread runAbandonable(std::packaged_task<Attached()> attempt)
 {
     static std::atomic<int> underWay = 0;
     constexpr auto leaveAtOnce = [](int status, void*) {
@@ -89,12 +89,12 @@ void runAbandonable(std::packaged_task<Attached()> attempt)
     };
     [[maybe_unused]] static const int registered = ::on_exit(leaveAtOnce, nullptr);
     ++underWay;
-    std::thread([attempt = std::move(attempt)]() mutable {
+    return std::thread([attempt = std::move(attempt)]() mutable {
         attempt();
         // Detaches from a server that answered after the caller had left.
         attempt = {};
         --underWay;
-    }).detach();
+    });
 }
 
 isc_db_handle attach(const Address& address, const Login& login, std::chrono::milliseconds timeout,
@@ -112,9 +112,12 @@ isc_db_handle attach(const Address& address, const Login& login, std::chrono::mi
     } else {
         // The library has no time-out for the whole of this and no way to interrupt it, so a late attempt ends on its
         // own.
-        runAbandonable(std::move(attempt));
-        if (outcome.wait_for(mode == Attachment::Mode::Create ? timeout + 30s : timeout) != std::future_status::ready)
+        std::thread thread = runAbandonable(std::move(attempt));
+        if (outcome.wait_for(mode == Attachment::Mode::Create ? timeout + 30s : timeout) != std::future_status::ready) {
+            thread.detach();
             throw silentServer();
+        }
+        thread.join();
     }
     Attached attached = outcome.get();
     return std::exchange(attached.handle, 0);
