@@ -46,20 +46,22 @@ void releaseSale(Checkout& checkout)
     LimpaTelaVenda(checkout);
 }
 
-void requireNoCFe(Checkout& checkout)
+void requireUnissuedSale(Checkout& checkout)
 {
-    if (!checkout.isOpen() || !checkout.g.sessao.SAT)
+    station::TG& g = checkout.g;
+    if (!checkout.isOpen())
         return;
-    const issuing::PendingSession session = issuing::ConsultaSessaoPendente(checkout.g);
-    if (session == issuing::PendingSession::Issued)
-        releaseSale(checkout);
-    if (session != issuing::PendingSession::None)
+    if (g.sessao.SAT && issuing::ConsultaSessaoPendente(g) == issuing::PendingSession::Unknown)
         throw Abort();
+    if (!g.DMXML.vendaAtual.isOpen()) {
+        releaseSale(checkout);
+        throw Abort();
+    }
 }
 
 void requireWorkableSale(Checkout& checkout)
 {
-    requireNoCFe(checkout);
+    requireUnissuedSale(checkout);
     if (checkout.isOpen())
         requireWorkableSale(checkout.g);
 }

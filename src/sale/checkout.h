@@ -22,8 +22,8 @@ public:
     virtual void RegistraLogVenda(const QString& step) = 0;
     /// Lists these items in place of whatever is listed, with no item on display.
     virtual void AtualizaListaItens(const std::vector<ListedItem>& items) = 0;
-    /// `quantityText` is "2,000 x 4,500".
-    virtual void showSold(const ListedItem& item, const QString& quantityText) = 0;
+    /// `title` is the product's own description, and `quantityText` "2,000 x 4,500".
+    virtual void showSold(const ListedItem& item, const QString& title, const QString& quantityText) = 0;
     virtual void showCancelled(const QString& orderNumber) = 0;
     /// Takes the item just sold, and the code, off the screen.
     virtual void clearItem() = 0;
@@ -71,8 +71,8 @@ Currency checkCashLimit(Checkout& checkout);
 /// goes before the next sale.
 void releaseSale(Checkout& checkout);
 
-/// Throws `Abort` unless the open sale has no CF-e. One that turns out to have it is finished on the way.
-void requireNoCFe(Checkout& checkout);
+/// Throws `Abort` when the sale on the screen may have a CF-e, or turns out to have ended, which also releases it.
+void requireUnissuedSale(Checkout& checkout);
 
 /// Throws `Abort` unless the open sale, if any, may be changed: that, and the two guards of an NFC-e.
 void requireWorkableSale(Checkout& checkout);

@@ -71,6 +71,7 @@ void Lane::askToCancelItem(const QString& orderNumber)
     giveManagerPassword();
     cashier.expectWindow(u"Cancelamento do Item"_s);
     cashier.type(orderNumber);
+    cashier.snapshot(u"sale_cancel_item"_s);
     cashier.press(Qt::Key_F8);
 }
 

@@ -9,8 +9,8 @@
 #include "station/access.h"
 #include "station/tg.h"
 #include "ui_customer_dialog.h"
-#include "widgets/application.h"
 
+#include <QGuiApplication>
 #include <QRegularExpressionValidator>
 
 namespace sale {
@@ -44,7 +44,8 @@ Tfrm_InformaCliente::Tfrm_InformaCliente(station::TG& g, QWidget* parent)
     showHeader();
     leaveCity();
     ui_->edt_CpfCnpj->setEnabled(!g.config.InformaCpfCnpjAbertura || isBlank(header_[VEN_CNPJ_CIC]));
-    onShow([this] { FocaControle(ui_->edt_Codigo); });
+    ui_->edt_Codigo->setFocus();
+    ui_->edt_Codigo->selectAll();
 }
 
 Tfrm_InformaCliente::~Tfrm_InformaCliente() = default;
@@ -95,7 +96,7 @@ void Tfrm_InformaCliente::bindChecks()
     onExit(ui_->edt_Placa, [this] { checkPlate(typedCustomer()); });
     for (QLineEdit* field : std::initializer_list<QLineEdit*>{ui_->edt_Inscricao, ui_->edt_CpfCnpj}) {
         onExit(field, [field] {
-            if (widgets::Application::instance().shiftDown())
+            if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
                 field->clear();
         });
     }

@@ -5,6 +5,7 @@
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
 #include "issuing/sat/setup.h"
+#include "nfe/access_key.h"
 #include "platform/text.h"
 #include "sale/checkout.h"
 #include "sale/flow/sat_device.h"
@@ -73,6 +74,19 @@ bool isWorthlessCourtesy(const data::RegistroVenda& sale)
            std::ranges::any_of(sale.liveItems(), [](const auto& item) { return item[ITV_CORTESIA] == u"S"; });
 }
 
+QString accessKeyOf(const station::TG& g, const data::Venda& header)
+{
+    return nfe::GerarChaveAcesso({.cUF = static_cast<int>(header[VEN_B02_CUF]),
+                                  .dEmi = header[VEN_DT_EMISSAO],
+                                  .CNPJCPF = platform::SomenteNumeros(header[VEN_C02_CNPJ]),
+                                  .serie = header[VEN_SERIE].toInt(),
+                                  .nNF = header[VEN_NUMERO].toInt(),
+                                  .tpEmis = static_cast<int>(header[VEN_TPEMIS]),
+                                  .cNF = header[VEN_NR_MD5_TXT].toInt(),
+                                  .mod = 65},
+                                 g.random);
+}
+
 QString verdictOf(const issuing::Answer& answer)
 {
     const auto& cancellation = answer.cancellation;
@@ -139,7 +153,7 @@ void CancelaVenda(Checkout& checkout)
     station::TG& g = checkout.g;
     const Mode& mode = modeOf(g);
     const QString number = g.venda.NumeroCupom;
-    requireNoCFe(checkout);
+    requireUnissuedSale(checkout);
     if (checkout.isOpen() && !VerificaTransmissaoAnterior(g))
         throw Abort();
     if (!g.venda.ImportandoComanda) {
@@ -162,7 +176,7 @@ void CancelaVenda(Checkout& checkout)
 void ConsultaNFCe(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    const data::VendaAtual& sale = g.DMXML.vendaAtual;
+    data::VendaAtual& sale = g.DMXML.vendaAtual;
     const auto tell = [&](const QString& text) { g.prompts.ExibeMensagemSimples(text); };
     if (!checkout.isOpen() || !sale.exists())
         return tell(u"Não existe NFC-e para ser consultada."_s);
@@ -171,6 +185,8 @@ void ConsultaNFCe(Checkout& checkout)
     if (sale.header()[VEN_DT_TRANSMISSAO].isZero())
         return tell(u"Consulta não disponível. Ainda não houve tentativa de transmissão dessa NFC-e"_s);
 
+    if (platform::isBlank(sale.header()[VEN_A05_ID]))
+        sale.saveHeader(data::Venda(sale.header()).set(VEN_A05_ID, accessKeyOf(g, sale.header())));
     tell(verdictOf(issuing::ConsultaVendaAtual(g)));
     if (!sale.isOpen())
         releaseSale(checkout);

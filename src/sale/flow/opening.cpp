@@ -235,7 +235,7 @@ void AbreVenda(Checkout& checkout, const QString& cpfCnpj)
     else
         beginSale(checkout, cpfCnpj);
     checkout.state = Checkout::State::Open;
-    requireNoCFe(checkout);
+    requireUnissuedSale(checkout);
     checkout.step(opening(checkout, u" Atualiza Rodape."_s));
     checkout.step(opening(checkout, u" Cupom Aberto com SUCESSO "_s + g.venda.NumeroCupom));
     if (g.DMXML.vendaAtual.header()[VEN_CORTESIA] == u"S") {

@@ -61,11 +61,11 @@ bool ConsultaStatusSAT(Checkout& checkout)
 void requireIdentifiedStation(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (!platform::isBlank(g.sessao.Identificador))
-        return;
-    if (!g.sessao.SAT)
+    const bool isKnown = !platform::isBlank(g.sessao.Identificador);
+    if (!g.sessao.SAT && !isKnown)
         station::IdentificaEstacao(g);
-    else if (!ConsultaStatusSAT(checkout))
+    // After a restart the serial number may have come from an unfinished sale, with the device not yet bound.
+    if (g.sessao.SAT && !(isKnown && g.SAT.Inicializado()) && !ConsultaStatusSAT(checkout))
         throw Abort();
 }
 

@@ -293,9 +293,9 @@ QString Registration::save()
     g_.sessao.Gerente = {};
 
     const int decimals = g_.config.CasasDecimaisQuantidade;
-    checkout_.view.showSold(listed(g_.config, sold, text, numeracao()), formatDecimal(item_.Quantidade, decimals) +
-                                                                            u" x "_s +
-                                                                            formatDecimal(price_.unit, decimals));
+    checkout_.view.showSold(listed(g_.config, sold, text, numeracao()), item_.Descricao,
+                            formatDecimal(item_.Quantidade, decimals) + u" x "_s +
+                                formatDecimal(price_.unit, decimals));
     checkout_.step(u"Finalizando impressão do item "_s + item_.Codigo);
     return sold[ITV_CODIGO_IMP];
 }

@@ -24,7 +24,7 @@ struct LineWriter {
         painter.setPen(colour);
         painter.drawText(room, side | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         if (side == Qt::AlignLeft)
-            room.setLeft(room.left() + metrics.horizontalAdvance(shown));
+            room.setLeft(room.left() + metrics.horizontalAdvance(shown + u' '));
     }
 };
 
@@ -81,11 +81,11 @@ private:
         room.setHeight(room.height() / 2);
         LineWriter first{painter, room};
         first.write(text(Head), plain, muted);
-        first.write(text(Descricao), bold, strong);
-        first.write(text(Tail), plain, muted);
+        first.write(text(Descricao).trimmed(), bold, strong);
+        first.write(text(Tail).trimmed(), plain, muted);
         LineWriter second{painter, room.translated(0, room.height())};
         second.room.setLeft(room.left() + option.fontMetrics.horizontalAdvance(u"0000 - "_s));
-        second.write(text(Total), bold, strong, Qt::AlignRight);
+        second.write(text(Total).trimmed(), bold, strong, Qt::AlignRight);
         second.write(text(Calculo).simplified(), plain, strong);
     }
 };
@@ -121,6 +121,15 @@ void ItemList::appendCancellation(const QString& orderNumber)
             item(row)->setData(Struck, true);
     }
     appendRow(new QListWidgetItem(u"**** CANCELADO ITEM: "_s + orderNumber));
+}
+
+void ItemList::paintEvent(QPaintEvent* event)
+{
+    if (count() > 0)
+        return QListWidget::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(palette().placeholderText().color());
+    painter.drawText(viewport()->rect(), Qt::AlignCenter, u"Os itens da venda aparecem aqui."_s);
 }
 
 void ItemList::resizeEvent(QResizeEvent* event)

@@ -17,6 +17,7 @@ public:
     void appendCancellation(const QString& orderNumber);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -65,7 +65,7 @@ private:
     void showLamp();
     void RegistraLogVenda(const QString& step) override;
     void AtualizaListaItens(const std::vector<ListedItem>& items) override;
-    void showSold(const ListedItem& item, const QString& quantityText) override;
+    void showSold(const ListedItem& item, const QString& title, const QString& quantityText) override;
     void showCancelled(const QString& orderNumber) override;
     void clearItem() override;
     void showSatStatus(const QStringList& lines) override;
@@ -88,6 +88,8 @@ private:
     std::optional<Scale> scale_;
     std::optional<BarcodeReader> reader_;
     bool isReaderLost_ = false;
+    /// The quantity came from the scale, and cannot be typed over.
+    bool isWeighed_ = false;
     /// What monitoring last saw on the scale.
     Currency monitoredWeight_;
     bool isMonitoring_ = false;

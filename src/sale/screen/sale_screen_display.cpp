@@ -52,7 +52,7 @@ void Tfrm_Venda::refresh()
     ui_->dbedt_Soma_Vlr_Itens->setText(formatDecimal(isOpen ? sale.header[VEN_VLR_ITENS] : change_));
     ui_->lbl_Operador->setText(u"Caixa %1 · Operador %2"_s.arg(g_.sessao.Caixa, g_.sessao.Operador.Nome));
     ui_->lbl_Cliente->setText(isOpen ? buyerText(sale.header) : QString());
-    if (!isOpen && ui_->curedt_Qtd->isEnabled() == g_.config.PermiteInformarQtd) {
+    if (!isOpen && !isWeighed_) {
         showItem(g_.ModoTelaUnica && !g_.sessao.SAT ? u"Emissor de NFC-e"_s : u"CAIXA"_s,
                  g_.DMXML.vendaAtual.isOpen() ? u"Há uma venda não finalizada. Tecle F5 para retomá-la."_s
                                               : u"Passe um produto ou tecle F5 para iniciar."_s);
@@ -158,9 +158,9 @@ void Tfrm_Venda::AtualizaListaItens(const std::vector<ListedItem>& items)
         ui_->memo_Itens->append(item);
 }
 
-void Tfrm_Venda::showSold(const ListedItem& item, const QString& quantityText)
+void Tfrm_Venda::showSold(const ListedItem& item, const QString& title, const QString& quantityText)
 {
-    showItem(item.descricao, quantityText, u"R$ "_s + item.total.trimmed());
+    showItem(title, quantityText, u"R$ "_s + item.total.trimmed());
     if (g_.config.ExibirFotoProdutos)
         showPicture(item.codigo);
     ui_->memo_Itens->append(item);

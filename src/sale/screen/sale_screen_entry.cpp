@@ -58,7 +58,7 @@ void Tfrm_Venda::reportReader(const platform::Error& error)
 
 void Tfrm_Venda::leaveCode()
 {
-    if (widgets::Application::instance().shiftDown() || (QGuiApplication::keyboardModifiers() & Qt::AltModifier))
+    if (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::AltModifier))
         return ui_->msk_CodigoItem->clear();
     perform([this] {
         if (!sellTypedCode() && !FocaControle(ui_->curedt_Qtd))
@@ -82,7 +82,7 @@ void Tfrm_Venda::sell(const QString& code)
 {
     // A weight stands for one item only. After a refusal the code stays selected, so that the next scan replaces it.
     auto refused = qScopeGuard([this] {
-        if (!ui_->curedt_Qtd->isEnabled())
+        if (isWeighed_)
             resetQuantity();
         focusCode();
     });
@@ -124,6 +124,7 @@ void Tfrm_Venda::leaveQuantity()
 
 void Tfrm_Venda::resetQuantity()
 {
+    isWeighed_ = false;
     ui_->curedt_Qtd->setValue(1_brl);
     ui_->curedt_Qtd->setEnabled(g_.config.PermiteInformarQtd);
 }
@@ -183,6 +184,7 @@ void Tfrm_Venda::showWeight(const Weighing& weighing)
     ui_->curedt_Qtd->setValue(weighing.weight);
     FocaControle(ui_->msk_CodigoItem);
     ui_->curedt_Qtd->setEnabled(false);
+    isWeighed_ = true;
 }
 
 void Tfrm_Venda::monitorScale()
@@ -200,7 +202,7 @@ void Tfrm_Venda::monitorScale()
         return;
     if (weighing->weight.isPositive())
         showWeight(*weighing);
-    else if (!ui_->curedt_Qtd->isEnabled())
+    else if (isWeighed_)
         resetQuantity();
     refresh();
 }

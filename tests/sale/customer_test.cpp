@@ -1,0 +1,212 @@
+#include "lane/lane.h"
+#include "sale/customer/customer_dialog.h"
+#include "sale/customer/dependant_dialog.h"
+#include "sale/customer/rules.h"
+#include "sale/details/delivery_dialog.h"
+#include "sale/details/observations_dialog.h"
+
+namespace {
+
+using namespace demo::cliente;
+using namespace demo::produto;
+
+class Customer : public testing::Test, public lane::Lane {
+protected:
+    void openDialog()
+    {
+        cashier.press(Qt::Key_F4);
+        cashier.expectWindow<sale::Tfrm_InformaCliente>();
+    }
+    void identify(const demo::Customer& customer)
+    {
+        openDialog();
+        cashier.type(customer.code);
+        cashier.press(Qt::Key_F8);
+    }
+};
+
+TEST_F(Customer, ARegisteredOneFillsTheSaleAndOnlyAManagerReplacesIt)
+{
+    change(CLR_CODIGO == padaria.code,
+           {CLR_MENSAGEM.to(u"ENTREGAR NOS FUNDOS"_s), CLR_ACEITA_PLACA_NAO_CADASTRADA.to(u"N"_s)});
+    startSale();
+    openDialog();
+    for (const auto& [code, message] :
+         {std::pair(u"ABC"_s, u"Código do Cliente inválido."_s), {u"77"_s, u"Cliente não cadastrado"_s}}) {
+        cashier.enter(code);
+        cashier.expectMessage(message);
+    }
+    cashier.enter(padaria.code);
+    EXPECT_EQ(cashier.focused(), u"edt_Endereco"_s);
+    cashier.snapshot(u"sale_customer"_s);
+    cashier.press(Qt::Key_F8);
+    cashier.expectMessage(u"A Placa deve ser informada."_s);
+    cashier.enter(u"zzz9999"_s);
+    cashier.expectMessage(u"Placa não Cadastrada."_s);
+    cashier.type(placa);
+    cashier.press(Qt::Key_F8);
+
+    const data::Venda stored = storedSale().header;
+    EXPECT_EQ(stored[VEN_NOME_CLIENTE], padaria.name);
+    EXPECT_EQ(stored[VEN_CNPJ_CIC], padaria.document);
+    EXPECT_EQ(stored[VEN_PERC_DESCONTO], 5_brl);
+    EXPECT_EQ(stored[VEN_PLACA], placa);
+    EXPECT_EQ(cashier.text(u"lbl_Mensagem1"_s), u"000002-ENTREGAR NOS FUNDOS"_s);
+
+    cashier.press(Qt::Key_F4);
+    cashier.expectMessage(u"O Cliente já foi informado."_s);
+    giveManagerPassword();
+    cashier.expectWindow<sale::Tfrm_InformaCliente>();
+    cashier.press(Qt::Key_Delete);
+    cashier.press(Qt::Key_F8);
+    EXPECT_EQ(header()[VEN_NOME_CLIENTE], u"CONSUMIDOR FINAL"_s);
+    EXPECT_EQ(header()[VEN_CNPJ_CIC], QString());
+    EXPECT_EQ(header()[VEN_PERC_DESCONTO], 0_brl);
+}
+
+TEST_F(Customer, AFinalConsumerMayGiveANameADocumentAndAnAddress)
+{
+    startSale();
+    openDialog();
+    cashier.press(Qt::Key_Return);
+    cashier.enter(u"rita"_s);
+    cashier.enter(u"a"_s);
+    cashier.fill(u"edt_Fone"_s, u"12345"_s);
+    cashier.fill(u"edt_Email"_s, u"rita@loja.example"_s);
+    cashier.fill(u"edt_CEP"_s, u"123"_s);
+    cashier.fill(u"edt_CpfCnpj"_s, u"52998224726"_s);
+    cashier.press(Qt::Key_F8);
+    cashier.expectMessage(u"CPF/CNPJ inválido."_s);
+    cashier.type(ana.document);
+    cashier.press(Qt::Key_F8);
+    cashier.expectMessage(u"O CEP deve conter 08 caracteres"_s);
+    cashier.type(u"03104-000"_s);
+    cashier.press(Qt::Key_F8);
+
+    const std::pair<data::Column<data::Venda, QString>, QString> expected[] = {
+        {VEN_NOME_CLIENTE, u"RITA"_s},        {VEN_ENDERECO_CLIENTE, u"A."_s},
+        {VEN_ENDERECO_NUMERO, u"0"_s},        {VEN_ENDERECO_FONE, u"012345"_s},
+        {VEN_ENDERECO_CEP, u"03104000"_s},    {VEN_ENDERECO_UF, u"SP"_s},
+        {VEN_CNPJ_CIC, ana.document},         {VEN_ENDERECO_CODIGO_MUNICIPIO, u"3550308"_s},
+        {VEN_CIDADE_CLIENTE, u"SÃO PAULO"_s}, {VEN_EMAIL_CLIENTE, u"rita@loja.example"_s}};
+    for (const auto& [column, text] : expected)
+        EXPECT_EQ(header()[column], text);
+}
+
+TEST_F(Customer, ADependantGivesTheExactPasswordAndTheCustomerACostCentre)
+{
+    g.config.InformaCentroCusto = true;
+    startSale();
+    identify(carlos);
+    cashier.expectWindow<sale::Tfrm_ConDependente>();
+    cashier.press(Qt::Key_F7);
+    cashier.press(Qt::Key_F8);
+    cashier.expectWindow<sale::Tfrm_ConDependente>();
+    cashier.press(Qt::Key_Return);
+    cashier.type(dependente.password.toUpper());
+    cashier.snapshot(u"sale_dependant"_s);
+    cashier.press(Qt::Key_F8);
+    cashier.expectMessage(u"Senha inválida."_s);
+    cashier.type(dependente.password);
+    cashier.press(Qt::Key_F8);
+    cashier.expectInput(u"Centro de Custo"_s, u" OBRA 7 "_s);
+
+    EXPECT_EQ(header()[VEN_NOME_DEPENDENTE], dependente.name);
+    EXPECT_EQ(header()[VEN_CENTRO_CUSTO_TERCEIRO], u"OBRA 7"_s);
+}
+
+TEST_F(Customer, ABlockedOneFoundByTheLookupNeedsTheManager)
+{
+    startSale();
+    openDialog();
+    cashier.press(Qt::Key_F2);
+    cashier.expectWindow(u"Procurar Clientes"_s);
+    cashier.enter(u"BRUNO"_s);
+    cashier.press(Qt::Key_F8);
+    cashier.expectMessage(u"Cliente Bloqueado."_s);
+    withholdManagerPassword();
+    EXPECT_EQ(header()[VEN_CODIGO_CLIENTE], u"099000"_s);
+    cashier.press(Qt::Key_F8);
+    cashier.expectMessage(u"Cliente Bloqueado."_s);
+    giveManagerPassword();
+    EXPECT_EQ(header()[VEN_CODIGO_CLIENTE], bloqueado.code);
+}
+
+TEST_F(Customer, TheLimitIsExactAndItsReleaseLastsOneSale)
+{
+    changeEstablishment({ESR_VERIFICA_LIMITE_CLIENTE.to(u"S"_s)});
+    changeProduct(leite, {ITR_VLR_VENDA.to(0.01_brl)});
+    for (int round = 0; round < 2; ++round) {
+        startSale();
+        identify(ana);
+        typeQuantity(u"10"_s);
+        scan(arroz);
+        cashier.start([&] { EXPECT_TRUE(sale::VerificaLimiteCredito(g, *sale::LocalizaCliente(g, u"1"_s))); });
+        scan(leite);
+        cashier.expectMessage(u"O Cliente não possui saldo disponível."_s);
+        giveManagerPassword();
+        scan(leite);
+        EXPECT_EQ(total(), u"100,02"_s);
+
+        cashier.press(Qt::Key_F9);
+        giveManagerPassword();
+        cashier.expectQuestion(u"será Cancelada"_s, true);
+        cashier.expectMessage(u"com sucesso"_s);
+    }
+}
+
+using SaleDetails = Customer;
+
+TEST_F(SaleDetails, ObservationsAreKeptOrEmptied)
+{
+    sell(arroz);
+    for (const Qt::Key key : {Qt::Key_F12, Qt::Key_F9}) {
+        cashier.start([&] { sale::Tfrm_Observacoes_Cupom(g).exec(); });
+        cashier.expectWindow<sale::Tfrm_Observacoes_Cupom>();
+        cashier.type(u"Portaria 2\nApto 31"_s);
+        cashier.snapshot(u"sale_observations"_s);
+        cashier.press(key);
+        EXPECT_EQ(storedSale().header[VEN_OBSERVACAO2], key == Qt::Key_F12 ? u"Apto 31"_s : QString());
+    }
+}
+
+TEST_F(SaleDetails, ADeliveryNeedsADateAndGetsItsCityCode)
+{
+    sell(montagem);
+    sell(arroz);
+    sell(feijao);
+    store(data::Cidade()
+              .set(CII_CODIGO_CIDADE, u"3547809"_s)
+              .set(CII_CODIGO_UF, u"35"_s)
+              .set(CII_NOME, u"SANTO ANDRÉ"_s));
+    const auto open = [&] {
+        cashier.start([&] { sale::Tfrm_Controle_Entrega(g).exec(); });
+        cashier.expectWindow<sale::Tfrm_Controle_Entrega>();
+        cashier.press(Qt::Key_F4);
+    };
+    open();
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"A Data Prevista para Entrega deve ser informada."_s);
+    cashier.type(u"04032027"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"igual ou posterior a Data da Venda."_s);
+    cashier.fill(u"edt_Data"_s, u"05032027\nrua das flores\n12\ncentro\nsanto andre\nxx\n"_s);
+    cashier.expectMessage(u"UF Inválida"_s);
+    cashier.fill(u"edt_UF"_s, u"sp"_s);
+    cashier.snapshot(u"sale_delivery"_s);
+    cashier.press(Qt::Key_F12);
+
+    data::RegistroVenda stored = storedSale();
+    EXPECT_EQ(stored.header[VEN_ENTREGA_ENDERECO], u"RUA DAS FLORES"_s);
+    EXPECT_EQ(stored.header[VEN_ENTREGA_CODIGO_MUNICIPIO], u"3547809"_s);
+    EXPECT_EQ(stored.header[VEN_ENTREGA_CODIGO_PAIS], u"1058"_s);
+    EXPECT_EQ(stored.items[0][ITV_ENTREGUE] + stored.items[1][ITV_ENTREGUE] + stored.items[2][ITV_ENTREGUE], u"SNS"_s);
+
+    open();
+    cashier.press(Qt::Key_F12);
+    stored = storedSale();
+    EXPECT_EQ(stored.header[VEN_ENTREGA_ENDERECO], QString());
+    EXPECT_TRUE(stored.header[VEN_DT_PREVISTA_ENTREGA].isZero());
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// Items entered without keys or windows, as the copy of a pre-sale enters them.
+#include "sale/checkout.h"
+#include "sale/items/entry.h"
+#include "shop/shop.h"
+
+namespace sale {
+namespace {
+
+using namespace demo::produto;
+
+/// Shows nothing, and fails the test when it is asked anything.
+class SilentView : public SaleView {
+    void RegistraLogVenda(const QString&) override {}
+    void AtualizaListaItens(const std::vector<ListedItem>&) override {}
+    void showSold(const ListedItem&, const QString&, const QString&) override {}
+    void showCancelled(const QString&) override {}
+    void clearItem() override {}
+    void showSatStatus(const QStringList&) override {}
+    std::optional<QString> chooseProduct(const std::vector<data::Produto>&) override { throw asked(); }
+    std::optional<data::ItemTipoGrade> chooseGrid(const QString&, const std::vector<data::ItemTipoGrade>&) override
+    {
+        throw asked();
+    }
+    Currency askPrice() override { throw asked(); }
+    QString askOrderNumber() override { throw asked(); }
+    std::optional<Currency> weigh() override { throw asked(); }
+
+    static std::logic_error asked() { return std::logic_error("an imported item asked the operator"); }
+};
+
+TEST(ImportedItems, KeepTheirOwnPriceGridAndMarksAndAskNothing)
+{
+    shop::Shop shop;
+    SilentView view;
+    Checkout checkout{shop.g, view};
+    shop.prompts.expectMessage(u"HOMOLOGAÇÃO"_s);
+    const ItemRequest requests[] = {
+        {inativo.code, 2_brl, Origin::PreSale, false, {.unitPrice = 15_brl, .keepsCataloguePrice = true}},
+        {camiseta.code, 1_brl, Origin::PreSale, false, {30_brl}, u"G"_s, u"N"_s},
+        {banana.code, 0.4_brl, Origin::PreSale, false, {5_brl}},
+        {liquidificador.code, 1_brl, Origin::PreSale, false, {100_brl}, {}, {}, true},
+    };
+    for (const ItemRequest& request : requests)
+        enterItem(checkout, request);
+
+    const data::RegistroVenda& sale = shop.g.DMXML.vendaAtual.sale();
+    EXPECT_EQ(sale.header[VEN_VLR_ITENS], 62_brl);
+    EXPECT_EQ(sale.items.at(0)[ITV_VLR_DESCONTO], 9.8_brl);
+    EXPECT_EQ(sale.items.at(0)[ITV_PERMITE_CANCELAR], u"N"_s);
+    EXPECT_EQ(sale.items.at(1)[ITV_ENTREGUE], u"N"_s);
+    EXPECT_EQ(sale.grid.at(0)[GIV_NUMERACAO], u"G"_s);
+    EXPECT_EQ(sale.items.at(3)[ITV_CODIGO_IMP], u"1004"_s);
+    EXPECT_FALSE(shop.g.venda.ImportandoPreVenda);
+}
+
+} // namespace
+} // namespace sale
