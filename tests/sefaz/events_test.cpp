@@ -190,6 +190,19 @@ TEST_F(Voiding, IsKeptWithItsRequestAndARepetitionFailsWithTheSameProtocol)
     EXPECT_THAT(files(), Has(file));
 }
 
+TEST_F(Events, APastedJustificationIsMadeToFitTheSchema)
+{
+    const QString pasted = u"\tCliente “desistiu” –\r\nsaiu 🙁 "_s + QString(300, u'x');
+    authorise(50);
+    addEvent(nfe::teCancelamento).detEvento.xJust = pasted;
+    component.EnviarEvento(1);
+    EXPECT_TRUE(server.liveDocuments().empty());
+
+    services.Inutiliza(sample_note::issuer, pasted, 2024, 65, 1, 7, 7);
+    EXPECT_EQ(server.stateOf(1, 7), authority::NumberState::Voided);
+    EXPECT_THAT(services.Inutilizacao.Justificativa(), Has(uR"(Cliente "desistiu" - saiu xxx)"_s));
+}
+
 TEST_F(Voiding, ARefusalLeavesNoProtocolOfAnEarlierOne)
 {
     authorise(50);

@@ -3,6 +3,7 @@
 #include "data/sale/rules.h"
 #include "issuing/document_rules.h"
 #include "issuing/nfce/setup.h"
+#include "nfe/xml/xml_text.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/prompts.h"
@@ -17,27 +18,11 @@ using platform::isBlank;
 
 namespace {
 
-/// The schemas take neither control characters nor anything above Latin-1, which one pasted description would bring.
-/// Line breaks are left for the writer.
-QString schemaText(QString text)
-{
-    constexpr QStringView typographic = u"–—•‘’‚“”„…€", plain = u"---'''\"\"\".E";
-    for (QChar& c : text) {
-        if (const qsizetype position = typographic.indexOf(c); position >= 0)
-            c = plain[position];
-        else if (c.unicode() > 0xFF)
-            c = platform::removeAccents(c).front();
-        if (c.unicode() > 0xFF || (c < u' ' && c != u'\r' && c != u'\n'))
-            c = u' ';
-    }
-    return text;
-}
-
 void cleanTexts(data::Record& row)
 {
     for (int position = 0; position < row.values().size(); ++position) {
         if (const QString* text = std::get_if<QString>(&row.values()[position]))
-            row.setValue(position, schemaText(*text));
+            row.setValue(position, nfe::schemaText(*text));
     }
 }
 
@@ -47,7 +32,9 @@ NFCeSources withCleanTexts(NFCeSources sources)
     cleanTexts(sources.sale.header);
     std::ranges::for_each(sources.sale.items, cleanTexts);
     std::ranges::for_each(sources.sale.grid, cleanTexts);
-    sources.text = schemaText(sources.text);
+    std::ranges::for_each(sources.sale.cards, cleanTexts);
+    std::ranges::for_each(sources.sale.tef, cleanTexts);
+    sources.text = nfe::schemaText(sources.text);
     return sources;
 }
 

@@ -1,6 +1,7 @@
 #include "nfe/xml/xml_text.h"
 
 #include "nfe/error.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -20,6 +21,26 @@ QString dropForbiddenCharacters(QStringView text)
             kept += c;
     }
     return kept;
+}
+
+QString schemaText(QString text)
+{
+    constexpr QStringView typographic = u"–—•‘’‚“”„…€", plain = u"---'''\"\"\".E";
+    for (QChar& c : text) {
+        if (const qsizetype position = typographic.indexOf(c); position >= 0)
+            c = plain[position];
+        else if (c.unicode() > 0xFF)
+            c = platform::removeAccents(c).front();
+        if (c.unicode() > 0xFF || (c < u' ' && c != u'\r' && c != u'\n'))
+            c = u' ';
+    }
+    return text;
+}
+
+QString justificationText(const QString& text)
+{
+    constexpr int longest = 255;
+    return schemaText(text).simplified().left(longest).trimmed();
 }
 
 QString escapeXml(QStringView text)

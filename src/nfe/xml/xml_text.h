@@ -16,6 +16,11 @@ constexpr bool isXmlCharacter(char32_t c)
 }
 
 QString dropForbiddenCharacters(QStringView text);
+/// The schemas take neither control characters nor anything above Latin-1, which one pasted description would bring.
+/// Line breaks are left for the writer.
+QString schemaText(QString text);
+/// `schemaText` on one line, cut to what an xJust holds. One that is too short is still the caller's to refuse.
+QString justificationText(const QString& text);
 /// Writes & < > " ' as references and drops the characters that XML forbids.
 QString escapeXml(QStringView text);
 /// name="value", escaped.

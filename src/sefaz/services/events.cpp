@@ -113,6 +113,7 @@ TEventoNFe TNFeEnvEvento::writeBatch() const
     for (const TInfEventoCollectionItem& item : component_.EventoNFe.Evento) {
         TInfEvento& copy = batch.Evento.New().InfEvento = item.InfEvento;
         copy.tpAmb = tpAmb;
+        copy.detEvento.xJust = justificationText(copy.detEvento.xJust);
         // Its schema fixes a text that has accents.
         if (copy.tpEvento == teAtorInteressadoNFe)
             batch.Gerador.Opcoes.RetirarAcentos = false;

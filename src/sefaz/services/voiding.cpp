@@ -1,5 +1,6 @@
 #include "sefaz/services/voiding.h"
 
+#include "nfe/xml/xml_text.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "sefaz/services/descriptor.h"
@@ -39,13 +40,13 @@ void TNFeInutilizacao::Clear()
 
 void TNFeInutilizacao::setJustificativa(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    const QString cleaned = nfe::justificationText(text);
     const QString subject = u"Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"_s;
-    if (trimmed.isEmpty())
+    if (cleaned.isEmpty())
         component_.GerarException(u"Informar uma "_s + subject, Failure::InvalidDocument);
-    else if (trimmed.size() < 15)
+    else if (cleaned.size() < 15)
         component_.GerarException(u"A "_s + subject + u" deve ter no minimo 15 caracteres"_s, Failure::InvalidDocument);
-    justification_ = trimmed;
+    justification_ = cleaned;
 }
 
 void TNFeInutilizacao::DefinirURL()
