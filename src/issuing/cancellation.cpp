@@ -23,7 +23,21 @@ struct Cancellation {
     std::function<void()> cancel;
 };
 
-QString refusalOf(const data::Venda& header, const Cancellation& mode)
+/// False also when the database does not say.
+bool isFirstAttemptVoided(station::TG& g, const data::Venda& copy)
+{
+    try {
+        return g.DM.read().count(VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] &&
+                                 VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] && VEN_SERIE == copy[VEN_SERIE] &&
+                                 VEN_DT_EMISSAO == copy[VEN_DT_EMISSAO] &&
+                                 VEN_NR_CCF == platform::NormalizaCodigoNumerico(copy[VEN_NUMERO]) &&
+                                 VEN_NR_PROTOCOLO_INUTILIZACAO != QString()) > 0;
+    } catch (const data::DatabaseError&) {
+        return false;
+    }
+}
+
+QString refusalOf(station::TG& g, const data::Venda& header, const Cancellation& mode)
 {
     if (header[VEN_TEF] == u"S")
         return u"Para o Cupom selecionado, foi emitido o comprovante do TEF. O mesmo não pode ser cancelado."_s;
@@ -31,6 +45,8 @@ QString refusalOf(const data::Venda& header, const Cancellation& mode)
         return mode.alreadyCancelled;
     if (awaitsQuery(header) || !header[VEN_NR_PROTOCOLO].isEmpty())
         return transmissionWarning(header);
+    if (isOfflineCopy(header) && !isFirstAttemptVoided(g, header))
+        return offlineCopyWarning(header);
     return header[VEN_VENDA_ENCERRADA] == u"S" ? cancelInHistory : QString();
 }
 
@@ -52,7 +68,7 @@ bool cancelSale(station::TG& g, bool showMessages, const Cancellation& mode)
     }
     if (ConsultaSessaoPendente(g) != PendingSession::None)
         return false;
-    if (const QString refusal = refusalOf(current.header(), mode); !refusal.isEmpty()) {
+    if (const QString refusal = refusalOf(g, current.header(), mode); !refusal.isEmpty()) {
         tell(refusal);
         return false;
     }

@@ -14,7 +14,7 @@ namespace issuing {
 bool CancelaCupom(station::TG& g, bool showMessages = true, bool updateBackOffice = true);
 
 /// Moves the sale to a series "P…" and gives its number back. One that the authority denied, or may hold, keeps its
-/// series, XML and number.
+/// series, XML and number. An off-line copy is refused until its first attempt has been voided.
 bool CancelaPreNFCe(station::TG& g, bool showMessages = true);
 
 } // namespace issuing

@@ -37,7 +37,8 @@ bool VerificaDataVenda(station::TG& g)
     const DateTime date = g.DMXML.vendaAtual.header()[VEN_DT_EMISSAO];
     const DateTime time = g.DMXML.vendaAtual.header()[VEN_HR_EMISSAO].timeOnly();
     const DateTime now = g.clock.now();
-    if (!hasOpenNFCe(g) || date.isZero() || date.dateOnly() == now.dateOnly() ||
+    if (!hasOpenNFCe(g) || issuing::isOfflineCopy(g.DMXML.vendaAtual.header()) || date.isZero() ||
+        date.dateOnly() == now.dateOnly() ||
         floor<seconds>(std::chrono::abs(now.timeOnly() - time)) <= std::chrono::minutes(15))
         return true;
     g.prompts.ExibeMensagem(
@@ -52,6 +53,8 @@ void requireWorkableSale(station::TG& g)
 {
     if (!VerificaTransmissaoAnterior(g) || !VerificaDataVenda(g))
         throw Abort();
+    if (const data::Venda header = g.DMXML.vendaAtual.header(); issuing::isOfflineCopy(header))
+        station::refuse(g.prompts, issuing::offlineCopyWarning(header));
 }
 
 void requireEnterReleased(station::TG& g, const QString& advice)

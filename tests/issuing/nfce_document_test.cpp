@@ -198,6 +198,19 @@ TEST(NFCeWholeDocument, TheAuthorityTakesADeliveryPaidByCardWithRelief)
     EXPECT_EQ(till.authority.requests(authority::Service::Status).size(), 1U);
 }
 
+TEST(NFCeWholeDocument, ADeductedReliefIsShownEvenWhereItIsNotRequired)
+{
+    Till till({.shop = {.taxRegime = 3}});
+    till.changeEstablishment({ESR_NT_VALIDA_DESONERACAO.to(u"N"_s), ESR_DEDUZ_ICMSDESON_TOTALNF.to(u"S"_s),
+                              ESR_ALIQUOTA_ICMS_UF.to(18_brl)});
+    till.changeProduct(demo::produto::leite, {ITR_DESONERACAO_ICMS_MOTIVO.to(u"9"_s)});
+    till.sell(demo::produto::leite, 10_brl);
+    till.payCash();
+    ASSERT_TRUE(till.close());
+    EXPECT_THAT(till.issuedXml(), Has(u"<vICMSDeson>8.98</vICMSDeson><motDesICMS>9<"_s));
+    EXPECT_EQ(till.authority.liveDocuments().at(0).vNF, u"40.92"_s);
+}
+
 TEST(NFCeWholeDocument, ASaleThatCostsNothingIsIssued)
 {
     Till till;

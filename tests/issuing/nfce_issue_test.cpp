@@ -1,5 +1,6 @@
 #include "data/sale/rules.h"
 #include "issuing/cancellation.h"
+#include "issuing/contingency/thread.h"
 #include "issuing/nfce/issue.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -303,10 +304,19 @@ TEST_F(NFCeIssue, AQueryThatSettlesNothingHasTheClosingReissueWithoutTouchingThe
     EXPECT_EQ(query(), Outcome::Undecided);
     advance(1min);
 
+    const QString file = header()[VEN_CAMINHO_XML_GERADO];
+    const QByteArray saved = platform::readFile(file);
+    const data::ItemVenda faulty = sale().saveItem(sell(produto::cafe).set(ITV_I05_NCM, u"123"_s));
+    prompts.expectPlainMessage(u"Erro ao Validar a NFC-e: 000123"_s);
+    EXPECT_FALSE(close());
+    EXPECT_EQ(header()[VEN_NUMERO], u"000123"_s) << "a copy could not be corrected";
+    sale().saveItem(data::ItemVenda(faulty).set(ITV_CANCELADO, u"S"_s));
+
     ASSERT_TRUE(close());
     EXPECT_EQ(header()[VEN_TPEMIS], 9);
     EXPECT_EQ(sends(), 1U);
     EXPECT_EQ(stored(u"000123"_s).header[VEN_XML_GERADO], signedXml);
+    EXPECT_EQ(platform::readFile(file), saved);
 }
 
 TEST_F(NFCeIssue, AQueryThatFailedLetsTheSaleBeCancelledUnderItsOwnNumber)
@@ -333,6 +343,32 @@ TEST_F(NFCeIssue, ACopyLeftOpenByACrashIsResumed)
     EXPECT_EQ(stored(u"000124"_s).header[VEN_W11_VCFE], 10_brl);
     EXPECT_EQ(sends(), 0U);
     EXPECT_EQ(stockOfArroz(*this), 999_brl);
+}
+
+TEST_F(NFCeIssue, ACopyCanBeCancelledOnlyOnceItsFirstAttemptIsVoided)
+{
+    for (const bool wasAuthorised : {false, true}) {
+        sell(produto::arroz);
+        payCash();
+        crashWhen(*this, [&] { return !wasAuthorised || !authority.documents().empty(); });
+        ASSERT_TRUE(issuing::GeraContingencia(g));
+        prompts.expectMessage(u"outra que a SEFAZ pode ter autorizado"_s);
+        EXPECT_FALSE(issuing::CancelaPreNFCe(g));
+
+        issuing::ThreadContingencias thread(g);
+        ASSERT_TRUE(thread.start());
+        thread.join();
+        EXPECT_EQ(issuing::CancelaPreNFCe(g, false), !wasAuthorised);
+    }
+}
+
+TEST_F(NFCeIssue, ASaleClosedJustAfterMidnightIsNotDatedADayBack)
+{
+    advance(13h + 59min);
+    ringUp();
+    advance(2min);
+    ASSERT_TRUE(close());
+    EXPECT_THAT(issuedXml(), Has(u"<dhEmi>2027-03-05T23:59:59"_s));
 }
 
 TEST_F(NFCeIssue, ADuplicateIsAdoptedOnlyWhenItIsThisVerySale)

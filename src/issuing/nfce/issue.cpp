@@ -16,6 +16,7 @@
 #include "station/tg.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace issuing {
 
@@ -88,18 +89,20 @@ bool Issue::run()
     if (isDenied(before_))
         refusePlainly(g_, u"O uso da NFC-e: %1 foi denegado pela SEFAZ. Status: %2. A Venda deve ser Cancelada."_s.arg(
                               number_, before_[VEN_STATUS_NFCE]));
-    if (isOutcomeUnknown(before_)) {
-        if (!request_.enviar || data::isFinished(before_))
-            station::refuse(g_.prompts, transmissionWarning(before_));
-        return reissue(u"O resultado da transmissão anterior é desconhecido."_s);
-    }
+    const bool isUnknown = isOutcomeUnknown(before_);
+    if (isUnknown && (!request_.enviar || data::isFinished(before_)))
+        station::refuse(g_.prompts, transmissionWarning(before_));
 
-    requireAdmissionRoom(g_);
+    if (!isOfflineCopy(before_))
+        requireAdmissionRoom(g_);
     numberItems();
     fill();
     generate();
     signAndValidate();
     try {
+        // That document only showed that the sale can become one: its copy cannot be corrected.
+        if (isUnknown)
+            return reissue(u"O resultado da transmissão anterior é desconhecido."_s);
         if (isOffline_)
             return issueOffline();
         return request_.enviar ? transmit() : saveAndQuery();
@@ -125,11 +128,13 @@ void Issue::numberItems()
 
 DateTime Issue::emissionTime()
 {
-    if (!g_.config.UtilizarHoraCertificado)
-        return request_.manterHora || !request_.enviar ? before_[VEN_HR_EMISSAO] : g_.clock.now();
+    if (!g_.config.UtilizarHoraCertificado && (request_.manterHora || !request_.enviar))
+        return before_[VEN_HR_EMISSAO];
     // An off-line document would keep the customer waiting through a second time-out.
-    const DateTime told = isOffline_ ? DateTime() : authorityTime(g_);
-    return told.isZero() ? g_.clock.now() : told;
+    const bool asksAuthority = g_.config.UtilizarHoraCertificado && !isOffline_ && !isOutcomeUnknown(before_);
+    const DateTime told = asksAuthority ? authorityTime(g_) : DateTime();
+    // The date is the sale's, so a time past midnight would put the document a whole day back.
+    return std::min(told.isZero() ? g_.clock.now() : told, DateTime(before_[VEN_DT_EMISSAO].date(), QTime(23, 59, 59)));
 }
 
 void Issue::fill()
@@ -167,6 +172,11 @@ void Issue::generate()
 
 void Issue::signAndValidate()
 {
+    // The file and the row keep the XML that the authority may hold.
+    const bool mayStore = !isOutcomeUnknown(before_);
+    bool& savesFiles = g_.NFe.Configuracoes.Arquivos.Salvar;
+    const QScopedValueRollback saving(savesFiles, savesFiles && mayStore);
+
     const auto attempt = [&](void (sefaz::NotaFiscal::*step)(), const QString& verb, const QString& label) {
         try {
             (document().*step)();
@@ -174,7 +184,8 @@ void Issue::signAndValidate()
             g_.prompts.ExibeMensagemSimples(u"Erro ao %1 a NFC-e: %2 %3"_s.arg(verb, number_, error.message()));
             GravaLog(g_, u"001 - ERRO:   Ao %1 a %2: %3 chave: %4 %5"_s.arg(verb, label, number_,
                                                                             document().NFe.infNFe.Id, error.message()));
-            editHeader(g_, [&](data::Venda& header) { storeDocument(header); });
+            if (mayStore)
+                editHeader(g_, [&](data::Venda& header) { storeDocument(header); });
             throw Abort();
         }
     };
@@ -259,6 +270,9 @@ bool Issue::resolveDuplicate(const Answer& refusal)
         storeBeforeSending();
         held = queryDocument(g_.NFe, document().NumID());
     }
+    // Two sales of one day under one number have the same key, so an answer without the digest proves nothing.
+    if (held.outcome == Outcome::Authorised && g_.NFe.WebServices.Consulta.protNFe.digVal.isEmpty())
+        held.outcome = Outcome::Foreign;
     if (held.outcome == Outcome::Authorised) {
         record(held);
         handOver(false);

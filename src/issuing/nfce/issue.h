@@ -33,6 +33,12 @@ bool GeraNFCe(station::TG& g, const Emissao& emissao);
 /// above it, which becomes the sale in progress. All or nothing: false, with a log line, leaves it open as it was.
 bool GeraContingencia(station::TG& g);
 
+/// An open copy left by `GeraContingencia`. It must be closed as it is, on whatever day: should its first attempt have
+/// been authorised, nothing but a document of the same sale can take that one's place.
+bool isOfflineCopy(const data::Venda& header);
+/// Tells the operator so.
+QString offlineCopyWarning(const data::Venda& header);
+
 /// The sale screen's query: asks the authority for the open sale's key and saves what that settles. An authorised or
 /// cancelled sale is then finished, and waits for `Atualiza_Retaguarda`; any other loses its transmission date, which
 /// releases it. Shows nothing. Throws only when the sale cannot be saved.

@@ -106,7 +106,10 @@ void fillIcms(nfe::TICMS& icms, const ItemVenda& item, const NFCeSources& source
         icms.vICMS = Arredonda(item[ITV_VLR_ICMS]);
     }
     const bool isRelieved = icms.CST == nfe::cst20 || icms.CST == nfe::cst40 || icms.CST == nfe::cst41;
-    if (isRelieved && sources.config.Estabelecimento.ValidaDesoneracao)
+    // A relief that came off the customer's total has to show, or the items would not add up to it.
+    const bool isDeducted =
+        sources.sale.header[VEN_DEDUZ_ICMSDESON_TOTALNF] == u"S" && !item[ITV_VLR_ICMS_DESONERADO].isZero();
+    if (isRelieved && (sources.config.Estabelecimento.ValidaDesoneracao || isDeducted))
         fillRelief(icms, item);
 }
 

@@ -70,6 +70,17 @@ bool GeraContingencia(station::TG& g)
     return true;
 }
 
+bool isOfflineCopy(const data::Venda& header)
+{
+    return header[VEN_TPEMIS] == emissaoOffLine && !data::isFinished(header);
+}
+
+QString offlineCopyWarning(const data::Venda& header)
+{
+    return u"Atenção !!! A NFC-e: %1 substitui, em Contingência, outra que a SEFAZ pode ter autorizado. Tecle F12 "
+           "para Finalizar a Venda."_s.arg(header[VEN_NUMERO]);
+}
+
 Answer ConsultaVendaAtual(station::TG& g)
 {
     const data::Venda stored = g.DMXML.vendaAtual.header();

@@ -62,7 +62,7 @@ void removeTip(Checkout& checkout)
     const auto tip = tipItem(g);
     // The authority may hold a document that lists the tip.
     if (!checkout.hasOwnTip || !tip || issuing::isOutcomeUnknown(sale.header()) ||
-        !sale.header()[VEN_DT_TRANSMISSAO].isZero())
+        issuing::isOfflineCopy(sale.header()) || !sale.header()[VEN_DT_TRANSMISSAO].isZero())
         return;
     sale.edit([&](data::RegistroVenda& edited) { std::erase(edited.items, *tip); });
     checkout.hasOwnTip = false;
@@ -116,7 +116,8 @@ void requirePayableSale(Checkout& checkout)
         issuing::ConfiguraNFCe(g);
     }
     requireEnterReleased(g, u"Tecle F12 para Iniciar a Forma de Pagamento."_s);
-    requireWorkableSale(checkout);
+    if (!issuing::isOfflineCopy(g.DMXML.vendaAtual.header()))
+        requireWorkableSale(checkout);
     if (g.sessao.SAT && !issuing::VerificaSATOperacao(g))
         throw Abort();
     requireIdentifiedStation(checkout);
@@ -127,7 +128,7 @@ void requirePayableSale(Checkout& checkout)
 void preparePayment(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (!g.sessao.SAT)
+    if (!g.sessao.SAT && !issuing::isOfflineCopy(g.DMXML.vendaAtual.header()))
         applyTip(checkout);
     if (const data::RegistroVenda& sale = g.DMXML.vendaAtual.sale(); sale.header[VEN_CORTESIA] != u"S")
         g.venda.VendaCortesiaZerada = isWorthlessCourtesy(sale);

@@ -3,6 +3,7 @@
 #include "data/schema/upgrade.h"
 #include "data/tdmxml.h"
 #include "issuing/identity.h"
+#include "issuing/nfce/issue.h"
 #include "issuing/numbering.h"
 #include "issuing/status.h"
 #include "platform/documents.h"
@@ -238,7 +239,8 @@ void AbreVenda(Checkout& checkout, const QString& cpfCnpj)
     requireUnissuedSale(checkout);
     checkout.step(opening(checkout, u" Atualiza Rodape."_s));
     checkout.step(opening(checkout, u" Cupom Aberto com SUCESSO "_s + g.venda.NumeroCupom));
-    if (g.DMXML.vendaAtual.header()[VEN_CORTESIA] == u"S") {
+    if (const data::Venda& header = g.DMXML.vendaAtual.header();
+        header[VEN_CORTESIA] == u"S" && !issuing::isOfflineCopy(header)) {
         checkout.mayOnlyCancel = true;
         g.prompts.ExibeMensagem(u"A Venda não foi finalizada corretamente. Favor cancelar o Cupom."_s);
     }

@@ -1,7 +1,7 @@
 #include "sale/payment/tender.h"
 
 #include "data/tdmxml.h"
-#include "issuing/nfce/answer.h"
+#include "issuing/nfce/issue.h"
 #include "issuing/sat/issue.h"
 #include "platform/text.h"
 #include "sale/customer/rules.h"
@@ -68,7 +68,8 @@ bool Tender::isIssued() const
 
 bool Tender::isFrozen() const
 {
-    return isOver || isIssued() || issuing::hasPendingSession(stored().header) || issuing::awaitsQuery(stored().header);
+    return isOver || isIssued() || issuing::hasPendingSession(stored().header) ||
+           issuing::awaitsQuery(stored().header) || issuing::isOfflineCopy(stored().header);
 }
 
 bool Tender::accepts(PaymentField field) const

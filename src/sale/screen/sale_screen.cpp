@@ -2,6 +2,7 @@
 
 #include "data/tdmxml.h"
 #include "issuing/identity.h"
+#include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/flow/ending.h"
@@ -196,7 +197,8 @@ void Tfrm_Venda::tick()
 void Tfrm_Venda::pay()
 {
     const auto closing = raised(g_.FechamentoEmAndamento);
-    sellTypedCode();
+    if (!issuing::isOfflineCopy(g_.DMXML.vendaAtual.header()))
+        sellTypedCode();
     requirePayableSale(checkout_);
     if (reader_ && reader_->hasCode())
         return;
