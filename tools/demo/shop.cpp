@@ -16,15 +16,19 @@ namespace {
 
 using platform::firebird::Address;
 
+const QString smallTemplate = QString::fromUtf8(ZOZ_DEMO_TEMPLATE);
+/// Made when first asked for. It lies inside the other, so the build discards it whenever the code has changed.
+const QString largeTemplate = smallTemplate + u"/large"_s;
+
 /// Names the computer that the shop has as its register. It is written last.
 QString markerIn(const QString& root)
 {
     return root + u"/loja-de-demonstracao.txt"_s;
 }
 
-void markRoot()
+void mark(const QString& root)
 {
-    platform::writeFile(markerIn(platform::stationRoot()), station::computerName().toUtf8());
+    platform::writeFile(markerIn(root), station::computerName().toUtf8());
 }
 
 QString databaseSetting(const ShopOptions& options, const QString& path)
@@ -67,21 +71,31 @@ void createDatabases()
     });
 }
 
-/// False when the build made none, or made it on another computer.
-bool copyTemplate()
+void copyData(const QDir& source, const QDir& root)
 {
-    const QDir source(QString::fromUtf8(ZOZ_DEMO_TEMPLATE));
-    const QString marker = markerIn(source.path());
-    if (!QFileInfo::exists(marker) || platform::readFile(marker) != station::computerName().toUtf8())
-        return false;
-    const QDir root(platform::stationRoot());
     for (QDirIterator files(source.filePath(u"Kelm"_s), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
         const QString copy = root.filePath(source.relativeFilePath(files.next()));
         // Not synced, unlike `platform::copyFile`: hundreds of tests do this, and none outlives a power cut.
         if (!root.mkpath(QFileInfo(copy).path()) || !QFile::copy(files.filePath(), copy))
             throw platform::FileError(u"Não foi possível criar o arquivo "_s + copy);
     }
+}
+
+/// False when there is none, or it was made on another computer.
+bool copyTemplate(const QString& folder)
+{
+    const QString marker = markerIn(folder);
+    if (!QFileInfo::exists(marker) || platform::readFile(marker) != station::computerName().toUtf8())
+        return false;
+    copyData(folder, platform::stationRoot());
     return true;
+}
+
+void keepAsTemplate(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    copyData(platform::stationRoot(), folder);
+    mark(folder);
 }
 
 void applyOptions(const ShopOptions& options)
@@ -96,6 +110,20 @@ void applyOptions(const ShopOptions& options)
         insertGeneratedProducts(database, options.generatedProducts);
         insertGeneratedCustomers(database, options.generatedCustomers);
     });
+}
+
+void createData(const ShopOptions& options)
+{
+    const bool isLarge = options.generatedProducts == largeShop.generatedProducts &&
+                         options.generatedCustomers == largeShop.generatedCustomers &&
+                         options.taxRegime == largeShop.taxRegime && options.server.isEmpty();
+    if (isLarge && copyTemplate(largeTemplate))
+        return;
+    if (!copyTemplate(smallTemplate))
+        createDatabases();
+    applyOptions(options);
+    if (isLarge)
+        keepAsTemplate(largeTemplate);
 }
 
 station::ConfiguracaoPDV settingsFor(const ShopOptions& options)
@@ -130,11 +158,9 @@ void createShop(const ShopOptions& options)
 {
     if (QFileInfo::exists(platform::besideProgram()))
         throw platform::Error(u"Já existe uma estação em %1. Escolha outra pasta."_s.arg(platform::stationRoot()));
-    if (!copyTemplate())
-        createDatabases();
-    applyOptions(options);
+    createData(options);
     station::saveSettings(settingsFor(options));
-    markRoot();
+    mark(platform::stationRoot());
 }
 
 bool isDemoRoot()
@@ -145,7 +171,7 @@ bool isDemoRoot()
 void createTemplate()
 {
     createDatabases();
-    markRoot();
+    mark(platform::stationRoot());
 }
 
 } // namespace demo

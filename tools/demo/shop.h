@@ -19,7 +19,7 @@ struct ShopOptions {
     int generatedCustomers = 0;
 };
 
-/// As big as a shop gets.
+/// As big as a shop gets. Only the first one of a build takes long to make.
 inline const ShopOptions largeShop{.generatedProducts = 200'000, .generatedCustomers = 50'000};
 
 /// Makes the databases, the local tables and ZOZ.INI under $ZOZ_ROOT, with this computer as register 001. It copies
