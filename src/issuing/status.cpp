@@ -132,7 +132,7 @@ bool serviceStatus(TG& g)
     describeEnvironment(g);
     if (!platform::isBlank(service.xMotivo))
         GravaLog(g, u"022 - AVISO: Consulta Status da NFC-e: "_s + service.xMotivo);
-    return g.fiscal.SefazOnLine;
+    return *g.fiscal.SefazOnLine;
 }
 
 } // namespace

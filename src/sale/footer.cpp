@@ -46,8 +46,8 @@ void Footer::AtualizaRodape(const station::TG& g, const QString& line)
     lbl_Mensagem2->setText(g.clock.today().dateText());
     lbl_Ambiente->setVisible(!g.sessao.SAT && g.config.emHomologacao());
     showLink(lbl_BD_OFF, u"BD"_s, g.DM.isOnline());
-    if (!g.sessao.SAT && g.fiscal.isSefazKnown())
-        showLink(lbl_StatusSEFAZ, u"SEFAZ"_s, g.fiscal.SefazOnLine);
+    if (!g.sessao.SAT && g.fiscal.SefazOnLine)
+        showLink(lbl_StatusSEFAZ, u"SEFAZ"_s, *g.fiscal.SefazOnLine);
 }
 
 void Footer::showLine(const QString& line)

@@ -89,7 +89,8 @@ struct EstadoVenda {
 
 /// What the last questions to the tax authority or to the SAT device said.
 struct EstadoFiscal {
-    bool SefazOnLine = false;
+    /// By the last status query, or the last note sent. Nothing before either.
+    std::optional<bool> SefazOnLine;
     QString DataStatusFiscal;
     QString HoraStatusFiscal;
     QString VersaoStatusFiscal;
@@ -107,9 +108,6 @@ struct EstadoFiscal {
     /// The source and the key of the table of approximate taxes, once read.
     QString FonteImpostosAproximados;
     QString ChaveImpostosAproximados;
-
-    /// Until the authority has been asked, `SefazOnLine` being false says nothing.
-    bool isSefazKnown() const { return SefazOnLine || !DataStatusFiscal.isEmpty(); }
 };
 
 } // namespace station

@@ -101,7 +101,7 @@ TEST(ServiceStatus, IsOnLineOnlyWhileTheAuthoritySaysSo)
     Till till;
     const station::EstadoFiscal& fiscal = till.g.fiscal;
     EXPECT_TRUE(issuing::StatusSAT(till.g));
-    EXPECT_TRUE(fiscal.SefazOnLine);
+    EXPECT_EQ(fiscal.SefazOnLine, true);
     EXPECT_EQ(fiscal.DataStatusFiscal, u"05/03/2027"_s);
     EXPECT_NE(fiscal.VersaoStatusFiscal, u"9999"_s);
     EXPECT_THAT(till.logText(), Has(u"022 - AVISO: Consulta Status da NFC-e: "_s));
@@ -112,7 +112,7 @@ TEST(ServiceStatus, IsOnLineOnlyWhileTheAuthoritySaysSo)
     ASSERT_TRUE(issuing::StatusSAT(till.g));
     till.authority.stop();
     EXPECT_THROW(issuing::StatusSAT(till.g), nfe::EPdvDFeException);
-    EXPECT_FALSE(fiscal.SefazOnLine);
+    EXPECT_EQ(fiscal.SefazOnLine, false);
     EXPECT_EQ(fiscal.VersaoStatusFiscal, u"9999"_s);
 }
 

@@ -66,6 +66,7 @@ void sellForCash(Visit& visit)
     keys.look(u"payment"_s);
     keys.press(Qt::Key_F12);
     requireIdleScreen(keys);
+    keys.requireText(u"lbl_StatusSEFAZ"_s, u"ON-LINE"_s);
     keys.look(u"change"_s);
 
     requireNote(visit, 1, u"49.39"_s);
@@ -143,6 +144,7 @@ void sellOffLine(Visit& visit)
     cashier::openPayment(keys);
     keys.press(Qt::Key_F2);
     requireIdleScreen(keys);
+    keys.requireText(u"lbl_StatusSEFAZ"_s, u"OFF-LINE"_s);
     keys.look(u"off-line"_s);
     visit.takeReceipt(u"contingency"_s, {u"EMITIDA EM CONTINGÊNCIA"_s, u"23,89"_s});
 

@@ -240,6 +240,8 @@ bool Issue::transmit()
 {
     storeBeforeSending();
     const Answer answer = sendDocument(g_.NFe, number_);
+    if (answer.outcome != Outcome::NotSent)
+        g_.fiscal.SefazOnLine = answer.outcome != Outcome::NoAnswer;
     switch (answer.outcome) {
     case Outcome::Authorised:
         record(answer);

@@ -35,7 +35,7 @@ std::optional<bool> isFiscalLinkUp(const station::TG& g)
             return {};
         return state.StatusSAT != u"SAT INOPERANTE" && !state.DataStatusFiscal.isEmpty();
     }
-    return state.isSefazKnown() ? std::optional(state.SefazOnLine) : std::nullopt;
+    return state.SefazOnLine;
 }
 
 } // namespace
