@@ -33,8 +33,8 @@ bool awaitsSubstitution(const Venda& note)
 
 } // namespace
 
-ContingencyPass::ContingencyPass(StationSnapshot station, PassSignals signals)
-    : station_(std::move(station)), signals_(std::move(signals)),
+ContingencyPass::ContingencyPass(const StationSnapshot& station, PassSignals signals)
+    : station_(station), signals_(std::move(signals)),
       dm_({.station = [this] { return station_.values; }, .clock = &station_.clock}),
       nfe_(station_.clock, station_.random)
 {

@@ -33,7 +33,7 @@ struct PassSignals {
 
 class ContingencyPass {
 public:
-    ContingencyPass(StationSnapshot station, PassSignals signals);
+    ContingencyPass(const StationSnapshot& station, PassSignals signals);
 
     /// Every failure goes to the log, as far as the database allows.
     void Execute();
@@ -81,7 +81,7 @@ private:
     sefaz::NotaFiscal* loadDocument(const Venda& note);
     sefaz::NotaFiscal* requireDocument(const Venda& note);
 
-    StationSnapshot station_;
+    const StationSnapshot& station_;
     PassSignals signals_;
     station::Emitente emitente_;
     data::TDM dm_;

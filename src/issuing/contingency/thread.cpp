@@ -22,6 +22,8 @@ struct ThreadContingencias::State {
     station::TG& g;
     std::function<void(const QString&)> showStatus;
 
+    /// Its texts share their storage with the screens', so only the main thread makes and drops it, between passes.
+    std::optional<StationSnapshot> station = {};
     std::thread thread = {};
     std::atomic<bool> isRunning = false;
     std::atomic<bool> isStopping = false;
@@ -50,14 +52,14 @@ struct ThreadContingencias::State {
         }
     }
 
-    void run(StationSnapshot station)
+    void run()
     {
         // On Linux this holds for the calling thread alone.
         std::ignore = nice(lowerPriority);
         try {
-            ContingencyPass(std::move(station), {.isPaused = [this] { return isStopping || g.FechamentoEmAndamento; },
-                                                 .isPaymentOpen = [this] { return g.PagamentoAberto.load(); },
-                                                 .show = [this](const QString& status) { post(status); }})
+            ContingencyPass(*station, {.isPaused = [this] { return isStopping || g.FechamentoEmAndamento; },
+                                       .isPaymentOpen = [this] { return g.PagamentoAberto.load(); },
+                                       .show = [this](const QString& status) { post(status); }})
                 .Execute();
         } catch (const std::exception& error) {
             qWarning("%s", error.what());
@@ -86,11 +88,11 @@ bool ThreadContingencias::start()
         return false;
     join();
 
-    StationSnapshot station{g.config, g.sessao, g.venda.NumeroCupom, g.stationValues(), g.clock, g.random};
+    state_->station.emplace(g.config, g.sessao, g.venda.NumeroCupom, g.stationValues(), g.clock, g.random);
     state_->isStopping = false;
     state_->isRunning = true;
     try {
-        state_->thread = std::thread(&State::run, state_.get(), std::move(station));
+        state_->thread = std::thread(&State::run, state_.get());
     } catch (const std::system_error& error) {
         state_->isRunning = false;
         station::GravaLog(g, u"073 - Thread ERRO: "_s + messageOf(error));
