@@ -33,7 +33,7 @@ void requireSettings(TG& g)
 
 void requireDatabase(TG& g)
 {
-    if (VerificaConexaoBanco(g))
+    if (VerificaConexaoBanco(g) || (g.DM.isOnline() && data::isEmptyDatabase(g.DM)))
         return;
     refuse(g.prompts,
            u"Não foi possível conectar ao banco de dados %1. Verifique se o servidor está ativo e confira o usuário, a "

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/firebird/connection.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "servers/firebird_server.h"
@@ -39,6 +40,18 @@ TEST(Start, SaysWhatToSetAndWhere)
     failsWith(u"Informe o banco de dados"_s);
     platform::removeFile(settingsPath());
     failsWith(u"não foi encontrado"_s);
+}
+
+TEST(Start, AnEmptyDatabaseIsOfferedItsTables)
+{
+    shop::Shop s({.stage = Stage::Closed});
+    const QString path = u"C:\\nova.fdb"_s;
+    platform::firebird::Connection::create(platform::firebird::Address::parse(path), {u"SYSDBA"_s, {}});
+    typeSetting(u"CAMINHOS"_s, u"Caminho Banco de Dados - IBX"_s, path);
+
+    s.prompts.expectQuestion(u"precisa ser atualizado"_s, Answer::Yes);
+    EXPECT_TRUE(IniciaEstacao(s.g));
+    EXPECT_TRUE(VerificaConexaoBanco(s.g));
 }
 
 TEST(Start, ALoginBringsTheRegisterTheEstablishmentAndTheLogOfBadSettings)

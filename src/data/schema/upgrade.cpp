@@ -117,6 +117,15 @@ void createDatabase(const firebird::Address& address, const firebird::Login& log
     }
 }
 
+bool isEmptyDatabase(TDM& dm)
+{
+    try {
+        return dm.read().query(u"SELECT FIRST 1 1 FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"_s).empty();
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
 Upgrade upgradeDatabase(TDM& dm)
 {
     const Environment& environment = dm.environment();

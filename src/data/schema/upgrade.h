@@ -19,6 +19,9 @@ inline const QString GEN_RTG_INGRESSOS_ID = u"GEN_RTG_INGRESSOS_ID"_s;
 /// Makes an empty point-of-sale database, local or central. An existing file is refused.
 void createDatabase(const platform::firebird::Address&, const platform::firebird::Login&);
 
+/// Whether the main database answers and has no table at all, as a new station's: `upgradeDatabase` furnishes it.
+bool isEmptyDatabase(TDM& dm);
+
 enum class Upgrade {
     Current, ///< Nothing had to be done.
     Done,
