@@ -1,5 +1,6 @@
 #include "data/local/archive.h"
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -19,7 +20,8 @@ void copyForArchive(const QString& from, const QString& to)
     std::filesystem::copy_file(from.toStdString(), to.toStdString(), std::filesystem::copy_options::overwrite_existing,
                                error);
     if (error)
-        throw platform::FileError(u"Não foi possível gravar %1: %2"_s.arg(to, QString::fromStdString(error.message())));
+        throw platform::FileError(
+            u"Não foi possível gravar %1: %2"_s.arg(to, platform::systemErrorText(error.value())));
 }
 
 } // namespace data
