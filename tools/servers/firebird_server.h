@@ -16,6 +16,7 @@ public:
 
     /// SYSDBA, with a password made up for this server.
     const platform::firebird::Login& login() const { return login_; }
+    int port() const { return port_; }
     /// The database setting that reaches a native `path` through this server.
     QString setting(const QString& path) const;
     platform::firebird::Address address(const QString& path) const;

@@ -1,0 +1,46 @@
+#include "support/support.h"
+#include "sweep/sweep.h"
+
+#include <set>
+
+namespace {
+
+/// Some steps from all over the sale, and those just after the authority or the device has answered.
+std::set<int> sampleOf(const QStringList& steps)
+{
+    constexpr int spread = 10;
+    const int count = static_cast<int>(steps.size());
+    std::set<int> sample;
+    for (int part = 0; part < spread; ++part)
+        sample.insert(1 + count * (2 * part + 1) / (2 * spread));
+
+    const auto isOutside = [&](int index) {
+        const QString& step = steps[index];
+        return step.endsWith(u" authority") || (step.contains(u" sat_device/") && !step.endsWith(u"calls.jsonl"));
+    };
+    for (int index = 1; index < count; ++index) {
+        if (isOutside(index - 1) && !isOutside(index))
+            sample.insert(index + 1);
+    }
+    return sample;
+}
+
+class Sale : public testing::TestWithParam<sweep::Course> {};
+
+TEST_P(Sale, HappensExactlyOnce)
+{
+    sweep::Sweep sweep(GetParam());
+    const QStringList steps = sweep.survey();
+    ASSERT_GT(steps.size(), 50) << "the preloaded library misses calls";
+
+    for (const int step : sampleOf(steps)) {
+        const sweep::Outcome outcome = sweep.strikeAt(step);
+        EXPECT_TRUE(outcome.hasStruck && outcome.faults.isEmpty()) << "step " << step << ' ' << describe(outcome);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Sale, testing::ValuesIn(sweep::courses()), [](const auto& test) {
+    return test.param.name().replace(u'/', u'_').replace(u'-', u'_').toStdString();
+});
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "sweep/judge.h"
+
+#include "data/tdmxml.h"
+#include "demo/stand_ins.h"
+#include "platform/number_format.h"
+#include "platform/paths.h"
+#include "station/settings.h"
+#include "sweep/purchase.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace sweep {
+namespace {
+
+using authority::NumberState;
+using data::RegistroVenda;
+
+/// An NFC-e or a CF-e that stands.
+struct LiveDocument {
+    QString key, total, protocol;
+    QByteArray xml;
+};
+
+std::vector<LiveDocument> liveDocuments(const demo::StandIns& standIns)
+{
+    std::vector<LiveDocument> live;
+    for (const authority::Document& note : standIns.authority.liveDocuments())
+        live.push_back({note.key, note.vNF, note.protocol, note.xml});
+    for (const sat_device::Coupon& coupon : standIns.device.liveCoupons())
+        live.push_back({coupon.key, coupon.vCFe, {}, coupon.xml});
+    return live;
+}
+
+QStringList productsIn(const QByteArray& xml)
+{
+    static const QRegularExpression code(u"<cProd>(.*?)</cProd>"_s);
+    QStringList codes;
+    for (const QRegularExpressionMatch& match : code.globalMatch(QString::fromUtf8(xml)))
+        codes += match.captured(1);
+    return codes;
+}
+
+/// What the station believes the authority to hold under the sale's number.
+NumberState recordedState(const data::Venda& header)
+{
+    if (!header[VEN_NR_PROTOCOLO_INUTILIZACAO].isEmpty())
+        return NumberState::Voided;
+    if (!header[VEN_A06_CHCANC].isEmpty())
+        return NumberState::Cancelled;
+    return header[VEN_NR_PROTOCOLO].isEmpty() ? NumberState::Unused : NumberState::Authorised;
+}
+
+QString nameOf(NumberState state)
+{
+    return QStringList{u"unused"_s, u"authorised"_s, u"denied"_s, u"cancelled"_s, u"voided"_s}[static_cast<int>(state)];
+}
+
+struct Judge {
+    const Ledger& before;
+    const Ledger& after;
+    const demo::StandIns& standIns;
+    QStringList faults = {};
+
+    void expect(const QString& subject, const QString& found, const QString& due)
+    {
+        if (found != due)
+            faults += u"%1: %2 instead of %3"_s.arg(subject, found, due);
+    }
+    void expect(const QString& subject, Currency found, Currency due)
+    {
+        expect(subject, platform::formatDecimal(found), platform::formatDecimal(due));
+    }
+    bool expectCount(const QString& subject, qsizetype found, qsizetype due)
+    {
+        expect(subject, QString::number(found), QString::number(due));
+        return found == due;
+    }
+    void expectPurchase(const QString& subject, const QStringList& products)
+    {
+        QStringList due;
+        for (const demo::Product& product : purchase::items)
+            due += product.code;
+        expect(subject, products.join(u','), due.join(u','));
+    }
+
+    std::vector<RegistroVenda> salesWhere(const std::function<bool(const data::Venda&)>& matches) const
+    {
+        std::vector<RegistroVenda> found;
+        std::ranges::copy_if(after.sales, std::back_inserter(found), matches, &RegistroVenda::header);
+        return found;
+    }
+
+    void checkDocument();
+    void checkStoredSale(const LiveDocument& document);
+    void checkNextSale();
+    void checkNumbers(int next);
+    void checkBookings();
+};
+
+void Judge::checkDocument()
+{
+    const std::vector<LiveDocument> live = liveDocuments(standIns);
+    if (!expectCount(u"live documents"_s, std::ssize(live), 1))
+        return;
+    expectPurchase(u"the document's items"_s, productsIn(live.front().xml));
+    expect(u"the document's total"_s, live.front().total, platform::formatPlain(purchase::cash + purchase::credit, 2));
+    checkStoredSale(live.front());
+}
+
+void Judge::checkStoredSale(const LiveDocument& document)
+{
+    // A first attempt that was re-issued names its copy.
+    const auto closed = salesWhere(
+        [](const data::Venda& header) { return header[VEN_VENDA_ENCERRADA] == u"S" && header[VEN_NR_CCF].isEmpty(); });
+    if (!expectCount(u"closed sales"_s, std::ssize(closed), 1))
+        return;
+    const RegistroVenda& sale = closed.front();
+    expect(u"the sale's key"_s, sale.header[VEN_A05_ID], document.key);
+    expect(u"the sale's protocol"_s, sale.header[VEN_NR_PROTOCOLO], document.protocol);
+    expectPurchase(u"the items of the sale's XML"_s, productsIn(sale.header[VEN_XML_RECEBIDO]));
+
+    QStringList products;
+    for (const data::ItemVenda& item : sale.liveItems())
+        products += item[ITV_CODIGO];
+    expectPurchase(u"the sale's items"_s, products);
+    expectCount(u"grid rows"_s, std::ssize(sale.grid), 1);
+    expectCount(u"instalments"_s, std::ssize(sale.instalments), 1);
+}
+
+void Judge::checkNextSale()
+{
+    expectCount(u"sales in the local files"_s, after.localSales, 1);
+    expectCount(u"local files set aside as damaged"_s, after.damagedFiles.size(), 0);
+    const auto open = salesWhere(std::not_fn(data::isFinished));
+    if (!expectCount(u"open sales"_s, std::ssize(open), 1))
+        return;
+    expectCount(u"items in the next sale"_s, std::ssize(open.front().items), 0);
+    if (!after.isSat)
+        checkNumbers(open.front().header[VEN_NUMERO].toInt());
+}
+
+void Judge::checkNumbers(int next)
+{
+    expectCount(u"NFC-e rows"_s, std::ssize(after.sales), next);
+    for (const RegistroVenda& sale : after.sales) {
+        const int number = sale.header[VEN_NUMERO].toInt();
+        const QString subject = u"number %1"_s.arg(number);
+        const NumberState state = standIns.authority.stateOf(demo::caixa.toInt(), number);
+        if (number > next || (state == NumberState::Unused) != (number == next))
+            faults += u"%1 is %2 and the next is %3"_s.arg(subject, nameOf(state), QString::number(next));
+        expect(subject + u" in the database"_s, nameOf(recordedState(sale.header)), nameOf(state));
+    }
+}
+
+void Judge::checkBookings()
+{
+    for (size_t item = 0; item < purchase::items.size(); ++item)
+        expect(u"stock of "_s + purchase::items[item].description, after.stock[item], before.stock[item] - 1_brl);
+    expect(u"the customer's balance"_s, after.balance, before.balance + purchase::credit);
+    expect(u"cash control"_s, after.cash, before.cash + purchase::cash);
+}
+
+} // namespace
+
+Ledger readLedger()
+{
+    const station::ConfiguracaoPDV config = station::loadSettings().settings;
+    const data::StationValues values{.database = config.CaminhoBanco,
+                                     .login = {config.UsuarioBanco, config.SenhaBanco},
+                                     .company = demo::empresa,
+                                     .establishment = demo::estabelecimento};
+    data::TDM dm({.station = [&] { return values; }});
+    data::TDMXML local(dm);
+    data::Transaction database = dm.read();
+
+    Ledger ledger{.isSat = config.SAT};
+    for (const data::Venda& header : database.select<data::Venda>())
+        ledger.sales.push_back(data::Seleciona_Venda(database, header));
+    for (const demo::Product& product : purchase::items)
+        ledger.stock.push_back(database.find(ITR_CODIGO == product.code).value()[ITR_SALDO]);
+    ledger.balance = database.find(CLR_CODIGO == purchase::customer.code).value()[CLR_VLR_SALDO];
+    for (const data::ControleValoresCaixa& day : local.CDS_CONTROLAVALORESCAIXA.select())
+        ledger.cash += day[CVA_VLR_MOVIMENTACAO];
+    ledger.localSales = std::ssize(local.vendaAtual.localHeaders());
+    ledger.damagedFiles = QDir(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s)).entryList({u"*.danificado_*"_s});
+    return ledger;
+}
+
+QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIns& standIns)
+{
+    Judge judge{before, after, standIns};
+    judge.checkDocument();
+    judge.checkNextSale();
+    judge.checkBookings();
+    return judge.faults;
+}
+
+} // namespace sweep

@@ -1,0 +1,63 @@
+// The worker of scripts/crash-sweep.
+//   zoz_sweep                   lists the courses
+//   zoz_sweep COURSE            lists the steps of one
+//   zoz_sweep COURSE STEP...    tries those points; prints "ok", "unreached" or "FAILED" and a transcript for each
+#include "platform/error.h"
+#include "platform/firebird/address.h"
+#include "sweep/sweep.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <iostream>
+
+namespace {
+
+/// In one piece, because several workers share the output.
+void say(const QString& text)
+{
+    std::cout << (text + u'\n').toStdString() << std::flush;
+}
+
+void run(const QStringList& arguments)
+{
+    const std::vector<sweep::Course> courses = sweep::courses();
+    if (arguments.isEmpty()) {
+        for (const sweep::Course& course : courses)
+            say(course.name());
+        return;
+    }
+    const auto course = std::ranges::find(courses, arguments.front(), &sweep::Course::name);
+    if (course == courses.end())
+        throw platform::Error(u"There is no course "_s + arguments.front());
+
+    sweep::Sweep sweep(*course);
+    if (arguments.size() == 1) {
+        int number = 0;
+        for (const QString& step : sweep.survey())
+            say(QString::number(++number) + u' ' + step);
+    }
+    for (const QString& step : arguments.mid(1)) {
+        const sweep::Outcome outcome = sweep.strikeAt(step.toInt());
+        const QString verdict = !outcome.faults.isEmpty() ? u"FAILED"_s : outcome.hasStruck ? u"ok"_s : u"unreached"_s;
+        say(QStringList{verdict, course->name(), step, sweep::describe(outcome)}.join(u' '));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication application(argc, argv);
+    // The engine's home must outlive the shops.
+    const QTemporaryDir home;
+    qputenv("ZOZ_ROOT", QFile::encodeName(home.path()));
+    try {
+        platform::firebird::prepareEngine();
+        run(QCoreApplication::arguments().mid(1));
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,37 @@
+// One run of the watched station, from outside.
+#pragma once
+
+#include "platform/descriptor.h"
+
+#include <QProcess>
+
+#include <optional>
+
+namespace sweep {
+
+struct Report {
+    std::string verb;
+    QString subject;
+};
+
+/// Works in $ZOZ_ROOT under the preloaded library, and stands still from each report until it is answered.
+class StationProcess {
+public:
+    StationProcess(const QStringList& arguments, const QString& outputFile);
+    ~StationProcess();
+
+    /// Nothing once it has ended. Throws when it hangs.
+    std::optional<Report> nextReport();
+    /// Lets the reported call go on, or fails it with that `errno`.
+    void answer(int error);
+    void kill();
+
+    /// For one that has ended.
+    bool hasSucceeded() const;
+
+private:
+    platform::Descriptor line_;
+    QProcess process_;
+};
+
+} // namespace sweep

@@ -1,0 +1,255 @@
+#include "sweep/sweep.h"
+
+#include "demo/shop.h"
+#include "demo/stand_ins.h"
+#include "platform/files.h"
+#include "servers/firebird_server.h"
+#include "sweep/judge.h"
+#include "sweep/purchase.h"
+#include "sweep/station_process.h"
+#include "tripwire/line.h"
+
+#include <QDir>
+#include <QScopeGuard>
+
+namespace sweep {
+namespace {
+
+namespace verb = tripwire::verb;
+
+const QStringList scenarioNames{u"authorised"_s, u"contingency"_s, u"lost-answer"_s, u"sat"_s};
+const QStringList mishapNames{u"kill"_s, u"server-stopped"_s, u"disk-full"_s};
+
+/// One sale in the shop of $ZOZ_ROOT, from the program's start to the next customer.
+class Run {
+public:
+    Run(Course, servers::FirebirdServer* server, const QDir& root, int target);
+
+    Outcome play(const Ledger& before);
+
+private:
+    void stageScenario();
+    /// False when it killed the station.
+    bool watch(const QStringList& arguments);
+    void hear(const Report& remark);
+    bool isStep(const Report& call);
+    bool needsRoom(const Report& call) const;
+    bool isToServer(const Report& call) const;
+    QString placeOf(const Report& call) const;
+    void strike();
+    int verdictOn(const Report& call) const;
+    void repair();
+
+    const Course course_;
+    servers::FirebirdServer* server_;
+    const QDir root_;
+    const int target_;
+    MorningClock clock_;
+    demo::StandIns standIns_{clock_};
+
+    Outcome outcome_;
+    Recollection recollection_;
+    bool isCounting_ = false;
+    bool isBroken_ = false;
+    bool isCommitting_ = false;
+};
+
+Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, int target)
+    : course_(course), server_(server), root_(root), target_(target)
+{
+}
+
+Outcome Run::play(const Ledger& before)
+{
+    try {
+        stageScenario();
+        if (!watch({}))
+            watch({QString::number(recollection_.itemsEntered), QString::number(recollection_.hasPressedClose)});
+        outcome_.faults += judge(before, readLedger(), standIns_);
+    } catch (const std::exception& error) {
+        outcome_.faults += messageOf(error);
+    }
+    repair();
+    outcome_.transcript = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)));
+    return outcome_;
+}
+
+void Run::stageScenario()
+{
+    if (course_.scenario == Scenario::Contingency)
+        standIns_.authority.stop();
+    else if (course_.scenario == Scenario::LostAnswer)
+        standIns_.authority.misbehave(authority::Service::Authorisation, {authority::Fault::DropAnswer});
+}
+
+bool Run::watch(const QStringList& arguments)
+{
+    StationProcess station(arguments, root_.filePath(u"transcript"_s));
+    while (const std::optional<Report> report = station.nextReport()) {
+        hear(*report);
+        if (isCounting_ && !outcome_.hasStruck && isStep(*report)) {
+            outcome_.steps += QString::fromStdString(report->verb) + u' ' + placeOf(*report);
+            if (outcome_.steps.size() == target_) {
+                strike();
+                if (course_.mishap == Mishap::Kill) {
+                    station.kill();
+                    return false;
+                }
+            }
+        }
+        station.answer(verdictOn(*report));
+    }
+    if (!station.hasSucceeded())
+        throw platform::Error(u"the station did not end its shift"_s);
+    return true;
+}
+
+void Run::hear(const Report& report)
+{
+    // Up to the closing key, the NFC-e scenarios are one and the same sale.
+    const bool hasOwnBeginning = course_.scenario == Scenario::Authorised || course_.scenario == Scenario::Sat;
+    if (report.verb == (hasOwnBeginning ? remark::ready : remark::closing))
+        isCounting_ = true;
+
+    if (report.verb == remark::entered) {
+        recollection_.itemsEntered = report.subject.toInt();
+    } else if (report.verb == remark::closing) {
+        recollection_.hasPressedClose = true;
+    } else if (report.verb == remark::stuck) {
+        if (!outcome_.hasStruck)
+            outcome_.faults += u"the cashier got stuck with nothing broken"_s;
+        repair();
+    } else if (report.verb == remark::sold && course_.scenario == Scenario::Contingency) {
+        standIns_.authority.start();
+    } else if (report.verb == remark::passed) {
+        isCounting_ = false;
+        repair();
+    }
+}
+
+/// A mishap at any other call would meet the program as one at the next step does.
+bool Run::isStep(const Report& call)
+{
+    const bool answersCommit = call.verb == verb::receive && std::exchange(isCommitting_, false);
+    isCommitting_ |= call.verb == verb::commit;
+
+    switch (course_.mishap) {
+    case Mishap::Kill:
+        return call.verb == verb::send || call.subject.startsWith(root_.path());
+    case Mishap::ServerStopped:
+        return isToServer(call) && (call.verb == verb::send || answersCommit);
+    case Mishap::DiskFull:
+        return needsRoom(call);
+    }
+    return false;
+}
+
+bool Run::needsRoom(const Report& call) const
+{
+    // The device's files stand for its own memory.
+    return (call.verb == verb::create || call.verb == verb::extend) && call.subject.startsWith(root_.path()) &&
+           !call.subject.startsWith(standIns_.device.folder());
+}
+
+bool Run::isToServer(const Report& call) const
+{
+    return server_ && call.subject == QString::number(server_->port());
+}
+
+QString Run::placeOf(const Report& call) const
+{
+    if (call.subject.startsWith(root_.path()))
+        return root_.relativeFilePath(call.subject);
+    if (isToServer(call))
+        return u"database"_s;
+    return call.subject.toInt() == standIns_.authority.port() ? u"authority"_s : u"printer"_s;
+}
+
+void Run::strike()
+{
+    outcome_.hasStruck = true;
+    isBroken_ = course_.mishap != Mishap::Kill;
+    if (server_)
+        server_->stop();
+    platform::appendToFile(root_.filePath(u"transcript"_s), "*** the mishap strikes\n");
+}
+
+int Run::verdictOn(const Report& call) const
+{
+    if (!isBroken_)
+        return 0;
+    if (course_.mishap == Mishap::DiskFull)
+        return needsRoom(call) ? ENOSPC : 0;
+    // An answer that was already on its way is lost with the server.
+    return call.verb == verb::receive && isToServer(call) ? ECONNRESET : 0;
+}
+
+void Run::repair()
+{
+    if (!std::exchange(isBroken_, false))
+        return;
+    if (server_)
+        server_->start();
+    platform::appendToFile(root_.filePath(u"transcript"_s), "*** repaired\n");
+}
+
+} // namespace
+
+QString Course::name() const
+{
+    return scenarioNames[static_cast<int>(scenario)] + u'/' + mishapNames[static_cast<int>(mishap)];
+}
+
+std::vector<Course> courses()
+{
+    std::vector<Course> all;
+    for (int scenario = 0; scenario < scenarioNames.size(); ++scenario) {
+        for (int mishap = 0; mishap < mishapNames.size(); ++mishap)
+            all.push_back({static_cast<Scenario>(scenario), static_cast<Mishap>(mishap)});
+    }
+    return all;
+}
+
+Sweep::Sweep(Course course) : course_(course)
+{
+    // Otherwise the engine is embedded, so that its own writes are among the steps.
+    if (course.mishap == Mishap::ServerStopped)
+        server_ = std::make_unique<servers::FirebirdServer>();
+}
+
+Sweep::~Sweep() = default;
+
+QStringList Sweep::survey()
+{
+    const Outcome outcome = strikeAt(0);
+    if (!outcome.faults.isEmpty())
+        throw platform::Error(course_.name() + u" fails undisturbed: "_s + describe(outcome));
+    return outcome.steps;
+}
+
+Outcome Sweep::strikeAt(int step)
+{
+    const QTemporaryDir folder;
+    const QDir root(QDir(folder.path()).canonicalPath());
+    const auto restoreRoot = qScopeGuard([previous = qgetenv("ZOZ_ROOT")] { qputenv("ZOZ_ROOT", previous); });
+    qputenv("ZOZ_ROOT", QFile::encodeName(root.path()));
+
+    demo::ShopOptions options{.sat = course_.scenario == Scenario::Sat};
+    if (server_) {
+        options.server = server_->address({}).server;
+        options.login = server_->login();
+    }
+    demo::createShop(options);
+    if (!newShop_)
+        newShop_ = std::make_unique<Ledger>(readLedger());
+    return Run(course_, server_.get(), root, step).play(*newShop_);
+}
+
+QString describe(const Outcome& outcome)
+{
+    const QString step = outcome.hasStruck ? outcome.steps.last() : u"not reached"_s;
+    const QString text = u"(%1) %2\n%3"_s.arg(step, outcome.faults.join(u"; "_s), outcome.transcript);
+    return text.trimmed().replace(u'\n', u"\n    "_s);
+}
+
+} // namespace sweep

@@ -1,0 +1,68 @@
+// The crash sweep: the same sale over and over, each time with a mishap at another of its steps. docs/crashes.md
+// explains it.
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace servers {
+class FirebirdServer;
+}
+
+namespace sweep {
+
+struct Ledger;
+
+enum class Scenario {
+    Authorised,
+    Contingency, ///< The authority refuses connections until the customer has left.
+    LostAnswer,  ///< The authority takes the first document and drops the connection.
+    Sat,
+};
+
+enum class Mishap { Kill, ServerStopped, DiskFull };
+
+struct Course {
+    Scenario scenario;
+    Mishap mishap;
+
+    /// Such as "lost-answer/disk-full".
+    QString name() const;
+};
+
+/// Every scenario with every mishap.
+std::vector<Course> courses();
+
+struct Outcome {
+    /// Those at which the mishap could have struck, up to the one at which it did.
+    QStringList steps;
+    /// A run may be a step or two shorter than the one before.
+    bool hasStruck = false;
+    /// Empty when all is well.
+    QStringList faults;
+    /// The keys that the cashier pressed and the messages that came up.
+    QString transcript;
+};
+
+/// Each run has a new shop, which is $ZOZ_ROOT meanwhile. So a process makes one run at a time.
+class Sweep {
+public:
+    explicit Sweep(Course);
+    ~Sweep();
+
+    /// The steps of a sale that nothing disturbs. Throws when even that one goes wrong.
+    QStringList survey();
+    /// Has the mishap strike just before that step, counted from 1, and judges what comes of it.
+    Outcome strikeAt(int step);
+
+private:
+    Course course_;
+    std::unique_ptr<servers::FirebirdServer> server_;
+    std::unique_ptr<Ledger> newShop_;
+};
+
+/// The step, the faults and the transcript.
+QString describe(const Outcome&);
+
+} // namespace sweep

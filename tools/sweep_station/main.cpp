@@ -1,0 +1,24 @@
+// ZOZ with a cashier at its keyboard: the process that the crash sweep watches, kills and starts again.
+// Started again, it is given what the cashier remembers: the count of items entered, and 1 if F12 had been pressed.
+#include "sweep_station/shift.h"
+#include "widgets/application.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    const widgets::Application application(argc, argv);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const sweep::MorningClock clock(std::chrono::minutes(arguments.isEmpty() ? 0 : 5));
+    shell::Program program(clock);
+    driver::Driver keys([](const QString&) {});
+
+    // It ends with the next customer's sale open, which the program would not let anybody close it on.
+    try {
+        sweep::Shift(program, keys, {arguments.value(0).toInt(), arguments.value(1).toInt() != 0}).work();
+        std::_Exit(EXIT_SUCCESS);
+    } catch (const std::exception& error) {
+        std::cout << error.what() << std::endl;
+        std::_Exit(EXIT_FAILURE);
+    }
+}

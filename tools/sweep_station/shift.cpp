@@ -1,0 +1,220 @@
+#include "sweep_station/shift.h"
+
+#include "cashier/cashier.h"
+#include "platform/number_format.h"
+#include "sale/customer/customer_dialog.h"
+#include "sale/payment/instalments_dialog.h"
+#include "sale/payment/payment_screen.h"
+#include "sale/screen/sale_screen.h"
+#include "tripwire/line.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <iostream>
+
+namespace sweep {
+namespace {
+
+constexpr int mostAttempts = 3;
+/// Against a message that keeps coming back.
+constexpr int mostMessages = 30;
+
+void tell(const QString& text)
+{
+    std::cout << text.simplified().toStdString() << std::endl;
+}
+
+template <class Window>
+bool isInFront(const driver::Driver& keys)
+{
+    return dynamic_cast<Window*>(keys.front()) != nullptr;
+}
+
+bool isAsking(const driver::Driver& keys)
+{
+    const auto* box = qobject_cast<QMessageBox*>(keys.front());
+    return box && box->button(QMessageBox::Yes);
+}
+
+} // namespace
+
+Shift::Shift(shell::Program& program, driver::Driver& keys, Recollection recollection)
+    : program_(program), keys_(keys), recollection_(recollection)
+{
+}
+
+void Shift::work()
+{
+    keys_.start([this] { program_.run(); });
+    cashier::logIn(keys_, demo::usuario::caixa);
+    keys_.press(Qt::Key_F2);
+    cashier::enterSale(keys_);
+    screen_ = keys_.front();
+    tripwire::report(remark::ready);
+
+    openSale();
+    // After the closing key, an empty sale is the next customer's.
+    if (!recollection_.hasPressedClose || itemsListed() > 0) {
+        ringUp();
+        pay();
+    }
+    tripwire::report(remark::sold);
+    runContingencyPass();
+    tripwire::report(remark::passed);
+
+    openSale();
+    runContingencyPass();
+}
+
+void Shift::openSale()
+{
+    insist(
+        u"open a sale"_s, [this] { return isSelling(); }, [this] { press(Qt::Key_F5); });
+}
+
+void Shift::ringUp()
+{
+    if (itemsListed() < recollection_.itemsEntered)
+        throw platform::Error(
+            u"%1 items were entered, and the sale has %2"_s.arg(recollection_.itemsEntered).arg(itemsListed()));
+    nameCustomer();
+    for (int item = itemsListed(); item < std::ssize(purchase::items); ++item) {
+        const demo::Product& product = purchase::items[item];
+        insist(
+            u"sell "_s + product.description, [&] { return itemsListed() > item; },
+            [&] { cashier::scan(keys_, product); });
+        tripwire::report(remark::entered, std::to_string(item + 1));
+    }
+}
+
+void Shift::nameCustomer()
+{
+    const auto isNamed = [this] {
+        return screen_->findChild<QLabel*>(u"lbl_Cliente"_s)->text().contains(purchase::customer.name);
+    };
+    insist(u"name the customer"_s, isNamed, [this] {
+        returnToSaleScreen();
+        if (!isInFront<sale::Tfrm_InformaCliente>(keys_))
+            press(Qt::Key_F4);
+        keys_.expectWindow<sale::Tfrm_InformaCliente>();
+        keys_.press(Qt::CTRL | Qt::Key_A);
+        enter(purchase::customer.code);
+        press(Qt::Key_F8);
+    });
+}
+
+void Shift::pay()
+{
+    const auto isPaid = [this] { return keys_.front() == screen_ && !isSelling(); };
+    bool isTendered = false;
+    insist(u"close the sale"_s, isPaid, [&] {
+        // The key is tried once more before the payment is started over.
+        if (std::exchange(isTendered, false) && isInFront<sale::Tfrm_FormaPagamento>(keys_))
+            return press(Qt::Key_F12);
+        returnToSaleScreen();
+        if (recollection_.hasPressedClose && !program_.g.sessao.SAT && isSelling())
+            press(Qt::Key_F11);
+        if (isPaid())
+            return;
+        press(Qt::Key_F12);
+        tender();
+        isTendered = recollection_.hasPressedClose = true;
+        tripwire::report(remark::closing);
+        press(Qt::Key_F12);
+    });
+}
+
+void Shift::tender()
+{
+    // An off-line copy that was left open keeps the payment of its first attempt.
+    if (!keys_.expectWindow<sale::Tfrm_FormaPagamento>().buttonFor(Qt::Key_F6)->isEnabled())
+        return;
+    press(Qt::Key_F6);
+    typeAmount(u"dbedt_VlrDinheiro"_s, purchase::cash);
+    typeAmount(u"dbedt_VlrPromissoria"_s, purchase::credit);
+
+    press(Qt::Key_F10);
+    keys_.expectWindow<sale::Tfrm_Parcelas>();
+    enter(u"30"_s);
+    enter({});
+    keys_.expectQuestion(u"Gerar Parcelas"_s, true);
+    readMessages();
+    keys_.expectQuestion(u"alterar as parcelas"_s, false);
+    readMessages();
+    keys_.expectWindow<sale::Tfrm_FormaPagamento>();
+}
+
+void Shift::typeAmount(const QString& field, Currency amount)
+{
+    cashier::tabTo(keys_, field);
+    keys_.type(platform::formatDecimal(amount));
+}
+
+void Shift::runContingencyPass()
+{
+    if (program_.g.sessao.SAT)
+        return;
+    if (!program_.contingency.startPass())
+        throw platform::Error(u"the contingency pass did not start"_s);
+    keys_.waitUntil([this] { return !program_.contingency.isRunning(); });
+}
+
+void Shift::insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt)
+{
+    for (int attempts = 0; !isDone(); ++attempts) {
+        if (attempts == mostAttempts)
+            throw platform::Error(u"the cashier could not "_s + task);
+        if (attempts > 0)
+            tripwire::report(remark::stuck);
+        try {
+            attempt();
+        } catch (const driver::DriverError& error) {
+            tell(error.message());
+        }
+        readMessages();
+    }
+}
+
+/// The customer's dialog stays: its only way out is to confirm.
+void Shift::returnToSaleScreen()
+{
+    if (isInFront<sale::Tfrm_Parcelas>(keys_)) {
+        keys_.expectWindow<sale::Tfrm_Parcelas>();
+        press(Qt::Key_F12);
+    }
+    if (isInFront<sale::Tfrm_FormaPagamento>(keys_))
+        press(Qt::Key_F3);
+}
+
+void Shift::press(QKeyCombination key)
+{
+    tell(u"> "_s + QKeySequence(key).toString());
+    keys_.press(key);
+    readMessages();
+}
+
+void Shift::enter(const QString& text)
+{
+    keys_.enter(text);
+    readMessages();
+}
+
+void Shift::readMessages()
+{
+    for (int count = 0; count < mostMessages && keys_.message() && !isAsking(keys_); ++count)
+        tell(keys_.expectMessage({}));
+}
+
+bool Shift::isSelling() const
+{
+    return cashier::isSelling(*screen_);
+}
+
+int Shift::itemsListed() const
+{
+    return static_cast<int>(cashier::listed(*screen_).size());
+}
+
+} // namespace sweep

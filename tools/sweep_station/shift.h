@@ -1,0 +1,42 @@
+// A cashier who makes the sweep's sale, or finishes it, whatever goes wrong: by keys, and going by the screen alone.
+#pragma once
+
+#include "driver/driver.h"
+#include "shell/program.h"
+#include "sweep/purchase.h"
+
+namespace sweep {
+
+class Shift {
+public:
+    Shift(shell::Program&, driver::Driver&, Recollection);
+
+    /// Logs in, sells, lets the contingency pass run, and opens the next customer's sale. Prints each message that it
+    /// meets. Throws when the sale has lost an item or cannot be finished.
+    void work();
+
+private:
+    void openSale();
+    void ringUp();
+    void nameCustomer();
+    void pay();
+    void tender();
+    void typeAmount(const QString& field, Currency amount);
+    void runContingencyPass();
+
+    /// Repeats `attempt` until `isDone`, calling for repairs after each one that fails.
+    void insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt);
+    void returnToSaleScreen();
+    void press(QKeyCombination key);
+    void enter(const QString& text);
+    void readMessages();
+    bool isSelling() const;
+    int itemsListed() const;
+
+    shell::Program& program_;
+    driver::Driver& keys_;
+    Recollection recollection_;
+    QWidget* screen_ = nullptr;
+};
+
+} // namespace sweep

@@ -1,0 +1,52 @@
+// The line from a watched process to its watcher: one packet "<verb> <subject>" out, and one byte back.
+#pragma once
+
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace tripwire {
+
+/// The descriptor under which the watched process finds its end of a SOCK_SEQPACKET pair.
+inline constexpr int line = 99;
+
+/// What the preloaded library reports before it happens. The subject is a path, or the peer's port for a socket.
+namespace verb {
+inline constexpr std::string_view create = "create";
+/// A write past the end of the file. Of a run of like writes to one file, only the first is reported.
+inline constexpr std::string_view extend = "extend";
+inline constexpr std::string_view overwrite = "overwrite";
+inline constexpr std::string_view truncate = "truncate";
+inline constexpr std::string_view rename = "rename";
+inline constexpr std::string_view remove = "remove";
+inline constexpr std::string_view send = "send";
+inline constexpr std::string_view receive = "receive";
+/// Of a database transaction; it has no subject.
+inline constexpr std::string_view commit = "commit";
+} // namespace verb
+
+/// Waits for the watcher's answer: 0, or the `errno` to fail with. A process whose watcher is gone ends.
+inline int report(std::string_view verb, std::string_view subject = {})
+{
+    const std::string packet = std::string(verb).append(" ").append(subject);
+    // Straight to the kernel, because the library stands in for `send` and `recv`.
+    const auto transfer = [](long call, const void* bytes, size_t size) {
+        while (const long count = syscall(call, line, bytes, size, MSG_NOSIGNAL, nullptr, 0)) {
+            if (count > 0)
+                return;
+            if (errno != EINTR)
+                break;
+        }
+        std::_Exit(EXIT_FAILURE);
+    };
+    unsigned char answer = 0;
+    transfer(SYS_sendto, packet.data(), packet.size());
+    transfer(SYS_recvfrom, &answer, 1);
+    return answer;
+}
+
+} // namespace tripwire
