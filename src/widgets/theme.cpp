@@ -48,6 +48,16 @@ QString colourOf(QStringView name, Skin skin)
     return (skin == Skin::Dark ? colour.dark : colour.light).toString();
 }
 
+void restyle(QWidget* widget, const char* property, const QString& value)
+{
+    if (widget->property(property) == value)
+        return;
+    widget->setProperty(property, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
 } // namespace
 
 void applySkin(Skin skin)
@@ -70,13 +80,12 @@ void applySkin(Skin skin)
 void setTone(QWidget* widget, Tone tone)
 {
     constexpr QStringView names[] = {u"neutral", u"good", u"warning", u"bad"};
-    const QString name = names[static_cast<int>(tone)].toString();
-    if (widget->property("tone") == name)
-        return;
-    widget->setProperty("tone", name);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
+    restyle(widget, "tone", names[static_cast<int>(tone)].toString());
+}
+
+void setRole(QWidget* widget, const QString& role)
+{
+    restyle(widget, "role", role);
 }
 
 void fitTypeToSize(QWidget* window)

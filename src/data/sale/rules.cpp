@@ -1,5 +1,6 @@
 #include "data/sale/rules.h"
 
+#include "data/sale/apportionment.h"
 #include "platform/text.h"
 
 namespace data {
@@ -48,6 +49,9 @@ Currency chargedFor(const ItemVenda& item)
 void copyEmitter(Venda& header, const Estabelecimento& establishment)
 {
     const auto number = [&](auto column) { return platform::parseInteger(establishment[column]).value_or(0); };
+    // A document can only take off its total an exemption that it states.
+    const bool deductsExemption = establishment[ESR_DEDUZ_ICMSDESON_TOTALNF] == u"S" &&
+                                  establishment[ESR_NT_VALIDA_DESONERACAO].trimmed() == u"S";
     header.set(VEN_B02_CUF, number(ESR_CUF))
         .set(VEN_C02_CNPJ, platform::SomenteNumeros(establishment[ESR_CNPJ]))
         .set(VEN_C03_XNOME, establishment[ESR_DESCRICAO])
@@ -57,7 +61,7 @@ void copyEmitter(Venda& header, const Estabelecimento& establishment)
         .set(VEN_C15_CREGTRIBISSQN, number(ESR_CREGTRIBISSQN))
         .set(VEN_C16_INDRATISSQN, establishment[ESR_INDRATISSQN])
         .set(VEN_ALIQUOTA_ICMS_UF, establishment[ESR_ALIQUOTA_ICMS_UF])
-        .set(VEN_DEDUZ_ICMSDESON_TOTALNF, yesNo(establishment[ESR_DEDUZ_ICMSDESON_TOTALNF] == u"S"))
+        .set(VEN_DEDUZ_ICMSDESON_TOTALNF, yesNo(deductsExemption))
         .set(VEN_DESPESA_SOMA_BASE_PISCOFINS, yesNo(establishment[ESR_DESPESA_SOMA_BASE_PISCOFINS] != u"N"))
         .set(VEN_ICMS_DEDUZ_BASE_PISCOFINS, yesNo(establishment[ESR_ICMS_DEDUZ_BASE_PISCOFINS] == u"S"));
 }
@@ -405,6 +409,10 @@ bool Verifica_Desconto_Itens(const RegistroVenda& sale)
 bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag)
 {
     Venda& header = sale.header;
+    if (isSat(header) && header[VEN_VENDA_ENCERRADA] == u"S") {
+        RateiaDescontoAcrescimo(sale);
+        computeHeader(sale);
+    }
     const bool lacksTotals = header[VEN_VLR_ITENS].isZero() || header[VEN_VLR_TOTAL].isZero();
     if (lacksTotals) {
         header.set(VEN_VLR_ITENS, sale.itemsTotal());

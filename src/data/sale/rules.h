@@ -64,6 +64,7 @@ std::optional<QString> instalmentRefusal(const ParcelaVenda& instalment, DateTim
 bool Verifica_Desconto_Itens(const RegistroVenda& sale);
 
 /// Marks the sale's rows for export with `flag`, after repairing totals that are zero. True when it repaired them.
+/// A CF-e gets its apportionment here, so that no crash after the issue can skip it.
 /// `TDMXML::Atualiza_Retaguarda` applies it to each sale that it sends.
 bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag = u"S"_s);
 

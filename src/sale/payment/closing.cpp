@@ -1,5 +1,6 @@
 #include "sale/payment/closing.h"
 
+#include "data/sale/apportionment.h"
 #include "data/tdmxml.h"
 #include "issuing/cancellation.h"
 #include "issuing/document_rules.h"
@@ -10,7 +11,6 @@
 #include "receipts/printer_setup.h"
 #include "sale/customer/rules.h"
 #include "sale/guards.h"
-#include "sale/payment/apportionment.h"
 #include "sale/payment/instalments.h"
 #include "sale/payment/tender.h"
 #include "station/access.h"
@@ -339,7 +339,7 @@ void Closing::recordPayment()
         if (header_[VEN_VLR_CARTAO_POS].isZero())
             sale.cards.clear();
         if (!isSat_)
-            RateiaDescontoAcrescimo(sale, isSat_);
+            data::RateiaDescontoAcrescimo(sale);
     });
     step(wording::paying);
 }
@@ -364,9 +364,7 @@ void Closing::issue()
 void Closing::complete()
 {
     step(wording::savingSale);
-    if (isSat_)
-        g_.DMXML.vendaAtual.edit([](data::RegistroVenda& sale) { RateiaDescontoAcrescimo(sale, true); });
-    else
+    if (!isSat_)
         g_.DM.Atualiza_Ultima_NFCe(header_[VEN_NUMERO]);
 
     view_.RegistraLogVenda(u"Aciona a Gaveta"_s);

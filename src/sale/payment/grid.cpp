@@ -8,10 +8,10 @@ namespace sale {
 void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColumn)
 {
     grid.header()->setStretchLastSection(false);
-    grid.header()->setMinimumSectionSize(90);
+    grid.header()->setMinimumSectionSize(70);
     for (int column = 0; column < grid.columnCount(); ++column) {
-        const bool stretches = wideColumn < 0 || column == wideColumn;
-        grid.header()->setSectionResizeMode(column, stretches ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        grid.header()->setSectionResizeMode(column, column == wideColumn ? QHeaderView::Stretch
+                                                                         : QHeaderView::ResizeToContents);
         grid.headerItem()->setTextAlignment(column, (amountColumns.contains(column) ? Qt::AlignRight : Qt::AlignLeft) |
                                                         Qt::AlignVCenter);
     }

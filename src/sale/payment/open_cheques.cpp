@@ -100,7 +100,7 @@ Tfrm_Cheques_Aberto_PorCnpjCpf::Tfrm_Cheques_Aberto_PorCnpjCpf(station::TG& g, Q
     : Form(parent), g_(g), limit_(chequeLimit(g)), ui_(std::make_unique<Ui::OpenCheques>())
 {
     ui_->setupUi(this);
-    layOutGrid(*ui_->grd_Cheques, {8});
+    layOutGrid(*ui_->grd_Cheques, {8}, 1);
     ui_->lbl_VlrLimite->setText(formatDecimal(limit_));
     ConsultaCheques({});
     FocaControle(ui_->edt_Documento);

@@ -50,6 +50,13 @@ widgets::MoneyEdit& asAmount(QLineEdit* edit)
     return static_cast<widgets::MoneyEdit&>(*edit);
 }
 
+/// From ten thousand on, the largest type would not fit.
+void showFigure(QLabel* label, Currency value)
+{
+    label->setText(formatDecimal(value));
+    widgets::setRole(label, value < 10'000_brl ? u"figure"_s : u"item"_s);
+}
+
 bool isEnterDown()
 {
     return widgets::Application::instance().EnterPressionado();
@@ -142,7 +149,8 @@ void Tfrm_FormaPagamento::bindFields()
         onExit(editOf(field), [this, field] { leaveAmount(field); });
         // The closing key takes the screen away, so the change must show while the money is being typed.
         connect(editOf(field), &QLineEdit::textEdited, this, [this, field] {
-            showBalance(data::Venda(tender_.header).set(columnOf(field), asAmount(editOf(field)).value()));
+            tender_.header.set(columnOf(field), asAmount(editOf(field)).value());
+            showBalance();
         });
     }
     QLineEdit* salesperson = editOf(Vendedor);
@@ -251,10 +259,10 @@ void Tfrm_FormaPagamento::showTender()
     const bool isRetitled = ui_->lbl_Titulo->text() != tender_.title;
     ui_->lbl_Titulo->setText(tender_.title);
     ui_->lbl_Cliente->setText(header[VEN_NOME_CLIENTE]);
-    ui_->dbedt_TotalVenda->setText(formatDecimal(header[VEN_VLR_TOTAL]));
+    showFigure(ui_->dbedt_TotalVenda, header[VEN_VLR_TOTAL]);
     ui_->curedt_VlrTotalProdutos->setText(formatDecimal(header[VEN_VLR_ITENS]));
     ui_->lbl_QtdItens->setText(formatDecimal(tender_.stored().sum(ITV_QTD), 0));
-    showBalance(header);
+    showBalance();
     showFields();
     enableKeys();
     AtualizaRodape();
@@ -281,12 +289,12 @@ void Tfrm_FormaPagamento::showFields()
                                                                            : QString());
 }
 
-void Tfrm_FormaPagamento::showBalance(const data::Venda& header)
+void Tfrm_FormaPagamento::showBalance()
 {
-    const Balance balance = balanceOf(header);
+    const Balance balance = balanceOf(tender_.header);
     ui_->credt_TotalRecebido->setText(formatDecimal(balance.received));
     ui_->credt_TotalaReceber->setText(formatDecimal(balance.due));
-    ui_->dbedt_TotalTroco->setText(formatDecimal(balance.change));
+    showFigure(ui_->dbedt_TotalTroco, balance.change);
     widgets::setTone(ui_->credt_TotalaReceber, balance.due.isZero() ? Tone::Good : Tone::Warning);
     widgets::setTone(ui_->dbedt_TotalTroco, balance.change.isZero() ? Tone::Neutral : Tone::Good);
 }

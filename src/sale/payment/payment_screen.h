@@ -50,7 +50,7 @@ private:
 
     QLineEdit* editOf(PaymentField field) const { return edits_[static_cast<qsizetype>(field)]; }
     void showFields();
-    void showBalance(const data::Venda& header);
+    void showBalance();
     void enableKeys();
     void AtualizaRodape();
     void leaveAmount(PaymentField field);

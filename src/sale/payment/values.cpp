@@ -1,9 +1,9 @@
 #include "sale/payment/values.h"
 
+#include "data/sale/apportionment.h"
 #include "data/sale/rules.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
-#include "sale/payment/apportionment.h"
 #include "station/settings.h"
 
 #include <QFileInfo>
@@ -223,7 +223,7 @@ void computeTotals(data::RegistroVenda& sale, bool isSat)
     // The exempted ICMS that comes off the total depends on each item's share, which is only saved at the closing.
     if (!isSat && header[VEN_DEDUZ_ICMSDESON_TOTALNF] == u"S" && header[VEN_VLR_ITENS].isPositive()) {
         data::RegistroVenda apportioned = sale;
-        RateiaDescontoAcrescimo(apportioned, isSat);
+        data::RateiaDescontoAcrescimo(apportioned);
         data::computeHeader(apportioned);
         for (const auto column : {VEN_VLR_TOTAL, VEN_VLR_CONTA_CORRENTE})
             header.set(column, apportioned.header[column]);

@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace sale {
+namespace data {
 
 /// Who absorbs what the rounding of the shares leaves over or short.
 enum class Remainder {
@@ -20,7 +20,8 @@ enum class Remainder {
 std::vector<Currency> apportion(Currency amount, std::span<const Currency> itemTotals, Currency whole, Remainder);
 
 /// Writes the shares into the live items and brings their taxes in line: an NFC-e's are worked out anew, and a CF-e's
-/// are scaled. Doing it again changes nothing.
-void RateiaDescontoAcrescimo(data::RegistroVenda& sale, bool isSat);
+/// are scaled. Doing it again changes nothing. The closing applies it before an NFC-e is issued; a CF-e is issued
+/// without the shares, and gets them from `Liberar_Venda_Retaguarda`.
+void RateiaDescontoAcrescimo(RegistroVenda& sale);
 
-} // namespace sale
+} // namespace data

@@ -1,26 +1,26 @@
-#include "sale/payment/apportionment.h"
+#include "data/sale/apportionment.h"
 
 #include "data/sale/rules.h"
 
-namespace sale {
+namespace data {
 namespace {
 
-using Items = std::vector<data::ItemVenda*>;
+using Items = std::vector<ItemVenda*>;
 
-Items liveItemsOf(data::RegistroVenda& sale)
+Items liveItemsOf(RegistroVenda& sale)
 {
     Items live;
-    for (data::ItemVenda& item : sale.items) {
+    for (ItemVenda& item : sale.items) {
         if (item[ITV_CANCELADO] == u"N")
             live.push_back(&item);
     }
     return live;
 }
 
-void writeShares(const Items& items, const data::Venda& header, Remainder remainder)
+void writeShares(const Items& items, const Venda& header, Remainder remainder)
 {
     std::vector<Currency> totals;
-    for (const data::ItemVenda* item : items)
+    for (const ItemVenda* item : items)
         totals.push_back((*item)[ITV_VLR_TOTAL]);
     for (const auto& [amount, share] : {std::pair(VEN_VLR_DESCONTO, ITV_VLR_DESCONTO_RATEIO),
                                         std::pair(VEN_VLR_ACRESCIMO, ITV_VLR_ACRESCIMO_RATEIO)}) {
@@ -30,7 +30,7 @@ void writeShares(const Items& items, const data::Venda& header, Remainder remain
     }
 }
 
-void scaleTaxes(data::ItemVenda& item, const data::Venda& header)
+void scaleTaxes(ItemVenda& item, const Venda& header)
 {
     const Currency change = header[VEN_VLR_ACRESCIMO] - header[VEN_VLR_DESCONTO];
     if (!item[ITV_VLR_ICMS].isZero())
@@ -63,27 +63,28 @@ std::vector<Currency> apportion(Currency amount, std::span<const Currency> itemT
     return shares;
 }
 
-void RateiaDescontoAcrescimo(data::RegistroVenda& sale, bool isSat)
+void RateiaDescontoAcrescimo(RegistroVenda& sale)
 {
-    const data::Venda& header = sale.header;
+    const Venda& header = sale.header;
+    const bool isSat = header[VEN_TIPO] == u"SAT";
     // Scaling twice would take the discount off the taxes twice.
     if (isSat && sale.sum(ITV_VLR_DESCONTO_RATEIO) == header[VEN_VLR_DESCONTO] &&
         sale.sum(ITV_VLR_ACRESCIMO_RATEIO) == header[VEN_VLR_ACRESCIMO])
         return;
 
-    for (data::ItemVenda& item : sale.items)
+    for (ItemVenda& item : sale.items)
         item.set(ITV_VLR_DESCONTO_RATEIO, {}).set(ITV_VLR_ACRESCIMO_RATEIO, {});
     const Items live = liveItemsOf(sale);
     writeShares(live, header, isSat ? Remainder::LastItem : Remainder::Backwards);
-    for (data::ItemVenda* item : live) {
+    for (ItemVenda* item : live) {
         if (isSat) {
             scaleTaxes(*item, header);
         } else {
-            data::CalculaImpostosItem(*item, header);
-            data::Calcula_PIS_COFINS(*item, header);
-            data::Calcula_ICMS_Efetivo(*item, header);
+            CalculaImpostosItem(*item, header);
+            Calcula_PIS_COFINS(*item, header);
+            Calcula_ICMS_Efetivo(*item, header);
         }
     }
 }
 
-} // namespace sale
+} // namespace data
