@@ -1,4 +1,5 @@
 // In the largest shop, a scan must cost little more than its two commits, and no more at the end of a long sale.
+#include "closing.h"
 #include "counter.h"
 #include "data/tdmxml.h"
 #include "figures/figures.h"
@@ -49,4 +50,5 @@ int main(int argc, char** argv)
     bench::Floor floor;
     bench::Counter counter;
     measureScans(counter, floor);
+    bench::measureClosings(counter, floor);
 }

@@ -72,13 +72,14 @@ struct Totals {
         Currency pis, cofins;
     } goods, services;
 
-    void add(const ItemVenda& item)
+    void add(const ItemVenda& item, bool isSat)
     {
+        const Currency share = item[ITV_VLR_ACRESCIMO_RATEIO] - item[ITV_VLR_DESCONTO_RATEIO];
         items += netOf(item);
         icmsBase += item[ITV_VLR_BASE_ICMS];
         icms += item[ITV_VLR_ICMS];
         exemptedIcms += item[ITV_VLR_ICMS_DESONERADO];
-        issBase += item[ITV_VLR_ISS].isZero() ? Currency() : item[ITV_VLR_TOTAL];
+        issBase += item[ITV_VLR_ISS].isZero() ? Currency() : item[ITV_VLR_TOTAL] + (isSat ? share : Currency());
         iss += item[ITV_VLR_ISS];
         federal += item[ITV_VLR_TRIBUTOS];
         state += item[ITV_VLR_TRIBUTOS_ESTADUAL];
@@ -252,7 +253,7 @@ void computeHeader(RegistroVenda& sale)
     Totals totals;
     for (const ItemVenda& item : sale.items) {
         if (item[ITV_CANCELADO] != u"S")
-            totals.add(item);
+            totals.add(item, isSat(sale.header));
     }
 
     Venda& header = sale.header;

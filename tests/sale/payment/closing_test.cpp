@@ -149,7 +149,7 @@ TEST(SilentSatDevice, FreezesThePaymentUntilItSaysWhatItIssued)
 struct UnseenSale : SaleView {
     void RegistraLogVenda(const QString&) override {}
     void AtualizaListaItens(const std::vector<ListedItem>&) override {}
-    void showSold(const ListedItem&, const QString&) override {}
+    void showSold(const ListedItem&, const QString&, const QString&) override {}
     void showCancelled(const QString&) override {}
     void clearItem() override {}
     void showSatStatus(const QStringList&) override {}

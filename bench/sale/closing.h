@@ -1,0 +1,12 @@
+// The customer's wait at the end of a sale.
+#pragma once
+
+namespace bench {
+
+class Counter;
+class Floor;
+
+/// From the closing key to the receipt's last byte, for 20 items paid in cash, without the authority's own time.
+void measureClosings(Counter& counter, Floor& floor);
+
+} // namespace bench
