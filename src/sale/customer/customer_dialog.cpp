@@ -37,6 +37,11 @@ Tfrm_InformaCliente::Tfrm_InformaCliente(station::TG& g, QWidget* parent)
     bindFields();
     bindChecks();
     bindKey(Qt::Key_F2, ui_->btn_Consultar, [this] { lookUpCustomer(); });
+    // Most customers give nothing but their document, which is the last field.
+    bindKey(Qt::ALT | Qt::Key_C, [this] {
+        checkFocusedField();
+        FocaControle(ui_->edt_CpfCnpj);
+    });
     bindKey(Qt::Key_F8, ui_->btn_Fechar, [this] { confirm(); });
 
     if (header_[VEN_CNPJ_CIC] == noDocument)
