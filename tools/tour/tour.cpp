@@ -90,7 +90,7 @@ void giveCpf(Guide& keys, const QString& cpf)
 {
     keys.press(Qt::Key_F4);
     keys.expectWindow<sale::Tfrm_InformaCliente>();
-    cashier::tabTo(keys, u"edt_CpfCnpj"_s);
+    keys.press(Qt::ALT | Qt::Key_C);
     keys.type(cpf);
     keys.look(u"customer"_s);
     keys.press(Qt::Key_F8);
@@ -162,6 +162,7 @@ void settleContingency(Visit& visit)
     // The menu's timer would, in a few minutes.
     require(visit.program.contingency.startPass(), u"the pass to start"_s);
     keys.waitUntil([&] { return !visit.program.contingency.isRunning() && keys.text(u"lbl_Mensagem"_s).isEmpty(); });
+    keys.requireText(u"sb_StatusSEFAZ"_s, u"ON-LINE"_s);
     keys.look(u"menu-settled"_s);
 
     const authority::Document note = requireNote(visit, 3, u"23.89"_s);

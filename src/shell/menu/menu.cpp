@@ -140,7 +140,7 @@ void Tfrm_Menu::startTimers()
     contingency_.onStage = [this] {
         ui_->lbl_Contingencia->setText(contingency_.stage());
         if (!contingency_.isRunning())
-            run([this] { VerificaNFCePendentes(); });
+            run([this] { showPassResult(); });
     };
 }
 
@@ -186,12 +186,23 @@ void Tfrm_Menu::showClock()
     lbl_Data->setText(now.dateText());
 }
 
+void Tfrm_Menu::showPassResult()
+{
+    const qint64 before = pending_;
+    VerificaNFCePendentes();
+    // Notes that have left say that the tax authority is back.
+    if (pending_ < before) {
+        g_.fiscal.SefazOnLine = true;
+        refresh();
+    }
+}
+
 void Tfrm_Menu::VerificaNFCePendentes()
 {
     if (g_.sessao.SAT || !g_.DM.isOnline() || contingency_.isRunning())
         return;
-    const qint64 pending = g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).total();
-    ui_->lbl_Mensagem->setText(pending ? u"NFC-e pendentes de envio à SEFAZ: %1"_s.arg(pending) : QString());
+    pending_ = g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).total();
+    ui_->lbl_Mensagem->setText(pending_ ? u"NFC-e pendentes de envio à SEFAZ: %1"_s.arg(pending_) : QString());
     widgets::setTone(ui_->lbl_Mensagem, Tone::Warning);
 }
 

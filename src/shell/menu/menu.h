@@ -40,6 +40,7 @@ private:
     void reconnect();
     void refresh();
     void showClock();
+    void showPassResult();
     void VerificaNFCePendentes();
 
     station::TG& g_;
@@ -49,6 +50,8 @@ private:
     Tile* men_Venda = nullptr;
     QLabel* lbl_Hora = nullptr;
     QLabel* lbl_Data = nullptr;
+    /// The notes that await the tax authority, as last shown.
+    qint64 pending_ = 0;
     QTimer tmr_Relogio;
     QTimer tmr_Mensagem;
 };
