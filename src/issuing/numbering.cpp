@@ -15,6 +15,7 @@ using platform::IntToStrZero;
 namespace {
 
 constexpr qint64 widestGap = 10;
+constexpr qint64 highestNumber = 999'999;
 
 qint64 highestRecentNumber(station::TG& g)
 {
@@ -24,6 +25,21 @@ qint64 highestRecentNumber(station::TG& g)
         u"SELECT MAX(CAST(VEN_NUMERO AS INTEGER)) FROM PDV_VENDA WHERE VEN_CODIGO_EMPRESA = ? AND VEN_CODIGO_ESTAB = ? "
         "AND VEN_SERIE = ? AND VEN_DT_EMISSAO BETWEEN ? AND ?"_s,
         {g.sessao.Empresa, g.sessao.Estabelecimento, g.sessao.Caixa, since, today}));
+}
+
+qint64 highestStoredNumber(station::TG& g)
+{
+    const auto last =
+        g.DM.read().find(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
+                             VEN_SERIE == g.sessao.Caixa && VEN_TIPO != u"SAT"_s,
+                         {VEN_NUMERO.descending()});
+    return std::max(highestRecentNumber(g), last ? platform::toInteger((*last)[VEN_NUMERO]) : 0);
+}
+
+qint64 lastIssuedNumber(station::TG& g)
+{
+    const auto stations = g.DM.Seleciona_ImpFiscal(g.sessao.Identificador);
+    return stations.empty() ? 0 : platform::parseInteger(stations.front()[IMP_CRO]).value_or(0);
 }
 
 /// Each item's new order number by its old one.
@@ -59,11 +75,13 @@ QString SincronizaNumeracaoNFCe(station::TG& g, bool show)
 
     if (show)
         g.prompts.ExibeMensagem(u"Última NFC-e Emitida nesse Banco de Dados. \r\n"_s + both(u"\r\n"));
-    if (current != 0 && current + 1 != next) {
+    const auto wasMovedOn = [&] { return next > current && next == lastIssuedNumber(g) + 1; };
+    if (current != 0 && current + 1 != next && !wasMovedOn()) {
         if (std::abs(current + 1 - next) > widestGap) {
             g.prompts.ExibeMensagem(
                 u"Atenção !! A diferença entre os dois números de NFC-e não pode ser maior que 10. \r\n"_s +
-                both(u"\r\n"));
+                    both(u"\r\n"),
+                u"Acerte a numeração em Menu=>Utilitário=>Alterar o Número da NFC-e."_s);
             station::GravaLog(g, u"022 - AVISO: A diferença entre os dois números não pode ser maior que 10. "_s +
                                      both(u" "));
             throw Abort();
@@ -71,6 +89,33 @@ QString SincronizaNumeracaoNFCe(station::TG& g, bool show)
         g.DM.setGenerator(data::GEN_VEN_CONTADOR, current);
     }
     return IntToStrZero(next, 6);
+}
+
+void AlteraNumeroNFCe(station::TG& g)
+{
+    if (const data::VendaAtual& sale = g.DMXML.vendaAtual; sale.isOpen())
+        station::refuse(g.prompts, u"Cancele ou finalize a venda %1 antes de alterar o número da NFC-e."_s.arg(
+                                       sale.header()[VEN_NUMERO]));
+    const QString title = u"Alterar o Número da NFC-e"_s;
+    const auto typed =
+        g.prompts.input(title, u"Número da última NFC-e da série %1 registrada na SEFAZ:"_s.arg(g.sessao.Caixa));
+    if (!typed)
+        return;
+
+    const qint64 stored = highestStoredNumber(g);
+    const qint64 last = platform::parseInteger(*typed).value_or(-1);
+    if (last < stored || last >= highestNumber)
+        station::refuse(g.prompts,
+                        u"Número inválido. Informe um número de %1 a %2."_s.arg(stored).arg(highestNumber - 1));
+    const QString next = IntToStrZero(last + 1, 6);
+    if (!g.prompts.confirm(u"A próxima NFC-e terá o número %1. Confirma ?"_s.arg(next), title, station::Answer::No))
+        return;
+
+    // The generator alone would be brought back to the stored sales when the next one opens.
+    if (!g.DM.Atualiza_Ultima_NFCe(IntToStrZero(last, 6)))
+        throw Abort();
+    g.DM.setGenerator(data::GEN_VEN_CONTADOR, last);
+    station::GravaLog(g, u"022 - AVISO: Alterou o número da próxima NFC-e para: "_s + next, {.cupom = next});
 }
 
 QString ContaItensCupomBD(station::TG& g)

@@ -11,7 +11,12 @@ namespace issuing {
 
 /// Brings the generator level with the highest number that this register stored lately, and returns the next number
 /// as it was before that, in six digits. A gap above 10 is refused with `Abort`; a database failure throws.
+/// The gap that `AlteraNumeroNFCe` made is left alone.
 QString SincronizaNumeracaoNFCe(station::TG& g, bool show = false);
+
+/// Asks for the last number that the tax authority holds, and has this register go on after it. It is the way past
+/// numbers that this database does not know, as after restoring a backup. A refusal throws `Abort`.
+void AlteraNumeroNFCe(station::TG& g);
 
 /// The order number of the next item, in four digits; "0000" when there is no sale.
 QString ContaItensCupomBD(station::TG& g);

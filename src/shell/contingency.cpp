@@ -18,6 +18,11 @@ void Contingency::schedule()
         TimerContingencias.start(interval);
 }
 
+bool Contingency::startPass()
+{
+    return !g_.FechamentoEmAndamento && thread_.start();
+}
+
 void Contingency::stop()
 {
     TimerContingencias.stop();

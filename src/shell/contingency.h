@@ -13,8 +13,8 @@ public:
 
     /// Sets the timer by the settings. A countdown whose settings did not change goes on.
     void schedule();
-    /// What the timer does. False when no pass began: one is running, or a payment is open.
-    bool startPass() { return thread_.start(); }
+    /// What the timer does. False when no pass began: one is running, a payment is open, or passes are held off.
+    bool startPass();
     bool isRunning() const { return thread_.isRunning(); }
     /// Stops the timer, and a pass after the note in progress.
     void stop();

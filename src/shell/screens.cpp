@@ -1,5 +1,6 @@
 #include "shell/screens.h"
 
+#include "data/tdmxml.h"
 #include "issuing/nfce/setup.h"
 #include "issuing/numbering.h"
 #include "issuing/sat/setup.h"
@@ -14,6 +15,8 @@
 #include "station/start.h"
 #include "station/tg.h"
 #include "widgets/application.h"
+
+#include <QScopeGuard>
 
 namespace shell {
 namespace {
@@ -35,7 +38,7 @@ void require(bool alreadyExplained)
         throw Abort();
 }
 
-/// For the screens that have no right of their own, yet reach the passwords or the database file.
+/// For the screens that have no right of their own, yet reach the passwords, the numbering or the database file.
 void requireManager(TG& g)
 {
     require(g.sessao.UsuarioGerente || station::SolicitaSenhaGerente(g));
@@ -122,6 +125,9 @@ void AbreConfiguracoes(TG& g)
 void AbreUtilitarios(TG& g)
 {
     requireManager(g);
+    // A contingency pass would connect to the database while Custodio replaces it.
+    g.FechamentoEmAndamento = true;
+    const auto resume = qScopeGuard([&g] { g.FechamentoEmAndamento = false; });
     Tfrm_Utilitarios(g).exec();
 }
 
@@ -137,7 +143,20 @@ void ConfereNumeracaoNFCe(TG& g)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
-    issuing::SincronizaNumeracaoNFCe(g, true);
+    require(station::NumeroCaixa(g));
+    g.DMXML.Atualiza_Retaguarda();
+    // Its refusal of a wide gap, already shown, must not keep the manager from mending that gap.
+    try {
+        issuing::SincronizaNumeracaoNFCe(g, true);
+    } catch (const Abort&) {
+    }
+}
+
+void AlteraNumeracaoNFCe(TG& g)
+{
+    ConfereNumeracaoNFCe(g);
+    requireManager(g);
+    issuing::AlteraNumeroNFCe(g);
 }
 
 void ConsultaStatusFiscal(TG& g)

@@ -14,6 +14,8 @@ void AbreUtilitarios(station::TG& g);
 void AbrirGaveta(station::TG& g);
 /// Shows the last and the next number, and closes a small gap between them.
 void ConfereNumeracaoNFCe(station::TG& g);
+/// The same, and then a manager may move the numbering on.
+void AlteraNumeracaoNFCe(station::TG& g);
 /// Asks the tax authority, or the SAT device, and shows its answer.
 void ConsultaStatusFiscal(station::TG& g);
 

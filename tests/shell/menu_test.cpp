@@ -75,10 +75,8 @@ TEST_F(Menu, OpensTheDrawer)
 TEST_F(Menu, ShowsTheNumberingAndTheAuthoritysStatus)
 {
     logIn();
-    for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F9}) {
-        op.press(key);
-        op.expectMessage(u"Próxima NFC-e: 000001"_s);
-    }
+    op.press(Qt::Key_F6);
+    op.expectMessage(u"Próxima NFC-e: 000001"_s);
 
     op.click(u"sb_StatusSEFAZ"_s);
     op.expectMessage(u"107 - "_s);
@@ -131,6 +129,7 @@ TEST_F(Menu, UtilitiesHandTheDatabaseToCustodio)
     op.press(Qt::Key_F10);
     op.expectWindow<shell::Tfrm_Utilitarios>();
     op.snapshot(u"utilities"_s);
+    EXPECT_FALSE(program.contingency.startPass());
 
     op.press(Qt::Key_F2);
     op.waitUntil([&] { return QFile::exists(runs); });
