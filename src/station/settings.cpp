@@ -45,8 +45,8 @@ QString explanation(const Setting& setting)
     QString text = u"; "_s + setting.help + u'\n';
     if (!choices.isEmpty())
         text += u";   "_s + choices.join(u", ") + u'\n';
-    if (setting.isFromEstablishment)
-        text += u";   O cadastro do estabelecimento prevalece.\n"_s;
+    if (!setting.origin.isEmpty())
+        text += u";   "_s + setting.origin + u'\n';
     return text;
 }
 

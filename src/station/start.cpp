@@ -19,6 +19,14 @@ using platform::isBlank;
 
 const QString databaseKey = u"\"Caminho Banco de Dados - IBX\", na seção [CAMINHOS]"_s;
 
+/// A file made by hand may hold plain passwords, and be open to every account.
+bool makeOwnerOnly(const QString& path)
+{
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    const QFile::Permissions permissions = QFile::permissions(path);
+    return !permissions.testAnyFlags(others) || QFile::setPermissions(path, permissions & ~others);
+}
+
 void requireSettings(TG& g)
 {
     const QString path = settingsPath();
@@ -27,6 +35,8 @@ void requireSettings(TG& g)
                           "informe o banco de dados em %2."_s.arg(path, databaseKey));
     }
     LerConfiguracao(g);
+    if (!makeOwnerOnly(path))
+        g.settingsProblems << u"022 - AVISO: Outros usuários deste computador têm acesso ao arquivo "_s + path;
     if (isBlank(g.config.CaminhoBanco))
         refuse(g.prompts, u"Informe o banco de dados em %1 do arquivo %2."_s.arg(databaseKey, path));
 }

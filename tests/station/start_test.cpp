@@ -54,6 +54,14 @@ TEST(Start, AnEmptyDatabaseIsOfferedItsTables)
     EXPECT_TRUE(VerificaConexaoBanco(s.g));
 }
 
+TEST(Start, ClosesAHandMadeSettingsFileToOtherAccounts)
+{
+    shop::Shop s({.stage = Stage::Closed});
+    QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(IniciaEstacao(s.g));
+    EXPECT_FALSE(QFile::permissions(settingsPath()).testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
+}
+
 TEST(Start, ALoginBringsTheRegisterTheEstablishmentAndTheLogOfBadSettings)
 {
     shop::Shop s;

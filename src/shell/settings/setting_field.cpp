@@ -61,7 +61,7 @@ SettingField::SettingField(const Setting& setting, const station::ConfiguracaoPD
         control_ = newEdit(setting.kind, setting.text(current));
     control_->setObjectName(setting.section + u'/' + setting.key);
     control_->setToolTip(u"[%1] %2"_s.arg(setting.section, setting.key));
-    control_->setEnabled(!setting.isFromEstablishment);
+    control_->setEnabled(setting.origin.isEmpty());
     initial_ = text();
 }
 
@@ -75,7 +75,7 @@ bool SettingField::store(station::ConfiguracaoPDV& settings) const
 
 QString SettingField::complaint() const
 {
-    const QString opening = u"Valor inválido em \"%1\". "_s.arg(setting_->key);
+    const QString opening = u"Valor inválido em \"%1\". "_s.arg(setting_->caption);
     if (setting_->kind == Kind::Amount)
         return opening + u"Informe um número."_s;
     if (setting_->maximum == std::numeric_limits<int>::max())

@@ -96,11 +96,12 @@ QGridLayout* Tfrm_ConfigGeral::addPage(const QString& group)
 
 void Tfrm_ConfigGeral::addField(QGridLayout& grid, const station::Setting& setting)
 {
-    const QString origin = setting.isFromEstablishment ? u" Vem do cadastro do estabelecimento."_s : QString();
+    const QString help = setting.help == setting.caption + u'.' ? QString() : setting.help;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(newText(setting.key, u"body"_s));
-    texts->addWidget(newText(setting.help + origin, u"hint"_s));
+    texts->addWidget(newText(setting.caption, u"body"_s));
+    if (const QString hint = QString(help + u' ' + setting.origin).trimmed(); !hint.isEmpty())
+        texts->addWidget(newText(hint, u"hint"_s));
 
     QWidget* control = fields_.emplace_back(setting, g_.config).control();
     const int row = grid.count() / 2;

@@ -47,7 +47,23 @@ void hashed(Setting& setting)
 
 void fromEstablishment(Setting& setting)
 {
-    setting.isFromEstablishment = true;
+    setting.origin = u"Vem do cadastro do estabelecimento."_s;
+}
+
+void fromDevice(Setting& setting)
+{
+    setting.origin = u"Vem da consulta ao status do SAT."_s;
+}
+
+Rule caption(const char* text)
+{
+    return [=](Setting& setting) { setting.caption = QString::fromUtf8(text); };
+}
+
+/// For a help that only names the setting.
+void captionFromHelp(Setting& setting)
+{
+    setting.caption = setting.help.chopped(1);
 }
 
 Rule within(int minimum, int maximum)
@@ -128,12 +144,16 @@ public:
             const auto find = [account, member](ConfiguracaoPDV& all) { return &(all.*account.*member); };
             add(kindOf<Value>, find, {section, name, initial, help}, rules);
         };
-        key(&ContaEmail::Host, "Host", "", "Servidor SMTP.");
-        key(&ContaEmail::Port, "Port", "0", "Porta do servidor; 0 usa a habitual.", {within(0, 65'535)});
-        key(&ContaEmail::User, "User", "", "Conta, que também é o remetente. Sem ela a NFC-e não é aberta.");
-        key(&ContaEmail::Pass, "Pass", "", "Senha da conta.", {secret});
-        key(&ContaEmail::CopiaOculta, "Copia Oculta", "", "Quem recebe os avisos; separe com ponto e vírgula.");
-        key(&ContaEmail::ConexaoSegura, "Permite Conexao Segura", "S", "Conexão cifrada desde o início (SSL).");
+        key(&ContaEmail::Host, "Host", "", "Servidor SMTP.", {captionFromHelp});
+        key(&ContaEmail::Port, "Port", "0", "Porta do servidor; 0 usa a habitual.",
+            {caption("Porta"), within(0, 65'535)});
+        key(&ContaEmail::User, "User", "", "Conta, que também é o remetente. Sem ela a NFC-e não é aberta.",
+            {caption("Usuário")});
+        key(&ContaEmail::Pass, "Pass", "", "Senha da conta.", {captionFromHelp, secret});
+        key(&ContaEmail::CopiaOculta, "Copia Oculta", "", "Quem recebe os avisos; separe com ponto e vírgula.",
+            {caption("Destinatários")});
+        key(&ContaEmail::ConexaoSegura, "Permite Conexao Segura", "S", "Conexão cifrada desde o início (SSL).",
+            {caption("Permite Conexão Segura")});
         key(&ContaEmail::RequerAutenticacao, "SMTP Requer Autenticação", "S",
             "Conexão cifrada por STARTTLS. Com as duas opções, só a porta 465 usa SSL.");
         key(&ContaEmail::Assunto, "Assunto", subject, "Título dos avisos.");
@@ -145,7 +165,7 @@ private:
         Setting& setting = settings.emplace_back();
         setting.group = group;
         setting.section = QString::fromUtf8(texts.section);
-        setting.key = QString::fromUtf8(texts.key);
+        setting.key = setting.caption = QString::fromUtf8(texts.key);
         setting.defaultText = setting.fallbackText = setting.exampleText = QString::fromUtf8(texts.initial);
         setting.help = QString::fromUtf8(texts.help);
         setting.kind = kind;

@@ -28,6 +28,7 @@ struct Setting {
     QString group; ///< The title of its page in the settings form.
     QString section;
     QString key;
+    QString caption; ///< What a form calls it: the key, where that reads well.
     QString defaultText;
     QString help;
     Kind kind = Kind::Text;
@@ -36,8 +37,8 @@ struct Setting {
     int maximum = std::numeric_limits<int>::max();
     /// A number out of range is brought into it, where otherwise it is refused.
     bool isClamped = false;
-    /// The establishment's row replaces it at login, so a form only shows it.
-    bool isFromEstablishment = false;
+    /// Says where the value comes from when that is not the operator, and then a form only shows it.
+    QString origin;
     /// What a value that is not understood gives, and what the example file shows. Both start as the default.
     QString fallbackText;
     QString exampleText;
