@@ -52,11 +52,15 @@ public:
     {
         if (std::ssize(found_) == mostRows)
             return;
+        const auto earlier = std::ssize(found_);
         for (const R& row : table_.select(scope_ && where, order, mostRows)) {
             QStringList cells = cells_(row);
             if (std::ssize(found_) < mostRows && std::ranges::find(found_, cells) == found_.end())
                 found_.push_back(std::move(cells));
         }
+        // The index puts every accented letter after Z.
+        std::ranges::stable_sort(found_.begin() + earlier, found_.end(), {},
+                                 [](const QStringList& cells) { return platform::removeAccents(cells[1]); });
     }
 
     Found thenByName(data::Column<R, QString> name, const QString& text, Depth depth)

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 
 namespace widgets {
 namespace {
@@ -17,18 +18,43 @@ int present(QDialog& box, const QString& title)
     return box.exec();
 }
 
+/// In the skin's colours, which the style's own icons ignore.
+void setSign(QMessageBox& box, QChar sign)
+{
+    const QRect disc(0, 0, 44, 44);
+    QPixmap picture(disc.size() * box.devicePixelRatio());
+    picture.setDevicePixelRatio(box.devicePixelRatio());
+    picture.fill(Qt::transparent);
+    QFont font = box.font();
+    font.setPixelSize(28);
+    font.setBold(true);
+
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(box.palette().highlight());
+    painter.drawEllipse(disc);
+    painter.setPen(box.palette().highlightedText().color());
+    painter.setFont(font);
+    painter.drawText(disc, Qt::AlignCenter, sign);
+    painter.end();
+    box.setIconPixmap(picture);
+}
+
 } // namespace
 
 void showMessage(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Information, {}, text, QMessageBox::Ok, frontWindow());
+    QMessageBox box(QMessageBox::NoIcon, {}, text, QMessageBox::Ok, frontWindow());
+    setSign(box, u'i');
     box.setTextFormat(Qt::PlainText);
     present(box, title);
 }
 
 bool askYesNo(const QString& text, const QString& title, Answer preselected)
 {
-    QMessageBox box(QMessageBox::Question, {}, text, QMessageBox::Yes | QMessageBox::No, frontWindow());
+    QMessageBox box(QMessageBox::NoIcon, {}, text, QMessageBox::Yes | QMessageBox::No, frontWindow());
+    setSign(box, u'?');
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(preselected == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);

@@ -38,6 +38,11 @@ std::optional<bool> isFiscalLinkUp(const station::TG& g)
     return state.SefazOnLine;
 }
 
+QString stageInWords(const QString& stage)
+{
+    return stage == issuing::ThreadContingencias::pronto ? stage + u" Em espera"_s : stage;
+}
+
 } // namespace
 
 Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
@@ -136,9 +141,9 @@ void Tfrm_Menu::startTimers()
 
     ui_->lbl_Envio->setVisible(!g_.sessao.SAT);
     ui_->lbl_Contingencia->setVisible(!g_.sessao.SAT);
-    ui_->lbl_Contingencia->setText(contingency_.stage());
+    ui_->lbl_Contingencia->setText(stageInWords(contingency_.stage()));
     contingency_.onStage = [this] {
-        ui_->lbl_Contingencia->setText(contingency_.stage());
+        ui_->lbl_Contingencia->setText(stageInWords(contingency_.stage()));
         if (!contingency_.isRunning())
             run([this] { showPassResult(); });
     };
