@@ -1,5 +1,6 @@
 #include "issuing/document_rules.h"
 
+#include "nfe/xml/xml_text.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -38,6 +39,23 @@ void refusingAs(const QString& prefix, const std::function<void()>& fill)
     } catch (const platform::ConversionError& error) {
         throw Refusal(prefix + error.message());
     }
+}
+
+void cleanTexts(data::Record& row)
+{
+    for (int position = 0; position < row.values().size(); ++position) {
+        if (const QString* text = std::get_if<QString>(&row.values()[position]))
+            row.setValue(position, nfe::schemaText(*text));
+    }
+}
+
+void cleanSaleTexts(data::RegistroVenda& sale)
+{
+    cleanTexts(sale.header);
+    std::ranges::for_each(sale.items, cleanTexts);
+    std::ranges::for_each(sale.grid, cleanTexts);
+    std::ranges::for_each(sale.cards, cleanTexts);
+    std::ranges::for_each(sale.tef, cleanTexts);
 }
 
 nfe::TOrig origemOf(const QString& code)

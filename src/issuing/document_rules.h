@@ -16,6 +16,10 @@ class Refusal : public platform::Error {
 /// Runs `fill`. A `ConversionError` becomes a `Refusal` that reads `prefix` and then that error's text.
 void refusingAs(const QString& prefix, const std::function<void()>& fill);
 
+/// Replaces the characters that a fiscal document cannot carry, which one pasted description would bring.
+void cleanTexts(data::Record& row);
+void cleanSaleTexts(data::RegistroVenda& sale);
+
 // Each reads a number, and throws `ConversionError` for anything else. A number that is not a code of the table gives
 // the member with which the document's field starts.
 nfe::TOrig origemOf(const QString& code);

@@ -69,6 +69,16 @@ TEST(Apportionment, ASecondAttemptKeepsNothingOfTheFirstAndSkipsCancelledItems)
     EXPECT_EQ(sale.header[VEN_VLR_TOTAL_ICMS], 9.72_brl);
 }
 
+TEST(Apportionment, WeighsAnItemByWhatItsOwnDiscountLeaves)
+{
+    RegistroVenda sale = saleOf({100_brl, 50_brl}, VEN_VLR_DESCONTO, 10_brl, u"SAT"_s);
+    computeItem(sale.items[0].set(ITV_VLR_DESCONTO, 50_brl), sale.header);
+    computeHeader(sale);
+    RateiaDescontoAcrescimo(sale);
+    EXPECT_THAT(columnValues(sale, ITV_VLR_DESCONTO_RATEIO), ElementsAre(5_brl, 5_brl));
+    EXPECT_THAT(columnValues(sale, ITV_VLR_BASE_ICMS), ElementsAre(45_brl, 45_brl));
+}
+
 TEST(Apportionment, ScalesTheTaxesOfACFeOnlyOnce)
 {
     RegistroVenda sale = saleOf({10_brl, 90_brl}, VEN_VLR_DESCONTO, 10_brl, u"SAT"_s);

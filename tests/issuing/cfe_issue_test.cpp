@@ -111,6 +111,23 @@ TEST_F(CFeIssue, TheCouponIsWorthWhatTheCustomerPays)
     EXPECT_TRUE(header()[VEN_W14_VISS].isPositive());
 }
 
+TEST_F(CFeIssue, APastedDescriptionIsSentInPlainCharacters)
+{
+    sale().saveItem(sell(banana).set(ITV_DESCRICAO, u"BANANA – D’AGUA"_s));
+    payCash();
+    ASSERT_TRUE(closeSale());
+    EXPECT_EQ(g.SAT.CFe.det[1].prod.xProd, u"BANANA - D'AGUA"_s);
+}
+
+TEST_F(CFeIssue, TicketsFollowTheCoupon)
+{
+    g.config.ImprimeTicketProduto = true;
+    sell(cafe, 2.5_brl);
+    payCash();
+    ASSERT_TRUE(closeSale());
+    EXPECT_EQ(takePrinted().count(u"TORRADO"_s), 3) << "the coupon's line and two tickets";
+}
+
 TEST_F(CFeIssue, ARefusedSaleStaysOpenAndCanBeSentAgain)
 {
     device.change([](auto& switches) { switches.block = sat_device::Block::Sefaz; });
@@ -177,6 +194,32 @@ TEST_F(CFeIssue, AnUnknownOutcomeOutlivesARestartAndHoldsTheSale)
     expectOneStoredCoupon();
     EXPECT_EQ(stored(u"000123"_s).header[VEN_VENDA_CANCELADA], u"N"_s);
     EXPECT_EQ(sales(), 1);
+}
+
+TEST(CFeSession, ARecoveredSaleIsStoredWithItsSharesAndItsScaledTaxes)
+{
+    const struct {
+        Currency discount, surcharge, base, icms;
+    } cases[] = {{1_brl, {}, 9_brl, 1.62_brl}, {{}, 1_brl, 11_brl, 1.98_brl}, {3_brl, 1_brl, 8_brl, 1.44_brl}};
+    for (const auto& c : cases) {
+        SatTill till;
+        till.sale().edit([&](data::RegistroVenda& rows) {
+            rows.header.set(VEN_VLR_DESCONTO, c.discount).set(VEN_VLR_ACRESCIMO, c.surcharge);
+            rows.items[0].set(ITV_VLR_BASE_ICMS, 10_brl).set(ITV_VLR_ICMS, 1.80_brl);
+        });
+        till.payCash();
+        till.closeWithoutAnswer(Fault::SilentAfterIssuing);
+        till.recover();
+        till.prompts.expectMessage(alreadyIssued);
+        ASSERT_EQ(issuing::ConsultaSessaoPendente(till.g), PendingSession::Issued);
+        till.recover();
+
+        const data::RegistroVenda rows = till.stored(u"000123"_s);
+        EXPECT_EQ(rows.sum(ITV_VLR_DESCONTO_RATEIO), c.discount);
+        EXPECT_EQ(rows.sum(ITV_VLR_ACRESCIMO_RATEIO), c.surcharge);
+        EXPECT_EQ(rows.header[VEN_VLR_BASE_ICMS], c.base);
+        EXPECT_EQ(rows.header[VEN_VLR_TOTAL_ICMS], c.icms);
+    }
 }
 
 TEST_F(CFeIssue, AnEarlierSalesCouponUnderTheSameSessionIsNotAdopted)

@@ -294,6 +294,10 @@ TEST_F(Contingency, LeavesAloneWhatIsNotItsOwn)
     EXPECT_EQ(pass(), 0);
 
     alter(second, {VEN_SERIE.to(demo::caixa)});
+    g.config.Ambiente = g.config.producao;
+    EXPECT_EQ(pass(), 0);
+
+    g.config.Ambiente = g.config.homologacao;
     advance(61 * 24h);
     EXPECT_EQ(pass(), 0);
     EXPECT_THAT(logText(), Not(Has(u"Notas processadas"_s)));

@@ -21,7 +21,7 @@ void writeShares(const Items& items, const Venda& header, Remainder remainder)
 {
     std::vector<Currency> totals;
     for (const ItemVenda* item : items)
-        totals.push_back((*item)[ITV_VLR_TOTAL]);
+        totals.push_back(netOf(*item));
     for (const auto& [amount, share] : {std::pair(VEN_VLR_DESCONTO, ITV_VLR_DESCONTO_RATEIO),
                                         std::pair(VEN_VLR_ACRESCIMO, ITV_VLR_ACRESCIMO_RATEIO)}) {
         const std::vector<Currency> shares = apportion(header[amount], totals, header[VEN_VLR_ITENS], remainder);
@@ -34,8 +34,7 @@ void scaleTaxes(ItemVenda& item, const Venda& header)
 {
     const Currency change = header[VEN_VLR_ACRESCIMO] - header[VEN_VLR_DESCONTO];
     if (!item[ITV_VLR_ICMS].isZero())
-        item.set(ITV_VLR_BASE_ICMS,
-                 item[ITV_VLR_TOTAL] + item[ITV_VLR_ACRESCIMO_RATEIO] - item[ITV_VLR_DESCONTO_RATEIO]);
+        item.set(ITV_VLR_BASE_ICMS, chargedFor(item));
     for (const auto tax : {ITV_VLR_ICMS, ITV_VLR_ISS})
         item.set(tax, (item[tax] + item[tax].share(change, header[VEN_VLR_ITENS], 2)).abs());
 }

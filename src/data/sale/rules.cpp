@@ -34,24 +34,9 @@ Currency reducedBy(Currency base, Currency percentage)
     return base.percent(100_brl - percentage, 2);
 }
 
-/// With the item's own surcharge and discount.
-Currency netOf(const ItemVenda& item)
-{
-    return item[ITV_VLR_TOTAL] + item[ITV_VLR_ACRESCIMO] - item[ITV_VLR_DESCONTO];
-}
-
-/// With its share of the sale's too.
-Currency chargedFor(const ItemVenda& item)
-{
-    return Arredonda(netOf(item) + item[ITV_VLR_ACRESCIMO_RATEIO] - item[ITV_VLR_DESCONTO_RATEIO]);
-}
-
 void copyEmitter(Venda& header, const Estabelecimento& establishment)
 {
     const auto number = [&](auto column) { return platform::parseInteger(establishment[column]).value_or(0); };
-    // A document can only take off its total an exemption that it states.
-    const bool deductsExemption = establishment[ESR_DEDUZ_ICMSDESON_TOTALNF] == u"S" &&
-                                  establishment[ESR_NT_VALIDA_DESONERACAO].trimmed() == u"S";
     header.set(VEN_B02_CUF, number(ESR_CUF))
         .set(VEN_C02_CNPJ, platform::SomenteNumeros(establishment[ESR_CNPJ]))
         .set(VEN_C03_XNOME, establishment[ESR_DESCRICAO])
@@ -61,7 +46,7 @@ void copyEmitter(Venda& header, const Estabelecimento& establishment)
         .set(VEN_C15_CREGTRIBISSQN, number(ESR_CREGTRIBISSQN))
         .set(VEN_C16_INDRATISSQN, establishment[ESR_INDRATISSQN])
         .set(VEN_ALIQUOTA_ICMS_UF, establishment[ESR_ALIQUOTA_ICMS_UF])
-        .set(VEN_DEDUZ_ICMSDESON_TOTALNF, yesNo(deductsExemption))
+        .set(VEN_DEDUZ_ICMSDESON_TOTALNF, yesNo(establishment[ESR_DEDUZ_ICMSDESON_TOTALNF] == u"S"))
         .set(VEN_DESPESA_SOMA_BASE_PISCOFINS, yesNo(establishment[ESR_DESPESA_SOMA_BASE_PISCOFINS] != u"N"))
         .set(VEN_ICMS_DEDUZ_BASE_PISCOFINS, yesNo(establishment[ESR_ICMS_DEDUZ_BASE_PISCOFINS] == u"S"));
 }
@@ -323,6 +308,16 @@ ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity
 Currency CalculaTotalItem(Currency quantity, Currency price, Currency addend)
 {
     return Arredonda(quantity.times(price, 2) + addend);
+}
+
+Currency netOf(const ItemVenda& item)
+{
+    return item[ITV_VLR_TOTAL] + item[ITV_VLR_ACRESCIMO] - item[ITV_VLR_DESCONTO];
+}
+
+Currency chargedFor(const ItemVenda& item)
+{
+    return Arredonda(netOf(item) + item[ITV_VLR_ACRESCIMO_RATEIO] - item[ITV_VLR_DESCONTO_RATEIO]);
 }
 
 void computeItem(ItemVenda& item, const Venda& header)

@@ -45,6 +45,10 @@ ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity
 
 /// Quantity × price + addend, rounded to cents.
 Currency CalculaTotalItem(Currency quantity, Currency price, Currency addend = {});
+/// An item's total with its own surcharge and discount.
+Currency netOf(const ItemVenda& item);
+/// With its share of the sale's too.
+Currency chargedFor(const ItemVenda& item);
 
 /// The item's save rule: ITV_VLR_TOTAL, the approximate taxes, and the three calculations below.
 /// `VendaAtual::saveItem` applies it.

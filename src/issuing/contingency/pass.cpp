@@ -75,8 +75,13 @@ std::vector<Venda> ContingencyPass::CarregaCandidatas(const data::Where<Venda>& 
                                          (VEN_NR_PROTOCOLO == QString() || VEN_NR_CCF != QString()) &&
                                          VEN_VENDA_ENCERRADA == u"S"_s && VEN_NOTA_REJEITADA != u"S"_s &&
                                          !VEN_SERIE.startingWith(u"P"_s) && VEN_DT_EMISSAO >= since;
+    // The other environment would reject a good note, and void a number that it has never seen.
+    const station::ConfiguracaoPDV& config = station_.config;
+    const data::Where<Venda> ofThisEnvironment =
+        VEN_B10_TPAMB != (config.emHomologacao() ? config.producao : config.homologacao);
     try {
-        return dm_.read().select(unsettled && candidates, {VEN_DT_EMISSAO, VEN_NUMERO}, notesPerStage);
+        return dm_.read().select(unsettled && ofThisEnvironment && candidates, {VEN_DT_EMISSAO, VEN_NUMERO},
+                                 notesPerStage);
     } catch (const platform::Error& error) {
         GravaLogThread(errorPrefix + u"Falha ao carregar dados para a thread. "_s + error.message());
         return {};

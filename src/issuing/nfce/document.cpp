@@ -18,22 +18,10 @@ using platform::isBlank;
 
 namespace {
 
-void cleanTexts(data::Record& row)
-{
-    for (int position = 0; position < row.values().size(); ++position) {
-        if (const QString* text = std::get_if<QString>(&row.values()[position]))
-            row.setValue(position, nfe::schemaText(*text));
-    }
-}
-
 NFCeSources withCleanTexts(NFCeSources sources)
 {
     cleanTexts(sources.establishment);
-    cleanTexts(sources.sale.header);
-    std::ranges::for_each(sources.sale.items, cleanTexts);
-    std::ranges::for_each(sources.sale.grid, cleanTexts);
-    std::ranges::for_each(sources.sale.cards, cleanTexts);
-    std::ranges::for_each(sources.sale.tef, cleanTexts);
+    cleanSaleTexts(sources.sale);
     sources.text = nfe::schemaText(sources.text);
     return sources;
 }

@@ -22,7 +22,7 @@ struct CFeOptions {
 };
 
 /// Adds the sale to a document that `InicializaCFe` prepared. Throws `Refusal`.
-void fillCFe(sat::TCFe& cfe, const data::RegistroVenda& sale, const CFeOptions& options);
+void fillCFe(sat::TCFe& cfe, data::RegistroVenda sale, const CFeOptions& options);
 
 /// Closes the sale with the identification, the emitter and the values of its issued document.
 void recordCFe(data::RegistroVenda& sale, const sat::TCFe& cfe);

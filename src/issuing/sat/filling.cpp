@@ -1,6 +1,7 @@
 // `fillCFe`: the data that the device is sent.
 #include "issuing/document_rules.h"
 #include "issuing/sat/document.h"
+#include "nfe/xml/xml_text.h"
 #include "platform/text.h"
 #include "sat/cfe/cfe.h"
 
@@ -180,15 +181,16 @@ std::vector<Payment> paymentsOf(const data::RegistroVenda& sale, const CFeOption
 
 } // namespace
 
-void fillCFe(sat::TCFe& cfe, const data::RegistroVenda& sale, const CFeOptions& options)
+void fillCFe(sat::TCFe& cfe, data::RegistroVenda sale, const CFeOptions& options)
 {
+    cleanSaleTexts(sale);
     fillParties(cfe, sale.header);
     fillTotal(cfe.total, sale.header);
     for (const ItemVenda& item : sale.liveItems())
         addItem(cfe, item, options);
     for (const Payment& payment : paymentsOf(sale, options))
         cfe.pgto.New() = payment;
-    cfe.infAdic.infCpl = options.mensagem;
+    cfe.infAdic.infCpl = nfe::schemaText(options.mensagem);
 }
 
 } // namespace issuing

@@ -66,7 +66,8 @@ void recordTotals(Venda& header, const sat::TTotal& total)
         .set(VEN_VLR_TOTAL_IF, total.vCFe);
 }
 
-void recordItem(ItemVenda& item, const sat::TDetCollectionItem& det, const Venda& header)
+/// The sale's own share columns are left to `RateiaDescontoAcrescimo`, which takes filled ones for its work done.
+void recordItem(ItemVenda& item, const sat::TDetCollectionItem& det)
 {
     const sat::TImposto& taxes = det.imposto;
     item.set(ITV_I10_VPROD, det.prod.vProd)
@@ -80,9 +81,6 @@ void recordItem(ItemVenda& item, const sat::TDetCollectionItem& det, const Venda
         .set(ITV_T06_VCOFINS_COFINSST, taxes.COFINSST.vCOFINS)
         .set(ITV_U03_VBC_ISSQN, taxes.ISSQN.vBC)
         .set(ITV_U05_VISSQN, taxes.ISSQN.vISSQN);
-    // Of a discount together with a surcharge the device saw only the difference, so the sale's own shares stand.
-    if (header[VEN_VLR_DESCONTO].isZero() || header[VEN_VLR_ACRESCIMO].isZero())
-        item.set(ITV_VLR_DESCONTO_RATEIO, det.prod.vRatDesc).set(ITV_VLR_ACRESCIMO_RATEIO, det.prod.vRatAcr);
 }
 
 } // namespace
@@ -104,7 +102,7 @@ void recordCFe(data::RegistroVenda& sale, const sat::TCFe& cfe)
             return row[ITV_CODIGO_IMP] == order && row[ITV_CODIGO] == det.prod.cProd;
         });
         if (item != sale.items.end())
-            recordItem(*item, det, sale.header);
+            recordItem(*item, det);
     }
 }
 
