@@ -2,12 +2,12 @@
 
 #include "dialogs/entry_dialogs.h"
 #include "sale/payment/payment_screen.h"
+#include "sale/screen/item_list.h"
 #include "sale/screen/sale_screen.h"
 #include "shell/menu/menu.h"
 #include "shell/start/login.h"
 
 #include <QAbstractButton>
-#include <QListWidget>
 
 namespace cashier {
 
@@ -75,10 +75,10 @@ bool isSelling(const QWidget& saleScreen)
 
 QStringList listed(const QWidget& saleScreen)
 {
-    const auto* list = saleScreen.findChild<QListWidget*>(u"memo_Itens"_s);
+    const auto* list = saleScreen.findChild<QWidget*>(u"memo_Itens"_s);
     QStringList rows;
-    for (int row = 0; row < list->count(); ++row)
-        rows << list->item(row)->text().simplified();
+    for (const QString& text : dynamic_cast<const sale::ItemList&>(*list).texts())
+        rows << text.simplified();
     return rows;
 }
 

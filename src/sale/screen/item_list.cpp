@@ -1,15 +1,36 @@
 #include "sale/screen/item_list.h"
 
+#include <QPaintEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QScrollBar>
+#include <QTextLayout>
 
 namespace sale {
 namespace {
 
-/// Only an item's row has them.
-enum Role { Ordem = Qt::UserRole, Head, Descricao, Tail, Calculo, Total, Struck };
-
 constexpr int sideMargin = 12;
+constexpr int markWidth = 4;
+
+QColor faded(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+QFont emboldened(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+QTextLine singleLine(QTextLayout& layout, const QString& text)
+{
+    layout.setText(text);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
 
 /// Writes pieces of text one after another along a line, shortening whatever does not fit.
 struct LineWriter {
@@ -18,130 +39,152 @@ struct LineWriter {
 
     void write(const QString& text, const QFont& font, const QColor& colour, Qt::Alignment side = Qt::AlignLeft)
     {
+        // Measured and drawn from one layout, because shaping a text costs more than drawing it.
         const QFontMetrics metrics(font);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, room.width());
-        painter.setFont(font);
+        QTextLayout layout({}, font);
+        layout.setCacheEnabled(true);
+        QTextLine line = singleLine(layout, text);
+        if (line.naturalTextWidth() > room.width())
+            line = singleLine(layout, metrics.elidedText(text, Qt::ElideRight, room.width()));
+
+        const int width = qRound(line.naturalTextWidth());
+        const int left = side == Qt::AlignLeft ? room.left() : room.right() + 1 - width;
         painter.setPen(colour);
-        painter.drawText(room, side | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        line.draw(&painter, QPoint(left, room.top() + (room.height() - metrics.height()) / 2));
         if (side == Qt::AlignLeft)
-            room.setLeft(room.left() + metrics.horizontalAdvance(shown + u' '));
-    }
-};
-
-class ReceiptRow : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {0, option.fontMetrics.height() * 3};
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        painter->save();
-        paintBackground(*painter, option, index);
-        const int padding = option.fontMetrics.height() / 3;
-        const QRect room = option.rect.adjusted(sideMargin, padding, -sideMargin, -padding);
-        if (index.data(Ordem).isValid()) {
-            paintItem(*painter, room, option, index);
-        } else {
-            QFont bold = option.font;
-            bold.setBold(true);
-            LineWriter{*painter, room}.write(index.data().toString(), bold, option.palette.brightText().color());
-        }
-        painter->restore();
-    }
-
-private:
-    static void paintBackground(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index)
-    {
-        QColor accent = option.palette.link().color();
-        if (index.row() + 1 == index.model()->rowCount()) {
-            painter.fillRect(option.rect.adjusted(0, 0, 4 - option.rect.width(), 0), accent);
-            accent.setAlpha(30);
-            painter.fillRect(option.rect, accent);
-        }
-        QColor rule = option.palette.text().color();
-        rule.setAlpha(28);
-        painter.fillRect(option.rect.adjusted(0, 0, 0, 1 - option.rect.height()), rule);
-    }
-
-    static void paintItem(QPainter& painter, QRect room, const QStyleOptionViewItem& option, const QModelIndex& index)
-    {
-        const auto text = [&](Role role) { return index.data(role).toString(); };
-        QFont plain = option.font;
-        plain.setStrikeOut(index.data(Struck).toBool());
-        QFont bold = plain;
-        bold.setBold(true);
-        QColor muted = option.palette.text().color();
-        muted.setAlpha(165);
-        const QColor strong = plain.strikeOut() ? muted : option.palette.text().color();
-
-        room.setHeight(room.height() / 2);
-        LineWriter first{painter, room};
-        first.write(text(Head), plain, muted);
-        first.write(text(Descricao).trimmed(), bold, strong);
-        first.write(text(Tail).trimmed(), plain, muted);
-        LineWriter second{painter, room.translated(0, room.height())};
-        second.room.setLeft(room.left() + option.fontMetrics.horizontalAdvance(u"0000 - "_s));
-        second.write(text(Total).trimmed(), bold, strong, Qt::AlignRight);
-        second.write(text(Calculo).simplified(), plain, strong);
+            room.setLeft(left + width + metrics.horizontalAdvance(u' '));
     }
 };
 
 } // namespace
 
-ItemList::ItemList(QWidget* parent) : QListWidget(parent)
+ItemList::ItemList(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setItemDelegate(new ReceiptRow(this));
-    setUniformItemSizes(true);
-    setSelectionMode(NoSelection);
-    setVerticalScrollMode(ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only an opaque widget scrolls by moving what it has already painted.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ItemList::append(const ListedItem& item)
 {
-    auto* row = new QListWidgetItem(item.head + item.descricao + item.tail + u'\n' + item.calculo + item.total);
-    for (const auto& [role, text] : {std::pair(Ordem, item.ordem),
-                                     {Head, item.head},
-                                     {Descricao, item.descricao},
-                                     {Tail, item.tail},
-                                     {Calculo, item.calculo},
-                                     {Total, item.total}})
-        row->setData(role, text);
-    appendRow(row);
+    appendRow({item});
 }
 
 void ItemList::appendCancellation(const QString& orderNumber)
 {
-    for (int row = 0; row < count(); ++row) {
-        if (item(row)->data(Ordem) == orderNumber)
-            item(row)->setData(Struck, true);
-    }
-    appendRow(new QListWidgetItem(u"**** CANCELADO ITEM: "_s + orderNumber));
+    for (Row& row : rows_)
+        row.isStruck = row.isStruck || row.item.ordem == orderNumber;
+    appendRow({.notice = u"**** CANCELADO ITEM: "_s + orderNumber});
+    viewport()->update();
+}
+
+void ItemList::clear()
+{
+    rows_.clear();
+    showEnd();
+    viewport()->update();
+}
+
+QStringList ItemList::texts() const
+{
+    QStringList texts;
+    for (const auto& [item, isStruck, notice] : rows_)
+        texts << (notice.isEmpty() ? item.head + item.descricao + item.tail + u'\n' + item.calculo + item.total
+                                   : notice);
+    return texts;
+}
+
+void ItemList::appendRow(Row row)
+{
+    rows_ << std::move(row);
+    showEnd();
+    // The row before loses its mark, and the first one replaces the text of an empty list.
+    const qsizetype last = rows_.size() - 1;
+    viewport()->update(last == 0 ? viewport()->rect() : rectOf(last - 1) | rectOf(last));
+}
+
+void ItemList::showEnd()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setSingleStep(rowHeight());
+    bar->setPageStep(viewport()->height());
+    bar->setMaximum(std::max(int(rows_.size()) * rowHeight() - viewport()->height(), 0));
+    bar->setValue(bar->maximum());
+}
+
+int ItemList::rowHeight() const
+{
+    return fontMetrics().height() * 3;
+}
+
+QRect ItemList::rectOf(qsizetype row) const
+{
+    return {0, int(row) * rowHeight() - verticalScrollBar()->value(), viewport()->width(), rowHeight()};
+}
+
+void ItemList::resizeEvent(QResizeEvent*)
+{
+    showEnd();
+}
+
+void ItemList::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showEnd();
+}
+
+void ItemList::scrollContentsBy(int dx, int dy)
+{
+    viewport()->scroll(dx, dy);
 }
 
 void ItemList::paintEvent(QPaintEvent* event)
 {
-    if (count() > 0)
-        return QListWidget::paintEvent(event);
     QPainter painter(viewport());
-    painter.setPen(palette().placeholderText().color());
-    painter.drawText(viewport()->rect(), Qt::AlignCenter, u"Os itens da venda aparecem aqui."_s);
+    painter.fillRect(event->rect(), palette().base());
+    if (rows_.isEmpty()) {
+        painter.setPen(palette().placeholderText().color());
+        painter.drawText(viewport()->rect(), Qt::AlignCenter, u"Os itens da venda aparecem aqui."_s);
+    }
+    const QRect exposed = event->rect().translated(0, verticalScrollBar()->value());
+    for (int row = exposed.top() / rowHeight(); row <= exposed.bottom() / rowHeight() && row < rows_.size(); ++row)
+        paintRow(painter, row);
 }
 
-void ItemList::resizeEvent(QResizeEvent* event)
+void ItemList::paintRow(QPainter& painter, qsizetype row) const
 {
-    QListWidget::resizeEvent(event);
-    scrollToBottom();
+    const QRect rect = rectOf(row);
+    if (row == rows_.size() - 1) {
+        painter.fillRect(rect, faded(palette().link().color(), 30));
+        painter.fillRect(0, rect.top(), markWidth, rect.height(), palette().link());
+    }
+    painter.fillRect(0, rect.top(), rect.width(), 1, faded(palette().text().color(), 28));
+
+    const int padding = fontMetrics().height() / 3;
+    const QRect room = rect.adjusted(sideMargin, padding, -sideMargin, -padding);
+    if (rows_[row].notice.isEmpty())
+        paintItem(painter, room, rows_[row]);
+    else
+        LineWriter{painter, room}.write(rows_[row].notice, emboldened(font()), palette().brightText().color());
 }
 
-void ItemList::appendRow(QListWidgetItem* row)
+void ItemList::paintItem(QPainter& painter, QRect room, const Row& row) const
 {
-    addItem(row);
-    scrollToBottom();
+    QFont plain = font();
+    plain.setStrikeOut(row.isStruck);
+    const QFont bold = emboldened(plain);
+    const QColor muted = faded(palette().text().color(), 165);
+    const QColor strong = row.isStruck ? muted : palette().text().color();
+
+    room.setHeight(room.height() / 2);
+    LineWriter first{painter, room};
+    first.write(row.item.head, plain, muted);
+    first.write(row.item.descricao.trimmed(), bold, strong);
+    first.write(row.item.tail.trimmed(), plain, muted);
+    LineWriter second{painter, room.translated(0, room.height())};
+    second.room.setLeft(room.left() + fontMetrics().horizontalAdvance(u"0000 - "_s));
+    second.write(row.item.total.trimmed(), bold, strong, Qt::AlignRight);
+    second.write(row.item.calculo.simplified(), plain, strong);
 }
 
 } // namespace sale
