@@ -68,7 +68,8 @@ void LimpaTelaVenda(Checkout& checkout);
 Currency checkCashLimit(Checkout& checkout);
 
 /// Takes a sale that has ended off the screen, after sending it. What cannot be sent now stays in the local files, and
-/// goes before the next sale.
+/// goes before the next sale; but an NFC-e that the database refuses stays on the screen, for the next key to try
+/// again.
 void releaseSale(Checkout& checkout);
 
 /// Throws `Abort` when the sale on the screen may have a CF-e, or turns out to have ended, which also releases it.

@@ -34,8 +34,11 @@ void HeaderFields::add(QLineEdit* field, data::Column<data::Venda, QString> colu
 
 void HeaderFields::show(const data::Venda& header) const
 {
-    for (const auto& [field, column] : fields_)
+    for (const auto& [field, column] : fields_) {
+        // A registered customer's text may be longer than what can be typed, and must not be cut.
+        field->setMaxLength(std::max(field->maxLength(), static_cast<int>(header[column].size())));
         field->setText(header[column]);
+    }
 }
 
 data::Venda HeaderFields::read(data::Venda header) const

@@ -64,6 +64,16 @@ TEST_F(Customer, ARegisteredOneFillsTheSaleAndOnlyAManagerReplacesIt)
     EXPECT_EQ(header()[VEN_PERC_DESCONTO], 0_brl);
 }
 
+TEST_F(Customer, ARegisteredTextLongerThanItsFieldIsNotCut)
+{
+    change(CLR_CODIGO == padaria.code,
+           {CLR_INSCRICAO_ESTADUAL.to(u"110.042.490.114"_s), CLR_ENDERECO_NUMERO.to(u"KM 1205"_s)});
+    startSale();
+    identify(padaria);
+    EXPECT_EQ(header()[VEN_INSC_RG], u"110.042.490.114"_s);
+    EXPECT_EQ(header()[VEN_ENDERECO_NUMERO], u"KM 1205"_s);
+}
+
 TEST_F(Customer, AFinalConsumerMayGiveANameADocumentAndAnAddress)
 {
     startSale();

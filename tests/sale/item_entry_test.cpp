@@ -1,5 +1,9 @@
+#include "cashier/cashier.h"
 #include "lane/lane.h"
+#include "sale/customer/customer_dialog.h"
 #include "sale/items/item_dialogs.h"
+
+#include <QFile>
 
 namespace {
 
@@ -283,6 +287,37 @@ TEST_F(ItemEntry, AMixSellsItsComponentsAndEqualItemsMayShareARow)
     EXPECT_EQ(total(), u"62,00"_s);
 }
 
+TEST_F(ItemEntry, SharingARowLosesNoSerialNumber)
+{
+    g.config.AgruparItens = true;
+    startSale();
+    for (const QString& serial : {u"A1"_s, u"B2"_s}) {
+        scan(liquidificador);
+        cashier.expectInput(u"Digite o Número de Série"_s, serial);
+    }
+    EXPECT_EQ(items().front()[ITV_NUMERO_SERIE], u"A1"_s);
+    EXPECT_EQ(items().back()[ITV_NUMERO_SERIE], u"B2"_s);
+}
+
+TEST_F(ItemEntry, TheFocusMayRestOnTheQuantity)
+{
+    startSale();
+    for (const auto& [mode, afterAKey] : {std::pair(2, u"curedt_Qtd"_s), {3, u"msk_CodigoItem"_s}}) {
+        g.config.FocoTelaVenda = mode;
+        scan(arroz);
+        EXPECT_EQ(cashier.focused(), u"curedt_Qtd"_s);
+        cashier.enter(u"2"_s);
+        scan(arroz);
+        askToCancelItem({});
+        EXPECT_EQ(cashier.focused(), afterAKey);
+        cashier.press(Qt::Key_F4);
+        cashier.expectWindow<sale::Tfrm_InformaCliente>();
+        cashier.press(Qt::Key_F8);
+        EXPECT_EQ(cashier.focused(), u"msk_CodigoItem"_s);
+    }
+    EXPECT_EQ(total(), u"60,00"_s);
+}
+
 TEST_F(ItemEntry, AdmissionsStopAtTheVenuesLimit)
 {
     g.config.ImprimeEtiquetaCatraca = true;
@@ -401,6 +436,48 @@ TEST_F(Devices, TheSerialReaderSellsButNotBehindADialog)
     reader.send(leite.barcode.toLatin1() + '\r');
     cashier.waitUntil([&] { return items().back()[ITV_CODIGO] == leite.code; });
     EXPECT_THAT(listed(), ElementsAre(Has(arroz.code), Has(feijao.code), Has(leite.code)));
+}
+
+TEST_F(Devices, AQueueKeepsScansBehindAMessageButNotBehindTheCustomer)
+{
+    g.config.LeitorFila = true;
+    startSale();
+    cashier.press(Qt::Key_F8);
+    reader.send(cafe.barcode.toLatin1() + '\r');
+    cashier.expectMessage(u"A Venda deve ser Finalizada ou Cancelada."_s);
+    cashier.waitUntil([&] { return items().size() == 1; });
+
+    cashier.press(Qt::Key_F4);
+    cashier.expectWindow<sale::Tfrm_InformaCliente>();
+    reader.send(arroz.barcode.toLatin1() + '\r');
+    cashier.press(Qt::Key_F8);
+    reader.send(leite.barcode.toLatin1() + '\r');
+    cashier.waitUntil([&] { return items().back()[ITV_CODIGO] == leite.code; });
+    EXPECT_THAT(listed(), ElementsAre(Has(cafe.code), Has(leite.code)));
+}
+
+TEST_F(ItemEntry, AnUnpluggedReaderStopsNoPaymentAndWorksOnceItIsBack)
+{
+    g.config.LeitorLigadoNaSerial = true;
+    g.config.LeitorPorta = root.path(u"leitor"_s);
+    const auto isMissed = [&] { return cashier.text(u"lbl_Mensagem1"_s).contains(u"Leitor de Código de Barras"); };
+    openScreen();
+    EXPECT_TRUE(isMissed());
+    g.config.Ambiente = g.config.producao;
+
+    for (const size_t count : {1, 2}) {
+        {
+            servers::Device reader(servers::Device::Link::PseudoTerminal);
+            ASSERT_TRUE(QFile::link(reader.portName(), g.config.LeitorPorta));
+            cashier.waitUntil([&] { return !isMissed(); });
+            reader.send(arroz.barcode.toLatin1() + "\r789");
+            cashier.waitUntil([&] { return items().size() == count; });
+            QFile::remove(g.config.LeitorPorta);
+        }
+        cashier.waitUntil(isMissed);
+    }
+    cashier::openPayment(cashier);
+    EXPECT_THAT(log(), testing::Contains(Has(u"Erro ao Inicializar Portal Serial"_s)).Times(3));
 }
 
 } // namespace

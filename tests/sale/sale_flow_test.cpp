@@ -4,6 +4,7 @@
 #include "lane/lane.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "sefaz/component.h"
 #include "servers/firebird_server.h"
 #include "widgets/theme.h"
 
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -43,6 +45,20 @@ protected:
         cashier.start([&] {
             EXPECT_TRUE(g.sessao.SAT ? issuing::GerarXMLVenda_SAT(g) : issuing::GerarXMLVenda_NFCe(g));
             station::DestravarTecladoGeral(g);
+        });
+    }
+    /// An authorised NFC-e, as a power cut before the answer leaves it.
+    void loseTheAnswer()
+    {
+        startSale();
+        scan(arroz);
+        putCashIn();
+        const data::RegistroVenda unsent = g.DMXML.vendaAtual.sale();
+        issueBehindTheScreen();
+        editHeader([&](data::Venda& row) {
+            const data::Venda sent = std::exchange(row, unsent.header);
+            row.set(VEN_A05_ID, sent[VEN_A05_ID]).set(VEN_XML_GERADO, sent[VEN_XML_GERADO]);
+            row.set(VEN_DT_TRANSMISSAO, clock.today()).set(VEN_ENVIO_INCERTO, u"S"_s);
         });
     }
     void setLastIssued(const QString& number) { change<data::ImpFiscal>({}, {IMP_CRO.to(number)}); }
@@ -101,6 +117,14 @@ TEST_F(SaleFlow, KeysAreAvailableOnlyInTheirState)
     cashier.expectMessage(u"Tecle F9 para Cancelar o Cupom."_s);
 
     cancelSale();
+    // The window manager answers Alt+F4 with a request to close.
+    cashier.start([&] {
+        QWidget* screen = cashier.front();
+        QTest::keyPress(screen->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+        screen->close();
+        QTest::keyRelease(screen->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+    });
+    EXPECT_FALSE(cashier.isFinished());
     cashier.press(Qt::Key_F8);
     EXPECT_TRUE(cashier.isFinished());
 }
@@ -263,17 +287,7 @@ TEST_F(SaleFlow, ASaleOfAnotherDayWorksOnlyNearItsTimeOfDay)
 
 TEST_F(SaleFlow, ATransmittedSaleWaitsForItsQuery)
 {
-    startSale();
-    scan(arroz);
-    putCashIn();
-    const data::RegistroVenda unsent = g.DMXML.vendaAtual.sale();
-    issueBehindTheScreen();
-    // What a power cut before the answer leaves.
-    editHeader([&](data::Venda& row) {
-        const data::Venda sent = std::exchange(row, unsent.header);
-        row.set(VEN_A05_ID, sent[VEN_A05_ID]).set(VEN_XML_GERADO, sent[VEN_XML_GERADO]);
-        row.set(VEN_DT_TRANSMISSAO, clock.today()).set(VEN_ENVIO_INCERTO, u"S"_s);
-    });
+    loseTheAnswer();
     const data::Venda waiting = header();
     crashAndReopen();
     takeOverSale();
@@ -289,6 +303,57 @@ TEST_F(SaleFlow, ATransmittedSaleWaitsForItsQuery)
     EXPECT_FALSE(isSelling());
     EXPECT_EQ(g.DM.read().find(waiting.sameKey()).value()[VEN_STATUS_NFCE], u"100"_s);
     EXPECT_EQ(g.DMXML.moveCash(), 10_brl);
+}
+
+TEST_F(SaleFlow, AQueriedSaleStaysOnTheScreenUntilItIsSavedAndSent)
+{
+    loseTheAnswer();
+    const data::Venda waiting = header();
+    const QString journal = platform::mapPath(u"C:\\Kelm\\Pdv\\Bd\\Venda.cds-journal"_s);
+    platform::removeFile(journal);
+    platform::makeFolder(journal);
+    cashier.press(Qt::Key_F11);
+    EXPECT_THAT(cashier.expectMessage({}), testing::Not(Has(u"Autorizada"_s)));
+    EXPECT_TRUE(isSelling());
+    EXPECT_EQ(header(), waiting);
+    ASSERT_TRUE(QDir().rmdir(journal));
+
+    const auto alterSales = [&](const QString& clause) {
+        g.DM.write([&](data::Transaction& t) { t.execute(u"ALTER TABLE PDV_VENDA "_s + clause); });
+    };
+    alterSales(u"ADD CONSTRAINT REFUSE CHECK (VEN_LIBERADA <> 'S')"_s);
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"NFC-e Autorizada"_s);
+    cashier.expectMessage(u"Erro Durante a Atualização da Retaguarda"_s);
+    scan(feijao);
+    cashier.expectMessage(u"Erro Durante a Atualização da Retaguarda"_s);
+    EXPECT_TRUE(isSelling());
+
+    alterSales(u"DROP CONSTRAINT REFUSE"_s);
+    cashier.press(Qt::Key_F11);
+    EXPECT_FALSE(isSelling());
+    EXPECT_EQ(g.DM.read().find(waiting.sameKey()).value()[VEN_VLR_TOTAL], 10_brl);
+    EXPECT_EQ(g.DMXML.moveCash(), 10_brl);
+}
+
+TEST_F(SaleFlow, AQueryThatFindsTheSaleCancelledEndsItWithoutCash)
+{
+    loseTheAnswer();
+    const data::Venda waiting = header();
+    sefaz::TInfEvento& event = g.NFe.EventoNFe.Evento.New().InfEvento;
+    event.chNFe = waiting[VEN_A05_ID];
+    event.CNPJ = g.emitente.CNPJ;
+    event.dhEvento = clock.now();
+    event.tpEvento = nfe::teCancelamento;
+    event.detEvento.xJust = u"CLIENTE DESISTIU DA COMPRA"_s;
+    event.detEvento.nProt = authority.documents().at(0).protocol;
+    ASSERT_TRUE(g.NFe.EnviarEvento(1));
+
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"NFC-e Cancelada Protocolo: "_s + authority.documents().at(0).cancellationProtocol);
+    EXPECT_FALSE(isSelling());
+    EXPECT_EQ(g.DM.read().find(waiting.sameKey()).value()[VEN_VENDA_CANCELADA], u"S"_s);
+    EXPECT_EQ(g.DMXML.moveCash(), 0_brl);
 }
 
 TEST_F(SaleFlow, AQueryThatFindsNothingReleasesTheSale)

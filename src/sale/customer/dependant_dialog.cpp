@@ -3,6 +3,7 @@
 #include "data/rights.h"
 #include "ui_dependant_dialog.h"
 #include "widgets/system_dialog.h"
+#include "widgets/theme.h"
 
 namespace sale {
 
@@ -14,6 +15,10 @@ Tfrm_ConDependente::Tfrm_ConDependente(std::vector<data::Dependente> dependants,
         new QTreeWidgetItem(ui_->dbg_Dependentes, {dependant[DEP_NOME]});
     ui_->dbg_Dependentes->setCurrentItem(ui_->dbg_Dependentes->topLevelItem(0));
     ui_->dbg_Dependentes->setFocus();
+    // Qt reads a field's mask character only when its style changes.
+    widgets::setRole(ui_->edt_Senha, u"atSigns"_s);
+    QEvent restyled(QEvent::StyleChange);
+    QCoreApplication::sendEvent(ui_->edt_Senha, &restyled);
 
     bindKey(Qt::Key_F7, ui_->btn_Cancelar, [this] { reject(); });
     bindKey(Qt::Key_F8, ui_->btn_Finalizar, [this] {

@@ -6,19 +6,47 @@
 namespace sale {
 
 BarcodeReader::BarcodeReader(const station::ConfiguracaoPDV& config, std::function<void()> onInput)
-    : port_(platform::Port::open(config.LeitorPorta, std::chrono::seconds(2), config.serialDoLeitor())),
+    : portName_(config.LeitorPorta), settings_(config.serialDoLeitor()), onInput_(std::move(onInput)),
       suffix_(suffixBytes(config.LeitorSufixo)), keepsSuffix_(!config.LeitorExcluirSufixo),
       interval_(config.LeitorIntervalo)
 {
-    port_->onInput(std::move(onInput));
+    reconnect(std::chrono::seconds(2));
+}
+
+void BarcodeReader::reconnect(platform::Port::Timeout timeout)
+{
+    port_.reset();
+    // The link to an unplugged device names nothing, and opening it would leave a file in its place.
+    if (platform::portKind(portName_) == platform::PortKind::File) {
+        failure_ = u"A porta %1 não existe."_s.arg(portName_);
+        return;
+    }
+    try {
+        port_ = platform::Port::open(portName_, timeout, settings_);
+        port_->onInput(onInput_);
+        failure_.clear();
+    } catch (const platform::PortError& error) {
+        failure_ = error.message();
+    }
+}
+
+void BarcodeReader::receive()
+{
+    try {
+        if (const QByteArray bytes = port_->readAvailable({}); !bytes.isEmpty()) {
+            partial_ += bytes;
+            silence_.start();
+        }
+    } catch (const platform::PortError& error) {
+        failure_ = error.message();
+        partial_.clear();
+    }
 }
 
 bool BarcodeReader::hasCode()
 {
-    if (const QByteArray bytes = port_->readAvailable({}); !bytes.isEmpty()) {
-        partial_ += bytes;
-        silence_.start();
-    }
+    if (failure_.isEmpty())
+        receive();
     const auto endCodeAt = [&](qsizetype end) {
         // Trimming drops the line feed of a reader that sends more than the suffix that was set.
         const QByteArray code = partial_.left(keepsSuffix_ ? end + suffix_.size() : end).trimmed();

@@ -14,11 +14,16 @@ struct ConfiguracaoPDV;
 
 namespace sale {
 
-/// Failures throw `platform::PortError`.
+/// A reader that is missing, or gets unplugged, throws nothing: it gives no codes, and `failure` says why.
 class BarcodeReader {
 public:
     /// The event loop calls `onInput` whenever bytes arrive.
     BarcodeReader(const station::ConfiguracaoPDV& config, std::function<void()> onInput);
+
+    /// Empty while the reader is connected.
+    const QString& failure() const { return failure_; }
+    /// Opens the port anew. Not to be called from inside `onInput`.
+    void reconnect(platform::Port::Timeout timeout);
 
     /// Whether a whole code waits to be taken. It never blocks.
     bool hasCode();
@@ -28,7 +33,13 @@ public:
     void discard();
 
 private:
+    void receive();
+
+    QString portName_;
+    platform::SerialSettings settings_;
+    std::function<void()> onInput_;
     std::unique_ptr<platform::Port> port_;
+    QString failure_;
     QByteArray suffix_;
     bool keepsSuffix_;
     /// Without a suffix, this much silence ends a code.

@@ -181,6 +181,8 @@ void ConsultaNFCe(Checkout& checkout)
     const auto tell = [&](const QString& text) { g.prompts.ExibeMensagemSimples(text); };
     if (!checkout.isOpen() || !sale.exists())
         return tell(u"Não existe NFC-e para ser consultada."_s);
+    if (!sale.isOpen())
+        return releaseSale(checkout);
     if (sale.header()[VEN_SERIE].startsWith(u'P'))
         return tell(u"Não existe Consulta disponível para documento com série igual a: P"_s);
     if (sale.header()[VEN_DT_TRANSMISSAO].isZero())

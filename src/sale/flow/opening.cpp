@@ -117,12 +117,12 @@ void levelNumbering(Checkout& checkout)
     checkout.isNumberingRefused = false;
 }
 
-QString askDocument(const Checkout& checkout)
+QString openingDocument(const Checkout& checkout, const QString& given)
 {
     station::TG& g = checkout.g;
-    const QString typed = g.config.InformaCpfCnpjAbertura
+    const QString typed = isBlank(given) && g.config.InformaCpfCnpjAbertura
                               ? g.prompts.input(u"Informe o CNPJ/CPF do Cliente"_s, u"CNPJ/CPF:"_s).value_or(QString())
-                              : QString();
+                              : given;
     if (!isBlank(typed) && !platform::ValidaCPFCNPJ(typed)) {
         checkout.step(u"001 - ERRO:   CNPJ/CPF inválido. Abrindo Cupom.. "_s);
         refuse(g.prompts, u"CNPJ/CPF inválido"_s);
@@ -175,7 +175,7 @@ void beginSale(Checkout& checkout, const QString& cpfCnpj)
 {
     station::TG& g = checkout.g;
     g.venda.VendaRecuperada = false;
-    g.venda.CpfCnpjAbertura = isBlank(cpfCnpj) ? askDocument(checkout) : cpfCnpj.trimmed();
+    g.venda.CpfCnpjAbertura = openingDocument(checkout, cpfCnpj);
     LimpaTelaVenda(checkout);
 
     QString number = g.DMXML.vendaAtual.nextNumber();

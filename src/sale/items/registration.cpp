@@ -15,7 +15,6 @@
 namespace sale {
 
 using data::CalculaTotalItem;
-using platform::formatDecimal;
 using station::refuse;
 
 namespace {
@@ -156,6 +155,7 @@ void Registration::settlePrice()
             price_ = withCustomerPrice(price_, item_.Quantidade, *customerPrice, isSat_);
         if (item_.isService() && item_.Codigo.trimmed() == g_.config.CodigoServico.trimmed()) {
             item_.Quantidade = 1_brl;
+            item_.TextoQuantidade.clear();
             price_ = {.unit = checkout_.view.askPrice()};
             if (price_.unit.isZero())
                 throw Abort();
@@ -243,7 +243,7 @@ data::ItemVenda Registration::row(const QString& description) const
     return row;
 }
 
-/// The row that this item adds to, where equal items share one. A row has a single grid entry.
+/// The row that this item adds to, where equal items share one. A row has a single grid entry and serial number.
 const data::ItemVenda* Registration::groupOf() const
 {
     if (!g_.config.AgruparItens || (item_.grade && !isSat_))
@@ -251,6 +251,7 @@ const data::ItemVenda* Registration::groupOf() const
     const data::RegistroVenda& sale = sale_.sale();
     const auto found = std::ranges::find_if(sale.items, [&](const data::ItemVenda& row) {
         return row[ITV_CODIGO] == item_.Codigo && row[ITV_VLR_UNITARIO] == price_.unit && row[ITV_CANCELADO] == u"N" &&
+               row[ITV_NUMERO_SERIE] == item_.NumeroSerie &&
                sale.gridOf(row).value_or(data::GradeItemVenda())[GIV_NUMERACAO] == numeracao();
     });
     return found == sale.items.end() ? nullptr : &*found;
@@ -292,10 +293,7 @@ QString Registration::save()
         data::archivePromotions(g_.DM.environment(), g_.venda.Promocoes, g_.venda.NumeroCupom);
     g_.sessao.Gerente = {};
 
-    const int decimals = g_.config.CasasDecimaisQuantidade;
-    checkout_.view.showSold(listed(g_.config, sold, text, numeracao()), item_.Descricao,
-                            formatDecimal(item_.Quantidade, decimals) + u" x "_s +
-                                formatDecimal(price_.unit, decimals));
+    checkout_.view.showSold(listed(g_.config, sold, text, numeracao()), item_.Descricao, item_.TextoQuantidade);
     checkout_.step(u"Finalizando impressão do item "_s + item_.Codigo);
     return sold[ITV_CODIGO_IMP];
 }

@@ -83,10 +83,10 @@ void Tfrm_Venda::adaptToSettings()
 void Tfrm_Venda::bindKeys()
 {
     bindKey(Qt::Key_F1, ui_->btn_LerPeso, [this] { perform([this] { weigh(); }); });
-    bindSaleKey(Qt::Key_F2, ui_->btn_ConsultaPreco, [this] { pickProduct(); });
-    bindSaleKey(Qt::Key_F3, ui_->btn_ConsultaCH,
-                [this] { consultCheques(checkout_, [this] { showOpenCheques(g_, this); }); });
-    bindSaleKey(Qt::Key_F4, ui_->btn_InformaCliente, [this] {
+    bindDialogKey(Qt::Key_F2, ui_->btn_ConsultaPreco, [this] { pickProduct(); });
+    bindDialogKey(Qt::Key_F3, ui_->btn_ConsultaCH,
+                  [this] { consultCheques(checkout_, [this] { showOpenCheques(g_, this); }); });
+    bindDialogKey(Qt::Key_F4, ui_->btn_InformaCliente, [this] {
         // The key and the button have each a text for an idle screen.
         if (!checkout_.isOpen() && !ui_->btn_InformaCliente->underMouse())
             refuseKey(Qt::Key_F4, u" O Cupom não está aberto."_s);
@@ -128,11 +128,19 @@ void Tfrm_Venda::bindSaleKey(Qt::Key key, QAbstractButton* button, const widgets
 {
     const auto actAndFocus = [this, action] {
         perform(action);
-        // A code that was picked, or refused, waits in its field.
+        // A code that was refused waits in its field.
         if (ui_->msk_CodigoItem->text().isEmpty())
             SelecionaFocoVenda();
     };
     bindKey(key, button, actAndFocus, [this, key] { refuseKey(key); });
+}
+
+void Tfrm_Venda::bindDialogKey(Qt::Key key, QAbstractButton* button, const widgets::Handler& action)
+{
+    bindKey(key, button, [this, action] {
+        perform([&] { withoutReader(action); });
+        focusCode();
+    });
 }
 
 /// However the action ends, the screen then shows the state that it left.
@@ -165,7 +173,7 @@ void Tfrm_Venda::prepare()
         return;
     }
     timer_.start(tickInterval);
-    showCashLimit();
+    widgets::guard([this] { showCashLimit(); });
     if (g_.sessao.SAT)
         issuing::ConfiguraSAT(g_);
     else if (station::LerParametrosEstabelecimento(g_))
@@ -177,7 +185,8 @@ void Tfrm_Venda::checkClose()
 {
     if (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)
         throw Abort();
-    if (checkout_.isOpen()) {
+    // An idle screen lets go even of an unfinished sale: what keeps it from opening may need the settings.
+    if (checkout_.isOpen() && g_.DMXML.vendaAtual.isOpen()) {
         const QString message = u"A Venda deve ser Finalizada ou Cancelada."_s;
         station::refuse(g_.prompts, message, message);
     }
@@ -191,6 +200,7 @@ void Tfrm_Venda::tick()
     ++ticks_;
     showLamp();
     takeScans();
+    watchReader();
     monitorScale();
 }
 
@@ -205,10 +215,11 @@ void Tfrm_Venda::pay()
     preparePayment(checkout_);
     refresh();
 
-    const PaymentEnd end = [&] {
+    PaymentEnd end{};
+    withoutReader([&] {
         const auto paying = raised(g_.PagamentoAberto);
-        return takePayment(g_, this);
-    }();
+        end = takePayment(g_, this);
+    });
     RegistraLogVenda({});
     resetQuantity();
     if (end == PaymentEnd::CameBack)

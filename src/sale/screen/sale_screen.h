@@ -28,6 +28,7 @@ private:
     void adaptToSettings();
     void bindKeys();
     void bindSaleKey(Qt::Key key, QAbstractButton* button, const widgets::Handler& action);
+    void bindDialogKey(Qt::Key key, QAbstractButton* button, const widgets::Handler& action);
     void perform(const widgets::Handler& action);
     [[noreturn]] void refuseKey(Qt::Key key, const QString& reason = {});
     void prepare();
@@ -38,7 +39,9 @@ private:
     // sale_screen_entry.cpp: the fields, the scale and the reader.
     void bindFields();
     void connectDevices();
-    void reportReader(const platform::Error& error);
+    void reportReader();
+    void watchReader();
+    void withoutReader(const widgets::Handler& action);
     void leaveCode();
     bool sellTypedCode();
     void sell(const QString& code);
@@ -88,6 +91,7 @@ private:
     std::optional<Scale> scale_;
     std::optional<BarcodeReader> reader_;
     bool isReaderLost_ = false;
+    bool isReaderOff_ = false;
     /// The quantity came from the scale, and cannot be typed over.
     bool isWeighed_ = false;
     /// What monitoring last saw on the scale.

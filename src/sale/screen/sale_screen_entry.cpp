@@ -17,6 +17,10 @@ namespace {
 /// The values of "Foco da Tela de Venda".
 enum Foco { NoCodigo = 1, NaQuantidade, NaQuantidadeAposItem };
 
+/// For a lost reader. The keyboard waits during a try, which takes any time only on a network port.
+constexpr int ticksBetweenTries = 8;
+constexpr std::chrono::milliseconds patienceOfATry(100);
+
 } // namespace
 
 void Tfrm_Venda::bindFields()
@@ -41,19 +45,44 @@ void Tfrm_Venda::connectDevices()
         g_.prompts.ExibeMensagemSimples(u"Erro ao configurar o PdvBAL, para ler o peso da balança. "_s +
                                         error.message());
     }
-    try {
-        if (g_.config.LeitorLigadoNaSerial)
-            reader_.emplace(g_.config, [this] { takeScans(); });
-    } catch (const platform::PortError& error) {
-        reportReader(error);
+    if (g_.config.LeitorLigadoNaSerial) {
+        reader_.emplace(g_.config, [this] { takeScans(); });
+        reportReader();
     }
 }
 
-void Tfrm_Venda::reportReader(const platform::Error& error)
+/// Tells of a lost reader once, and not at every try to have it back.
+void Tfrm_Venda::reportReader()
 {
-    const QString text = u"Erro ao Inicializar Portal Serial para o Leitor de Código de Barras "_s + error.message();
-    station::GravaLog(g_, u"001 - ERRO:  "_s + text);
-    notice_ = text;
+    const bool isLost = !reader_->failure().isEmpty();
+    if (std::exchange(isReaderLost_, isLost) == isLost)
+        return;
+    notice_.clear();
+    if (isLost) {
+        notice_ = u"Erro ao Inicializar Portal Serial para o Leitor de Código de Barras "_s + reader_->failure();
+        station::GravaLog(g_, u"001 - ERRO:  "_s + notice_);
+    }
+    refresh();
+}
+
+void Tfrm_Venda::watchReader()
+{
+    if (!reader_ || isBusy())
+        return;
+    if (isReaderLost_ && ticks_ % ticksBetweenTries == 0)
+        reader_->reconnect(patienceOfATry);
+    reportReader();
+}
+
+/// Whatever is scanned during the action is dropped, also where the station queues its codes.
+void Tfrm_Venda::withoutReader(const widgets::Handler& action)
+{
+    isReaderOff_ = true;
+    const auto switchOn = qScopeGuard([this] {
+        takeScans();
+        isReaderOff_ = false;
+    });
+    action();
 }
 
 void Tfrm_Venda::leaveCode()
@@ -111,7 +140,6 @@ void Tfrm_Venda::pickProduct()
         ui_->msk_CodigoItem->setText(code);
         showEntryMode(false);
     }
-    focusCode();
 }
 
 void Tfrm_Venda::leaveQuantity()
@@ -160,20 +188,14 @@ void Tfrm_Venda::DefineTipoCodigo()
 
 void Tfrm_Venda::takeScans()
 {
-    if (!reader_ || isReaderLost_)
+    if (!reader_)
         return;
-    try {
-        // Behind a dialog a scan reaches nothing, unless the station queues its codes; behind the payment, never.
-        if (QApplication::activeModalWidget() != this && isBusy() && (!g_.config.LeitorFila || g_.PagamentoAberto))
-            reader_->discard();
-        while (!isBusy() && reader_->hasCode()) {
-            ui_->msk_CodigoItem->setText(*reader_->takeCode());
-            run([this] { perform([this] { sellTypedCode(); }); });
-        }
-    } catch (const platform::PortError& error) {
-        isReaderLost_ = true;
-        reportReader(error);
-        refresh();
+    const bool isBehindDialog = isBusy() && QApplication::activeModalWidget() != this;
+    if (isReaderOff_ || (isBehindDialog && !g_.config.LeitorFila))
+        reader_->discard();
+    while (!isBusy() && reader_->hasCode()) {
+        ui_->msk_CodigoItem->setText(*reader_->takeCode());
+        run([this] { perform([this] { sellTypedCode(); }); });
     }
 }
 
@@ -214,6 +236,8 @@ std::optional<Currency> Tfrm_Venda::weigh()
     QString failure = messageOf(Abort());
     try {
         const Weighing weighing = scale_->read();
+        // Monitoring stops when the scale is unplugged.
+        isMonitoring_ = g_.config.MonitoraBalanca;
         if (weighing.weight.isPositive()) {
             showWeight(weighing);
             return weighing.weight;
