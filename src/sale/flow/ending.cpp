@@ -130,8 +130,7 @@ void preparePayment(Checkout& checkout)
     station::TG& g = checkout.g;
     if (!g.sessao.SAT && !issuing::isOfflineCopy(g.DMXML.vendaAtual.header()))
         applyTip(checkout);
-    if (const data::RegistroVenda& sale = g.DMXML.vendaAtual.sale(); sale.header[VEN_CORTESIA] != u"S")
-        g.venda.VendaCortesiaZerada = isWorthlessCourtesy(sale);
+    g.venda.VendaCortesiaZerada = isWorthlessCourtesy(g.DMXML.vendaAtual.sale());
     checkout.step(u"Inicia Forma de Pagamento"_s);
 }
 

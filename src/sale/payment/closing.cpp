@@ -74,7 +74,7 @@ private:
     data::Venda& header_;
     const bool isSat_;
     data::CartaoSelecionado card_;
-    /// Where a refusal wants the operator, once the fields are open again.
+    /// Where a refusal leaves the operator, unless the station prefers a field.
     PaymentFields focus_;
 };
 
@@ -117,8 +117,8 @@ void Closing::run()
         return;
     tender_.title = title;
     view_.showTender();
-    if (!view_.focusFirstOf(focus_))
-        view_.PosicionaFoco();
+    view_.focusFirstOf(focus_);
+    view_.PosicionaFoco();
 }
 
 bool Closing::checkNumber()
@@ -240,7 +240,7 @@ bool Closing::reconcileCards()
 bool Closing::checkCardRules()
 {
     if (hasCard(header_) && !header_[VEN_VLR_TROCO].isZero())
-        return decline(u"Não é permitido Troco para Venda com Cartão."_s, {Cartao, CartaoPOS, CartaoPrazo, Dinheiro});
+        return decline(wording::noChangeWithCard.toString(), {Cartao, CartaoPOS, CartaoPrazo, Dinheiro});
     if (tender_.rules().tef.isPresent && !g_.config.ChequeECartao && !header_[VEN_VLR_CARTAO].isZero() &&
         hasCheque(header_))
         return decline(u"Não é permitido múltiplas Formas de Pagamento TEF ( Cartão TEF + Cheque )"_s,
@@ -350,7 +350,9 @@ void Closing::issue()
         return;
     announce(wording::issuingTitle(g_), u"Finaliza o Cupom"_s);
     station::TravarTecladoGeral(g_);
-    const issuing::Fechamento details{.tipoVale = card_.otherName};
+    // A resumed closing has collected nothing. The header names the ticket, unless it names a card.
+    const bool namesCard = !header_[VEN_CODIGO_ADM_CARTAO].isEmpty();
+    const issuing::Fechamento details{.tipoVale = namesCard ? card_.otherName : header_[VEN_TIPO_CARTAO]};
     if (isSat_)
         issuing::GerarXMLVenda_SAT(g_, details);
     else

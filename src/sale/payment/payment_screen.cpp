@@ -435,6 +435,7 @@ void Tfrm_FormaPagamento::editSale()
 void Tfrm_FormaPagamento::changeCustomer()
 {
     if (tender_.mayChangeCustomer()) {
+        tender_.dropStandingDiscount();
         editSale<Tfrm_InformaCliente>();
         tender_.ValidaCliente();
         tender_.CalculaValoresVenda();

@@ -183,6 +183,8 @@ void Tender::payRestWith(PaymentField field)
     CalculaValoresVenda();
     const bool countsCash = field != Dinheiro && !rules_.isSat;
     const Currency rest = header[VEN_VLR_TOTAL] - (countsCash ? header[VEN_VLR_DINHEIRO] : Currency());
+    if (rest.isNegative())
+        station::refuse(g.prompts, wording::noChangeWithCard.toString());
     header.set(VEN_VLR_CH_VISTA, {}).set(VEN_VLR_CARTAO, {}).set(VEN_VLR_CARTAO_POS, {}).set(columnOf(field), rest);
     view.showTender();
 }
@@ -214,6 +216,14 @@ bool Tender::mayChangeCustomer()
             g.sessao.Gerente.Nome,
         {.cliente = header[VEN_CODIGO_CLIENTE]});
     return true;
+}
+
+void Tender::dropStandingDiscount()
+{
+    const auto customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == header[VEN_CODIGO_CLIENTE]);
+    const Currency standing = customer ? (*customer)[CLR_PERC_DESCONTO] : Currency();
+    if (!standing.isZero() && header[VEN_PERC_DESCONTO] == standing)
+        clearDiscount(header);
 }
 
 void Tender::cancelTip()
@@ -306,9 +316,7 @@ bool Tender::ValidaCliente()
         view.PosicionaFoco();
         return false;
     }
-    header.set(VEN_CODIGO_CLIENTE, (*customer)[CLR_CODIGO]);
-    if (costCentreCustomer_ != header[VEN_CODIGO_CLIENTE])
-        header.set(VEN_CENTRO_CUSTO_TERCEIRO, {});
+    header.set(VEN_CODIGO_CLIENTE, (*customer)[CLR_CODIGO]).set(VEN_CENTRO_CUSTO_TERCEIRO, {});
     if (isFinalConsumer(*customer))
         takeFinalConsumer();
     else
@@ -331,10 +339,7 @@ void Tender::takeCustomer(const data::Cliente& customer)
     if (!rules_.isSat && data::Verifica_Desconto_Itens(stored()))
         clearDiscount(header);
 
-    if (header[VEN_CENTRO_CUSTO_TERCEIRO].isEmpty()) {
-        header.set(VEN_CENTRO_CUSTO_TERCEIRO, askCostCentre(g, customer[CLR_CODIGO]).value_or(QString()));
-        costCentreCustomer_ = customer[CLR_CODIGO];
-    }
+    header.set(VEN_CENTRO_CUSTO_TERCEIRO, askCostCentre(g, customer[CLR_CODIGO]).value_or(QString()));
 }
 
 void Tender::takeFinalConsumer()

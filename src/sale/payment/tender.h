@@ -61,12 +61,15 @@ public:
     bool makePending();
     /// Takes what was typed into a field. False when the operator must stay there.
     bool enter(PaymentField field, Currency value);
-    /// Puts what is left to pay on the cash, the TEF card or the POS card.
+    /// Puts what is left to pay on the cash, the TEF card or the POS card. Refuses with `Abort` when the cash
+    /// already exceeds the total.
     void payRestWith(PaymentField field);
     /// Checks the header's salesperson, where the station asks for one. Refuses with `Abort`.
     void checkSalesperson();
     /// Asks a manager when the sale already names a customer.
     bool mayChangeCustomer();
+    /// Before the customer is changed: the value of this one's discount would stay behind as if it had been typed.
+    void dropStandingDiscount();
     void cancelTip();
 
     enum class Adjustments { Clear, Keep };
@@ -91,8 +94,6 @@ private:
     void takeFinalConsumer();
 
     ValueRules rules_;
-    /// The customer whose cost centre the header holds.
-    QString costCentreCustomer_;
 };
 
 } // namespace sale

@@ -58,4 +58,7 @@ inline constexpr Twin cancelQuestion{u"A Venda %1 será cancelada. Confirma ?",
                                      u"O Cupom Fiscal %1 será Cancelado. Confirma ?"};
 inline constexpr Twin failureLog{u"022 - AVISO:  NFC-e: %1/%2 %3", u"022 - AVISO:  Cupom: %1/%2 %3"};
 
+// The same in both.
+inline constexpr QStringView noChangeWithCard = u"Não é permitido Troco para Venda com Cartão.";
+
 } // namespace sale::wording

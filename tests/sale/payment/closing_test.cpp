@@ -166,15 +166,16 @@ struct UnseenSale : SaleView {
 struct RandomShop {
     const char* name;
     demo::ShopOptions options;
-    bool statesExemptedIcms = false;
+    bool deductsExemptedIcms = false;
 };
 
 class RandomSales : public testing::TestWithParam<RandomShop>, public Counter {
 protected:
     RandomSales() : Counter(GetParam().options)
     {
-        changeEstablishment({ESR_LIMITE_DESCONTO_VAREJO.to({}), ESR_DEDUZ_ICMSDESON_TOTALNF.to(u"S"_s),
-                             ESR_NT_VALIDA_DESONERACAO.to(data::yesNo(GetParam().statesExemptedIcms))});
+        changeEstablishment({ESR_LIMITE_DESCONTO_VAREJO.to({}),
+                             ESR_DEDUZ_ICMSDESON_TOTALNF.to(data::yesNo(GetParam().deductsExemptedIcms)),
+                             ESR_NT_VALIDA_DESONERACAO.to(u"N"_s)});
         if (GetParam().options.taxRegime == 3) {
             change<data::Produto>({}, {ITR_DESONERACAO_ICMS_MOTIVO.to(u"9"_s)});
             changeProduct(demo::produto::cafe, {ITR_N07_CST.to(u"20"_s), ITR_ICMS_PERC_REDUCAOBASE.to(0.3333_brl),

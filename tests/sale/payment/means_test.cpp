@@ -236,6 +236,22 @@ TEST_P(Paying, ACourtesyGoesOnAccountWithoutTheScreen)
     expectPayment(u"05"_s, u"05"_s, u"10.00"_s);
 }
 
+TEST_P(Paying, ACourtesyWorthNothingNeedsNoPayment)
+{
+    for (const bool isWholeSale : {true, false}) {
+        startSale();
+        scan(demo::produto::arroz);
+        g.DMXML.vendaAtual.saveHeader(data::Venda(header()).set(VEN_CORTESIA, data::yesNo(isWholeSale)));
+        g.DMXML.vendaAtual.saveItem(items().front().set(ITV_CORTESIA, u"S"_s).set(ITV_VLR_DESCONTO, 10_brl));
+        if (!isWholeSale)
+            openPayment();
+        cashier.press(Qt::Key_F12);
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        EXPECT_FALSE(isSelling());
+    }
+    EXPECT_EQ(documents().size(), 2);
+}
+
 TEST_P(Paying, CancellingBooksNoneOfTheTypedCash)
 {
     ringUp(3);

@@ -47,7 +47,13 @@ TEST_F(PaymentScreen, F9ChargesTheCardWithWhatTheCashLeaves)
     put(u"VlrDinheiro"_s, u"31"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectMessage(u"Não é permitido Troco para Venda com Cartão."_s);
-    EXPECT_EQ(cashier.focused(), u"dbedt_VlrCartaoPOS"_s);
+    EXPECT_EQ(cashier.focused(), u"dbedt_VlrDinheiro"_s);
+
+    cashier.type(u"150"_s);
+    cashier.press(Qt::Key_F9);
+    cashier.expectMessage(u"Não é permitido Troco para Venda com Cartão."_s);
+    cashier.press(Qt::Key_F2);
+    expectClosed(100_brl);
 }
 
 TEST_F(PaymentScreen, ARefusedClosingOpensOnlyTheFieldsThatWereOpen)
@@ -122,6 +128,59 @@ TEST_F(PaymentScreen, ItemDiscountsExcludeTheSalesAndTheCustomers)
     cashier.press(Qt::Key_F2);
     cashier.expectMessage(u"Já foi informado desconto no produto."_s);
     EXPECT_EQ(cashier.text(u"dbedt_TotalVenda"_s), u"10,01"_s);
+}
+
+TEST_F(PaymentScreen, AStandingDiscountLeavesWithItsCustomer)
+{
+    ringUp();
+    name(demo::cliente::padaria);
+    EXPECT_EQ(cashier.text(u"dbedt_TotalVenda"_s), u"95,00"_s);
+    cashier.press(Qt::Key_F4);
+    cashier.expectMessage(u"O Cliente já foi informado."_s);
+    giveManagerPassword();
+    cashier.expectWindow(u"Cliente"_s);
+    cashier.fill(u"edt_Codigo"_s, demo::cliente::ana.code + u'\n');
+    cashier.press(Qt::Key_F8);
+    EXPECT_EQ(cashier.text(u"dbedt_TotalVenda"_s), u"100,00"_s);
+    EXPECT_THAT(logText(), Has(u"037 - Gerente Liberou troca do Cliente"_s));
+}
+
+TEST_F(PaymentScreen, ADefaultersChequeNeedsTheManagerEachTime)
+{
+    ringUp();
+    name(demo::cliente::inadimplente);
+    put(u"VlrChVista"_s, u"100"_s);
+    cashier.expectMessage(u"Venda não autorizada para este CPF/CNPJ."_s);
+    withholdManagerPassword();
+    EXPECT_EQ(cashier.focused(), u"dbedt_VlrChVista"_s);
+
+    cashier.press(Qt::Key_F12);
+    for (int check = 0; check < 2; ++check) {
+        cashier.expectMessage(u"Venda não autorizada para este CPF/CNPJ."_s);
+        giveManagerPassword();
+    }
+    expectClosed(100_brl);
+    EXPECT_THAT(logText(), Has(u"025 - Liberou a Venda para O CNPJ/CIC nº "_s + demo::cliente::inadimplente.document));
+}
+
+TEST_F(PaymentScreen, TheClosingAsksForTheDeliveryAndTheCostCentre)
+{
+    changeEstablishment({ESR_CONTROLE_ENTREGAS.to(u"S"_s)});
+    ringUp();
+    name(demo::cliente::ana);
+    g.config.InformaCentroCusto = true;
+    g.DMXML.vendaAtual.saveItem(items().front().set(ITV_ENTREGUE, u"N"_s));
+    cashier.press(Qt::Key_F2);
+    cashier.expectWindow(u"Entrega"_s);
+    cashier.type(u"06032027\nrua das flores\n12\ncentro\nsanto andre\nsp"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectInput(u"Centro de Custo"_s, {});
+    cashier.expectMessage(u"O Centro de Custo do Cliente não foi informado."_s);
+    cashier.expectInput(u"Centro de Custo"_s, u"OBRA 7"_s);
+
+    const data::Venda paid = expectClosed(100_brl).header;
+    EXPECT_EQ(paid[VEN_DT_PREVISTA_ENTREGA], DateTime(2027, 3, 6));
+    EXPECT_EQ(paid[VEN_CENTRO_CUSTO_TERCEIRO], u"OBRA 7"_s);
 }
 
 TEST_F(PaymentScreen, APendingSaleFacesTheCreditChecks)
