@@ -35,6 +35,8 @@ int main(int argc, char** argv)
     for (const char* variable :
          {"FIREBIRD", "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
         qunsetenv(variable);
+    // The poorest locale that a station may be started in.
+    qputenv("LC_ALL", "C");
     platform::firebird::prepareEngine();
 
     const widgets::Application application(argc, argv);

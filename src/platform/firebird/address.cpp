@@ -9,7 +9,9 @@
 #include <QSysInfo>
 
 #include <ibase.h>
+#include <langinfo.h>
 
+#include <clocale>
 #include <csignal>
 #include <mutex>
 
@@ -23,6 +25,16 @@ void copyIfChanged(const QFileInfo& source, const QString& target)
     const QFileInfo original(source.canonicalFilePath());
     if (QFileInfo(target).lastModified() != original.lastModified())
         copyFile(original.filePath(), target);
+}
+
+/// Our file names are UTF-8. The engine converts them to the environment's character set, and would refuse every accent
+/// where no locale is set.
+void keepFileNamesInUtf8()
+{
+    if (std::setlocale(LC_CTYPE, "") && qstrcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    qputenv("LC_ALL", "C.UTF-8");
+    std::setlocale(LC_CTYPE, "");
 }
 
 void useOwnHome()
@@ -73,6 +85,7 @@ void prepareEngine()
 {
     static std::once_flag prepared;
     std::call_once(prepared, [] {
+        keepFileNamesInUtf8();
         if (!qEnvironmentVariableIsSet("FIREBIRD"))
             useOwnHome();
         ISC_STATUS_ARRAY status;
