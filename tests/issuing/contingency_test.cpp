@@ -242,7 +242,7 @@ TEST_F(Contingency, ADamagedNoteIsGivenUpAndTheNextGoesOn)
     removeXmlFiles();
     alter(second, {VEN_A05_ID.to(QString(44, u'x'))});
     alter(u"000126"_s, {VEN_XML_RECEBIDO.cleared(), VEN_XML_GERADO.cleared()});
-    alter(u"000128"_s, {VEN_XML_RECEBIDO.to(note(u"000128"_s)[VEN_XML_RECEBIDO].replace("<CFOP>", "<CFOP>x"))});
+    alter(u"000128"_s, {VEN_XML_RECEBIDO.to(note(u"000128"_s)[VEN_XML_RECEBIDO].replace("<NCM>", "<NCM>x"))});
     pass();
     EXPECT_TRUE(isGivenUp(second) && isGivenUp(u"000126"_s) && isGivenUp(u"000128"_s));
     EXPECT_EQ(authority.stateOf(1, 130), NumberState::Authorised);
