@@ -101,6 +101,23 @@ TEST(HeaderRule, TotalsTheLiveItemsAndLeavesADocumentsValuesAlone)
     EXPECT_EQ(sale.header[VEN_W06_VPIS], 3.29_brl);
 }
 
+TEST(HeaderRule, RunningTotalsAgreeWithAFreshSumWhateverHappensToTheItems)
+{
+    const Venda header = headerOf(u"3"_s);
+    const ItemVenda item = twoOf(taxedProduct(u"00"_s), header);
+    const ItemVenda cheaper = ItemVenda(item).set(ITV_VLR_DESCONTO, 5_brl);
+    const ItemVenda cancelled = ItemVenda(item).set(ITV_CANCELADO, u"S"_s);
+    const std::vector<ItemVenda> states[] = {
+        {item}, {item, cheaper}, {item, cheaper}, {cancelled, cheaper, item}, {cancelled, cheaper}, {}, {cheaper}};
+    RunningTotals totals;
+    for (const auto& items : states) {
+        RegistroVenda running{header, items}, fresh = running;
+        totals.computeHeader(running);
+        computeHeader(fresh);
+        EXPECT_TRUE(running == fresh) << "state " << &items - states;
+    }
+}
+
 TEST(Release, RepairsZeroTotalsFromTheNewItemSumAndTheCardFromItsTransactions)
 {
     RegistroVenda sale{Venda().set(VEN_VLR_DESCONTO, 10_brl).set(VEN_TEF, u"S"_s)};

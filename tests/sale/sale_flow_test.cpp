@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -411,6 +412,29 @@ TEST_F(SaleFlow, ThePanelShowsThePhotoOrElseTheLogo)
     EXPECT_EQ(shown(), Qt::red);
     scan(feijao);
     EXPECT_EQ(shown(), Qt::blue);
+}
+
+TEST_F(SaleFlow, TheListPaintedRowByRowLooksAsIfPaintedWhole)
+{
+    startSale();
+    QWidget& list = cashier.find(u"memo_Itens"_s);
+    const QRect area(list.mapTo(list.window(), QPoint()), list.size());
+    const auto isCurrent = [&] {
+        cashier.start([] { QCoreApplication::processEvents(); });
+        const QImage shown = list.screen()->grabWindow(list.window()->winId()).copy(area).toImage();
+        return shown.convertToFormat(QImage::Format_RGB32) ==
+               list.window()->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int n = 0; n < 14; ++n) {
+        cashier.enter(QString::number(20 + n % 12));
+        EXPECT_TRUE(isCurrent()) << "item " << n;
+    }
+    askToCancelItem(u"11"_s);
+    cashier.expectQuestion(u"será Cancelado"_s, true);
+    cashier.expectMessage(u"foi cancelado"_s);
+    EXPECT_TRUE(isCurrent());
+    cancelSale();
+    EXPECT_TRUE(isCurrent());
 }
 
 TEST_F(SaleFlow, NothingIsClippedOnASmallOrALargeScreen)

@@ -22,10 +22,14 @@ struct Children {
                number == header[VEN_NUMERO] && series == header[VEN_SERIE] && date == header[VEN_DT_EMISSAO];
     }
 
-    void stamp(R& row, const Venda& header) const
+    void stamp(RegistroVenda& sale, const RegistroVenda& stamped) const
     {
+        std::vector<R>& all = sale.*rows;
+        const auto firstChanged = std::ranges::mismatch(all, stamped.*rows).in1;
         const auto copy = [&](auto to, auto from) {
-            if (const Value& value = header.values()[from.position]; row.values()[to.position] != value)
+            const Value& value = sale.header.values()[from.position];
+            const bool isNew = value != stamped.header.values()[from.position];
+            for (R& row : std::span(isNew ? all.begin() : firstChanged, all.end()))
                 row.setValue(to.position, value);
         };
         copy(company, VEN_CODIGO_EMPRESA);
@@ -207,12 +211,9 @@ std::vector<Record> allRows(const RegistroVenda& sale)
     return rows;
 }
 
-void stampKeys(RegistroVenda& sale)
+void stampKeys(RegistroVenda& sale, const RegistroVenda& stamped)
 {
-    forEachChildTable([&](const auto& children) {
-        for (auto& row : sale.*children.rows)
-            children.stamp(row, sale.header);
-    });
+    forEachChildTable([&](const auto& children) { children.stamp(sale, stamped); });
     numberRows(sale.cards, MCA_CONTADOR);
     numberRows(sale.tef, TEF_CONTADOR);
 }

@@ -51,6 +51,7 @@ bool writeChanges(Store& store, const RegistroVenda& before, const RegistroVenda
 std::vector<Record> allRows(const RegistroVenda& sale);
 
 /// Copies the header's key and station into every row of the sale, and numbers the card rows that have no counter.
-void stampKeys(RegistroVenda& sale);
+/// Given an earlier state of it that was `stamped`, it passes over the rows that need nothing.
+void stampKeys(RegistroVenda& sale, const RegistroVenda& stamped = {});
 
 } // namespace data

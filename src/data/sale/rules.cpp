@@ -51,30 +51,6 @@ void copyEmitter(Venda& header, const Estabelecimento& establishment)
         .set(VEN_ICMS_DEDUZ_BASE_PISCOFINS, yesNo(establishment[ESR_ICMS_DEDUZ_BASE_PISCOFINS] == u"S"));
 }
 
-struct Totals {
-    Currency items, icmsBase, icms, exemptedIcms, issBase, iss, federal, state, municipal;
-    struct {
-        Currency pis, cofins;
-    } goods, services;
-
-    void add(const ItemVenda& item, bool isSat)
-    {
-        const Currency share = item[ITV_VLR_ACRESCIMO_RATEIO] - item[ITV_VLR_DESCONTO_RATEIO];
-        items += netOf(item);
-        icmsBase += item[ITV_VLR_BASE_ICMS];
-        icms += item[ITV_VLR_ICMS];
-        exemptedIcms += item[ITV_VLR_ICMS_DESONERADO];
-        issBase += item[ITV_VLR_ISS].isZero() ? Currency() : item[ITV_VLR_TOTAL] + (isSat ? share : Currency());
-        iss += item[ITV_VLR_ISS];
-        federal += item[ITV_VLR_TRIBUTOS];
-        state += item[ITV_VLR_TRIBUTOS_ESTADUAL];
-        municipal += item[ITV_VLR_TRIBUTOS_MUNICIPAL];
-        auto& contributions = isService(item) ? services : goods;
-        contributions.pis += item[ITV_Q10_VPIS];
-        contributions.cofins += item[ITV_S10_VCOFINS];
-    }
-};
-
 Currency totalOf(const Venda& header)
 {
     return header[VEN_VLR_ITENS] + header[VEN_VLR_ACRESCIMO] - header[VEN_VLR_ENTRADA] - header[VEN_VLR_DESCONTO];
@@ -233,14 +209,49 @@ Venda newHeader(const QString& number, const StationValues& station, const Estab
     return header;
 }
 
+void RunningTotals::Sums::add(const ItemVenda& item, bool isSat)
+{
+    const Currency share = item[ITV_VLR_ACRESCIMO_RATEIO] - item[ITV_VLR_DESCONTO_RATEIO];
+    items += netOf(item);
+    icmsBase += item[ITV_VLR_BASE_ICMS];
+    icms += item[ITV_VLR_ICMS];
+    exemptedIcms += item[ITV_VLR_ICMS_DESONERADO];
+    issBase += item[ITV_VLR_ISS].isZero() ? Currency() : item[ITV_VLR_TOTAL] + (isSat ? share : Currency());
+    iss += item[ITV_VLR_ISS];
+    federal += item[ITV_VLR_TRIBUTOS];
+    state += item[ITV_VLR_TRIBUTOS_ESTADUAL];
+    municipal += item[ITV_VLR_TRIBUTOS_MUNICIPAL];
+    auto& contributions = isService(item) ? services : goods;
+    contributions.pis += item[ITV_Q10_VPIS];
+    contributions.cofins += item[ITV_S10_VCOFINS];
+}
+
+const RunningTotals::Sums& RunningTotals::sumsOf(const RegistroVenda& sale)
+{
+    const bool hasOnlyGrown = std::ranges::mismatch(summed_, sale.items).in1 == summed_.end();
+    if (!hasOnlyGrown || isSat_ != isSat(sale.header)) {
+        *this = {};
+        isSat_ = isSat(sale.header);
+    }
+    for (const ItemVenda& item : std::span(sale.items).subspan(summed_.size())) {
+        // Aside, so that an overflow leaves no item half counted.
+        Sums sums = sums_;
+        if (item[ITV_CANCELADO] != u"S")
+            sums.add(item, isSat_);
+        summed_.push_back(item);
+        sums_ = sums;
+    }
+    return sums_;
+}
+
 void computeHeader(RegistroVenda& sale)
 {
-    Totals totals;
-    for (const ItemVenda& item : sale.items) {
-        if (item[ITV_CANCELADO] != u"S")
-            totals.add(item, isSat(sale.header));
-    }
+    RunningTotals().computeHeader(sale);
+}
 
+void RunningTotals::computeHeader(RegistroVenda& sale)
+{
+    const Sums& totals = sumsOf(sale);
     Venda& header = sale.header;
     header.set(VEN_VLR_ITENS, totals.items)
         .set(VEN_VLR_BASE_ICMS, totals.icmsBase)

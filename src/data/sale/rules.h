@@ -19,6 +19,28 @@ Venda newHeader(const QString& number, const StationValues&, const Estabelecimen
 /// `VendaAtual` applies it at every save.
 void computeHeader(RegistroVenda& sale);
 
+/// `computeHeader` for one state of a sale after another. Where items were only added, it sums only those.
+class RunningTotals {
+public:
+    void computeHeader(RegistroVenda& sale);
+
+private:
+    struct Sums {
+        Currency items, icmsBase, icms, exemptedIcms, issBase, iss, federal, state, municipal;
+        struct {
+            Currency pis, cofins;
+        } goods, services;
+
+        void add(const ItemVenda& item, bool isSat);
+    };
+
+    const Sums& sumsOf(const RegistroVenda& sale);
+
+    std::vector<ItemVenda> summed_;
+    bool isSat_ = false;
+    Sums sums_;
+};
+
 /// The card or ticket operator chosen for a sale.
 struct CartaoSelecionado {
     /// ADC_CODIGO_ZEL; empty when nothing is chosen.

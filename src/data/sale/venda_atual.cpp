@@ -3,7 +3,6 @@
 #include "data/local/archive.h"
 #include "data/local/local_files.h"
 #include "data/sale/delivery.h"
-#include "data/sale/rules.h"
 #include "data/schema/upgrade.h"
 #include "data/tdm.h"
 #include "platform/files.h"
@@ -284,7 +283,8 @@ void VendaAtual::saveLocally(RegistroVenda next)
     // The header's totals follow from the items and are worked out again on reading. So a new item changes one file
     // only, which SQLite commits with far fewer syncs than two.
     const bool isHeaderEdited = next.header != header();
-    next = completed(std::move(next));
+    stampKeys(next, sale_);
+    totals_.computeHeader(next);
     RegistroVenda before = sale_;
     if (before.header.hasKeyOf(next.header))
         before.header = next.header;

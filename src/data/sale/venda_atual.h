@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/database.h"
-#include "data/sale/registro_venda.h"
+#include "data/sale/rules.h"
 
 #include <memory>
 
@@ -86,6 +86,7 @@ private:
     TDM& dm_;
     std::unique_ptr<LocalFiles> files_;
     RegistroVenda sale_;
+    RunningTotals totals_;
     /// The database is known to hold `sale_` as it is.
     bool isLevel_ = false;
 };
