@@ -80,7 +80,9 @@ Answer Services::answer(Service service, const XmlDocument& message, const std::
     constexpr Answer (Services::*byService[])(const Call&) = {&Services::status,  &Services::authorisation,
                                                               &Services::receipt, &Services::query,
                                                               &Services::events,  &Services::voiding};
-    return (this->*byService[int(service)])(call);
+    // Indexed within the call, GCC 12 has its sanitizer check an uninitialised index.
+    const auto serve = byService[int(service)];
+    return (this->*serve)(call);
 }
 
 void Services::checkSchema(const XmlDocument& document, const QByteArray& schemaName, int cStat)
