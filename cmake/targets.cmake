@@ -67,10 +67,13 @@ function(zoz_program name)
     endif()
 endfunction()
 
-# zoz_tests(libraries... [NEEDS targets...]): the current folder as the program <folder>_tests, each of its
-# tests labelled with the folder's name. NEEDS names programs and libraries that the tests start or load.
+# zoz_tests(libraries... [NEEDS targets...] [TIMEOUT seconds]): the current folder as the program <folder>_tests, each
+# of its tests labelled with the folder's name. NEEDS names programs and libraries that the tests start or load.
 function(zoz_tests)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "TIMEOUT" "NEEDS")
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 300)
+    endif()
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME label)
     add_executable(${label}_tests)
     zoz_folder_sources(${label}_tests tests)
@@ -79,7 +82,7 @@ function(zoz_tests)
         add_dependencies(${label}_tests ${arg_NEEDS})
     endif()
     gtest_discover_tests(${label}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        TEST_PREFIX ${label}. PROPERTIES LABELS ${label} TIMEOUT 300)
+        TEST_PREFIX ${label}. PROPERTIES LABELS ${label} TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
 # zoz_benchmarks(libraries... [NEEDS targets...]): the current folder as the program <folder>_bench, which
