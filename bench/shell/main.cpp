@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         return std::make_unique<StartedStation>();
     };
     compare(
-        "start", [&] { startIn(smallRoot); }, [&] { startIn(largeRoot); });
+        "station_start", [&] { startIn(smallRoot); }, [&] { startIn(largeRoot); });
 
     const auto small = startIn(smallRoot), large = startIn(largeRoot);
     const std::tuple<std::string, QString, Depth> searches[] = {
