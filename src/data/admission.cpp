@@ -12,10 +12,7 @@ bool hasBackOfficePath(TDM& dm)
 {
     if (!dm.paths().backOffice.isEmpty() || !dm.Seleciona_Caminho_Retaguarda().backOffice.isEmpty())
         return true;
-    dm.environment().show(
-        u"065 - ALERTA 066 - O Caminho do Banco de Dados do VARESSO não foi informado ou esta incorreto. Para Faturar "
-        "PV/DAV este caminho deve ser configurado. Entre em contato com o suporte técnico da Corvana Softwares."_s,
-        u"065 - ALERTA 067 - Favor informar o caminho do arquivo VARESSO.FDB no sistema de retaguarda Varesso"_s);
+    dm.environment().show(noBackOfficePath, noBackOfficePathAdvice);
     return false;
 }
 

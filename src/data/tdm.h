@@ -8,6 +8,13 @@
 
 namespace data {
 
+/// What the operator is told when `Seleciona_Caminho_Retaguarda` finds no back office.
+inline const QString noBackOfficePath =
+    u"065 - ALERTA 066 - O Caminho do Banco de Dados do VARESSO não foi informado ou esta incorreto. Para Faturar "
+    "PV/DAV este caminho deve ser configurado. Entre em contato com o suporte técnico da Corvana Softwares."_s;
+inline const QString noBackOfficePathAdvice =
+    u"065 - ALERTA 067 - Favor informar o caminho do arquivo VARESSO.FDB no sistema de retaguarda Varesso"_s;
+
 enum class GeneratorUse {
     Peek,     ///< The next value, without taking it.
     Take,     ///< The next value.

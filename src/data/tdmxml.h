@@ -59,6 +59,8 @@ public:
     /// Adds to today's cash-control row of this register and returns its CVA_VLR_MAXIMO. A sale's own cash is booked
     /// by `Atualiza_Retaguarda`, not through this.
     Currency moveCash(Currency movement = {}, Currency withdrawal = {}, Currency supply = {});
+    /// Shows and logs why the cash control could not be written.
+    void reportCashFailure(const platform::Error& error);
 
     /// Into the database, or into Log.cds until that answers. Throws only when neither takes the line.
     void saveLog(Log line);

@@ -134,6 +134,13 @@ Currency TDMXML::moveCash(Currency movement, Currency withdrawal, Currency suppl
     });
 }
 
+void TDMXML::reportCashFailure(const platform::Error& error)
+{
+    const QString text = u"Não foi possível gerar o arquivo para Controlar os Valores do Caixa."_s;
+    dm_.environment().show(text, error.message());
+    dm_.environment().log(u"006 - ERRO ao Gerar XML: "_s + text + u' ' + error.message());
+}
+
 bool TDMXML::bookCash(const std::vector<Venda>& finished)
 {
     if (std::ranges::none_of(finished, isBookable))
@@ -156,9 +163,7 @@ bool TDMXML::bookCash(const std::vector<Venda>& finished)
         });
         return true;
     } catch (const platform::Error& error) {
-        const QString text = u"Não foi possível gerar o arquivo para Controlar os Valores do Caixa."_s;
-        dm_.environment().show(text, error.message());
-        dm_.environment().log(u"006 - ERRO ao Gerar XML: "_s + text + u' ' + error.message());
+        reportCashFailure(error);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ui_lookup.h"
 #include "widgets/application.h"
+#include "widgets/grid.h"
 
 #include <QKeyEvent>
 
@@ -78,20 +79,12 @@ void LookupForm::layOutColumns()
 
 void LookupForm::search(Depth depth)
 {
-    const Found found = subject_.find(g_, ui_->edt_Procura->text(), depth);
+    const Found rows = subject_.find(g_, ui_->edt_Procura->text(), depth);
     QTreeWidget& list = *ui_->lst_Resultado;
     // The slower search only adds rows at the end, and must not move the operator's highlight.
     const int current = depth == Depth::Anywhere ? std::max(0, list.currentIndex().row()) : 0;
 
-    QList<QTreeWidgetItem*> rows;
-    for (const QStringList& cells : found) {
-        rows.push_back(new QTreeWidgetItem(cells));
-        for (int position = 0; const Column& column : subject_.columns)
-            rows.back()->setTextAlignment(position++, column.alignment | Qt::AlignVCenter);
-    }
-    list.clear();
-    list.addTopLevelItems(rows);
-    list.setCurrentItem(list.topLevelItem(current));
+    widgets::fillGrid(list, rows, current);
 
     const bool mayFindMore = depth == Depth::Indexed && rows.size() < mostRows;
     ui_->lbl_Contagem->setText(mayFindMore && rows.isEmpty() ? u"Procurando..."_s : countText(rows.size()));

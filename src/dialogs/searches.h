@@ -14,7 +14,7 @@ class TG;
 namespace dialogs {
 
 /// The cells of each row; the first is its code and the second its name.
-using Found = std::vector<QStringList>;
+using Found = QList<QStringList>;
 
 /// No search gives more rows than this.
 inline constexpr int mostRows = 200;

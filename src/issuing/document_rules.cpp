@@ -102,11 +102,6 @@ QString municipalServiceCode(const data::ItemVenda& item, const std::function<vo
     return {};
 }
 
-bool isService(const data::ItemVenda& item)
-{
-    return item[ITV_CODIGO].startsWith(u'S');
-}
-
 bool hasCustomerDocument(const data::Venda& header)
 {
     const QString document = header[VEN_CNPJ_CIC].trimmed();

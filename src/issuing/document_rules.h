@@ -34,7 +34,6 @@ nfe::TRegTribISSQN regimeIssqnOf(int regime);
 /// The municipal service code in 20 digits. One that is not a number is left out, after a call of `warn`.
 QString municipalServiceCode(const data::ItemVenda& item, const std::function<void(const QString&)>& warn);
 
-bool isService(const data::ItemVenda& item);
 /// The sale names its customer's CPF or CNPJ.
 bool hasCustomerDocument(const data::Venda& header);
 bool EhCartaoCredito(const QString& kind);

@@ -10,6 +10,7 @@
 namespace issuing {
 
 using platform::isBlank;
+using platform::labelled;
 
 namespace {
 
@@ -28,7 +29,7 @@ QString orderPad(const MessageParts& parts)
     const QString pads = parts.config.AgruparComanda ? parts.fechamento.comandasAgrupadas : header[VEN_NR_COMANDA];
     if (isBlank(header[VEN_NR_COMANDA]) || isBlank(pads))
         return {};
-    return u";COMANDA.: "_s + pads + (header[VEN_CORTESIA] == u"S" ? u" *** CORTESIA *** "_s : QString());
+    return u";COMANDA.: "_s + pads + (data::isCourtesy(header) ? u" *** CORTESIA *** "_s : QString());
 }
 
 QString internalIdentification(const MessageParts& parts)
@@ -40,11 +41,6 @@ QString internalIdentification(const MessageParts& parts)
 }
 
 } // namespace
-
-QString labelled(const QString& label, const QString& value)
-{
-    return isBlank(value) ? QString() : label + value;
-}
 
 QString MessageParts::opening() const
 {

@@ -10,9 +10,6 @@ struct ConfiguracaoPDV;
 
 namespace issuing {
 
-/// Nothing for a blank value.
-QString labelled(const QString& label, const QString& value);
-
 struct MessageParts {
     data::Venda header;
     const station::ConfiguracaoPDV& config;

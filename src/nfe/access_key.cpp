@@ -77,7 +77,7 @@ int GerarCodigoDFe(int nNF, int digits, const platform::Random& random)
 
 bool CodigoNumericoPermitido(int code, int nNF, int digits)
 {
-    const QString text = QString::number(code).rightJustified(digits, u'0');
+    const QString text = platform::IntToStrZero(code, digits);
     const bool isRepeated = text.count(text.front()) == text.size();
     const bool isRun = u"01234567890123456789"_s.contains(text);
     return code != nNF && !isRepeated && !isRun;

@@ -1,15 +1,14 @@
 #include "nfe/time_zone.h"
 
 #include "nfe/validation.h"
+#include "platform/one_of.h"
 #include "platform/text.h"
 
 namespace nfe {
-namespace {
 
-bool isAmong(QStringView uf, std::initializer_list<QStringView> states)
-{
-    return std::ranges::find(states, uf) != states.end();
-}
+using platform::isOneOf;
+
+namespace {
 
 QString offsetText(std::chrono::minutes offset)
 {
@@ -82,9 +81,9 @@ QString TTimeZoneConf::FusoHorarioDaUF(QStringView uf, DateTime moment) const
         return FusoHorarioSistema(*clock_);
     if (mode_ == tzManual)
         return offset_;
-    if (isAmong(uf, {u"", u"90", u"91"}))
+    if (isOneOf(uf, {u"", u"90", u"91"}))
         uf = u"DF";
-    const int standard = uf == u"AC" ? -5 : isAmong(uf, {u"AM", u"RR", u"RO", u"MT", u"MS"}) ? -4 : -3;
+    const int standard = uf == u"AC" ? -5 : isOneOf(uf, {u"AM", u"RR", u"RO", u"MT", u"MS"}) ? -4 : -3;
     return offsetText(std::chrono::hours(standard + (IsHorarioDeVerao(uf, moment) ? 1 : 0)));
 }
 
@@ -102,7 +101,7 @@ bool IsHorarioDeVerao(QStringView uf, DateTime moment)
 {
     constexpr int lastSummer = 2019;
     const int summer = moment.date().year() + (moment.date().month() >= 10 ? 1 : 0);
-    return isAmong(uf, {u"MT", u"MS", u"GO", u"MG", u"ES", u"RJ", u"SP", u"PR", u"SC", u"RS", u"DF"}) && summer > 1 &&
+    return isOneOf(uf, {u"MT", u"MS", u"GO", u"MG", u"ES", u"RJ", u"SP", u"PR", u"SC", u"RS", u"DF"}) && summer > 1 &&
            summer <= lastSummer && moment >= DateTime(summerTimeStart(summer - 1)) &&
            moment <= DateTime(summerTimeEnd(summer));
 }

@@ -197,7 +197,7 @@ bool ValidarNVE(QStringView code)
 
 QString FormatarComZeros(qint64 number, int width)
 {
-    return QString::number(number).rightJustified(width, u'0').right(width);
+    return platform::IntToStrZero(number, width).right(width);
 }
 
 QString AjustarNumeroEndereco(bool adjust, const QString& number)

@@ -19,10 +19,6 @@ bool ValidaCPFCNPJ(QStringView text);
 int gtinCheckDigit(QStringView digits);
 /// Why the text is not a GTIN-8, 12, 13 or 14; empty when it is one.
 QString gtinError(QStringView code);
-inline bool isValidGtin(QStringView code)
-{
-    return gtinError(code).isEmpty();
-}
 
 /// One of the 27 states, or "EX", in upper case; surrounding blanks are ignored.
 bool ValidaUF(QStringView uf);

@@ -61,4 +61,9 @@ QString findIgnoringCase(const QString& folder, const QString& name)
     return asSpelled;
 }
 
+QString withTrailingSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 } // namespace platform

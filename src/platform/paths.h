@@ -22,4 +22,7 @@ QString besideProgram(const QString& name = {});
 /// The path of `name` in a native folder, spelled as on disk when it exists there in any case.
 QString findIgnoringCase(const QString& folder, const QString& name);
 
+/// A native folder with a "/" at its end.
+QString withTrailingSlash(const QString& folder);
+
 } // namespace platform

@@ -404,13 +404,14 @@ QByteArray Port::readAvailable(Timeout timeout)
 
 QByteArray Port::read(qsizetype count, Timeout timeout)
 {
-    return takeWhen([&] { return input_.size() >= count ? count : -1; }, timeout);
-}
-
-QByteArray Port::readUntil(QByteArrayView terminator, Timeout timeout)
-{
-    const QByteArray bytes = takeWhen([&] { return input_.indexOf(terminator); }, timeout);
-    input_.remove(0, terminator.size());
+    const QDeadlineTimer deadline(timeout);
+    for (bool lastTry = false; input_.size() < count; lastTry = deadline.hasExpired()) {
+        if (lastTry)
+            throw PortTimeout(u"Tempo esgotado: o equipamento não respondeu."_s);
+        input_ += receive(Timeout(deadline.remainingTime()));
+    }
+    const QByteArray bytes = input_.left(count);
+    input_.remove(0, count);
     return bytes;
 }
 
@@ -425,19 +426,6 @@ void Port::discardInput()
 void Port::onInput(std::function<void()>)
 {
     throw PortError(u"Esta porta não avisa da chegada de dados; use uma porta serial ou TCP."_s);
-}
-
-QByteArray Port::takeWhen(const std::function<qsizetype()>& lengthWanted, Timeout timeout)
-{
-    const QDeadlineTimer deadline(timeout);
-    for (bool lastTry = false; lengthWanted() < 0; lastTry = deadline.hasExpired()) {
-        if (lastTry)
-            throw PortTimeout(u"Tempo esgotado: o equipamento não respondeu."_s);
-        input_ += receive(Timeout(deadline.remainingTime()));
-    }
-    const QByteArray bytes = input_.left(lengthWanted());
-    input_.remove(0, bytes.size());
-    return bytes;
 }
 
 } // namespace platform

@@ -71,8 +71,6 @@ public:
     QByteArray readAvailable(Timeout);
     /// Exactly `count` bytes, or `PortTimeout`.
     QByteArray read(qsizetype count, Timeout);
-    /// The bytes before the terminator, which is consumed; or `PortTimeout`.
-    QByteArray readUntil(QByteArrayView terminator, Timeout);
     void discardInput();
 
     /// Has the event loop call `handler` whenever bytes arrive on a serial or TCP port.
@@ -81,7 +79,6 @@ public:
 private:
     /// Waits for the device's next bytes; empty when none come.
     virtual QByteArray receive(Timeout) = 0;
-    QByteArray takeWhen(const std::function<qsizetype()>& lengthWanted, Timeout);
 
     QByteArray input_;
 };

@@ -43,6 +43,16 @@ QString orIfBlank(const QString& text, const QString& fallback)
     return isBlank(text) ? fallback : text;
 }
 
+QString labelled(const QString& label, const QString& value)
+{
+    return isBlank(value) ? QString() : label + value;
+}
+
+QString withLineFeeds(QString text)
+{
+    return text.replace("\r\n"_L1, "\n"_L1).replace(u'\r', u'\n');
+}
+
 std::optional<qint64> parseInteger(QStringView text)
 {
     bool ok = false;

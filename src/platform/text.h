@@ -14,6 +14,10 @@ bool isDigits(QStringView text);
 bool equalsIgnoringCase(QStringView a, QStringView b);
 /// `text` unless it is blank, else `fallback`.
 QString orIfBlank(const QString& text, const QString& fallback);
+/// The value behind its label, or nothing for a blank value.
+QString labelled(const QString& label, const QString& value);
+/// Every line break, of whichever kind, as one line feed.
+QString withLineFeeds(QString text);
 
 /// A whole decimal number with an optional sign and surrounding blanks.
 std::optional<qint64> parseInteger(QStringView text);

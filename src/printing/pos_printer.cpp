@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/port.h"
+#include "platform/text.h"
 #include "printing/escpos/bytes.h"
 #include "printing/escpos/command_set.h"
 #include "printing/escpos/enquiries.h"
@@ -199,7 +200,7 @@ void TPdvPosPrinter::Imprimir(const QString& texto, bool PulaLinha, bool Decodif
             QString::number(Copias), yesOrNo(DecodificarTags), yesOrNo(TraduzirTags)));
         RegistrarLog(readable(withoutLiteralMarks(text).toUtf8()));
     }
-    text.replace("\r\n"_L1, "\n"_L1).replace(u'\r', u'\n');
+    text = platform::withLineFeeds(text);
     if (PulaLinha)
         text += u'\n';
     const QByteArray bytes = translate(text, DecodificarTags, CodificarPagina);

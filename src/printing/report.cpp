@@ -12,11 +12,6 @@ qsizetype nameStart(const QString& path)
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
 }
 
-QString asFolder(const QString& path)
-{
-    return path.endsWith(u'/') ? path : path + u'/';
-}
-
 } // namespace
 
 void TPdvDFeReport::setNumCopias(int copies)
@@ -27,8 +22,9 @@ void TPdvDFeReport::setNumCopias(int copies)
 
 QString TPdvDFeReport::PathPDF() const
 {
-    const QString folder = asFolder(folder_.isEmpty() ? platform::besideProgram(u"pdf"_s) : platform::mapPath(folder_));
-    return UsaSeparadorPathPDF ? asFolder(SubpastaPDF(folder)) : folder;
+    const QString folder =
+        platform::withTrailingSlash(folder_.isEmpty() ? platform::besideProgram(u"pdf"_s) : platform::mapPath(folder_));
+    return UsaSeparadorPathPDF ? platform::withTrailingSlash(SubpastaPDF(folder)) : folder;
 }
 
 void TPdvDFeReport::setPathPDF(const QString& path)

@@ -41,11 +41,6 @@ void wrapLine(QString line, int width, QStringList& lines)
     lines << line;
 }
 
-QString withLineFeeds(QString text)
-{
-    return text.replace("\r\n"_L1, "\n"_L1).replace(u'\r', u'\n');
-}
-
 bool dropSpareBlank(QString& text)
 {
     const qsizetype position = text.endsWith(u' ') ? text.size() - 1 : text.lastIndexOf("  "_L1);
@@ -147,7 +142,7 @@ QString portableTagText(QString text)
 
 QStringList splitLines(const QString& text)
 {
-    QStringList lines = withLineFeeds(text).split(u'\n');
+    QStringList lines = platform::withLineFeeds(text).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -158,7 +153,7 @@ QString QuebrarLinhas(const QString& texto, int colunas)
     if (colunas <= 0)
         return texto;
     QStringList lines;
-    for (const QString& line : withLineFeeds(texto).split(u'\n'))
+    for (const QString& line : platform::withLineFeeds(texto).split(u'\n'))
         wrapLine(line, colunas, lines);
     return lines.join(u'\n');
 }

@@ -136,7 +136,7 @@ bool succeeds(TG& g, const QString& logText, const std::function<void()>& action
 
 bool owesOnAccount(const data::Venda& header)
 {
-    return header[VEN_CORTESIA] != u"S" && !header[VEN_VLR_CONTA_CORRENTE].isZero();
+    return !data::isCourtesy(header) && !header[VEN_VLR_CONTA_CORRENTE].isZero();
 }
 
 QStringList debitReceipts(const data::RegistroVenda& sale, const Closing& closing,

@@ -66,7 +66,7 @@ QStringList totalLines(const data::Venda& header)
         lines.prepend(condensed + figure(u"Subtotal"_s, header[VEN_VLR_ITENS]));
     lines << u"</ae></fn><e>"_s + figure(u"TOTAL R$"_s, header[VEN_VLR_TOTAL]) + u"</e>"_s;
 
-    const bool courtesy = header[VEN_CORTESIA] == u"S";
+    const bool courtesy = data::isCourtesy(header);
     const std::pair<QString, Currency> payments[] = {
         {u"Cartão"_s, header[VEN_VLR_CARTAO] + header[VEN_VLR_CARTAO_POS]},
         {u"Ticket"_s, header[VEN_VLR_TICKET]},

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "printing/danfe/a4_danfe.h"
 #include "printing/danfe/escpos_danfe.h"
 #include "printing/pos_printer.h"
@@ -111,7 +112,7 @@ void setUpRollReceipt(TG& g, bool twoCopies)
 
 bool isOnPrinter(const QString& drawer)
 {
-    return drawer.compare(u"ECF", Qt::CaseInsensitive) == 0;
+    return platform::equalsIgnoringCase(drawer, u"ECF");
 }
 
 /// An outside program that drives a drawer on a serial port.

@@ -72,10 +72,8 @@ void Footer::RegistraLogVenda(station::TG& g, const QString& text)
 
 QLabel* Footer::addLabel(const QString& name, const char* role, int stretch)
 {
-    auto* label = new QLabel(this);
+    QLabel* label = widgets::newLabel(QString::fromLatin1(role), {});
     label->setObjectName(name);
-    label->setProperty("role", QString::fromLatin1(role));
-    label->setTextFormat(Qt::PlainText);
     // A long line must not widen the window.
     if (stretch > 0)
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -473,8 +473,7 @@ QString TPdvSAT::CalcPath(const QString& pasta, const QString& CNPJ, DateTime da
     if (!OnCalcPath)
         return path;
     OnCalcPath(path, emitter, date);
-    path = platform::mapPath(path);
-    return path.endsWith(u'/') ? path : path + u'/';
+    return platform::withTrailingSlash(platform::mapPath(path));
 }
 
 QString TPdvSAT::fileIn(const QString& pasta, const QString& CNPJ, DateTime data, const QString& name) const

@@ -5,11 +5,11 @@
 #include "nfe/xml/xml_text.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/one_of.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "sefaz/file_name.h"
-#include "sefaz/xml_pieces.h"
 
 namespace sefaz {
 namespace {
@@ -72,12 +72,12 @@ qsizetype endOfDocument(QStringView text)
 
 bool CstatConfirmada(int cStat)
 {
-    return cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303);
+    return platform::isOneOf(cStat, {100, 110, 150, 301, 302, 303});
 }
 
 bool CstatCancelada(int cStat)
 {
-    return cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155;
+    return platform::isOneOf(cStat, {101, 135, 151, 155});
 }
 
 NotaFiscal::NotaFiscal(TPdvNFe& component) : component_(component)
@@ -103,7 +103,7 @@ void NotaFiscal::reset()
 
 void NotaFiscal::setXMLDocumento(const QString& xml)
 {
-    xml_ = xml.isEmpty() ? xml : withDeclaration(xml);
+    xml_ = xml.isEmpty() ? xml : nfe::withDeclaration(xml);
     isSigned_ = nfe::XmlEstaAssinado(xml_);
 }
 
@@ -128,7 +128,7 @@ QString NotaFiscal::write(bool indent)
     if (!NomeArq.isEmpty() && NFe.infNFe.Id != formerId)
         NomeArq = CalcularNomeArquivoCompleto({}, QFileInfo(NomeArq).path());
     Alertas = alertsOf(writer);
-    return withDeclaration(writer.Gerador.ArquivoFormatoXML);
+    return nfe::withDeclaration(writer.Gerador.ArquivoFormatoXML);
 }
 
 const QString& NotaFiscal::GerarXML()
@@ -160,7 +160,7 @@ void NotaFiscal::Assinar()
     NFe.Signature.readFrom(xml.mid(afterSigned));
     if (NFe.ide.mod == 65)
         xml.insert(afterSigned, writeSupplement());
-    xml_ = withDeclaration(xml);
+    xml_ = nfe::withDeclaration(xml);
     isSigned_ = true;
 
     const TArquivosConfNFe& files = component_.Configuracoes.Arquivos;
@@ -191,7 +191,7 @@ void NotaFiscal::LerXML(const QString& xml)
     reset();
     setXMLDocumento(xml);
     nfe::TNFeR reader(NFe);
-    reader.Leitor.Arquivo = withoutDeclaration(xml).remove(u' ' + nfe::xmlAttribute(u"xmlns", nfe::nfeNamespace));
+    reader.Leitor.Arquivo = nfe::withoutDeclaration(xml).remove(u' ' + nfe::xmlAttribute(u"xmlns", nfe::nfeNamespace));
     try {
         reader.LerXml();
     } catch (const platform::Error& error) {
@@ -307,7 +307,7 @@ bool TNotasFiscais::LoadFromString(const QString& text, bool generate)
     QStringView rest = QStringView(text).trimmed();
     while (const qsizetype end = endOfDocument(rest)) {
         NotaFiscal note(component_);
-        note.LerXML(withoutDeclaration(rest.first(end).toString()).trimmed());
+        note.LerXML(nfe::withoutDeclaration(rest.first(end).toString()).trimmed());
         if (generate)
             note.GerarXML();
         items_.push_back(std::move(note));

@@ -5,7 +5,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "sefaz/file_name.h"
-#include "sefaz/xml_pieces.h"
 
 #include <QRegularExpression>
 
@@ -252,7 +251,7 @@ bool TPdvNFe::Gravar(const QString& name, const QString& content, const QString&
         const QString chosen = given.folder.isEmpty() ? folder : given.folder;
         const QString path =
             (chosen.isEmpty() ? Configuracoes.Arquivos.PathSalvar() : nativeFolder(chosen)) + given.file;
-        platform::writeFile(path, withDeclaration(content).remove(u"<-><->"_s).toUtf8());
+        platform::writeFile(path, nfe::withDeclaration(content).remove(u"<-><->"_s).toUtf8());
         return true;
     } catch (const platform::Error& error) {
         GerarException(u"Erro ao salvar."_s + lineBreak + error.message(), Failure::FileWrite);

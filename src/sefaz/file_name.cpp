@@ -12,8 +12,7 @@ FileName FileName::of(const QString& name)
 
 QString nativeFolder(const QString& folder)
 {
-    const QString native = QDir::cleanPath(platform::mapPath(folder).replace(u'\\', u'/'));
-    return native.endsWith(u'/') ? native : native + u'/';
+    return platform::withTrailingSlash(QDir::cleanPath(platform::mapPath(folder).replace(u'\\', u'/')));
 }
 
 } // namespace sefaz

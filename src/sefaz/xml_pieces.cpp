@@ -7,12 +7,6 @@
 namespace sefaz {
 namespace {
 
-qsizetype declarationSize(const QString& xml)
-{
-    const qsizetype end = xml.startsWith(u"<?xml") ? xml.indexOf(u"?>") : -1;
-    return end < 0 ? 0 : end + 2;
-}
-
 struct Element {
     qsizetype start = -1, contentStart = 0, contentEnd = 0, end = 0;
 };
@@ -34,22 +28,6 @@ Element findElement(const QString& xml, const QString& name, qsizetype from)
 }
 
 } // namespace
-
-QString utf8Declaration(const QString& xml)
-{
-    const QString declaration = xml.left(declarationSize(xml));
-    return declaration.contains(u"utf-8", Qt::CaseInsensitive) ? declaration : QString();
-}
-
-QString withoutDeclaration(const QString& xml)
-{
-    return xml.mid(declarationSize(xml));
-}
-
-QString withDeclaration(const QString& xml)
-{
-    return utf8Declaration(xml).isEmpty() ? nfe::xmlDeclaration.toString() + withoutDeclaration(xml) : xml;
-}
 
 QString contentOf(const QString& xml, const QString& name)
 {

@@ -1,4 +1,4 @@
-// Cuts declarations and elements out of XML text, leaving every other character as it came.
+// Cuts elements out of XML text, leaving every other character as it came.
 #pragma once
 
 #include "platform/error.h"
@@ -6,12 +6,6 @@
 #include <QStringList>
 
 namespace sefaz {
-
-/// The leading "<?xml … ?>" when it names UTF-8; otherwise empty.
-QString utf8Declaration(const QString& xml);
-QString withoutDeclaration(const QString& xml);
-/// With a UTF-8 declaration in place of any other.
-QString withDeclaration(const QString& xml);
 
 /// What the first element of that name holds, whatever its case, prefix and attributes; empty when there is none.
 QString contentOf(const QString& xml, const QString& name);

@@ -48,9 +48,8 @@ BrandPanel::BrandPanel(QWidget* parent) : QFrame(parent), layout_(new QVBoxLayou
 
 QLabel* BrandPanel::addLine(const QString& name, const QString& role, const QString& text)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = widgets::newLabel(role, text);
     label->setObjectName(name);
-    label->setProperty("role", role);
     layout_->addWidget(label);
     return label;
 }

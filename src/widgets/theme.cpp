@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -81,6 +82,15 @@ void setTone(QWidget* widget, Tone tone)
 {
     constexpr QStringView names[] = {u"neutral", u"good", u"warning", u"bad"};
     restyle(widget, "tone", names[static_cast<int>(tone)].toString());
+}
+
+QLabel* newLabel(const QString& role, const QString& text)
+{
+    auto* label = new QLabel;
+    label->setProperty("role", role);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
 }
 
 void setRole(QWidget* widget, const QString& role)

@@ -10,6 +10,8 @@
 // A widget whose "roomy" property is set has larger type, for a large screen.
 #pragma once
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace widgets {
@@ -22,6 +24,8 @@ enum class Tone { Neutral, Good, Warning, Bad };
 
 /// Colours a label, badge, edit or button by state. Say the state in words too.
 void setTone(QWidget* widget, Tone tone);
+/// A label of that role, which shows its text literally.
+QLabel* newLabel(const QString& role, const QString& text);
 /// Changes the role of a widget that may be on screen already.
 void setRole(QWidget* widget, const QString& role);
 

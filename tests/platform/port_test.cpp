@@ -26,7 +26,7 @@ TEST_P(Wire, EveryByteCrossesBothWays)
 
     port->write(bytes + "peso\r\nresto", patient);
     EXPECT_EQ(port->read(256, patient), bytes);
-    EXPECT_EQ(port->readUntil("\r\n", patient), "peso"_ba);
+    EXPECT_EQ(port->read(6, patient), "peso\r\n"_ba);
     EXPECT_THROW(port->read(6, 50ms), PortTimeout);
     EXPECT_EQ(port->read(5, patient), "resto"_ba);
     EXPECT_EQ(port->readAvailable(10ms), QByteArray());

@@ -2,6 +2,7 @@
 
 #include "data/environment.h"
 #include "data/local/archive.h"
+#include "data/sale/rules.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -12,8 +13,6 @@
 namespace data {
 
 namespace {
-
-constexpr qsizetype productCodeWidth = 10;
 
 /// A parent's text has fixed places: the promotion's code, the parent, the quantity of it, and then the children.
 std::vector<Promocoes::Geral> pairsOf(const QString& text, const QString& product)

@@ -163,6 +163,16 @@ bool isFinished(const Venda& header)
     return header[VEN_VENDA_ENCERRADA] == u"S" || header[VEN_VENDA_CANCELADA] == u"S";
 }
 
+bool isCourtesy(const Venda& header)
+{
+    return header[VEN_CORTESIA] == u"S";
+}
+
+bool isService(const ItemVenda& item)
+{
+    return item[ITV_CODIGO].startsWith(u'S');
+}
+
 Currency cashOf(const Venda& header)
 {
     return header[VEN_VLR_DINHEIRO] + header[VEN_VLR_CH_VISTA] + header[VEN_VLR_CH_PRE];

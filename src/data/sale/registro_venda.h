@@ -34,6 +34,9 @@ struct RegistroVenda {
 
 /// Closed or cancelled.
 bool isFinished(const Venda& header);
+bool isCourtesy(const Venda& header);
+/// A service, which pays ISS, has a code that starts with "S".
+bool isService(const ItemVenda& item);
 /// What the sale puts into the drawer: cash and cheques, with the change not taken off.
 Currency cashOf(const Venda& header);
 

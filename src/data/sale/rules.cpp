@@ -1,6 +1,7 @@
 #include "data/sale/rules.h"
 
 #include "data/sale/apportionment.h"
+#include "platform/one_of.h"
 #include "platform/text.h"
 
 namespace data {
@@ -11,22 +12,15 @@ namespace {
 
 using ItemAmount = Column<ItemVenda, Currency>;
 
-constexpr qint64 simplesNacional = 1;
-
 bool isSat(const Venda& header)
 {
     return header[VEN_TIPO] == u"SAT";
 }
 
-bool isService(const ItemVenda& item)
-{
-    return item[ITV_CODIGO].startsWith(u'S');
-}
-
-bool isOneOf(const QString& code, std::initializer_list<qint64> numbers)
+bool codeIsOneOf(const QString& code, std::initializer_list<qint64> numbers)
 {
     const std::optional<qint64> number = platform::parseInteger(code);
-    return number && std::ranges::find(numbers, *number) != numbers.end();
+    return number && platform::isOneOf(*number, numbers);
 }
 
 Currency reducedBy(Currency base, Currency percentage)
@@ -155,7 +149,7 @@ Currency contributionBase(const ItemVenda& item, const Venda& header)
 Currency exemptedIcms(const ItemVenda& item, const Venda& header)
 {
     if (isSat(header) || platform::isBlank(item[ITV_DESONERACAO_ICMS_MOTIVO]) ||
-        !isOneOf(item[ITV_N07_CST], {20, 40, 41}))
+        !codeIsOneOf(item[ITV_N07_CST], {20, 40, 41}))
         return {};
     const Currency rate = item[ITV_ALIQUOTA].isZero() ? header[VEN_ALIQUOTA_ICMS_UF] : item[ITV_ALIQUOTA];
     return chargedFor(item).percent(rate, 2) - item[ITV_VLR_ICMS];
@@ -302,7 +296,7 @@ ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity
     for (const auto zero : {ITV_VLR_DESCONTO, ITV_VLR_ACRESCIMO, ITV_VLR_DESCONTO_RATEIO, ITV_VLR_ACRESCIMO_RATEIO})
         item.set(zero, {});
 
-    const bool wasTaxedEarlier = isOneOf(product[ITR_N07_CST], {60}) || isOneOf(product[ITR_N10_CSOSN], {500});
+    const bool wasTaxedEarlier = codeIsOneOf(product[ITR_N07_CST], {60}) || codeIsOneOf(product[ITR_N10_CSOSN], {500});
     return item.set(ITV_QTD, quantity)
         .set(ITV_QTD_TICKET, product[ITR_QTD_TICKET] > 1_brl ? product[ITR_QTD_TICKET] : Currency())
         .set(ITV_UNIDADE, product[ITR_UNIDADE].left(2))
@@ -312,7 +306,7 @@ ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity
         .set(ITV_ENTREGUE, u"S"_s)
         .set(ITV_PERMITE_CANCELAR, u"S"_s)
         .set(ITV_PROMOCAO_UM_CENTAVO, u"N"_s)
-        .set(ITV_CORTESIA, yesNo(header[VEN_CORTESIA] == u"S"))
+        .set(ITV_CORTESIA, yesNo(isCourtesy(header)))
         .set(ITV_PERCENTUAL_GORJETA, header[VEN_PERCENTUAL_GORJETA]);
 }
 
@@ -353,8 +347,8 @@ void CalculaImpostosItem(ItemVenda& item, const Venda& header)
 {
     const Currency rate = Arredonda(item[ITV_ALIQUOTA]);
     const bool paysIcms = !isService(item) && header[VEN_C14_CREGTRIB] != simplesNacional;
-    Currency base = paysIcms && isOneOf(item[ITV_N07_CST], {0, 20, 102}) ? chargedFor(item) : Currency();
-    if (isOneOf(item[ITV_N07_CST], {20}))
+    Currency base = paysIcms && codeIsOneOf(item[ITV_N07_CST], {0, 20, 102}) ? chargedFor(item) : Currency();
+    if (codeIsOneOf(item[ITV_N07_CST], {20}))
         base = reducedBy(base, reductionOf(item, ITV_ICMS_PERC_REDUCAOBASE, header));
 
     item.set(ITV_VLR_BASE_ICMS, base).set(ITV_VLR_ICMS, base.percent(rate, 2));
@@ -366,9 +360,9 @@ void Calcula_PIS_COFINS(ItemVenda& item, const Venda& header)
 {
     for (const Contribution& tax : contributions) {
         const QString cst = tax.cst ? item[*tax.cst] : QString();
-        const bool isDue = !isOneOf(cst, {4, 5, 6, 7, 8, 9});
-        const bool isByValue = isDue && !isOneOf(cst, {3}) && item[tax.rate].isPositive();
-        const bool isByUnit = isDue && !isByValue && !isOneOf(cst, {1, 2}) && item[tax.ratePerUnit].isPositive();
+        const bool isDue = !codeIsOneOf(cst, {4, 5, 6, 7, 8, 9});
+        const bool isByValue = isDue && !codeIsOneOf(cst, {3}) && item[tax.rate].isPositive();
+        const bool isByUnit = isDue && !isByValue && !codeIsOneOf(cst, {1, 2}) && item[tax.ratePerUnit].isPositive();
         const Currency base = isByValue ? contributionBase(item, header) : Currency();
         const Currency quantity = isByUnit ? item[ITV_QTD] : Currency();
 

@@ -11,6 +11,11 @@ namespace data {
 /// The customer of a sale that names none.
 inline const QString finalConsumerCode = u"099000"_s;
 inline const QString finalConsumerName = u"CONSUMIDOR FINAL"_s;
+/// A VEN_CNPJ_CIC that stands for none.
+inline const QString noDocument(18, u'0');
+/// The tax regime whose items have a CSOSN in place of a CST.
+inline constexpr int simplesNacional = 1;
+inline constexpr qsizetype productCodeWidth = 10;
 
 /// The header of a new sale to the final consumer. Its date and time are stamped here and never again.
 Venda newHeader(const QString& number, const StationValues&, const Estabelecimento&, DateTime now);

@@ -1,5 +1,6 @@
 #include "issuing/nfce/answer.h"
 
+#include "platform/one_of.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
@@ -9,15 +10,11 @@
 namespace issuing {
 
 using nfe::Failure;
+using platform::isOneOf;
 
 namespace {
 
 constexpr int batchReceived = 103;
-
-bool isOneOf(int cStat, std::initializer_list<int> codes)
-{
-    return std::ranges::find(codes, cStat) != codes.end();
-}
 
 Outcome withoutStatus(const Answer& answer)
 {

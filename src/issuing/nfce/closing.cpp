@@ -8,6 +8,8 @@
 
 namespace issuing {
 
+using platform::labelled;
+
 namespace {
 
 QString customerBlock(const MessageParts& parts)

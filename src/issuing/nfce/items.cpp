@@ -1,3 +1,4 @@
+#include "data/sale/rules.h"
 #include "issuing/document_rules.h"
 #include "issuing/nfce/document.h"
 #include "platform/number_format.h"
@@ -13,8 +14,6 @@ using platform::Arredonda;
 using platform::isBlank;
 
 namespace {
-
-constexpr int simplesNacional = 1;
 
 void fillProduct(nfe::TProd& product, const ItemVenda& item)
 {
@@ -62,9 +61,9 @@ void fillSituation(nfe::TICMS& icms, const ItemVenda& item, int regime)
     if (regime < 1 || regime > 3)
         throw Refusal(u"Regime Tributário inválido. Deve ser informado 1-Simples Nacional, 2-Simples Excesso de "
                       "Receita ou 3-Regime Normal no Cadastro de Estabelecimento"_s);
-    if (isService(item))
+    if (data::isService(item))
         return;
-    if (regime == simplesNacional) {
+    if (regime == data::simplesNacional) {
         if (isBlank(item[ITV_N10_CSOSN]))
             throw Refusal(u"O CSOSN deve ser informado para o Item: "_s + item[ITV_CODIGO]);
         refusingAs(uR"(CSOSN inválido, tag "Imposto.ICMS.CSOSN" )"_s,
@@ -99,7 +98,7 @@ void fillIcms(nfe::TICMS& icms, const ItemVenda& item, const NFCeSources& source
         icms.pICMSEfet = item[ITV_ICMS_PICMSEFET];
         icms.vICMSEfet = item[ITV_ICMS_VICMSEFET];
     }
-    if (regime != simplesNacional) {
+    if (regime != data::simplesNacional) {
         icms.pICMS = item[ITV_N08_PICMS];
         icms.vBC = Arredonda(item[ITV_VLR_BASE_ICMS]);
         icms.pRedBC = item[ITV_ICMS_PERC_REDUCAOBASE];

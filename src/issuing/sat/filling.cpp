@@ -67,7 +67,7 @@ void fillIcms(sat::TICMS& icms, const ItemVenda& item, nfe::TRegTrib regime)
         icms.pICMS = item[ITV_N08_PICMS];
         if (!isBlank(item[ITV_N07_CST]))
             refusingAs(u"CST inválido, tag \"N07_CST\" "_s, [&] { icms.CST = cstIcmsOf(item[ITV_N07_CST]); });
-    } else if (!isService(item)) {
+    } else if (!data::isService(item)) {
         icms.pICMS = item[ITV_N08_PICMS];
         if (isBlank(item[ITV_N10_CSOSN]))
             throw Refusal(u"O CSOSN deve ser informado para o Item: "_s + item[ITV_CODIGO]);

@@ -142,9 +142,9 @@ void changeWriteMode(const Job& job, WriteMode mode)
     job.console.tell(u"Modo de Escrita alterado com Sucesso!"_s);
 }
 
-std::vector<QStringList> Buscar_Indices(const Job& job, IndexFilter filter)
+QList<QStringList> Buscar_Indices(const Job& job, IndexFilter filter)
 {
-    std::vector<QStringList> rows;
+    QList<QStringList> rows;
     withConnection(job, [&](Connection& connection) {
         for (const Values& values : connection.begin(Access::ReadOnly).query(indexQuery(filter))) {
             QStringList& row = rows.emplace_back();

@@ -22,7 +22,7 @@ void changeWriteMode(const Job&, WriteMode);
 enum class IndexFilter { Ativos, Inativos, Todos };
 
 /// One row for each column of each index of the user's tables: table, index, column, type, unique and inactive.
-std::vector<QStringList> Buscar_Indices(const Job&, IndexFilter);
+QList<QStringList> Buscar_Indices(const Job&, IndexFilter);
 
 enum class IndexState { Active, Inactive };
 

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "ui_maintenance_window.h"
 #include "widgets/application.h"
+#include "widgets/grid.h"
 #include "widgets/messages.h"
 
 #include <QCloseEvent>
@@ -28,14 +29,6 @@ std::unique_ptr<Ui::MaintenanceWindow> layOut(QDialog* window)
     auto ui = std::make_unique<Ui::MaintenanceWindow>();
     ui->setupUi(window);
     return ui;
-}
-
-void fillGrid(QTreeWidget* grid, const std::vector<QStringList>& rows)
-{
-    grid->clear();
-    for (const QStringList& row : rows)
-        grid->addTopLevelItem(new QTreeWidgetItem(row));
-    grid->setCurrentItem(grid->topLevelItem(0));
 }
 
 void setUpGrid(QTreeWidget* grid, const QStringList& titles)
@@ -174,11 +167,10 @@ void Tfrm_ManutencaoBD::activateFirstPage()
 
 void Tfrm_ManutencaoBD::Atualizar_Lista_Backups()
 {
-    std::vector<QStringList> rows;
+    QList<QStringList> rows;
     for (const DatedFile& file : listBackups(ui_->edt_Config_CaminhoBackup->text()))
         rows.push_back({file.written.dateText(), file.written.format(u"hh:nn"), file.name});
-    fillGrid(ui_->dbg_Backups, rows);
-    ui_->dbg_Backups->setCurrentItem(ui_->dbg_Backups->topLevelItem(int(rows.size()) - 1));
+    widgets::fillGrid(*ui_->dbg_Backups, rows, int(rows.size()) - 1);
 }
 
 void Tfrm_ManutencaoBD::setUpSettings()
@@ -314,9 +306,9 @@ void Tfrm_ManutencaoBD::listIndexes()
     const IndexFilter filter = ui_->rb_Exibir_Ativos->isChecked()     ? IndexFilter::Ativos
                                : ui_->rb_Exibir_Inativos->isChecked() ? IndexFilter::Inativos
                                                                       : IndexFilter::Todos;
-    std::vector<QStringList> rows;
+    QList<QStringList> rows;
     operate([&](const Job& job) { rows = Buscar_Indices(job, filter); });
-    fillGrid(ui_->dbg_Indices, rows);
+    widgets::fillGrid(*ui_->dbg_Indices, rows);
 }
 
 void Tfrm_ManutencaoBD::alterIndexes(IndexState state)
@@ -345,10 +337,10 @@ void Tfrm_ManutencaoBD::setUpSchedule()
 
 void Tfrm_ManutencaoBD::showSchedule()
 {
-    std::vector<QStringList> rows;
+    QList<QStringList> rows;
     for (const QString& time : schedule_.times())
         rows.push_back({time});
-    fillGrid(ui_->dbg_Agenda, rows);
+    widgets::fillGrid(*ui_->dbg_Agenda, rows);
 }
 
 void Tfrm_ManutencaoBD::addScheduledTime()

@@ -2,6 +2,7 @@
 
 #include "ui_maintenance_window.h"
 #include "widgets/messages.h"
+#include "widgets/theme.h"
 
 #include <QScopeGuard>
 
@@ -14,8 +15,7 @@ Tfrm_Compactacao::Tfrm_Compactacao(QWidget* parent)
 {
     setWindowTitle(u"Copiando, aguarde..."_s);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    auto* header = new QLabel(u"Aguarde. Compactando backup."_s);
-    header->setProperty("role", u"title"_s);
+    QLabel* header = widgets::newLabel(u"title"_s, u"Aguarde. Compactando backup."_s);
     auto* progress = new QProgressBar;
     progress->setMaximum(0);
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "nfe/codes/services.h"
 
+#include "platform/text.h"
+
 namespace nfe {
 
 CodeTable<TModeloDF> codesOf(TModeloDF)
@@ -371,7 +373,7 @@ TTpEvento StrToTpEventoNFe(QStringView code, bool* ok)
 
 TTpEvento StrToTpEventoDFe(QStringView code, QStringView kind, bool* ok)
 {
-    return kind.compare(u"NFe", Qt::CaseInsensitive) == 0 ? StrToTpEventoNFe(code, ok) : teNaoMapeado;
+    return platform::equalsIgnoringCase(kind, u"NFe") ? StrToTpEventoNFe(code, ok) : teNaoMapeado;
 }
 
 CodeTable<TTpAutor> codesOf(TTpAutor)

@@ -54,7 +54,7 @@ Content formatText(TTipoCampo type, const FieldValue& value, int min)
 Content formatInteger(TTipoCampo type, const FieldValue& value, int min, bool isOptional)
 {
     const qint64 number = type == tcInteiro ? asText(value).toInt() : asText(value).toLongLong();
-    return {QString::number(number).rightJustified(min, u'0'), number == 0 && isOptional};
+    return {platform::IntToStrZero(number, min), number == 0 && isOptional};
 }
 
 Content formatDecimal(int places, const FieldValue& value, int min, bool isOptional, const TGeradorOpcoes& options)
@@ -155,7 +155,7 @@ QString TratarTextoCampo(bool RetirarEspacos, const QString& Texto, bool Retirar
     if (RetirarEspacos)
         collapseBlanks(text);
     if (SubstituirQuebras && !platform::isBlank(text))
-        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u'\n', QuebraLinha.toString());
+        text = platform::withLineFeeds(text).replace(u'\n', QuebraLinha.toString());
     return text.trimmed();
 }
 

@@ -6,6 +6,15 @@
 #include <algorithm>
 
 namespace nfe {
+namespace {
+
+qsizetype declarationSize(const QString& xml)
+{
+    const qsizetype end = xml.startsWith(u"<?xml") ? xml.indexOf(u"?>") : -1;
+    return end < 0 ? 0 : end + 2;
+}
+
+} // namespace
 
 QString dropForbiddenCharacters(QStringView text)
 {
@@ -56,6 +65,22 @@ QString xmlAttribute(QStringView name, QStringView value)
 QString xmlElement(QStringView name, QStringView text)
 {
     return u"<%1>%2</%1>"_s.arg(name, escapeXml(text));
+}
+
+QString utf8Declaration(const QString& xml)
+{
+    const QString declaration = xml.left(declarationSize(xml));
+    return declaration.contains(u"utf-8", Qt::CaseInsensitive) ? declaration : QString();
+}
+
+QString withoutDeclaration(const QString& xml)
+{
+    return xml.mid(declarationSize(xml));
+}
+
+QString withDeclaration(const QString& xml)
+{
+    return utf8Declaration(xml).isEmpty() ? xmlDeclaration.toString() + withoutDeclaration(xml) : xml;
 }
 
 QString withoutLiteralSections(QStringView xml)

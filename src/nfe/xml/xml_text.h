@@ -28,6 +28,12 @@ QString xmlAttribute(QStringView name, QStringView value);
 /// <name>text</name>, escaped.
 QString xmlElement(QStringView name, QStringView text);
 
+/// The leading "<?xml … ?>" when it names UTF-8; otherwise empty.
+QString utf8Declaration(const QString& xml);
+QString withoutDeclaration(const QString& xml);
+/// With a UTF-8 declaration in place of any other.
+QString withDeclaration(const QString& xml);
+
 /// The same document without comments and with its CDATA sections as escaped text, so that whatever looks like a tag
 /// in it is one.
 QString withoutLiteralSections(QStringView xml);

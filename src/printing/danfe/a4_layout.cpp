@@ -7,6 +7,7 @@
 #include "printing/text_layout.h"
 
 using platform::isBlank;
+using platform::labelled;
 
 namespace printing {
 namespace {
@@ -121,17 +122,13 @@ Bands Page::issuer() const
         band.pictureBox = {inset, 3, 75, 70};
     const int left = band.pictureBox.right() + 1 + inset;
     const int width = a4BandWidth - left - inset;
-    const auto registration = [](const QString& label, const QString& value) {
-        return isBlank(value) ? QString() : label + value;
-    };
     if (settings.ImprimeNomeFantasia)
         band.rows.push_back({{{emit.xFant, left, width, {11, Qt::AlignHCenter, true}}}});
     band.rows.push_back({{{emit.xNome, left, width, centred}}, 22});
-    band.rows.push_back(
-        {{{u"CNPJ: "_s + FormatarCNPJ(emit.CNPJCPF), left, 170, small},
-          {registration(u"Inscrição Municipal: "_s, emit.IM), 260, 220, smallRight},
-          {registration(u"Inscrição Estadual: "_s, emit.IE), 490, a4BandWidth - 490 - inset, smallRight}},
-         18});
+    band.rows.push_back({{{u"CNPJ: "_s + FormatarCNPJ(emit.CNPJCPF), left, 170, small},
+                          {labelled(u"Inscrição Municipal: "_s, emit.IM), 260, 220, smallRight},
+                          {labelled(u"Inscrição Estadual: "_s, emit.IE), 490, a4BandWidth - 490 - inset, smallRight}},
+                         18});
     band.rows.push_back({{{issuerAddress(emit.enderEmit), left, width, smallCentred}}});
     return {band,
             {{line(u"DANFE NFC-e - Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica"_s, centredBold),

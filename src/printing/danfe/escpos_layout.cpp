@@ -39,7 +39,7 @@ QString accessKey(const nfe::TNFe& document)
     return nfe::FormatarChaveAcesso(platform::SomenteNumeros(document.infNFe.Id));
 }
 
-QStringList labelled(int labelWidth, std::initializer_list<std::pair<QString, QString>> fields)
+QStringList labelledLines(int labelWidth, std::initializer_list<std::pair<QString, QString>> fields)
 {
     QStringList lines;
     for (const auto& [label, value] : fields)
@@ -387,16 +387,16 @@ QStringList Sections::SecaoEvento(const sefaz::TInfEventoCollectionItem& item) c
 
     const sefaz::TInfEvento& event = item.InfEvento;
     const sefaz::TRetInfEvento& answer = item.RetInfEvento;
-    return lines + labelled(11, {{u"Evento:"_s, event.TipoEvento()},
-                                 {u"Descrição:"_s, event.DescEvento()},
-                                 {u"Orgão:"_s, QString::number(event.orgao())},
-                                 {u"Ambiente:"_s, answer.tpAmb == nfe::taProducao ? u"PRODUCAO"_s : notValid},
-                                 {u"Emissão:"_s, DataHoraBR(event.dhEvento)},
-                                 {u"Sequencia:"_s, QString::number(event.nSeqEvento)},
-                                 {u"Versão:"_s, event.VersaoEvento},
-                                 {u"Status:"_s, answer.xMotivo},
-                                 {u"Protocolo:"_s, answer.nProt},
-                                 {u"Registro:"_s, DataHoraBR(answer.dhRegEvento)}});
+    return lines + labelledLines(11, {{u"Evento:"_s, event.TipoEvento()},
+                                      {u"Descrição:"_s, event.DescEvento()},
+                                      {u"Orgão:"_s, QString::number(event.orgao())},
+                                      {u"Ambiente:"_s, answer.tpAmb == nfe::taProducao ? u"PRODUCAO"_s : notValid},
+                                      {u"Emissão:"_s, DataHoraBR(event.dhEvento)},
+                                      {u"Sequencia:"_s, QString::number(event.nSeqEvento)},
+                                      {u"Versão:"_s, event.VersaoEvento},
+                                      {u"Status:"_s, answer.xMotivo},
+                                      {u"Protocolo:"_s, answer.nProt},
+                                      {u"Registro:"_s, DataHoraBR(answer.dhRegEvento)}});
 }
 
 QStringList SecaoJustificativa(const sefaz::TDetEvento& details)
@@ -412,14 +412,14 @@ QStringList SecaoInutilizacao(const sefaz::TRetInutNFe& voiding)
 {
     const auto number = [](int value) { return QString::number(value); };
     return QStringList{u"</fn></ce><n>INUTILIZAÇÃO</n>"_s} +
-           labelled(18, {{u"ÓRGÃO:"_s, number(voiding.cUF)},
-                         {u"AMBIENTE:"_s, voiding.tpAmb == nfe::taProducao ? u"PRODUÇÃO"_s : notValid},
-                         {u"ANO:"_s, number(voiding.ano)},
-                         {u"MODELO:"_s, number(voiding.mod)},
-                         {u"SERIE:"_s, number(voiding.serie)},
-                         {u"NUM. INUTILIZADA:"_s, number(voiding.nNFIni) + u" a "_s + number(voiding.nNFFin)},
-                         {u"STATUS:"_s, number(voiding.cStat) + u" - "_s + voiding.xMotivo},
-                         {u"NÚM. PROTOCOLO:"_s, voiding.nProt + u' ' + DataHoraBR(voiding.dhRecbto)}});
+           labelledLines(18, {{u"ÓRGÃO:"_s, number(voiding.cUF)},
+                              {u"AMBIENTE:"_s, voiding.tpAmb == nfe::taProducao ? u"PRODUÇÃO"_s : notValid},
+                              {u"ANO:"_s, number(voiding.ano)},
+                              {u"MODELO:"_s, number(voiding.mod)},
+                              {u"SERIE:"_s, number(voiding.serie)},
+                              {u"NUM. INUTILIZADA:"_s, number(voiding.nNFIni) + u" a "_s + number(voiding.nNFFin)},
+                              {u"STATUS:"_s, number(voiding.cStat) + u" - "_s + voiding.xMotivo},
+                              {u"NÚM. PROTOCOLO:"_s, voiding.nProt + u' ' + DataHoraBR(voiding.dhRecbto)}});
 }
 
 } // namespace

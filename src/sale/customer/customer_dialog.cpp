@@ -21,8 +21,6 @@ using station::refuse;
 namespace {
 
 constexpr qsizetype cnpjDigits = 14;
-/// What older sales hold in place of a document.
-const QString noDocument(18, u'0');
 
 } // namespace
 
@@ -44,7 +42,7 @@ Tfrm_InformaCliente::Tfrm_InformaCliente(station::TG& g, QWidget* parent)
     });
     bindKey(Qt::Key_F8, ui_->btn_Fechar, [this] { confirm(); });
 
-    if (header_[VEN_CNPJ_CIC] == noDocument)
+    if (header_[VEN_CNPJ_CIC] == data::noDocument)
         header_.clear(VEN_CNPJ_CIC);
     showHeader();
     leaveCity();

@@ -2,6 +2,7 @@
 
 #include "data/rights.h"
 #include "ui_dependant_dialog.h"
+#include "widgets/grid.h"
 #include "widgets/system_dialog.h"
 #include "widgets/theme.h"
 
@@ -11,9 +12,10 @@ Tfrm_ConDependente::Tfrm_ConDependente(std::vector<data::Dependente> dependants,
     : Form(parent), ui_(std::make_unique<Ui::DependantDialog>()), dependants_(std::move(dependants))
 {
     ui_->setupUi(this);
+    QList<QStringList> rows;
     for (const data::Dependente& dependant : dependants_)
-        new QTreeWidgetItem(ui_->dbg_Dependentes, {dependant[DEP_NOME]});
-    ui_->dbg_Dependentes->setCurrentItem(ui_->dbg_Dependentes->topLevelItem(0));
+        rows.push_back({dependant[DEP_NOME]});
+    widgets::fillGrid(*ui_->dbg_Dependentes, rows);
     ui_->dbg_Dependentes->setFocus();
     // Qt reads a field's mask character only when its style changes.
     widgets::setRole(ui_->edt_Senha, u"atSigns"_s);

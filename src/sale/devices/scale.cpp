@@ -18,7 +18,7 @@ constexpr QByteArrayView enquiry = "\x05";
 void logAnswer(const QByteArray& answer)
 {
     try {
-        platform::appendToFile(platform::mapPath(u"C:\\KELM\\ZOZ\\TEMP\\Balanca.Txt"_s),
+        platform::appendToFile(platform::besideProgram(u"TEMP\\Balanca.Txt"_s),
                                MostraCaracteresControle(answer).toLatin1() + '\n');
     } catch (const platform::FileError& error) {
         // The log is a technician's aid, and no reason to refuse a weight.

@@ -240,7 +240,7 @@ void AbreVenda(Checkout& checkout, const QString& cpfCnpj)
     checkout.step(opening(checkout, u" Atualiza Rodape."_s));
     checkout.step(opening(checkout, u" Cupom Aberto com SUCESSO "_s + g.venda.NumeroCupom));
     if (const data::Venda& header = g.DMXML.vendaAtual.header();
-        header[VEN_CORTESIA] == u"S" && !issuing::isOfflineCopy(header)) {
+        data::isCourtesy(header) && !issuing::isOfflineCopy(header)) {
         checkout.mayOnlyCancel = true;
         g.prompts.ExibeMensagem(u"A Venda não foi finalizada corretamente. Favor cancelar o Cupom."_s);
     }

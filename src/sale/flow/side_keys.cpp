@@ -38,12 +38,8 @@ void consultCheques(Checkout& checkout, const std::function<void()>& showCheques
     const QString path = g.DM.Seleciona_Caminho_Retaguarda().backOffice;
     QString failure;
     if (isBlank(path)) {
-        failure = u"065 - ALERTA 066 - O Caminho do Banco de Dados do VARESSO não foi informado ou esta incorreto. "
-                  "Para Faturar PV/DAV este caminho deve ser configurado. Entre em contato com o suporte técnico da "
-                  "Corvana Softwares."_s;
-        g.prompts.ExibeMensagem(
-            failure,
-            u"065 - ALERTA 067 - Favor informar o caminho do arquivo VARESSO.FDB no sistema de retaguarda Varesso"_s);
+        failure = data::noBackOfficePath;
+        g.prompts.ExibeMensagem(failure, data::noBackOfficePathAdvice);
     } else {
         try {
             g.DM.beginBackOffice();

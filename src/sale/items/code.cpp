@@ -16,7 +16,6 @@ using station::refuse;
 namespace {
 
 constexpr qsizetype shortestBarcode = 8;
-constexpr qsizetype productCodeWidth = 10;
 
 QString whereText(const station::TG& g)
 {
@@ -126,7 +125,8 @@ void resolveCode(Checkout& checkout, Item& item)
 void refuseUnlabelled(Checkout& checkout, const Item& item)
 {
     station::TG& g = checkout.g;
-    if (g.config.PermiteCodigoProdutoPesado || item.Codigo.size() != productCodeWidth || !item.CodigoBarras.isEmpty())
+    if (g.config.PermiteCodigoProdutoPesado || item.Codigo.size() != data::productCodeWidth ||
+        !item.CodigoBarras.isEmpty())
         return;
     const auto barcodes =
         g.DMXML.CDS_CODIGOBARRAS.select(COB_CODIGO_EMPRESA == g.sessao.Empresa &&

@@ -6,6 +6,7 @@
 #include "ui_grid_dialog.h"
 #include "ui_reference_dialog.h"
 #include "ui_value_dialog.h"
+#include "widgets/grid.h"
 #include "widgets/messages.h"
 #include "widgets/system_dialog.h"
 
@@ -20,8 +21,10 @@ Tfrm_Grade::Tfrm_Grade(const QString& kind, std::vector<data::ItemTipoGrade> ent
         ui_->lbl_Grade->setText(u' ' + name + u' ');
         ui_->dbg_Grade->setHeaderLabel(name + u" Disponível"_s);
     }
+    QList<QStringList> rows;
     for (const data::ItemTipoGrade& entry : entries_)
-        new QTreeWidgetItem(ui_->dbg_Grade, {entry[ITG_NUMERACAO]});
+        rows.push_back({entry[ITG_NUMERACAO]});
+    widgets::fillGrid(*ui_->dbg_Grade, rows, -1);
     typeInCapitals(ui_->msk_Numeracao);
     ui_->msk_Numeracao->setFocus();
 
@@ -77,11 +80,12 @@ Tfrm_ConProdutoReferencia::Tfrm_ConProdutoReferencia(const std::vector<data::Pro
     : Form(parent), ui_(std::make_unique<Ui::ReferenceDialog>())
 {
     ui_->setupUi(this);
+    QList<QStringList> rows;
     for (const data::Produto& product : products)
-        new QTreeWidgetItem(ui_->dbg_Lista, {product[ITR_CODIGO], product[ITR_DESCRICAO], product[ITR_REFERENCIA]});
+        rows.push_back({product[ITR_CODIGO], product[ITR_DESCRICAO], product[ITR_REFERENCIA]});
     ui_->dbg_Lista->setColumnWidth(0, 130);
     ui_->dbg_Lista->setColumnWidth(1, 350);
-    ui_->dbg_Lista->setCurrentItem(ui_->dbg_Lista->topLevelItem(0));
+    widgets::fillGrid(*ui_->dbg_Lista, rows);
     ui_->dbg_Lista->setFocus();
     bindKey(Qt::Key_Return, [this] { accept(); });
     bindKey(Qt::Key_Escape, [this] { reject(); });

@@ -1,5 +1,6 @@
 #include "sale/items/promotions.h"
 
+#include "data/sale/rules.h"
 #include "platform/text.h"
 
 namespace sale {
@@ -9,9 +10,6 @@ using platform::isBlank;
 using std::ranges::find;
 
 namespace {
-
-/// The text of a child is just the code of its parent.
-constexpr qsizetype childTextSize = 10;
 
 struct Unit {
     const data::Produto& product;
@@ -85,7 +83,8 @@ void applyGeneral(Promotion& promotion, const Unit& unit)
     Promocoes& tables = promotion.tables;
     countGeneral(tables, unit);
     const QString text = unit.product[ITR_PROMOCAO_GERAL];
-    const bool isChild = text.size() == childTextSize;
+    // The text of a child is just the code of its parent.
+    const bool isChild = text.size() == data::productCodeWidth;
     const QString parentCode = isChild ? text : unit.code;
 
     const Promocoes::Geral* rule = ownRowOf(tables, parentCode);

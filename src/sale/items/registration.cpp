@@ -20,7 +20,6 @@ using station::refuse;
 namespace {
 
 constexpr Currency quantityLimit = 10'000_brl;
-constexpr qsizetype longestCode = 10;
 
 /// One item's way from its product to its row. Nothing of the sale changes before `save`.
 class Registration {
@@ -182,7 +181,7 @@ void Registration::checkRow() const
         throw QuantityRefused();
     checkout_.step(u"Busca o número do último item vendido"_s);
     checkout_.step(u"Verifica se o último item vendido foi registrado"_s);
-    if (item_.Codigo.size() > longestCode)
+    if (item_.Codigo.size() > data::productCodeWidth)
         refuse(g_.prompts, u"Código de \"Produto\" inválido. O código informado é um Código de Barras."_s);
     if (!total().isPositive())
         refuse(g_.prompts, u"O Valor Total do Produto não pode ser igual a Zero."_s);

@@ -4,10 +4,10 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "sale/guards.h"
-#include "sale/payment/grid.h"
 #include "station/tg.h"
 #include "ui_cards_dialog.h"
 #include "ui_operator_dialog.h"
+#include "widgets/grid.h"
 #include "widgets/theme.h"
 
 namespace sale {
@@ -49,8 +49,8 @@ Tfrm_TipoDocumento::Tfrm_TipoDocumento(station::TG& g, OperatorKind kind, CardOp
     QList<QStringList> rows;
     for (const data::AdmCartao& row : operators_)
         rows.push_back({row[ADC_CODIGO_ZEL], row[ADC_NOME_ZEL], row[ADC_PRAZO], maximumText(row), row[ADC_TIPO]});
-    layOutGrid(*ui_->grd_Operadoras, {}, 1);
-    fillGrid(*ui_->grd_Operadoras, rows, 0);
+    widgets::layOutGrid(*ui_->grd_Operadoras, {}, 1);
+    widgets::fillGrid(*ui_->grd_Operadoras, rows);
     if (!(g.config.ObrigatorioAutorizacaoCartao && FocaControle(ui_->edt_Autorizacao)))
         FocaControle(ui_->grd_Operadoras);
 
@@ -101,7 +101,7 @@ Tfrm_MultiplosCartoes::Tfrm_MultiplosCartoes(station::TG& g, CardOperators opera
     ui_->edt_Parcelas->setDecimals(0);
     for (const data::AdmCartao& row : operators_)
         ui_->cb_TipoCartao->addItem(describe(row));
-    layOutGrid(*ui_->grd_Cartoes, {1, 3}, 0);
+    widgets::layOutGrid(*ui_->grd_Cartoes, {1, 3}, 0);
     showCards(0);
     LimpaCampos();
     FocaControle(ui_->cb_TipoCartao);
@@ -159,7 +159,7 @@ void Tfrm_MultiplosCartoes::showCards(int current)
         rows.push_back({row ? (*row)[ADC_NOME] : card[MCA_TIPO_CARTAO], formatDecimal(card[MCA_VALOR]),
                         card[MCA_NR_AUTORIZACAO], QString::number(card[MCA_NR_PARCELAS])});
     }
-    fillGrid(*ui_->grd_Cartoes, rows, current);
+    widgets::fillGrid(*ui_->grd_Cartoes, rows, current);
     ui_->lbl_VlrRestante->setText(formatDecimal(remaining()));
     widgets::setTone(ui_->lbl_VlrRestante, remaining().isZero() ? widgets::Tone::Good : widgets::Tone::Warning);
 }

@@ -168,7 +168,7 @@ bool Closing::check()
 
 bool Closing::checkPeople()
 {
-    if (isCourtesy(header_))
+    if (data::isCourtesy(header_))
         return true;
     if (g_.config.InformaVendedor) {
         step(wording::checkingSalesperson);
@@ -183,9 +183,9 @@ bool Closing::checkPeople()
 bool Closing::checkCredit()
 {
     const SaleKind kind = kindOf(header_);
-    if (!isCourtesy(header_))
+    if (!data::isCourtesy(header_))
         step(wording::checkingLimit);
-    if (kind != SaleKind::Vista && !isCourtesy(header_)) {
+    if (kind != SaleKind::Vista && !data::isCourtesy(header_)) {
         const auto customer = LocalizaCliente(g_, header_[VEN_CODIGO_CLIENTE]);
         if (!customer || !VerificaLimiteCredito(g_, *customer) || !VerificaClienteBloqueado(g_, *customer))
             return false;

@@ -6,11 +6,11 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "sale/guards.h"
-#include "sale/payment/grid.h"
 #include "station/tg.h"
 #include "ui_cash_cheque_dialog.h"
 #include "ui_instalments_dialog.h"
 #include "widgets/application.h"
+#include "widgets/grid.h"
 #include "widgets/theme.h"
 
 namespace sale {
@@ -78,7 +78,7 @@ Tfrm_Parcelas::Tfrm_Parcelas(station::TG& g, const InstalmentKind& kind, QWidget
     ui_->lbl_VlrAParcelar->setText(formatDecimal(g.DMXML.vendaAtual.header()[columnOf(kind.field)]));
     for (QWidget* part : QWidgetList{ui_->lbl_Banco, ui_->dbedt_Banco, ui_->lbl_Agencia, ui_->dbedt_Agencia})
         part->setVisible(needsBank_);
-    layOutGrid(*ui_->grd_Parcelas, {4}, 2);
+    widgets::layOutGrid(*ui_->grd_Parcelas, {4}, 2);
     for (const int bankColumn : {5, 6})
         ui_->grd_Parcelas->setColumnHidden(bankColumn, !needsBank_);
 
@@ -253,7 +253,7 @@ void Tfrm_Parcelas::showRows(qsizetype current)
                          row[PAR_DT_PARCELA].dateText(), formatDecimal(row[PAR_VLR_PARCELA]), row[PAR_BANCO],
                          row[PAR_AGENCIA]});
     }
-    fillGrid(*ui_->grd_Parcelas, cells, static_cast<int>(current_));
+    widgets::fillGrid(*ui_->grd_Parcelas, cells, static_cast<int>(current_));
     showSum(sumOf(rows_));
 
     const QStringList shown = cells.value(current_);

@@ -4,9 +4,9 @@
 #include "platform/documents.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
-#include "sale/payment/grid.h"
 #include "station/tg.h"
 #include "ui_open_cheques.h"
+#include "widgets/grid.h"
 #include "widgets/theme.h"
 
 namespace sale {
@@ -87,7 +87,7 @@ void listCheques(QTreeWidget& grid, const std::vector<OpenCheque>& cheques)
                         cheque.due.dateText(), cheque.bank, cheque.account, cheque.isReturned ? u"Sim"_s : u"Não"_s,
                         formatDecimal(cheque.value)});
     }
-    fillGrid(grid, rows, -1);
+    widgets::fillGrid(grid, rows, -1);
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; cheques[row].isReturned && column < grid.columnCount(); ++column)
             grid.topLevelItem(row)->setForeground(column, grid.palette().brightText());
@@ -100,7 +100,7 @@ Tfrm_Cheques_Aberto_PorCnpjCpf::Tfrm_Cheques_Aberto_PorCnpjCpf(station::TG& g, Q
     : Form(parent), g_(g), limit_(chequeLimit(g)), ui_(std::make_unique<Ui::OpenCheques>())
 {
     ui_->setupUi(this);
-    layOutGrid(*ui_->grd_Cheques, {8}, 1);
+    widgets::layOutGrid(*ui_->grd_Cheques, {8}, 1);
     ui_->lbl_VlrLimite->setText(formatDecimal(limit_));
     ConsultaCheques({});
     FocaControle(ui_->edt_Documento);

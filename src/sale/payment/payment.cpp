@@ -10,7 +10,7 @@ namespace sale {
 PaymentEnd takePayment(station::TG& g, QWidget* parent)
 {
     Tfrm_FormaPagamento screen(g, parent);
-    if (isCourtesy(g.DMXML.vendaAtual.header())) {
+    if (data::isCourtesy(g.DMXML.vendaAtual.header())) {
         screen.closeCourtesy();
     } else {
         if (parent) {

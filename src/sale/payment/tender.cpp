@@ -1,5 +1,6 @@
 #include "sale/payment/tender.h"
 
+#include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/sat/issue.h"
@@ -16,8 +17,6 @@ namespace {
 
 using platform::isBlank;
 using enum PaymentField;
-
-const QString noDocument(18, u'0');
 
 bool isForFinalConsumer(const data::Venda& header)
 {
@@ -145,11 +144,11 @@ void Tender::putOnAccount()
         return;
     const auto customer = LocalizaCliente(g, header[VEN_CODIGO_CLIENTE]);
     const bool hasAccount = customer && !isFinalConsumer(*customer) && (*customer)[CLR_CORRENTISTA].toUpper() != u"N";
-    if (!hasAccount && !isCourtesy(header)) {
+    if (!hasAccount && !data::isCourtesy(header)) {
         view.PosicionaFoco();
         return refuseAccount(g, header);
     }
-    title = isCourtesy(header) ? u"**** CORTESIA ****"_s : u"Venda no Conta Corrente - Nota a Prazo"_s;
+    title = data::isCourtesy(header) ? u"**** CORTESIA ****"_s : u"Venda no Conta Corrente - Nota a Prazo"_s;
     view.RegistraLogVenda(title);
     setKind(header, SaleKind::ContaCorrente);
     CalculaValoresVenda();
@@ -271,7 +270,7 @@ bool Tender::CalculaValoresVenda()
     if (g.venda.VendaCortesiaZerada) {
         for (const HeaderAmount column : meansOfPayment)
             header.set(column, {});
-        if (isCourtesy(header))
+        if (data::isCourtesy(header))
             setKind(header, SaleKind::ContaCorrente);
         view.RegistraLogVenda(u"Calculando valores da venda. Venda cortesia com valor zerdao"_s);
         save();
@@ -331,7 +330,7 @@ void Tender::takeCustomer(const data::Cliente& customer)
          {std::pair(VEN_NOME_CLIENTE, CLR_NOME), std::pair(VEN_ENDERECO_CLIENTE, CLR_ENDERECO),
           std::pair(VEN_CIDADE_CLIENTE, CLR_CIDADE), std::pair(VEN_INSC_RG, CLR_INSCRICAO_ESTADUAL)})
         header.set(own, platform::orIfBlank(header[own], customer[registered]));
-    if (header[VEN_CNPJ_CIC].trimmed() == noDocument)
+    if (header[VEN_CNPJ_CIC].trimmed() == data::noDocument)
         header.set(VEN_CNPJ_CIC, customer[CLR_CNPJ_CIC]);
 
     if (!hasDiscount(header))
@@ -345,7 +344,7 @@ void Tender::takeCustomer(const data::Cliente& customer)
 void Tender::takeFinalConsumer()
 {
     header.set(VEN_NOME_CLIENTE, platform::orIfBlank(header[VEN_NOME_CLIENTE], data::finalConsumerName));
-    if (kindOf(header) == SaleKind::ContaCorrente && !isCourtesy(header))
+    if (kindOf(header) == SaleKind::ContaCorrente && !data::isCourtesy(header))
         setKind(header.set(VEN_VLR_CONTA_CORRENTE, {}), SaleKind::None);
     // Their fields are closed to this customer, so the rows could not be deleted by hand.
     for (const InstalmentKind& kind : {promissoria, boleto}) {

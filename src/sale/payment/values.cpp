@@ -179,11 +179,6 @@ bool isFromPreSale(const Venda& header)
     return header[VEN_NUMERO_PREVENDA] != 0;
 }
 
-bool isCourtesy(const Venda& header)
-{
-    return header[VEN_CORTESIA] == u"S";
-}
-
 bool hasDiscount(const Venda& header)
 {
     return !header[VEN_VLR_DESCONTO].isZero() || !header[VEN_PERC_DESCONTO].isZero();

@@ -49,7 +49,6 @@ SaleKind kindOf(const data::Venda& header);
 void setKind(data::Venda& header, SaleKind kind);
 
 bool isFromPreSale(const data::Venda& header);
-bool isCourtesy(const data::Venda& header);
 bool hasDiscount(const data::Venda& header);
 bool hasCard(const data::Venda& header);
 bool hasCheque(const data::Venda& header);

@@ -3,6 +3,7 @@
 #include "nfe/validation.h"
 #include "nfe/xml/xml_text.h"
 #include "platform/number_format.h"
+#include "platform/one_of.h"
 #include "platform/text.h"
 
 namespace sat {
@@ -11,6 +12,7 @@ namespace {
 using nfe::ERR_MSG_INVALIDO;
 using nfe::xmlAttribute;
 using platform::isBlank;
+using platform::isOneOf;
 using platform::SomenteNumeros;
 using enum nfe::TTipoCampo;
 
@@ -21,11 +23,6 @@ constexpr size_t maxNotes = 10;
 bool anyPositive(std::initializer_list<Currency> values)
 {
     return std::ranges::any_of(values, &Currency::isPositive);
-}
-
-bool isOneOf(QStringView code, std::initializer_list<QStringView> codes)
-{
-    return std::ranges::find(codes, code) != codes.end();
 }
 
 QString versionAttribute(QStringView name, Currency version)
@@ -298,8 +295,8 @@ void TCFeW::writeICMS(const TICMS& icms)
 {
     const bool normal = CFe.emit.cRegTrib == nfe::RTRegimeNormal;
     const QString code = normal ? nfe::toCode(icms.CST) : nfe::toCode(icms.CSOSN);
-    const bool rated = isOneOf(code, {u"00", u"20", u"90", u"900"});
-    const bool unrated = isOneOf(code, {u"40", u"41", u"50", u"60", u"102", u"300", u"400", u"500"});
+    const bool rated = isOneOf<QStringView>(code, {u"00", u"20", u"90", u"900"});
+    const bool unrated = isOneOf<QStringView>(code, {u"40", u"41", u"50", u"60", u"102", u"300", u"400", u"500"});
 
     Gerador.wGrupo(u"ICMS", u"N01");
     if (rated || unrated) {
@@ -346,11 +343,11 @@ void TCFeW::writeContribution(const Contribution& tax, const QString& cst)
     // The values are the numbers in the ids of the subgroups.
     enum Form { Aliq = 2, Qtde, NT, SN, Outr };
     constexpr QStringView suffixes[] = {u"Aliq", u"Qtde", u"NT", u"SN", u"Outr"};
-    const Form form = isOneOf(cst, {u"01", u"02", u"05"}) ? Aliq
-                      : cst == u"03"                      ? Qtde
-                      : cst.toInt() < 49                  ? NT
-                      : cst == u"49"                      ? SN
-                                                          : Outr;
+    const Form form = isOneOf<QStringView>(cst, {u"01", u"02", u"05"}) ? Aliq
+                      : cst == u"03"                                   ? Qtde
+                      : cst.toInt() < 49                               ? NT
+                      : cst == u"49"                                   ? SN
+                                                                       : Outr;
     const Contribution::Layout& layout = tax.layout;
     const QString group = layout.name + suffixes[form - Aliq].toString();
 

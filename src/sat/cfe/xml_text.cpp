@@ -9,8 +9,7 @@ QString declaredUtf8(const QString& xml)
     const QString head = xml.left(50).toLower();
     if (const qsizetype encoding = head.indexOf(u"encoding"); encoding >= 0 && head.indexOf(u"utf-8", encoding) >= 0)
         return xml;
-    const qsizetype end = xml.startsWith(u"<?xml") ? xml.indexOf(u"?>") : -1;
-    return nfe::xmlDeclaration.toString() + (end < 0 ? xml : xml.mid(end + 2));
+    return nfe::xmlDeclaration.toString() + nfe::withoutDeclaration(xml);
 }
 
 QByteArray withDeclaration(const QByteArray& xml)

@@ -1,17 +1,14 @@
 #include "sefaz/messages/answers.h"
 
 #include "nfe/xml/group_reader.h"
+#include "platform/one_of.h"
 
 namespace sefaz {
 namespace {
 
 using nfe::tcDataHora;
 using nfe::TLeitor;
-
-bool isAmong(int cStat, std::initializer_list<int> codes)
-{
-    return std::ranges::count(codes, cStat) > 0;
-}
+using platform::isOneOf;
 
 /// From a protNFe cut at level 1.
 void readProtocol(TLeitor& in, TProtDFe& protocol)
@@ -67,9 +64,9 @@ bool TRetConsSitNFe::LerXml(const QString& xml, QStringView root)
         in.read(u"nRec", nRec);
         dhRecbto = in.rCampo<tcDataHora>(u"dhRecbto");
         in.read(u"chNFe", chNFe);
-        if (isAmong(cStat, {100, 101, 104, 110, 150, 151, 155, 301, 302, 303}) && in.enter(1, u"protNFe"))
+        if (isOneOf(cStat, {100, 101, 104, 110, 150, 151, 155, 301, 302, 303}) && in.enter(1, u"protNFe"))
             readProtocol(in, protNFe);
-        if (isAmong(cStat, {101, 151, 155}) && in.enter(1, u"infCanc")) {
+        if (isOneOf(cStat, {101, 151, 155}) && in.enter(1, u"infCanc")) {
             retCancNFe.readFrom(in);
             in.read(u"chNFe", retCancNFe.chNFe);
             retCancNFe.dhRecbto = in.rCampo<tcDataHora>(u"dhRecbto");

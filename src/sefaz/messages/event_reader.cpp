@@ -1,5 +1,6 @@
 // The answer to an event batch, and a stored procEventoNFe.
 #include "nfe/xml/group_reader.h"
+#include "nfe/xml/xml_text.h"
 #include "sefaz/messages/event.h"
 #include "sefaz/xml_pieces.h"
 
@@ -63,7 +64,7 @@ void readRequest(TLeitor& in, TInfEvento& event)
 
 void TRetInfEvento::readFrom(const TLeitor& in)
 {
-    XML = withDeclaration(in.Grupo);
+    XML = nfe::withDeclaration(in.Grupo);
     Id = in.rAtributo(u"Id=");
     in.read(u"tpAmb", tpAmb);
     in.read(u"verAplic", verAplic);

@@ -179,7 +179,7 @@ void unpack(const TLeitor& docZip, TdocZip& item)
     TLeitor in(platform::decodeUtf8Or1252(platform::gunzip(*packed)));
     for (const auto& kind : kinds) {
         if (in.enter(1, kind.root)) {
-            item.XML = withDeclaration(in.Grupo);
+            item.XML = nfe::withDeclaration(in.Grupo);
             kind.read(in, item);
         }
     }

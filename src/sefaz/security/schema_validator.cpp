@@ -1,7 +1,7 @@
 #include "sefaz/security/schema_validator.h"
 
+#include "nfe/xml/xml_text.h"
 #include "sefaz/security/xml_tree.h"
-#include "sefaz/xml_pieces.h"
 
 #include <QDateTime>
 
@@ -49,7 +49,7 @@ bool passesAsStream(const QString& xml, xmlSchemaValidCtxt* validation)
 {
     if (xml.contains(u"<!DOCTYPE"))
         return false;
-    const QByteArray bytes = withoutDeclaration(xml).toUtf8();
+    const QByteArray bytes = nfe::withoutDeclaration(xml).toUtf8();
     xmlSchemaSetValidStructuredErrors(
         validation, [](void*, xmlError*) {}, nullptr);
     xmlParserInputBuffer* input =

@@ -1,6 +1,7 @@
 #include "sefaz/security/transport.h"
 
 #include "platform/curl.h"
+#include "platform/one_of.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "sefaz/security/certificate.h"
@@ -256,7 +257,7 @@ private:
 
 bool isRedirection(int status)
 {
-    return status == 301 || status == 302 || status == 303 || status == 307;
+    return platform::isOneOf(status, {301, 302, 303, 307});
 }
 
 } // namespace

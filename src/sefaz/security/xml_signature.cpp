@@ -2,7 +2,6 @@
 
 #include "nfe/xml/xml_text.h"
 #include "sefaz/security/xml_tree.h"
-#include "sefaz/xml_pieces.h"
 
 #include <libxml/c14n.h>
 #include <libxml/xmlsave.h>
@@ -225,11 +224,11 @@ QString signXml(const QString& xml, const SignatureTarget& target, const Certifi
     fill(signature, "SignatureValue", signer.sign(CanonizarNo(partOf(signature, "SignedInfo")), algorithm));
     fill(signature, "X509Certificate", signer.der());
 
-    QString text = withoutDeclaration(xml);
+    QString text = nfe::withoutDeclaration(xml);
     if (hadSignature || hadLineBreaks || signature->parent != root || !isTidy(text, root))
-        return utf8Declaration(xml) + serialise(root);
+        return nfe::utf8Declaration(xml) + serialise(root);
     // What our own writers make needs only the signature, which saves writing the whole tree out again.
-    return utf8Declaration(xml) + text.insert(text.lastIndexOf(u'<'), serialise(signature));
+    return nfe::utf8Declaration(xml) + text.insert(text.lastIndexOf(u'<'), serialise(signature));
 }
 
 Verdict verifyXml(const QString& xml, const QString& infElement)

@@ -1,6 +1,6 @@
 #include "sefaz/security/xml_tree.h"
 
-#include "sefaz/xml_pieces.h"
+#include "nfe/xml/xml_text.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemastypes.h>
@@ -29,7 +29,7 @@ XmlTree parseXml(const QString& xml)
         xmlStopParser(static_cast<xmlParserCtxt*>(context));
     };
 
-    const QByteArray bytes = withoutDeclaration(xml).toUtf8();
+    const QByteArray bytes = nfe::withoutDeclaration(xml).toUtf8();
     XmlTree tree(xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
                  xmlFreeDoc);

@@ -5,7 +5,6 @@
 #include "sefaz/component.h"
 #include "sefaz/services/descriptor.h"
 #include "sefaz/services/protocols.h"
-#include "sefaz/xml_pieces.h"
 
 namespace sefaz {
 namespace {
@@ -160,7 +159,7 @@ void TNFeRecepcao::DefinirDadosMsg()
         content += u"<NFe"_s + nfe::textBetween(note.XMLAssinado(), u"<NFe", u"</NFe>") + u"</NFe>"_s;
     DadosMsg = u"<%1>%2</enviNFe>"_s.arg(rootTag(u"enviNFe", VersaoDados), content);
     if (Zipado)
-        DadosMsg = platform::toBase64(platform::gzip(withDeclaration(DadosMsg).toUtf8()));
+        DadosMsg = platform::toBase64(platform::gzip(nfe::withDeclaration(DadosMsg).toUtf8()));
 
     if (DadosMsg.size() > maxBatchSize) {
         component_.GerarException(

@@ -189,9 +189,9 @@ QString TNFeEnvEvento::processedEvent(size_t index, const TRetInfEvento& answer)
     const QString version = component_.LerVersaoDeParams(ltRecepcaoEvento);
     const QString attribute = xmlAttribute(u"versao", version);
     const QString request = contentOf(signedEvents_.value(static_cast<qsizetype>(index)), u"evento"_s);
-    return withDeclaration(
+    return nfe::withDeclaration(
         wrap(u"procEventoNFe", versionAndNamespace(version),
-             wrap(u"evento", attribute, request) + wrap(u"retEvento", attribute, withoutDeclaration(answer.XML))));
+             wrap(u"evento", attribute, request) + wrap(u"retEvento", attribute, nfe::withoutDeclaration(answer.XML))));
 }
 
 void TNFeEnvEvento::saveRegistered(TInfEventoCollectionItem& item, TRetInfEvento& answer)

@@ -172,7 +172,7 @@ QString TNFeConsulta::withEvents(const NotaFiscal& note) const
         events += event.XML;
     const QString version = nfe::xmlAttribute(u"versao", versao);
     const QString document = contentOf(note.XMLDocumento(), u"nfeProc"_s);
-    return withDeclaration(
+    return nfe::withDeclaration(
         wrap(u"NFeDFe", {}, wrap(u"procNFe", version, document) + wrap(u"procEventoNFe", version, events)));
 }
 

@@ -93,7 +93,7 @@ bool TNFeInutilizacao::TratarResposta()
         return false;
 
     XML_ProcInutNFe =
-        withDeclaration(wrap(u"ProcInutNFe", versionAndNamespace(VersaoDados), DadosMsg + RespostaServico));
+        nfe::withDeclaration(wrap(u"ProcInutNFe", versionAndNamespace(VersaoDados), DadosMsg + RespostaServico));
     answer.Id = ID;
     answer.xJust = justification_;
     TArquivosConfNFe& files = settings_.Arquivos;

@@ -23,7 +23,7 @@ QString resultOf(const QString& soap, std::span<const QStringView> elements)
         const QString result = element.isEmpty() ? QString() : contentOf(soap, element.toString()).trimmed();
         // Some servers send the answer as the result's text rather than as its child.
         if (result.startsWith(u"&lt;") && !result.contains(u'<'))
-            return withoutDeclaration(nfe::DecodificarTextoXML(result));
+            return nfe::withoutDeclaration(nfe::DecodificarTextoXML(result));
         if (!result.isEmpty())
             return result;
     }
@@ -172,7 +172,8 @@ QString TDFeWebService::bodyElement() const
 void TDFeWebService::DefinirEnvelopeSoap()
 {
     const QString serviceNamespace = nfe::xmlAttribute(u"xmlns", Servico);
-    QString content = wrap(u"soap12:Body", {}, wrap(bodyElement(), serviceNamespace, withoutDeclaration(DadosMsg)));
+    QString content =
+        wrap(u"soap12:Body", {}, wrap(bodyElement(), serviceNamespace, nfe::withoutDeclaration(DadosMsg)));
     if (layoutVersion() < nfe::ve400 && descriptor_.hasHeader) {
         const QString header =
             nfe::xmlElement(u"cUF", QString::number(headerState())) + nfe::xmlElement(u"versaoDados", VersaoDados);
@@ -191,7 +192,7 @@ nfe::TGerador TDFeWebService::newWriter() const
 QString TDFeWebService::AssinarXML(const QString& xml, const SignatureTarget& target, const QString& errorText)
 {
     try {
-        return withoutDeclaration(component_.SSL.Assinar(xml, target));
+        return nfe::withoutDeclaration(component_.SSL.Assinar(xml, target));
     } catch (const platform::Error& error) {
         component_.GerarException(errorText, error);
         return {};
@@ -213,7 +214,7 @@ void TDFeWebService::EnviarDados()
 {
     requireValidCertificate(component_);
     if (!nfe::XmlEstaAssinado(EnvelopeSoap))
-        EnvelopeSoap = withDeclaration(EnvelopeSoap);
+        EnvelopeSoap = nfe::withDeclaration(EnvelopeSoap);
 
     const HttpRequest request{.url = URL, .body = EnvelopeSoap.toUtf8(), .soapAction = SoapAction};
     for (auto next = AfterTransmitError::Retry; next == AfterTransmitError::Retry;) {

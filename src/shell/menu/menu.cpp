@@ -98,8 +98,7 @@ void Tfrm_Menu::layOutEntries()
     men_Venda->setFocus();
 
     for (const MenuGroup& group : menuGroups(g_.sessao.SAT)) {
-        auto* title = new QLabel(group.title.toUpper());
-        title->setProperty("role", u"caption"_s);
+        QLabel* title = widgets::newLabel(u"caption"_s, group.title.toUpper());
         ui_->lay_Entradas->addSpacing(8);
         ui_->lay_Entradas->addWidget(title);
 

@@ -1,6 +1,7 @@
 #include "shell/menu/tile.h"
 
 #include "platform/error.h"
+#include "widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -8,10 +9,9 @@
 namespace shell {
 namespace {
 
-QLabel* newLabel(const QString& text, const QString& role)
+QLabel* clickThroughLabel(const QString& text, const QString& role)
 {
-    auto* label = new QLabel(text);
-    label->setProperty("role", role);
+    QLabel* label = widgets::newLabel(role, text);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -19,7 +19,7 @@ QLabel* newLabel(const QString& text, const QString& role)
 } // namespace
 
 Tile::Tile(const QString& name, QKeyCombination key, const QString& title, const QString& hint, Look look)
-    : hint_(newLabel(hint, u"hint"_s))
+    : hint_(clickThroughLabel(hint, u"hint"_s))
 {
     const bool isHero = look == Look::Hero;
     setObjectName(name);
@@ -31,14 +31,14 @@ Tile::Tile(const QString& name, QKeyCombination key, const QString& title, const
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addStretch();
-    texts->addWidget(newLabel(title, isHero ? u"item"_s : u"name"_s));
+    texts->addWidget(clickThroughLabel(title, isHero ? u"item"_s : u"name"_s));
     texts->addWidget(hint_);
     texts->addStretch();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(isHero ? QMargins(24, 14, 24, 14) : QMargins(14, 6, 10, 6));
     row->setSpacing(isHero ? 24 : 14);
-    QLabel* keyCap = newLabel(QKeySequence(key).toString(), u"key"_s);
+    QLabel* keyCap = clickThroughLabel(QKeySequence(key).toString(), u"key"_s);
     keyCap->setAlignment(Qt::AlignCenter);
     row->addWidget(keyCap, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);

@@ -9,6 +9,7 @@
 #include "station/tg.h"
 #include "ui_settings.h"
 #include "widgets/application.h"
+#include "widgets/theme.h"
 
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -18,9 +19,7 @@ namespace {
 
 QLabel* newText(const QString& text, const QString& role)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("role", role);
+    QLabel* label = widgets::newLabel(role, text);
     label->setWordWrap(true);
     return label;
 }

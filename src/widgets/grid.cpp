@@ -1,9 +1,9 @@
-#include "sale/payment/grid.h"
+#include "widgets/grid.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
-namespace sale {
+namespace widgets {
 
 void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColumn)
 {
@@ -19,13 +19,15 @@ void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColu
 
 void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current)
 {
-    grid.clear();
+    QList<QTreeWidgetItem*> items;
     for (const QStringList& cells : rows) {
-        auto* row = new QTreeWidgetItem(&grid, cells);
+        auto* row = items.emplace_back(new QTreeWidgetItem(cells));
         for (int column = 0; column < cells.size(); ++column)
             row->setData(column, Qt::TextAlignmentRole, grid.headerItem()->data(column, Qt::TextAlignmentRole));
     }
+    grid.clear();
+    grid.addTopLevelItems(items);
     grid.setCurrentItem(grid.topLevelItem(std::min(current, grid.topLevelItemCount() - 1)));
 }
 
-} // namespace sale
+} // namespace widgets
