@@ -141,8 +141,7 @@ void AbrirGaveta(TG& g)
 
 void ConfereNumeracaoNFCe(TG& g)
 {
-    if (!station::VerificaConexaoBanco(g))
-        station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+    requireOnline(g);
     require(station::NumeroCaixa(g));
     g.DMXML.Atualiza_Retaguarda();
     // Its refusal of a wide gap, already shown, must not keep the manager from mending that gap.
@@ -165,6 +164,12 @@ void ConsultaStatusFiscal(TG& g)
         showSatStatus(g);
     else
         showSefazStatus(g);
+}
+
+void requireOnline(TG& g)
+{
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
 }
 
 const Screen* findScreen(CodigoTela code)

@@ -19,6 +19,9 @@ void AlteraNumeracaoNFCe(station::TG& g);
 /// Asks the tax authority, or the SAT device, and shows its answer.
 void ConsultaStatusFiscal(station::TG& g);
 
+/// Refuses an option that needs the database, unless that answers.
+void requireOnline(station::TG& g);
+
 /// One that another program may open by its code.
 struct Screen {
     station::CodigoTela code;

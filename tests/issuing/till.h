@@ -61,5 +61,4 @@ public:
     size_t sends() { return authority.requests(authority::Service::Authorisation).size(); }
     /// Of the last document that took a number.
     QString issuedXml() { return QString::fromUtf8(authority.documents().at(authority.documents().size() - 1).xml); }
-    QString logText() { return log().join(u'\n'); }
 };

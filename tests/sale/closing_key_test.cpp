@@ -1,3 +1,4 @@
+#include "cashier/cashier.h"
 #include "lane/lane.h"
 #include "sale/payment/payment_screen.h"
 
@@ -10,11 +11,6 @@ class ClosingKey : public testing::Test, public lane::Lane {
 protected:
     using Lane::Lane;
 
-    void goToPayment()
-    {
-        cashier.press(Qt::Key_F12);
-        cashier.expectWindow<sale::Tfrm_FormaPagamento>();
-    }
     void chargeTip(Currency percentage)
     {
         changeEstablishment({ESR_CODIGO_PRODUTO_GORJETA.to(gorjeta.code), ESR_PERCENTUAL_GORJETA.to(percentage)});
@@ -32,7 +28,7 @@ TEST_F(ClosingKey, TheShortestSaleTakesACodeAndTwoKeys)
     for (size_t sales = 1; sales <= 2; ++sales) {
         cashier.enter(u"1"_s);
         cashier.expectMessage(u"HOMOLOGAÇÃO"_s);
-        goToPayment();
+        cashier::openPayment(cashier);
         EXPECT_TRUE(g.FechamentoEmAndamento && g.PagamentoAberto);
         cashier.press(Qt::Key_F2);
 
@@ -50,7 +46,7 @@ TEST_F(SatClosingKey, ASilentDeviceLeavesTheKeyUsableAndTheChangeStaysOnScreen)
     cashier.press(Qt::Key_F12);
     cashier.expectMessage(u"SAT Desligado ou Não Responde"_s);
     device.change([](auto& switches) { switches.unplugged = false; });
-    goToPayment();
+    cashier::openPayment(cashier);
     cashier.type(u"25,00"_s);
     cashier.press(Qt::Key_F12);
 
@@ -70,7 +66,7 @@ TEST_F(ClosingKey, ASmallTipIsAnItemOnlyWhileThePaymentIsOpen)
     cashier.press(Qt::Key_Return);
     for (const Currency tip : {0.8_brl, 1.6_brl}) {
         scan(arroz);
-        goToPayment();
+        cashier::openPayment(cashier);
         EXPECT_EQ(items().back()[ITV_CODIGO], gorjeta.code);
         EXPECT_EQ(items().back()[ITV_VLR_TOTAL], tip);
         cashier.press(Qt::Key_F3);
@@ -84,14 +80,14 @@ TEST_F(ClosingKey, ALargeTipIsASurchargeAndATipThatCameWithTheSaleStays)
     chargeTip(12_brl);
     startSale();
     scan(arroz);
-    goToPayment();
+    cashier::openPayment(cashier);
     EXPECT_EQ(header()[VEN_PERC_ACRESCIMO], 12_brl);
     EXPECT_EQ(items().size(), 1);
     cashier.press(Qt::Key_F3);
 
     chargeTip(8_brl);
     sell(gorjeta);
-    goToPayment();
+    cashier::openPayment(cashier);
     cashier.press(Qt::Key_F3);
     EXPECT_EQ(total(), u"11,00"_s);
 }

@@ -1,4 +1,5 @@
 // Items entered without keys or windows, as the copy of a pre-sale enters them.
+#include "lane/silent_view.h"
 #include "sale/checkout.h"
 #include "sale/items/entry.h"
 #include "shop/shop.h"
@@ -8,30 +9,10 @@ namespace {
 
 using namespace demo::produto;
 
-/// Shows nothing, and fails the test when it is asked anything.
-class SilentView : public SaleView {
-    void RegistraLogVenda(const QString&) override {}
-    void AtualizaListaItens(const std::vector<ListedItem>&) override {}
-    void showSold(const ListedItem&, const QString&, const QString&) override {}
-    void showCancelled(const QString&) override {}
-    void clearItem() override {}
-    void showSatStatus(const QStringList&) override {}
-    std::optional<QString> chooseProduct(const std::vector<data::Produto>&) override { throw asked(); }
-    std::optional<data::ItemTipoGrade> chooseGrid(const QString&, const std::vector<data::ItemTipoGrade>&) override
-    {
-        throw asked();
-    }
-    Currency askPrice() override { throw asked(); }
-    QString askOrderNumber() override { throw asked(); }
-    std::optional<Currency> weigh() override { throw asked(); }
-
-    static std::logic_error asked() { return std::logic_error("an imported item asked the operator"); }
-};
-
 TEST(ImportedItems, KeepTheirOwnPriceGridAndMarksAndAskNothing)
 {
     shop::Shop shop;
-    SilentView view;
+    lane::SilentView view;
     Checkout checkout{shop.g, view};
     shop.prompts.expectMessage(u"HOMOLOGAÇÃO"_s);
     const ItemRequest requests[] = {

@@ -11,7 +11,6 @@ const QString question = u"question"_s;
 const QString inputBox = u"input"_s;
 const QString managerDialog = u"manager's password"_s;
 const QString operatorDialog = u"operator's code"_s;
-const QString lookup = u"lookup"_s;
 
 } // namespace
 
@@ -48,11 +47,6 @@ void ScriptedPrompts::expectManager(const QStringList& passwords)
 void ScriptedPrompts::expectOperator(const QStringList& codes)
 {
     expected_.push_back({operatorDialog, {}, codes});
-}
-
-void ScriptedPrompts::expectLookup(const QString& title, const std::optional<station::Picked>& picked)
-{
-    expected_.push_back({lookup, title, picked ? QStringList{picked->Codigo, picked->Nome} : QStringList()});
 }
 
 void ScriptedPrompts::allowMessage(const QString& part)
@@ -135,11 +129,8 @@ std::optional<station::Picked> ScriptedPrompts::lookUp(station::Lookup rows, con
 {
     if (windows_)
         return windows_->lookUp(rows, title, mayPick);
-    const QStringList row = answersTo(lookup, title);
-    if (row.isEmpty())
-        return {};
-    EXPECT_TRUE(mayPick) << "No row can be picked in " << title;
-    return station::Picked{row[0], row[1]};
+    ADD_FAILURE() << "Unexpected lookup: " << title;
+    return {};
 }
 
 void ScriptedPrompts::showWait(const QString& text)

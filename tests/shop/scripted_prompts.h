@@ -25,7 +25,6 @@ public:
     /// prompt like any other.
     void expectManager(const QStringList& passwords);
     void expectOperator(const QStringList& codes);
-    void expectLookup(const QString& title, const std::optional<station::Picked>& picked);
     /// Lets a message of either kind come at any time, or never.
     void allowMessage(const QString& part);
 

@@ -87,6 +87,7 @@ public:
 
     /// The texts in the database's log, oldest first.
     QStringList log();
+    QString logText() { return log().join(u'\n'); }
     /// `paper::toText` of what the printer got since the last call.
     QString takePrinted();
 

@@ -265,6 +265,11 @@ std::optional<QString> Driver::message() const
     return messageIn(front());
 }
 
+bool Driver::isAsking() const
+{
+    return isQuestion(front());
+}
+
 QString Driver::text(const QString& name) const
 {
     const QWidget& control = child(name);

@@ -80,6 +80,8 @@ public:
     QWidget* front() const;
     /// What the front window says, when it is a message, a question or an input box.
     std::optional<QString> message() const;
+    /// Whether the front window is a question of yes or no.
+    bool isAsking() const;
     /// The front window's child of that object name.
     template <class Widget = QWidget>
     Widget& find(const QString& name) const

@@ -10,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <iostream>
 
@@ -30,12 +29,6 @@ template <class Window>
 bool isInFront(const driver::Driver& keys)
 {
     return dynamic_cast<Window*>(keys.front()) != nullptr;
-}
-
-bool isAsking(const driver::Driver& keys)
-{
-    const auto* box = qobject_cast<QMessageBox*>(keys.front());
-    return box && box->button(QMessageBox::Yes);
 }
 
 } // namespace
@@ -203,7 +196,7 @@ void Shift::enter(const QString& text)
 
 void Shift::readMessages()
 {
-    for (int count = 0; count < mostMessages && keys_.message() && !isAsking(keys_); ++count)
+    for (int count = 0; count < mostMessages && keys_.message() && !keys_.isAsking(); ++count)
         tell(keys_.expectMessage({}));
 }
 

@@ -74,7 +74,7 @@ struct Page {
     const QString number = FormatarValorBR(u",0", Currency(document.ide.nNF));
     const QString series = platform::IntToStrZero(document.ide.serie, 3);
 
-    Bands stub() const;
+    Bands counterfoil() const;
     Bands issuer() const;
     Row itemRow(const QStringList& texts, bool bold) const;
     Bands items() const;
@@ -90,7 +90,7 @@ struct Page {
 };
 
 /// For the customer to sign and tear off.
-Bands Page::stub() const
+Bands Page::counterfoil() const
 {
     if (isBlank(document.dest.xNome))
         return {};
@@ -316,8 +316,8 @@ std::vector<Band> a4Bands(const TPdvNFeDANFCEClass& settings, const nfe::TNFe& d
 {
     const Page page{settings, document};
     Bands bands;
-    for (const auto section : {&Page::stub, &Page::issuer, &Page::items, &Page::totals, &Page::payments, &Page::taxes,
-                               &Page::taxpayerMessage, &Page::fiscalArea, &Page::consumer, &Page::footer})
+    for (const auto section : {&Page::counterfoil, &Page::issuer, &Page::items, &Page::totals, &Page::payments,
+                               &Page::taxes, &Page::taxpayerMessage, &Page::fiscalArea, &Page::consumer, &Page::footer})
         std::ranges::move((page.*section)(), std::back_inserter(bands));
     return bands;
 }

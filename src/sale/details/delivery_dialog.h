@@ -1,6 +1,7 @@
 // Which items are to be delivered, when and where.
 #pragma once
 
+#include "sale/details/delivery.h"
 #include "sale/fields.h"
 #include "station/screens.h"
 #include "widgets/form.h"
@@ -20,7 +21,7 @@ public:
     ~Tfrm_Controle_Entrega() override;
 
 private:
-    void listItems();
+    void listItems(int current);
     void toggleItem();
     void checkState();
     void confirm();
@@ -30,6 +31,7 @@ private:
     station::TelaAberta screen_;
     std::unique_ptr<Ui::DeliveryDialog> ui_;
     HeaderFields fields_;
+    DeliveryLines lines_;
 };
 
 } // namespace sale

@@ -2,41 +2,14 @@
 
 #include "data/tdm.h"
 #include "platform/documents.h"
-#include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/tg.h"
-#include "ui_open_cheques.h"
-#include "widgets/grid.h"
-#include "widgets/theme.h"
 
 namespace sale {
-namespace {
 
 using namespace platform::firebird;
-using platform::formatDecimal;
 
-struct OpenCheque {
-    QString company, document, instalment, bank, account, issuer;
-    DateTime issued, due;
-    Currency value;
-    bool isReturned = false;
-};
-
-struct Tally {
-    int count = 0;
-    Currency value;
-
-    void add(const OpenCheque& cheque)
-    {
-        ++count;
-        value += cheque.value;
-    }
-    void show(QLabel* countLabel, QLabel* valueLabel) const
-    {
-        countLabel->setText(platform::IntToStrZero(count, 4));
-        valueLabel->setText(formatDecimal(value));
-    }
-};
+namespace {
 
 std::vector<Values> ExecutaSQL(station::TG& g, const QString& sql, const Values& parameters)
 {
@@ -49,13 +22,7 @@ std::vector<Values> ExecutaSQL(station::TG& g, const QString& sql, const Values&
     }
 }
 
-Currency chequeLimit(station::TG& g)
-{
-    const auto rows = ExecutaSQL(
-        g, u"SELECT CON_SCR_VLR_MAXIMO_CHEQUE_CPF FROM RTG_CONFIGURACAO WHERE CON_UGE_CODIGO_EMPRESA_MASTER = ?"_s,
-        {g.sessao.Empresa});
-    return rows.empty() ? Currency() : asCurrency(rows.front().front());
-}
+} // namespace
 
 /// The back office may hold the document with its punctuation or without.
 std::vector<OpenCheque> openCheques(station::TG& g, const QString& document)
@@ -79,71 +46,29 @@ std::vector<OpenCheque> openCheques(station::TG& g, const QString& document)
     return cheques;
 }
 
-void listCheques(QTreeWidget& grid, const std::vector<OpenCheque>& cheques)
+Currency chequeLimit(station::TG& g)
 {
-    QList<QStringList> rows;
-    for (const OpenCheque& cheque : cheques) {
-        rows.push_back({cheque.company, cheque.document, cheque.instalment, cheque.issued.dateText(),
-                        cheque.due.dateText(), cheque.bank, cheque.account, cheque.isReturned ? u"Sim"_s : u"Não"_s,
-                        formatDecimal(cheque.value)});
-    }
-    widgets::fillGrid(grid, rows, -1);
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; cheques[row].isReturned && column < grid.columnCount(); ++column)
-            grid.topLevelItem(row)->setForeground(column, grid.palette().brightText());
-    }
+    const auto rows = ExecutaSQL(
+        g, u"SELECT CON_SCR_VLR_MAXIMO_CHEQUE_CPF FROM RTG_CONFIGURACAO WHERE CON_UGE_CODIGO_EMPRESA_MASTER = ?"_s,
+        {g.sessao.Empresa});
+    return rows.empty() ? Currency() : asCurrency(rows.front().front());
 }
 
-} // namespace
-
-Tfrm_Cheques_Aberto_PorCnpjCpf::Tfrm_Cheques_Aberto_PorCnpjCpf(station::TG& g, QWidget* parent)
-    : Form(parent), g_(g), limit_(chequeLimit(g)), ui_(std::make_unique<Ui::OpenCheques>())
+ChequeSummary summarise(const std::vector<OpenCheque>& cheques, DateTime today)
 {
-    ui_->setupUi(this);
-    widgets::layOutGrid(*ui_->grd_Cheques, {8}, 1);
-    ui_->lbl_VlrLimite->setText(formatDecimal(limit_));
-    ConsultaCheques({});
-    FocaControle(ui_->edt_Documento);
-
-    onExit(ui_->edt_Documento, [this] {
-        const QString document = ui_->edt_Documento->text().trimmed();
-        ui_->edt_Documento->selectAll();
-        if (!document.isEmpty() && !platform::ValidaCPFCNPJ(document)) {
-            g_.prompts.ExibeMensagemSimples(u"CPF/CNPJ inválido."_s);
-            throw Abort();
-        }
-        if (!document.isEmpty())
-            ConsultaCheques(document);
-    });
-    bindKey(Qt::Key_F8, ui_->btn_Fechar, [this] { accept(); });
-    if (g.config.CodigoBarrasMenorQue8)
-        bindKey(Qt::Key_Escape, [] {});
-}
-
-Tfrm_Cheques_Aberto_PorCnpjCpf::~Tfrm_Cheques_Aberto_PorCnpjCpf() = default;
-
-void Tfrm_Cheques_Aberto_PorCnpjCpf::ConsultaCheques(const QString& document)
-{
-    const std::vector<OpenCheque> cheques = document.isEmpty() ? std::vector<OpenCheque>() : openCheques(g_, document);
-    Tally toReceive, overdue, returned, total;
-    QString issuer;
+    ChequeSummary summary;
     for (const OpenCheque& cheque : cheques) {
-        (cheque.due < g_.clock.today() ? overdue : toReceive).add(cheque);
-        total.add(cheque);
+        const auto addTo = [&](ChequeTally& tally) {
+            ++tally.count;
+            tally.value += cheque.value;
+        };
+        addTo(cheque.due < today ? summary.overdue : summary.toReceive);
+        addTo(summary.total);
         if (cheque.isReturned)
-            returned.add(cheque);
-        issuer = platform::orIfBlank(issuer, cheque.issuer);
+            addTo(summary.returned);
+        summary.issuer = platform::orIfBlank(summary.issuer, cheque.issuer);
     }
-
-    listCheques(*ui_->grd_Cheques, cheques);
-    ui_->lbl_Formatado->setText(platform::formatCpfCnpj(document));
-    ui_->lbl_Nome->setText(issuer);
-    toReceive.show(ui_->lbl_QtdAReceber, ui_->lbl_VlrAReceber);
-    overdue.show(ui_->lbl_QtdVencidos, ui_->lbl_VlrVencidos);
-    returned.show(ui_->lbl_QtdDevolvidos, ui_->lbl_VlrDevolvidos);
-    total.show(ui_->lbl_QtdTotal, ui_->lbl_VlrTotal);
-    ui_->lbl_VlrDisponivel->setText(formatDecimal(limit_ - total.value));
-    widgets::setTone(ui_->lbl_VlrDisponivel, limit_ < total.value ? widgets::Tone::Bad : widgets::Tone::Good);
+    return summary;
 }
 
 } // namespace sale

@@ -1,33 +1,40 @@
-// The cheques of a CPF or CNPJ that the back office has not received yet, against the shop's limit.
+// The cheques of a CPF or CNPJ that the back office has not received yet.
 #pragma once
 
 #include "platform/currency.h"
-#include "widgets/form.h"
+#include "platform/date_time.h"
 
-#include <memory>
+#include <vector>
 
 namespace station {
 class TG;
 }
 
-namespace Ui {
-class OpenCheques;
-}
-
 namespace sale {
 
-class Tfrm_Cheques_Aberto_PorCnpjCpf : public widgets::Form {
-public:
-    /// Reads the limit, and throws when the back office's database fails.
-    explicit Tfrm_Cheques_Aberto_PorCnpjCpf(station::TG& g, QWidget* parent = nullptr);
-    ~Tfrm_Cheques_Aberto_PorCnpjCpf() override;
-
-private:
-    void ConsultaCheques(const QString& document);
-
-    station::TG& g_;
-    const Currency limit_;
-    std::unique_ptr<Ui::OpenCheques> ui_;
+struct OpenCheque {
+    QString company, document, instalment, bank, account, issuer;
+    DateTime issued, due;
+    Currency value;
+    bool isReturned = false;
 };
+
+struct ChequeTally {
+    int count = 0;
+    Currency value;
+};
+
+struct ChequeSummary {
+    QString issuer;
+    /// A returned cheque is also among those to receive or the overdue.
+    ChequeTally toReceive, overdue, returned, total;
+};
+
+/// By due date. Throws when the back office's database fails, as `chequeLimit` does.
+std::vector<OpenCheque> openCheques(station::TG& g, const QString& document);
+/// The most that the shop takes in cheques of one CPF or CNPJ.
+Currency chequeLimit(station::TG& g);
+
+ChequeSummary summarise(const std::vector<OpenCheque>& cheques, DateTime today);
 
 } // namespace sale

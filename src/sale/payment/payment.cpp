@@ -1,7 +1,7 @@
 #include "sale/payment/payment.h"
 
 #include "data/tdmxml.h"
-#include "sale/payment/open_cheques.h"
+#include "sale/payment/open_cheques_dialog.h"
 #include "sale/payment/payment_screen.h"
 #include "station/tg.h"
 

@@ -93,7 +93,7 @@ QString describe(const sefaz::TNFeStatusServico& answer)
 } // namespace
 
 Tfrm_FormaPagamento::Tfrm_FormaPagamento(station::TG& g, QWidget* parent)
-    : Form(parent), g_(g), ui_(std::make_unique<Ui::PaymentScreen>()), tender_(g, *this)
+    : ScreenForm(parent), g_(g), ui_(std::make_unique<Ui::PaymentScreen>()), tender_(g, *this)
 {
     ui_->setupUi(this);
     edits_ = {
@@ -122,12 +122,6 @@ void Tfrm_FormaPagamento::closeCourtesy()
     if (!tender_.isFrozen())
         tender_.chooseKind(SaleKind::ContaCorrente);
     closeSale(tender_);
-}
-
-void Tfrm_FormaPagamento::resizeEvent(QResizeEvent* event)
-{
-    Form::resizeEvent(event);
-    widgets::fitTypeToSize(this);
 }
 
 void Tfrm_FormaPagamento::adaptToStation()

@@ -3,7 +3,7 @@
 
 #include "sale/payment/tender.h"
 #include "station/screens.h"
-#include "widgets/form.h"
+#include "widgets/screen_form.h"
 
 #include <memory>
 
@@ -18,16 +18,13 @@ namespace sale {
 struct InstalmentKind;
 
 /// For one payment of the sale in progress: see `takePayment`.
-class Tfrm_FormaPagamento : public widgets::Form, private TenderView {
+class Tfrm_FormaPagamento : public widgets::ScreenForm, private TenderView {
 public:
     explicit Tfrm_FormaPagamento(station::TG& g, QWidget* parent = nullptr);
     ~Tfrm_FormaPagamento() override;
 
     /// Puts a courtesy sale on the customer's account and closes it, without showing the screen.
     void closeCourtesy();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void RegistraLogVenda(const QString& step) override;

@@ -35,7 +35,7 @@ auto raised(std::atomic<bool>& flag)
 } // namespace
 
 Tfrm_Venda::Tfrm_Venda(station::TG& g, QWidget* parent)
-    : Form(parent), g_(g), checkout_{g, *this}, ui_(std::make_unique<Ui::SaleScreen>())
+    : ScreenForm(parent), g_(g), checkout_{g, *this}, ui_(std::make_unique<Ui::SaleScreen>())
 {
     ui_->setupUi(this);
     fillScreen();
@@ -58,12 +58,6 @@ Tfrm_Venda::Tfrm_Venda(station::TG& g, QWidget* parent)
 }
 
 Tfrm_Venda::~Tfrm_Venda() = default;
-
-void Tfrm_Venda::resizeEvent(QResizeEvent* event)
-{
-    Form::resizeEvent(event);
-    widgets::fitTypeToSize(this);
-}
 
 void Tfrm_Venda::adaptToSettings()
 {

@@ -4,7 +4,7 @@
 #include "sale/checkout.h"
 #include "sale/devices/barcode_reader.h"
 #include "sale/devices/scale.h"
-#include "widgets/form.h"
+#include "widgets/screen_form.h"
 
 #include <QTimer>
 
@@ -15,13 +15,10 @@ class SaleScreen;
 namespace sale {
 
 /// `Tfrm_Venda(g, parent).exec()`, once the user's right and the operator are settled. It records no screen code.
-class Tfrm_Venda : public widgets::Form, private SaleView {
+class Tfrm_Venda : public widgets::ScreenForm, private SaleView {
 public:
     explicit Tfrm_Venda(station::TG& g, QWidget* parent = nullptr);
     ~Tfrm_Venda() override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // sale_screen.cpp: the window's life and its keys.

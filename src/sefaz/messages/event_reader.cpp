@@ -2,7 +2,7 @@
 #include "nfe/xml/group_reader.h"
 #include "nfe/xml/xml_text.h"
 #include "sefaz/messages/event.h"
-#include "sefaz/xml_pieces.h"
+#include "sefaz/xml_fragments.h"
 
 namespace sefaz {
 namespace {

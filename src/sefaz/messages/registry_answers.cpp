@@ -4,7 +4,7 @@
 #include "nfe/xml/xml_text.h"
 #include "platform/encoding.h"
 #include "platform/text.h"
-#include "sefaz/xml_pieces.h"
+#include "sefaz/xml_fragments.h"
 
 namespace sefaz {
 namespace {

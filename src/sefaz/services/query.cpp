@@ -6,7 +6,7 @@
 #include "sefaz/component.h"
 #include "sefaz/services/descriptor.h"
 #include "sefaz/services/protocols.h"
-#include "sefaz/xml_pieces.h"
+#include "sefaz/xml_fragments.h"
 
 namespace sefaz {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "sefaz/services/descriptor.h"
-#include "sefaz/xml_pieces.h"
+#include "sefaz/xml_fragments.h"
 
 #include <QRegularExpression>
 

@@ -76,12 +76,6 @@ Tfrm_Menu::~Tfrm_Menu()
     contingency_.onStage = nullptr;
 }
 
-void Tfrm_Menu::resizeEvent(QResizeEvent* event)
-{
-    Form::resizeEvent(event);
-    widgets::fitTypeToSize(this);
-}
-
 void Tfrm_Menu::layOutBrand()
 {
     auto* brand = new BrandPanel;

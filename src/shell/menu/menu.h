@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/menu/tile.h"
-#include "widgets/form.h"
+#include "widgets/screen_form.h"
 
 #include <QTimer>
 
@@ -23,13 +23,12 @@ namespace shell {
 class Contingency;
 struct MenuEntry;
 
-class Tfrm_Menu : public widgets::Form {
+class Tfrm_Menu : public widgets::ScreenForm {
 public:
     Tfrm_Menu(station::TG& g, Contingency& contingency);
     ~Tfrm_Menu() override;
 
 private:
-    void resizeEvent(QResizeEvent* event) override;
     void layOutBrand();
     void layOutEntries();
     Tile* addTile(const MenuEntry& entry, Tile::Look);

@@ -3,6 +3,7 @@
 #include "data/tdmxml.h"
 #include "issuing/mail.h"
 #include "sefaz/security/certificate_store.h"
+#include "shell/screens.h"
 #include "station/start.h"
 #include "station/tg.h"
 
@@ -15,8 +16,7 @@ const QString testBody = u"Mensagem de teste das configurações de e-mail do ZO
 
 void rebuildTables(TG& g)
 {
-    if (!station::VerificaConexaoBanco(g))
-        station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+    requireOnline(g);
     if (g.DMXML.VerificaConexao(data::Refresh::All) == data::Connectivity::Online)
         g.prompts.ExibeMensagemSimples(u"Reconstrução das Tabelas concluída."_s);
 }

@@ -1,6 +1,7 @@
 // The closing without its windows: interruptions, and random sales.
 #include "issuing/nfce/setup.h"
 #include "issuing/sat/setup.h"
+#include "lane/silent_view.h"
 #include "platform/number_format.h"
 #include "sale/checkout.h"
 #include "sale/items/cancellation.h"
@@ -146,20 +147,7 @@ TEST(SilentSatDevice, FreezesThePaymentUntilItSaysWhatItIssued)
     EXPECT_EQ(counter.g.DMXML.moveCash(), 20_brl);
 }
 
-struct UnseenSale : SaleView {
-    void RegistraLogVenda(const QString&) override {}
-    void AtualizaListaItens(const std::vector<ListedItem>&) override {}
-    void showSold(const ListedItem&, const QString&, const QString&) override {}
-    void showCancelled(const QString&) override {}
-    void clearItem() override {}
-    void showSatStatus(const QStringList&) override {}
-    std::optional<QString> chooseProduct(const std::vector<data::Produto>&) override { return {}; }
-    std::optional<data::ItemTipoGrade> chooseGrid(const QString&, const std::vector<data::ItemTipoGrade>&) override
-    {
-        return {};
-    }
-    Currency askPrice() override { return {}; }
-    QString askOrderNumber() override { return {}; }
+class ViewWithoutScale : public lane::SilentView {
     std::optional<Currency> weigh() override { return {}; }
 };
 
@@ -226,7 +214,7 @@ protected:
         ASSERT_TRUE(tender.enter(Dinheiro, balanceOf(tender.header).due + (mayGetChange ? upTo(20_brl) : Currency())));
     }
 
-    UnseenSale screen_;
+    ViewWithoutScale screen_;
     Checkout checkout_{g, screen_};
 
 private:

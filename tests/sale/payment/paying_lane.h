@@ -1,6 +1,7 @@
 // A lane whose cashier has rung up a sale and now pays it.
 #pragma once
 
+#include "cashier/cashier.h"
 #include "lane/lane.h"
 #include "sale/payment/payment_screen.h"
 #include "widgets/theme.h"
@@ -21,8 +22,7 @@ public:
     void openPayment()
     {
         identifier_ = header()[VEN_IDENTIFICADOR];
-        cashier.press(Qt::Key_F12);
-        cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+        cashier::openPayment(cashier);
     }
 
     void name(const demo::Customer& customer)

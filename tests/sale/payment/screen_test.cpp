@@ -9,7 +9,6 @@ namespace {
 class PaymentScreen : public testing::Test, public PayingLane {
 protected:
     bool isOpen(const QString& field) { return cashier.find(u"dbedt_"_s + field).isEnabled(); }
-    QString logText() { return log().join(u'\n'); }
 };
 
 TEST_F(PaymentScreen, F2PaysInCashAndASecondF12FindsNoSale)

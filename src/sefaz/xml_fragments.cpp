@@ -1,4 +1,4 @@
-#include "sefaz/xml_pieces.h"
+#include "sefaz/xml_fragments.h"
 
 #include "nfe/xml/xml_text.h"
 
