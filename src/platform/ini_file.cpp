@@ -107,25 +107,9 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     lines.insert(lastKey.base(), {oneLine(key) + u'=' + clean, oneLine(key), clean});
 }
 
-void IniFile::remove(const QString& section, const QString& key)
-{
-    for (const size_t position : positions_.value(folded(section)))
-        std::erase_if(sections_[position].lines, [&](const Line& line) { return isKey(line.key, key); });
-}
-
 bool IniFile::hasSection(const QString& section) const
 {
     return positions_.contains(folded(section));
-}
-
-QStringList IniFile::sections() const
-{
-    QStringList names;
-    for (size_t position = 1; position < sections_.size(); ++position) {
-        if (positions_[folded(sections_[position].name)].first() == position)
-            names += sections_[position].name;
-    }
-    return names;
 }
 
 QStringList IniFile::keys(const QString& section) const

@@ -29,10 +29,8 @@ public:
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
     /// Line breaks in the value become blanks, so that it cannot add keys.
     void setValue(const QString& section, const QString& key, const QString& value);
-    void remove(const QString& section, const QString& key);
 
     bool hasSection(const QString& section) const;
-    QStringList sections() const;
     QStringList keys(const QString& section) const;
 
 private:

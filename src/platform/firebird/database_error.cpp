@@ -60,10 +60,7 @@ Failure classify(const std::vector<ISC_STATUS>& codes, ISC_STATUS systemError, c
 
 } // namespace
 
-DatabaseError::DatabaseError(Failure failure, const QString& message, std::vector<std::intptr_t> codes)
-    : Error(message), failure_(failure), codes_(std::move(codes))
-{
-}
+DatabaseError::DatabaseError(Failure failure, const QString& message) : Error(message), failure_(failure) {}
 
 DatabaseError DatabaseError::fromStatus(const std::intptr_t* status)
 {
@@ -81,12 +78,7 @@ DatabaseError DatabaseError::fromStatus(const std::intptr_t* status)
     while (fb_interpret(line, sizeof line, &status) > 0)
         lines += decodeUtf8Or1252(QByteArray(line));
     const QString message = lines.join(u'\n');
-    return {classify(codes, systemError, message), message, codes};
-}
-
-bool DatabaseError::has(std::intptr_t code) const
-{
-    return std::ranges::count(codes_, code) > 0;
+    return {classify(codes, systemError, message), message};
 }
 
 } // namespace platform::firebird

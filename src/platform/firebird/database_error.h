@@ -4,7 +4,6 @@
 #include "platform/error.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace platform::firebird {
 
@@ -27,17 +26,14 @@ enum class Failure {
 /// The message is the engine's own.
 class DatabaseError : public Error {
 public:
-    DatabaseError(Failure failure, const QString& message, std::vector<std::intptr_t> codes = {});
+    DatabaseError(Failure failure, const QString& message);
     /// From the status vector of a failed call of the client library.
     static DatabaseError fromStatus(const std::intptr_t* status);
 
     Failure failure() const { return failure_; }
-    /// Whether the engine gave this `isc_…` code.
-    bool has(std::intptr_t code) const;
 
 private:
     Failure failure_;
-    std::vector<std::intptr_t> codes_;
 };
 
 } // namespace platform::firebird
