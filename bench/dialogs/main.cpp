@@ -1,4 +1,4 @@
-// The start of a station and its item lookup, with 200,000 products against 2,000.
+// The item lookup, with 200,000 products against 2,000: a search must not grow with the shop.
 #include "demo/shop.h"
 #include "dialogs/searches.h"
 #include "dialogs/window_prompts.h"
@@ -37,7 +37,7 @@ void compare(const std::string& name, const std::function<void()>& small, const 
 {
     const std::vector<double> times = figures::medianMilliseconds({small, large});
     figures::print(name + "_large_ms", times[1]);
-    figures::print(name + "_large_to_small", times[1] / times[0]);
+    figures::print(name + "_large_over_small", times[1] / times[0]);
 }
 
 } // namespace
@@ -56,9 +56,6 @@ int main(int argc, char** argv)
         enter(root);
         return std::make_unique<StartedStation>();
     };
-    compare(
-        "station_start", [&] { startIn(smallRoot); }, [&] { startIn(largeRoot); });
-
     const auto small = startIn(smallRoot), large = startIn(largeRoot);
     const std::tuple<std::string, QString, Depth> searches[] = {
         {"lookup_opening", {}, Depth::Anywhere},
