@@ -89,19 +89,9 @@ void TPdvPosPrinter::setModelo(TPdvPosPrinterModelo modelo)
         return;
     if (modelo == ppExterno)
         throw EPosPrinterException(u"Nenhum Modelo Externo atribuído"_s);
-    adopt(modelo, commandSetOf(modelo));
-}
-
-void TPdvPosPrinter::setModeloExterno(const TPdvPosPrinterClass& commands)
-{
-    adopt(ppExterno, commands);
-}
-
-void TPdvPosPrinter::adopt(TPdvPosPrinterModelo modelo, const TPdvPosPrinterClass& commands)
-{
     Desativar();
     RegistrarLog(u"SetModelo("_s + nameOf(modelo) + u')');
-    *model_ = commands;
+    *model_ = commandSetOf(modelo);
     modelo_ = modelo;
 }
 

@@ -38,8 +38,6 @@ public:
     TPdvPosPrinterModelo Modelo() const { return modelo_; }
     /// Deactivates first. A number outside the list behaves as `ppTexto`.
     void setModelo(TPdvPosPrinterModelo modelo);
-    /// Selects `ppExterno` with this command set.
-    void setModeloExterno(const TPdvPosPrinterClass& commands);
     const TPdvPosPrinterClass& commandSet() const { return *model_; }
     const QStringList& TagsNaoSuportadas() const;
     /// Whether the model honours a tag, such as "<mp>".
@@ -103,7 +101,6 @@ private:
     void openPort();
     void closePort();
     void whileOpen(const std::function<void()>& action);
-    void adopt(TPdvPosPrinterModelo modelo, const TPdvPosPrinterClass& commands);
     void logBlock(const QString& event, const QStringList& details = {}) const;
     bool isLogging() const { return OnGravarLog || !ArqLOG.isEmpty(); }
 

@@ -73,7 +73,6 @@ void setUpPage(TG& g, bool twoCopies)
     const station::ConfiguracaoPDV& config = g.config;
     printing::TPdvNFeDANFCeFortesA4& page = g.DANFCeA4;
     linkDanfe(g, page, twoCopies, u"  "_s);
-    page.ImprimeTotalLiquido = true;
     page.ImprimeDescAcrescItem = false;
     page.LarguraBobina = config.FortesLargura;
     page.MargemSuperior = config.FortesMargemTopo;

@@ -19,7 +19,6 @@ public:
     void ImprimirDANFEPDF(QIODevice& stream, const nfe::TNFe* document);
     /// The page has no summary form.
     void ImprimirDANFEResumido(const nfe::TNFe* document) override { ImprimirDANFE(document); }
-    QString ImprimirDANFEResumidoPDF(const nfe::TNFe* document) override { return ImprimirDANFEPDF(document); }
 
     /// The file of the last PDF; empty when that one failed.
     const QString& ArquivoPDF() const { return pdfFile_; }

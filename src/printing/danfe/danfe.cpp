@@ -1,24 +1,10 @@
 #include "printing/danfe/danfe.h"
 
 #include "nfe/error.h"
-#include "platform/documents.h"
 #include "platform/text.h"
-#include "printing/text_layout.h"
 #include "sefaz/component.h"
 
 namespace printing {
-namespace {
-
-QString observations(const nfe::Collection<nfe::TobsItem>& entries)
-{
-    QStringList texts;
-    for (const nfe::TobsItem& entry : entries)
-        texts << entry.xCampo + u": "_s + entry.xTexto;
-    return texts.isEmpty() ? QString() : texts.join(u';') + u"; "_s;
-}
-
-} // namespace
-
 void TPdvDFeDANFeReport::refuseOperation(QStringView operation) const
 {
     throw nfe::EPdvNFeException(u"%1 não implementado em: %2"_s.arg(operation, layoutName_));
@@ -53,21 +39,6 @@ void TPdvDFeDANFeReport::ImprimirINUTILIZACAO(const nfe::TNFe*)
 QString TPdvDFeDANFeReport::ImprimirDANFEPDF(const nfe::TNFe*)
 {
     refuseOperation(u"ImprimirDANFEPDF");
-}
-
-QString TPdvDFeDANFeReport::ImprimirDANFEResumidoPDF(const nfe::TNFe*)
-{
-    refuseOperation(u"ImprimirDANFEResumidoPDF");
-}
-
-QString TPdvDFeDANFeReport::ImprimirEVENTOPDF(const nfe::TNFe*)
-{
-    refuseOperation(u"ImprimirEVENTOPDF");
-}
-
-QString TPdvDFeDANFeReport::ImprimirINUTILIZACAOPDF(const nfe::TNFe*)
-{
-    refuseOperation(u"ImprimirINUTILIZACAOPDF");
 }
 
 sefaz::TPdvNFe& TPdvDFeDANFeReport::component() const
@@ -119,11 +90,6 @@ QString TPdvDFeDANFeReport::CodigoImpresso(const QString& cEAN, const QString& c
     return ImprimeCodigoEan && !ean.isEmpty() && ean != u"SEM GTIN" ? ean : cProd.trimmed();
 }
 
-QString TPdvDFeDANFeReport::NomeImpresso(const QString& xNome, const QString& xFant) const
-{
-    return ImprimeNomeFantasia && !xFant.isEmpty() ? xFant : xNome;
-}
-
 QString TPdvDFeDANFeReport::itemDescription(const nfe::TDetCollectionItem& item) const
 {
     return item.prod.xProd + TextoInfAdProd(item) + TextoPedidoItem(item);
@@ -141,69 +107,6 @@ QString TPdvDFeDANFeReport::TextoPedidoItem(const nfe::TDetCollectionItem& item)
     if (!ImprimeXPedNItemPed || (item.prod.xPed.isEmpty() && item.prod.nItemPed.isEmpty()))
         return {};
     return u";N.Pedido = %1  N.Item = %2"_s.arg(item.prod.xPed, item.prod.nItemPed).replace(u';', SeparadorDetalhes());
-}
-
-QString TPdvDFeDANFeReport::TextoQuantidades(Currency primeira, Currency segunda) const
-{
-    return JuntarEmDuasLinhas(TextoQuantidade(true, primeira),
-                              segunda.isPositive() ? TextoQuantidade(true, segunda) : QString());
-}
-
-QString TPdvDFeDANFeReport::TextoValoresUnitarios(double primeiro, double segundo) const
-{
-    return JuntarEmDuasLinhas(TextoValorUnitario(primeiro), segundo > 0 ? TextoValorUnitario(segundo) : QString());
-}
-
-QString TPdvDFeDANFeReport::TextoValorTotalItem(Currency vProd, Currency vDesc) const
-{
-    return FormatarValorBR(ImprimeTotalLiquido ? vProd - vDesc : vProd);
-}
-
-QString TPdvDFeDANFeReport::TextoTributosItem(Currency valor) const
-{
-    return FormatarValorBR(ExibeTotalTributosItem ? valor : Currency());
-}
-
-QString TPdvDFeDANFeReport::TextoObsCont(const nfe::TNFe& document) const
-{
-    return ImprimeInfContr ? observations(document.infAdic.obsCont) : QString();
-}
-
-QString JuntarEmDuasLinhas(const QString& a, const QString& b)
-{
-    return platform::isBlank(b) ? a.trimmed() : a.trimmed() + u"\r\n"_s + b.trimmed();
-}
-
-QString TextoDocumentoRotulado(const QString& numero)
-{
-    if (numero.isEmpty())
-        return {};
-    return (numero.size() == 14 ? u" CNPJ: "_s : u" CPF: "_s) + platform::formatCpfCnpj(numero);
-}
-
-QString TextoInfAdFisco(const nfe::TNFe& document)
-{
-    const QString& text = document.infAdic.infAdFisco;
-    return text.isEmpty() || text.endsWith(u';') || document.infAdic.infCpl.isEmpty() ? text : text + u"; "_s;
-}
-
-QString TextoObsFisco(const nfe::TNFe& document)
-{
-    return observations(document.infAdic.obsFisco);
-}
-
-QString TextoProcRef(const nfe::TNFe& document)
-{
-    if (document.infAdic.procRef.empty())
-        return {};
-    const nfe::TprocRefCollectionItem& last = document.infAdic.procRef.back();
-    return u"PROCESSO OU ATO CONCESSÓRIO Nº: %1 - ORIGEM: %2; "_s.arg(last.nProc,
-                                                                      nfe::IndProcToDescricao(last.indProc));
-}
-
-QString TextoSituacaoTributaria(bool usaCST, nfe::TCSOSN csosn, nfe::TCSTIcms cst)
-{
-    return usaCST ? nfe::CSTICMSToStr(cst) : nfe::CSOSNToStr(csosn);
 }
 
 bool isCpf(const QString& CNPJCPF)

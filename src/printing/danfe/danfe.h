@@ -20,9 +20,7 @@ class TPdvDFeDANFeReport : public TPdvDFeReport, public sefaz::Printout {
 public:
     nfe::TTipoImpressao TipoDANFE = nfe::tiRetrato;
     bool QuebraLinhaEmDetalhamentos = true;
-    bool ImprimeTotalLiquido = false;
     TTributos ImprimeTributos = trbNormal;
-    bool ExibeTotalTributosItem = false;
     TinfAdcProd ExibeInforAdicProduto = infDescricao;
     bool ImprimeCodigoEan = false;
     bool ImprimeInfContr = true;
@@ -55,25 +53,16 @@ public:
     virtual void ImprimirDANFEResumido(const nfe::TNFe* document);
     virtual void ImprimirEVENTO(const nfe::TNFe* document);
     virtual void ImprimirINUTILIZACAO(const nfe::TNFe* document);
-    /// Each gives the full name of the file written.
+    /// Gives the full name of the file written.
     QString ImprimirDANFEPDF(const nfe::TNFe* document) override;
-    virtual QString ImprimirDANFEResumidoPDF(const nfe::TNFe* document);
-    virtual QString ImprimirEVENTOPDF(const nfe::TNFe* document);
-    virtual QString ImprimirINUTILIZACAOPDF(const nfe::TNFe* document);
 
     Currency approximateTaxes() const { return TributosFederais + TributosEstaduais + TributosMunicipais; }
     QString SeparadorDetalhes() const;
     QString CodigoImpresso(const QString& cEAN, const QString& cProd) const;
-    QString NomeImpresso(const QString& xNome, const QString& xFant) const;
     /// The product's name with its additional information and its order, as the settings ask.
     QString itemDescription(const nfe::TDetCollectionItem& item) const;
     QString TextoInfAdProd(const nfe::TDetCollectionItem& item) const;
     QString TextoPedidoItem(const nfe::TDetCollectionItem& item) const;
-    QString TextoQuantidades(Currency primeira, Currency segunda) const;
-    QString TextoValoresUnitarios(double primeiro, double segundo) const;
-    QString TextoValorTotalItem(Currency vProd, Currency vDesc) const;
-    QString TextoTributosItem(Currency valor) const;
-    QString TextoObsCont(const nfe::TNFe& document) const;
 
     /// The document's own address for the consultation by key, else its state's.
     QString consultationAddress(const nfe::TNFe& document) const;
@@ -94,12 +83,6 @@ private:
     bool cancelled_ = false;
 };
 
-QString JuntarEmDuasLinhas(const QString& a, const QString& b);
-QString TextoDocumentoRotulado(const QString& numero);
-QString TextoInfAdFisco(const nfe::TNFe& document);
-QString TextoObsFisco(const nfe::TNFe& document);
-QString TextoProcRef(const nfe::TNFe& document);
-QString TextoSituacaoTributaria(bool usaCST, nfe::TCSOSN csosn, nfe::TCSTIcms cst);
 /// A consumer's number: as a CPF when it has fewer than 12 characters.
 bool isCpf(const QString& CNPJCPF);
 
