@@ -1,7 +1,6 @@
 #include "receipts/pre_coupon.h"
 
 #include "data/tdmxml.h"
-#include "platform/text.h"
 #include "printing/pos_printer.h"
 #include "printing/receipt_blocks.h"
 #include "printing/text_layout.h"
@@ -10,7 +9,6 @@
 #include "station/log.h"
 #include "station/tg.h"
 
-using platform::isBlank;
 using printing::FormatarValorBR;
 using printing::literal;
 using station::TG;
@@ -104,22 +102,6 @@ QStringList RodapePreCupom(const data::Venda& header, const station::SessaoPDV& 
             u"</corte_parcial>"_s};
 }
 
-QStringList heading(const data::Estabelecimento& establishment, const data::Venda& header, const QString& title)
-{
-    QStringList lines = {u"</zera>"_s};
-    const auto addIfGiven = [&](const QString& label, const QString& value) {
-        if (!isBlank(value))
-            lines << label + literal(value.trimmed());
-    };
-    addIfGiven(u"</ce><n><c>"_s, title);
-    lines << establishmentLines(establishment, u" NFC-e:"_s + header[VEN_NUMERO]);
-    addIfGiven(u"</ce><n><c>Chave:"_s, header[VEN_A05_ID]);
-    addIfGiven(u"</ce></n><c>Protocolo de Autorização:"_s, header[VEN_NR_PROTOCOLO]);
-    if (!header[VEN_DT_EMISSAO].isZero())
-        lines << u"</ce></n><c>Data de Autorização:"_s + emissionOf(header);
-    return lines;
-}
-
 } // namespace
 
 void ImprimePreCupom(TG& g, const QString& observacao)
@@ -139,16 +121,6 @@ void ImprimePreCupom(TG& g, const QString& observacao)
             error.message());
         station::GravaLog(g,
                           u"012 - ERRO no CF-e:  Erro ao Imprimir o Pré Cupom "_s + number + u" ."_s + error.message());
-    }
-}
-
-bool ImprimeCabecalhoEstabelecimento(TG& g, const QString& titulo)
-{
-    try {
-        g.PosPrinter.printLines(heading(establishmentOf(g), g.DMXML.vendaAtual.header(), titulo));
-        return true;
-    } catch (const platform::Error&) {
-        return false;
     }
 }
 

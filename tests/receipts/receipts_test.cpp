@@ -169,6 +169,7 @@ TEST_F(Receipts, TheLabelsBarcodeScansWithoutItsLeadingZeros)
 
 TEST_F(Receipts, ThePreCouponListsWhatIsToBePaid)
 {
+    store(g.DMXML.establishment()->set(ESR_CODIGO, u"00"_s).set(ESR_CNPJ, u"45723174000110"_s));
     sell(cafe, 2_brl);
     g.DMXML.vendaAtual.saveItem(sell(feijao).set(ITV_CANCELADO, u"S"_s));
     sell(banana, 1.5_brl);
@@ -176,6 +177,7 @@ TEST_F(Receipts, ThePreCouponListsWhatIsToBePaid)
     ImprimePreCupom(g, u"MESA 4;"_s + hostile);
     const QString text = takePrinted();
     EXPECT_THAT(text, Has(demo::nomeDaLoja));
+    EXPECT_THAT(text, Has(u"CNPJ:11.222.333/0001-81 IE:110042490114 Nº:"_s + number() + u'\n'));
     EXPECT_THAT(text, Has(u"0001 0000000003 CAFÉ TORRADO  2 UN X 18,90 37,80\n"
                           "0003 0000000007 BANANA PRAT 1,500 KG X 6,00 9,00\n"
                           "Subtotal                                   46,80\n"
@@ -193,17 +195,6 @@ TEST_F(Receipts, APreCouponThatCannotBePrintedIsShownAndLogged)
     prompts.expectMessage(u"Erro ao Imprimir o Pré Cupom: %1. Verifique as configurações"_s.arg(number()));
     ImprimePreCupom(g, {});
     EXPECT_THAT(log(), Contains(Has(u"012 - ERRO no CF-e:  Erro ao Imprimir o Pré Cupom "_s)));
-    EXPECT_FALSE(ImprimeCabecalhoEstabelecimento(g));
-}
-
-TEST_F(Receipts, TheHeadingIsOfTheLoggedEstablishment)
-{
-    store(g.DMXML.establishment()->set(ESR_CODIGO, u"00"_s).set(ESR_CNPJ, u"45723174000110"_s));
-    sell(arroz);
-    EXPECT_TRUE(ImprimeCabecalhoEstabelecimento(g, u"RESUMO"_s));
-    const QString text = takePrinted();
-    EXPECT_TRUE(text.startsWith(u"\nRESUMO\n"_s + demo::nomeDaLoja)) << text;
-    EXPECT_THAT(text, Has(u"CNPJ:11.222.333/0001-81 IE:110042490114 NFC-e:"_s + number() + u"\nData de Autoriza"_s));
 }
 
 } // namespace
