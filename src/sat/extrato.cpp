@@ -47,6 +47,15 @@ QString deviceLines(const Identification& ide)
     return u"No.Série do SAT:"_s + serialText(ide) + u'\n' + emissionText(ide);
 }
 
+/// The text of a document's QR code, which the tax authority's app checks.
+QString CalcularConteudoQRCode(const QString& chave, DateTime dataHora, Currency valor, const QString& documento,
+                               const QString& assinatura)
+{
+    const QStringList fields{chave, dataHora.format(u"yyyymmddhhnnss"), platform::formatPlain(valor, 2),
+                             documento.trimmed(), assinatura};
+    return fields.join(u'|');
+}
+
 QString qrCodeOf(const auto& document)
 {
     return CalcularConteudoQRCode(document.infCFe.Id, document.ide.DataHoraEmissao, document.total.vCFe,
@@ -411,14 +420,6 @@ void Layout::SecaoFinalSAT()
 }
 
 } // namespace
-
-QString CalcularConteudoQRCode(const QString& chave, DateTime dataHora, Currency valor, const QString& documento,
-                               const QString& assinatura)
-{
-    const QStringList fields{chave, dataHora.format(u"yyyymmddhhnnss"), platform::formatPlain(valor, 2),
-                             documento.trimmed(), assinatura};
-    return fields.join(u'|');
-}
 
 QStringList TPdvSATExtratoESCPOS::saleLines(const TCFe& cfe, bool resumido) const
 {

@@ -1,7 +1,6 @@
 // The SAT receipt on the receipt printer: of a sale, in summary without its items, or of a cancellation.
 #pragma once
 
-#include "platform/date_time.h"
 #include "printing/report.h"
 
 #include <QStringList>
@@ -18,10 +17,6 @@ class TCFe;
 class TCFeCanc;
 
 enum class TAutoSimNao { rAuto, rSim, rNao };
-
-/// The text of a document's QR code, which the tax authority's app checks.
-QString CalcularConteudoQRCode(const QString& chave, DateTime dataHora, Currency valor, const QString& documento,
-                               const QString& assinatura);
 
 class TPdvSATExtratoESCPOS : public printing::TPdvDFeReport {
 public:

@@ -128,7 +128,7 @@ QString TPdvSAT::run(const QString& comandoLog, const std::function<QString()>& 
     IniciaComando(comandoLog);
     QString answer;
     try {
-        setAguardandoResposta(true);
+        aguardandoResposta_ = true;
         answer = obtainAnswer();
     } catch (...) {
         FinalizaComando({});
@@ -148,15 +148,13 @@ void TPdvSAT::IniciaComando(const QString& comandoLog)
     sessaoConsultada_ = 0;
     // Session 0 could not be told from a missing answer, nor be asked for again.
     numeroSessao_ = std::max(1, random_.below(sessionNumbers));
-    if (OnGetNumeroSessao)
-        OnGetNumeroSessao(numeroSessao_);
     GravaLog(u"NumeroSessao: %1 - Comando: "_s.arg(numeroSessao_) + comandoLog);
 }
 
 void TPdvSAT::FinalizaComando(const QString& answer)
 {
     Resposta.LerRetorno(answer);
-    setAguardandoResposta(false);
+    aguardandoResposta_ = false;
     GravaLog(u"NumeroSessao: %1"_s.arg(numeroSessao_) + (answer.isEmpty() ? QString() : u" - Resposta:"_s + answer));
 
     const auto resetAttempts = qScopeGuard([this] { tentativasValidarSessao_ = 0; });
@@ -164,8 +162,6 @@ void TPdvSAT::FinalizaComando(const QString& answer)
         const int lost = sessaoConsultada_ != 0 ? sessaoConsultada_ : numeroSessao_;
         GravaLog(u"   Consultando Sessao [%1], tentativa: %2"_s.arg(lost).arg(tentativasValidarSessao_));
         ConsultarNumeroSessao(lost);
-    } else if (OnMensagemSEFAZ && (Resposta.CodigoSEFAZ > 0 || !Resposta.MensagemSEFAZ.isEmpty())) {
-        OnMensagemSEFAZ(Resposta.CodigoSEFAZ, Resposta.MensagemSEFAZ);
     }
 }
 
@@ -195,12 +191,6 @@ bool TPdvSAT::acceptSession()
     return false;
 }
 
-void TPdvSAT::setAguardandoResposta(bool waiting)
-{
-    if (std::exchange(aguardandoResposta_, waiting) != waiting && OnAguardandoRespostaChange)
-        OnAguardandoRespostaChange();
-}
-
 QString TPdvSAT::ask(const AnswerEvent& event, const QString& dados, const std::function<QByteArray()>& library) const
 {
     const QString answer = event ? event(dados) : QString();
@@ -224,9 +214,8 @@ QString TPdvSAT::ConsultarSAT()
 
 QString TPdvSAT::ConsultarStatusOperacional()
 {
-    QString answer = run(u"ConsultarStatusOperacional"_s, [this] {
-        return ask(OnConsultaStatusOperacional, {}, [this] { return binding_.ConsultarStatusOperacional(); });
-    });
+    QString answer = run(u"ConsultarStatusOperacional"_s,
+                         [this] { return decodeAnswer(binding_.ConsultarStatusOperacional(), Config.PaginaDeCodigo); });
     if (Resposta.CodigoRetorno == retorno::statusRespondido)
         readStatus(Resposta, Status, Rede);
     return answer;
@@ -468,12 +457,7 @@ void TPdvSAT::GravaLog(const QString& text)
 QString TPdvSAT::CalcPath(const QString& pasta, const QString& CNPJ, DateTime data) const
 {
     const QString emitter = platform::orIfBlank(SomenteNumeros(CNPJ), SomenteNumeros(Config.emit_CNPJ));
-    const DateTime date = data.isZero() ? clock_.now() : data;
-    QString path = ConfigArquivos.CalcPath(pasta, emitter, date);
-    if (!OnCalcPath)
-        return path;
-    OnCalcPath(path, emitter, date);
-    return platform::withTrailingSlash(platform::mapPath(path));
+    return ConfigArquivos.CalcPath(pasta, emitter, data.isZero() ? clock_.now() : data);
 }
 
 QString TPdvSAT::fileIn(const QString& pasta, const QString& CNPJ, DateTime data, const QString& name) const

@@ -68,12 +68,6 @@ public:
     std::function<QString()> OnGetsignAC;
     /// Returns true to keep the line out of `ArqLOG`.
     std::function<bool(const QString& line)> OnGravarLog;
-    /// May replace the number that was drawn.
-    std::function<void(int& numeroSessao)> OnGetNumeroSessao;
-    std::function<void()> OnAguardandoRespostaChange;
-    std::function<void(int codigo, const QString& mensagem)> OnMensagemSEFAZ;
-    /// May replace the folder of a document.
-    std::function<void(QString& path, const QString& CNPJ, DateTime data)> OnCalcPath;
 
     /// Asked before the library. A text that is not empty is taken as the device's answer.
     using AnswerEvent = std::function<QString(const QString& dados)>;
@@ -81,7 +75,6 @@ public:
     AnswerEvent OnCancelarUltimaVenda;
     AnswerEvent OnConsultarNumeroSessao;
     AnswerEvent OnConsultarSAT;
-    AnswerEvent OnConsultaStatusOperacional;
     AnswerEvent OnExtrairLogs;
 
     TPdvSATModelo Modelo() const { return binding_.Modelo; }
@@ -155,7 +148,6 @@ private:
     void IniciaComando(const QString& comandoLog);
     void FinalizaComando(const QString& answer);
     bool acceptSession();
-    void setAguardandoResposta(bool waiting);
     QString ask(const AnswerEvent& event, const QString& dados, const std::function<QByteArray()>& library) const;
 
     void decodeSale();
