@@ -89,20 +89,6 @@ void clearSatLog()
     QFile::remove(satLogPath());
 }
 
-QString EstadoECF(TEstadoECF state)
-{
-    switch (state) {
-    case TEstadoECF::RequerZ:
-        return u"Aguardando Redução \"Z\""_s;
-    case TEstadoECF::Bloqueado:
-        return u"Redução \"Z\" já emitida, ECF bloqueado até as 00:00"_s;
-    case TEstadoECF::Desconhecido:
-        return u"Porta aberta, mas estado do ECF ainda nao definido"_s;
-    default:
-        return {};
-    }
-}
-
 void ExibeXML(station::TG& g, const QString& xml, const QString& name)
 {
     // Not synced: it is only there to be looked at.

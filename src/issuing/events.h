@@ -19,11 +19,6 @@ void bindSatEvents(station::TG& g);
 QString satLogPath();
 void clearSatLog();
 
-/// The states of a legacy fiscal printer that matter to a card cancellation.
-enum class TEstadoECF { Inativo = 0, Desconhecido = 1, Livre = 2, Bloqueado = 6, RequerZ = 7 };
-/// Why such a printer cannot print; empty when it can, or is not in use.
-QString EstadoECF(TEstadoECF state = TEstadoECF::Inativo);
-
 /// Leaves the last XML received beside the program, as "<name>-temp.xml". A failure is only logged.
 void ExibeXML(station::TG& g, const QString& xml, const QString& name = u"mRecebido"_s);
 

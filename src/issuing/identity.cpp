@@ -81,9 +81,4 @@ bool ConfiguraSAT(station::TG& g)
     }
 }
 
-QString DefineModeloDocumento(const station::TG& g)
-{
-    return g.sessao.SAT ? u"59"_s : u"65"_s;
-}
-
 } // namespace issuing

@@ -18,7 +18,4 @@ station::Emitente emitenteOf(const data::Estabelecimento& establishment, const s
 /// False after a message, and then nothing was loaded.
 bool ConfiguraSAT(station::TG& g);
 
-/// The model of the station's documents: "59" or "65".
-QString DefineModeloDocumento(const station::TG& g);
-
 } // namespace issuing

@@ -118,13 +118,6 @@ void AlteraNumeroNFCe(station::TG& g)
     station::GravaLog(g, u"022 - AVISO: Alterou o número da próxima NFC-e para: "_s + next, {.cupom = next});
 }
 
-QString ContaItensCupomBD(station::TG& g)
-{
-    // The database only follows the local files, and may be behind them after an outage.
-    const data::VendaAtual& current = g.DMXML.vendaAtual;
-    return current.exists() ? current.sale().nextOrderNumber() : u"0000"_s;
-}
-
 void renumberItems(station::TG& g, Online online)
 {
     data::VendaAtual& current = g.DMXML.vendaAtual;

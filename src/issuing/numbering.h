@@ -18,9 +18,6 @@ QString SincronizaNumeracaoNFCe(station::TG& g, bool show = false);
 /// numbers that this database does not know, as after restoring a backup. A refusal throws `Abort`.
 void AlteraNumeroNFCe(station::TG& g);
 
-/// The order number of the next item, in four digits; "0000" when there is no sale.
-QString ContaItensCupomBD(station::TG& g);
-
 enum class Online { Required, Optional };
 
 /// Numbers the live items of the sale in progress 1, 2, 3 … as its document will, and the cancelled ones after them.

@@ -100,10 +100,8 @@ TEST_F(Numbering, RealignsTheGeneratorAcrossASmallGapOnly)
 {
     nextSaleIs(500);
     EXPECT_EQ(issuing::SincronizaNumeracaoNFCe(g), u"000500"_s);
-    EXPECT_EQ(issuing::ContaItensCupomBD(g), u"0000"_s);
     nextSaleIs(120);
     sell(demo::produto::arroz);
-    EXPECT_EQ(issuing::ContaItensCupomBD(g), u"0002"_s);
 
     for (const qint64 next : {121, 116, 131}) {
         nextSaleIs(next);
