@@ -42,4 +42,9 @@ QString customerLine(station::TG& g);
 /// " Rede: CONECTADO Operação: DESBLOQUEADO", from the SAT device's last status.
 QString satStateText(const station::TG& g);
 
+/// The sale screen's line: the SAT device's state, else the open sale's customer, else the station and operator.
+QString saleScreenLine(station::TG& g, bool isSaleOpen);
+/// The payment screen's line: the customer, else the station and operator; in SAT mode the device's state too.
+QString paymentScreenLine(station::TG& g);
+
 } // namespace sale

@@ -62,16 +62,6 @@ bool isEnterDown()
     return widgets::Application::instance().EnterPressionado();
 }
 
-QString stationLine(const station::TG& g)
-{
-    const station::SessaoPDV& session = g.sessao;
-    const QString who = session.Operador.Codigo + u'-' + session.Operador.Nome;
-    return session.SAT
-               ? u"OP: %1-SAT: %2-CX: %3-CF_e P: %4"_s.arg(who, session.Identificador, session.Caixa,
-                                                           g.venda.NumeroCupom)
-               : u"%1-CX: %2-OP: %3-CF-e P: %4"_s.arg(session.Identificador, session.Caixa, who, g.venda.NumeroCupom);
-}
-
 QString describe(const sefaz::TNFeStatusServico& answer)
 {
     const auto timeOf = [](DateTime time) { return time.isZero() ? QString() : time.format(u"dd/mm/yyyy hh:nn:ss"); };
@@ -327,12 +317,7 @@ void Tfrm_FormaPagamento::enableKeys()
 
 void Tfrm_FormaPagamento::AtualizaRodape()
 {
-    QString line = platform::orIfBlank(customerLine(g_), stationLine(g_));
-    if (g_.sessao.SAT && !g_.sessao.Identificador.isEmpty())
-        line += satStateText(g_);
-    else if (g_.sessao.SAT)
-        line = platform::orIfBlank(g_.fiscal.StatusSAT.left(100), line);
-    ui_->pan_Mensagem->AtualizaRodape(g_, line);
+    ui_->pan_Mensagem->AtualizaRodape(g_, paymentScreenLine(g_));
 }
 
 bool Tfrm_FormaPagamento::focusFirstOf(const PaymentFields& fields)

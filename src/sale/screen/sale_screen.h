@@ -57,7 +57,6 @@ private:
     // sale_screen_display.cpp: what the screen shows.
     void refresh();
     void enableKeys();
-    QString stationLine() const;
     void showItem(const QString& title, const QString& quantity = {}, const QString& total = {});
     void showPicture(const QString& product = {});
     void showPanel();

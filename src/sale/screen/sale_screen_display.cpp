@@ -3,7 +3,6 @@
 #include "platform/documents.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 #include "sale/items/item_dialogs.h"
 #include "sale/mode.h"
 #include "sale/screen/sale_screen.h"
@@ -16,7 +15,6 @@
 namespace sale {
 
 using platform::formatDecimal;
-using platform::isBlank;
 
 namespace {
 
@@ -57,7 +55,7 @@ void Tfrm_Venda::refresh()
                  g_.DMXML.vendaAtual.isOpen() ? u"Há uma venda não finalizada. Tecle F5 para retomá-la."_s
                                               : u"Passe um produto ou tecle F5 para iniciar."_s);
     }
-    ui_->pan_Mensagem->AtualizaRodape(g_, notice_.isEmpty() ? stationLine() : notice_);
+    ui_->pan_Mensagem->AtualizaRodape(g_, notice_.isEmpty() ? saleScreenLine(g_, isOpen) : notice_);
     enableKeys();
     showLamp();
 }
@@ -71,24 +69,6 @@ void Tfrm_Venda::enableKeys()
     ui_->btn_PreCFe->setEnabled(isOpen && (g_.sessao.SAT || g_.config.ImprimirPreNFCe));
     ui_->btn_ConsultarNFe->setEnabled(isOpen);
     ui_->btn_FecharCupom->setEnabled(isOpen && !checkout_.mayOnlyCancel);
-}
-
-QString Tfrm_Venda::stationLine() const
-{
-    const station::SessaoPDV& session = g_.sessao;
-    const QString& number = g_.venda.NumeroCupom;
-    if (session.SAT && !isBlank(session.Identificador))
-        return u"SAT: "_s + session.Identificador + u" CF-e P: "_s + number + satStateText(g_);
-    if (session.SAT && !isBlank(g_.fiscal.StatusSAT))
-        return g_.fiscal.StatusSAT.left(100);
-    if (const QString customer = checkout_.isOpen() ? customerLine(g_) : QString(); !customer.isEmpty())
-        return customer;
-
-    const QString who = u"OP: "_s + session.Operador.Codigo + u'-' + session.Operador.Nome;
-    if (!session.SAT)
-        return session.Identificador + u"-CX: "_s + session.Caixa + u' ' + who + u"-NFC-e: "_s + number;
-    return who + u"-SAT: -CX: %1-SEÇÃO/RETORNO: %2 - %3-CF-e: %4- ARREDONDANDO"_s.arg(
-                     session.Caixa, g_.fiscal.SessaoSAT, g_.fiscal.RetornoSAT, number);
 }
 
 void Tfrm_Venda::showItem(const QString& title, const QString& quantity, const QString& total)
