@@ -64,6 +64,7 @@ private:
     bool saveAndQuery();
     bool transmit();
     bool resolveDuplicate(const Answer& refusal);
+    QString duplicateText(const Answer& held) const;
     bool signAsEarlierAttempt();
     bool reissue(const QString& reason);
     bool refuse(const Answer& answer);
@@ -291,17 +292,23 @@ bool Issue::resolveDuplicate(const Answer& refusal)
     }
     refuse(refusal);
 
-    const Answer::Cancellation& cancelled = held.cancellation;
-    QString text = u"Já existe outra NFC-e Autorizada com esse número. Protocolo: %1 Status: %2 %3"_s.arg(
-        held.protocol, QString::number(held.cStat), held.xMotivo);
-    if (held.outcome == Outcome::Cancelled)
-        text = u"NFC-e já esta Cancelada na SEFAZ. Protocolo: %1 Status: %2 %3"_s.arg(
-            cancelled.protocol, QString::number(cancelled.cStat), cancelled.xMotivo);
-    else if (isOutcomeUnknown(header()))
-        text = transmissionWarning(header());
+    const QString text = duplicateText(held);
     g_.prompts.ExibeMensagemSimples(text);
     GravaLog(g_, u"001 - ERRO:  "_s + text);
     return false;
+}
+
+/// What holds the number, as far as the query told.
+QString Issue::duplicateText(const Answer& held) const
+{
+    const Answer::Cancellation& cancelled = held.cancellation;
+    if (held.outcome == Outcome::Cancelled)
+        return u"NFC-e já esta Cancelada na SEFAZ. Protocolo: %1 Status: %2 %3"_s.arg(
+            cancelled.protocol, QString::number(cancelled.cStat), cancelled.xMotivo);
+    if (isOutcomeUnknown(header()))
+        return transmissionWarning(header());
+    return u"Já existe outra NFC-e Autorizada com esse número. Protocolo: %1 Status: %2 %3"_s.arg(
+        held.protocol, QString::number(held.cStat), held.xMotivo);
 }
 
 /// An attempt that a query did not find may have reached the authority after it. Signed again with that attempt's
