@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <span>
+
 namespace Ui {
 class SaleScreen;
 }
@@ -75,7 +77,12 @@ private:
     QString askOrderNumber() override;
 
     // sale_screen_sat.cpp: the menu of the SAT device.
+    /// A caption and its action.
+    using MenuEntry = std::pair<QString, widgets::Handler>;
     void buildSatMenu();
+    void addContextMenu(std::span<const MenuEntry> entries);
+    void showSatLog();
+    void openSatLog();
     void showSatText(bool shown);
     QString chooseCFeFile();
 

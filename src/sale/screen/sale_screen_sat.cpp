@@ -17,37 +17,36 @@ namespace sale {
 
 void Tfrm_Venda::buildSatMenu()
 {
-    const auto showLog = [this] {
-        showSatText(true);
-        ui_->mVendaEnviar->clear();
-        ui_->mVendaEnviar->setPlainText(QString::fromUtf8(platform::readFile(issuing::satLogPath())));
-    };
-    const auto extractLog = [this] {
-        const QString file = extractSatLog(checkout_);
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-            g_.prompts.ExibeMensagemSimples(u"O Log do SAT foi gravado em "_s + file);
-    };
     const auto reprint = [this](Extrato kind) {
         if (const QString file = chooseCFeFile(); !file.isEmpty())
             reprintCFe(checkout_, file, kind);
     };
     // An entry without a caption separates two groups.
-    const std::pair<QString, widgets::Handler> entries[] = {
+    const MenuEntry entries[] = {
         {u"Iniciar SAT"_s, [this] { notice_ = startSat(checkout_); }},
         {u"Ativar SAT"_s, [this] { activateSat(checkout_); }},
         {},
         {u"Habilitar XML da Venda"_s, [this] { showSatText(true); }},
         {u"Desabilitar XML da Venda"_s, [this] { showSatText(false); }},
         {},
-        {u"Habilitar  Log SAT"_s, showLog},
+        {u"Habilitar  Log SAT"_s, [this] { showSatLog(); }},
         {u"Desabilitar  Log SAT"_s, [this] { showSatText(false); }},
-        {u"Extrair Log do SAT"_s, extractLog},
+        {u"Extrair Log do SAT"_s, [this] { openSatLog(); }},
         {},
         {u"Consultar Status Operacional"_s, [this] { ConsultaStatusSAT(checkout_); }},
         {},
         {u"Imprimir Extrato Venda"_s, [=] { reprint(Extrato::Completo); }},
         {u"Imprimir Extrato Venda Resumido"_s, [=] { reprint(Extrato::Resumido); }},
     };
+    addContextMenu(entries);
+
+    ui_->mVendaEnviar->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Every sale adds a block of status lines.
+    ui_->mVendaEnviar->setMaximumBlockCount(5000);
+}
+
+void Tfrm_Venda::addContextMenu(std::span<const MenuEntry> entries)
+{
     for (const auto& [caption, handler] : entries) {
         QAction* action = addAction(caption);
         action->setSeparator(caption.isEmpty());
@@ -56,10 +55,20 @@ void Tfrm_Venda::buildSatMenu()
     setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->setContextMenuPolicy(Qt::NoContextMenu);
+}
 
-    ui_->mVendaEnviar->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Every sale adds a block of status lines.
-    ui_->mVendaEnviar->setMaximumBlockCount(5000);
+void Tfrm_Venda::showSatLog()
+{
+    showSatText(true);
+    ui_->mVendaEnviar->clear();
+    ui_->mVendaEnviar->setPlainText(QString::fromUtf8(platform::readFile(issuing::satLogPath())));
+}
+
+void Tfrm_Venda::openSatLog()
+{
+    const QString file = extractSatLog(checkout_);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        g_.prompts.ExibeMensagemSimples(u"O Log do SAT foi gravado em "_s + file);
 }
 
 void Tfrm_Venda::showSatText(bool shown)
