@@ -99,17 +99,12 @@ QString decode(QByteArrayView bytes, CodePage page)
     return text;
 }
 
-bool isUtf8(QByteArrayView bytes)
-{
-    return bytes.isValidUtf8();
-}
-
 QString decodeUtf8Or1252(QByteArrayView bytes)
 {
     constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
     if (bytes.startsWith(byteOrderMark))
         bytes = bytes.sliced(byteOrderMark.size());
-    return decode(bytes, isUtf8(bytes) ? CodePage::Utf8 : CodePage::Windows1252);
+    return decode(bytes, bytes.isValidUtf8() ? CodePage::Utf8 : CodePage::Windows1252);
 }
 
 QString toBase64(const QByteArray& bytes)

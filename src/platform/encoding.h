@@ -14,7 +14,6 @@ enum class CodePage { Cp437 = 437, Cp850 = 850, Cp852 = 852, Cp860 = 860, Window
 /// A character that the code page lacks loses its accent, or else becomes "?".
 QByteArray encode(QStringView text, CodePage);
 QString decode(QByteArrayView bytes, CodePage);
-bool isUtf8(QByteArrayView bytes);
 /// For files of unknown origin: UTF-8 (less its byte-order mark) when the bytes are valid as such, else Windows-1252.
 QString decodeUtf8Or1252(QByteArrayView bytes);
 

@@ -76,7 +76,6 @@ class TCpfCnpj : public MaskedEdit, public SelfChecking {
 public:
     explicit TCpfCnpj(QWidget* parent = nullptr);
 
-    TTypeMask TypeMask() const { return typeMask_; }
     void setTypeMask(TTypeMask kind);
 
     void checkOnExit() override;

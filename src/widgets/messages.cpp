@@ -61,12 +61,11 @@ bool askYesNo(const QString& text, const QString& title, Answer preselected)
     return present(box, title) == QMessageBox::Yes;
 }
 
-std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial, Echo echo)
+std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial)
 {
     QInputDialog box(frontWindow());
     box.setLabelText(prompt);
     box.findChild<QLabel*>()->setTextFormat(Qt::PlainText);
-    box.setTextEchoMode(echo == Echo::Hidden ? QLineEdit::Password : QLineEdit::Normal);
     box.setTextValue(initial);
     box.resize(480, box.sizeHint().height());
     return present(box, title) == QDialog::Accepted ? std::optional(box.textValue()) : std::nullopt;

@@ -15,10 +15,7 @@ enum class Answer { Yes, No };
 /// "Sim" or "Não". Enter takes `preselected` and Esc says no.
 bool askYesNo(const QString& text, const QString& title = {}, Answer preselected = Answer::Yes);
 
-enum class Echo { Visible, Hidden };
-
 /// Nothing when cancelled.
-std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial = {},
-                               Echo = Echo::Visible);
+std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial = {});
 
 } // namespace widgets

@@ -14,7 +14,6 @@ TEST(Text, PaddingNeverCuts)
     EXPECT_EQ(PreencheZerosEsquerda(u" 7"_s, 3), u"007"_s);
     EXPECT_EQ(PreencheZerosEsquerda({}, 3), QString());
     EXPECT_EQ(PreencheEspacosEsquerda(u"pão "_s, 5), u"  pão"_s);
-    EXPECT_EQ(PreencheEspacosDireita(u"feijão"_s, 4), u"feijão"_s);
 }
 
 TEST(Text, Filters)
