@@ -51,20 +51,15 @@ TEST(ElementWriter, FormatsEachTypeAndAlertsWithoutStopping)
 TEST(ElementWriter, FollowsItsOptions)
 {
     TGerador writer;
-    writer.Prefixo = u"p:"_s;
-    writer.Opcoes = {
-        .DecimalChar = u',', .IdentarXML = true, .SuprimirDecimais = true, .TagVaziaNoFormatoResumido = false};
+    writer.Opcoes = {.IdentarXML = true, .TagVaziaNoFormatoResumido = false};
     writer.wGrupo(u"g");
     writer.wCampo(tcDec2, {}, u"a", 1, 9, 1, 12_brl, {}, true, u"n=\"1\"");
-    writer.wCampo(tcDec2, {}, u"b", 1, 9, 1, 12.5_brl);
     writer.wCampo(tcTexto, {}, u"c", 0, 9, 1, QString());
-    writer.Opcoes.SomenteValidar = true;
     writer.wCampo(tcTexto, u"D1", u"d", 1, 9, 1, QString(), u"Dê");
     writer.wGrupo(u"/g");
 
-    EXPECT_EQ(writer.ArquivoFormatoXML,
-              u"<p:g>\r\n   <p:a n=\"1\">12</p:a>\r\n   <p:b>12,50</p:b>\r\n   <p:c></p:c>\r\n</p:g>\r\n"_s);
-    EXPECT_EQ(writer.ListaDeAlertas, QStringList{u"TAG:<p:g> ID:D1/p:d(Dê) - Nenhum valor informado."_s});
+    EXPECT_EQ(writer.ArquivoFormatoXML, u"<g>\r\n   <a n=\"1\">12.00</a>\r\n   <c></c>\r\n   <d></d>\r\n</g>\r\n"_s);
+    EXPECT_EQ(writer.ListaDeAlertas, QStringList{u"TAG:<g> ID:D1/d(Dê) - Nenhum valor informado."_s});
     EXPECT_EQ(writer.TagNivel, QString());
 }
 

@@ -41,11 +41,6 @@ CodeTable<TVersaoQrCode> codesOf(TVersaoQrCode)
     return table;
 }
 
-double VersaoQrCodeToDbl(TVersaoQrCode version)
-{
-    return VersaoQrCodeToStr(version).toDouble();
-}
-
 CodeTable<TLayOut> codesOf(TLayOut)
 {
     static constexpr Code<TLayOut> table[] = {{ltNfeRecepcao, u"NfeRecepcao"},

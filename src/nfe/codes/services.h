@@ -25,7 +25,6 @@ enum class TVersaoQrCode : std::uint8_t { veqr000, veqr100, veqr200 };
 using enum TVersaoQrCode;
 CodeTable<TVersaoQrCode> codesOf(TVersaoQrCode);
 inline constexpr ToCode<TVersaoQrCode> VersaoQrCodeToStr;
-double VersaoQrCodeToDbl(TVersaoQrCode);
 
 enum class TLayOut : std::uint8_t {
     ltNfeRecepcao,

@@ -57,22 +57,21 @@ Content formatInteger(TTipoCampo type, const FieldValue& value, int min, bool is
     return {platform::IntToStrZero(number, min), number == 0 && isOptional};
 }
 
-Content formatDecimal(int places, const FieldValue& value, int min, bool isOptional, const TGeradorOpcoes& options)
+Content formatDecimal(int places, const FieldValue& value, int min, bool isOptional)
 {
-    const auto format = [&](auto number, bool isWhole) {
-        QString text = platform::formatPlain(number, options.SuprimirDecimais && isWhole ? 0 : places);
-        return Content{text.replace(u'.', options.DecimalChar).rightJustified(min, u'0'),
+    const auto format = [&](auto number) {
+        return Content{platform::formatPlain(number, places).rightJustified(min, u'0'),
                        number == decltype(number)() && isOptional};
     };
     if (const auto* amount = std::get_if<Currency>(&value.held))
-        return format(*amount, amount->isWhole());
+        return format(*amount);
 
     const auto* real = std::get_if<double>(&value.held);
     bool converts = true;
     const double number = real ? *real : asText(value).replace(u',', u'.').toDouble(&converts);
     if (!converts || !std::isfinite(number))
-        return {(options.SuprimirDecimais ? u"0"_s : u"0.00"_s).rightJustified(min, u'0'), isOptional};
-    return format(number, number == std::trunc(number));
+        return {u"0.00"_s.rightJustified(min, u'0'), isOptional};
+    return format(number);
 }
 
 QStringView maskOf(TTipoCampo type)
@@ -99,10 +98,10 @@ Content formatMoment(TTipoCampo type, const FieldValue& value)
     return {moment->format(maskOf(type)), isTime ? moment->time() < QTime(0, 0, 1) : moment->dateOnly().isZero()};
 }
 
-Content format(TTipoCampo type, const FieldValue& value, int min, bool isOptional, const TGeradorOpcoes& options)
+Content format(TTipoCampo type, const FieldValue& value, int min, bool isOptional)
 {
     if (const int places = decimalPlaces(type))
-        return formatDecimal(places, value, min, isOptional, options);
+        return formatDecimal(places, value, min, isOptional);
     if (isDateOrTime(type))
         return formatMoment(type, value);
     if (type == tcInteiro || type == tcInteiro64)
@@ -182,21 +181,19 @@ void TGerador::restart()
 void TGerador::wGrupo(QStringView TAG, QStringView ID, bool Identar)
 {
     const bool closes = TAG.startsWith(u'/');
-    const QString prefixed = Prefixo.isEmpty() ? QString() : TAG.toString().insert(closes ? 1 : 0, Prefixo);
-    const QStringView text = Prefixo.isEmpty() ? TAG : prefixed;
 
     DefinirNivelTXT(ID);
-    if (!LayoutArquivoTXT.isEmpty() && (text.contains(u"=\"") || text.contains(u"= \"")))
-        wCampoTXT(textBetween(text, u" ", u"="), DecodificarTextoXML(textBetween(text, u"\"", u"\"")));
-    if (!TagNaLista(text, TagsForaDoNivel))
-        trackPath(text);
+    if (!LayoutArquivoTXT.isEmpty() && (TAG.contains(u"=\"") || TAG.contains(u"= \"")))
+        wCampoTXT(textBetween(TAG, u" ", u"="), DecodificarTextoXML(textBetween(TAG, u"\"", u"\"")));
+    if (!TagNaLista(TAG, TagsForaDoNivel))
+        trackPath(TAG);
 
     if (Identar && closes)
         --NivelRecuo_;
-    if (TagNaLista(text, TagsSemRecuo))
+    if (TagNaLista(TAG, TagsSemRecuo))
         --NivelRecuo_;
     startLine();
-    append(ArquivoFormatoXML, {u"<", text, u">"});
+    append(ArquivoFormatoXML, {u"<", TAG, u">"});
     endLine();
     if (Identar && !closes)
         ++NivelRecuo_;
@@ -222,17 +219,14 @@ void TGerador::wCampo(TTipoCampo Tipo, QStringView ID, QStringView TAG, int min,
     if (ocorrencias < 0)
         return;
     ID = ID.trimmed();
-    const QString prefixed = Prefixo.isEmpty() ? QString() : QString(Prefixo).append(TAG.trimmed());
-    const QStringView tag = Prefixo.isEmpty() ? TAG.trimmed() : prefixed;
-    const int separator = decimalPlaces(Tipo) > 0 && !Opcoes.SuprimirDecimais ? 1 : 0;
+    const QStringView tag = TAG.trimmed();
+    const int separator = decimalPlaces(Tipo) > 0 ? 1 : 0;
     const bool isMandatory = ocorrencias == 1;
 
-    Content content = format(Tipo, valor, min + separator, ocorrencias == 0, Opcoes);
+    Content content = format(Tipo, valor, min + separator, ocorrencias == 0);
     if (Tipo == tcDigitos && !platform::isDigits(content.text))
         wAlerta(ID, tag, Descricao, ERR_MSG_INVALIDO);
     wAlerta(ID, tag, Descricao, sizeFault(content, valor, min + separator, max + separator, isMandatory));
-    if (Opcoes.SomenteValidar)
-        return;
 
     wCampoTXT(tag, content.isEmpty ? QString() : content.text);
     if (content.isEmpty && !isMandatory)

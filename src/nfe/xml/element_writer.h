@@ -19,13 +19,10 @@ inline constexpr QStringView ERR_MSG_MAIOR = u"Tamanho maior que o máximo permi
 inline constexpr QStringView ERR_MSG_MENOR = u"Tamanho menor que o mínimo permitido";
 
 struct TGeradorOpcoes {
-    QChar DecimalChar = u'.';
-    bool SomenteValidar = false; ///< Elements are checked but not written.
     bool IdentarXML = false;
     bool RetirarEspacos = true;
     bool RetirarAcentos = true;
     int TamanhoIdentacao = 3;
-    bool SuprimirDecimais = false;         ///< 12.00 is written as 12.
     bool TagVaziaNoFormatoResumido = true; ///< <a/> rather than <a></a>.
     QString FormatoAlerta = u"TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%."_s;
     QString QuebraLinha; ///< What replaces a line break in a text.
@@ -59,7 +56,6 @@ public:
     QString ArquivoFormatoXML;
     QStringList ListaDeAlertas;
     TGeradorOpcoes Opcoes;
-    QString Prefixo;         ///< Put before every name.
     QString TagNivel;        ///< The open groups, as alerts show them.
     QString TagsForaDoNivel; ///< Groups kept out of `TagNivel`, listed as for `TagNaLista`.
     QString TagsSemRecuo;    ///< Groups written one level further left.
