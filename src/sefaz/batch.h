@@ -11,10 +11,6 @@ class TPdvNFe;
 
 /// 100, 110, 150 and 301 to 303: the document has a protocol, which for all but 100 and 150 is a denial.
 bool CstatConfirmada(int cStat);
-inline bool CstatProcessado(int cStat)
-{
-    return CstatConfirmada(cStat);
-}
 /// 101, 135, 151 and 155.
 bool CstatCancelada(int cStat);
 
@@ -51,7 +47,6 @@ public:
     int cStat() const { return NFe.procNFe.cStat; }
     const QString& Msg() const { return NFe.procNFe.xMotivo; }
     bool Confirmada() const { return CstatConfirmada(cStat()); }
-    bool Processada() const { return CstatProcessado(cStat()); }
 
     const QString& GerarXML();
     /// Generates, signs, adds an NFC-e's QR code, and saves the file when the settings keep files.

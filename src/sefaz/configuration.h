@@ -37,7 +37,6 @@ public:
     nfe::TForcarGeracaoTag ForcarGerarTagRejeicao938 = nfe::fgtNunca;
     nfe::TForcarGeracaoTag ForcarGerarTagRejeicao906 = nfe::fgtNunca;
 
-    int FormaEmissaoCodigo() const { return nfe::TpEmisToStr(FormaEmissao).toInt(); }
     int ModeloDFCodigo() const { return nfe::ModeloDFToStr(ModeloDF).toInt(); }
 
     const QString& FormatoAlerta() const { return formatoAlerta_; }
@@ -71,8 +70,6 @@ public:
     /// The text of the services table, when it is to come from neither `IniServicos` nor the program.
     QString Params;
     QString ResourceName = u"PdvNFeServicos"_s;
-
-    int AmbienteCodigo() const { return nfe::TpAmbToStr(Ambiente).toInt(); }
 
     const QString& UF() const { return uf_; }
     int UFCodigo() const;

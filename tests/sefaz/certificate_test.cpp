@@ -34,8 +34,6 @@ TEST_F(Certificates, AreFoundInTheFolderBySerialNumberAlsoWithLegacyCiphers)
     const TListaCertificados list = component.SSL.LerCertificadosStore();
     EXPECT_EQ(list.Items.size(), 2u);
     EXPECT_EQ(list.unopened, QStringList{u"c.pfx: PFXDataToCertContextWinApi: Senha informada está errada"_s});
-    component.SSL.SelecionarCertificado([](auto&&, auto&&, auto& offered) { return offered.Items[0].NumeroSerie; });
-    EXPECT_EQ(component.SSL.DadosCertificado().NumeroSerie, ClientCertificate().serial);
 }
 
 TEST_F(Certificates, SayWhyTheyDoNotLoad)
@@ -76,20 +74,6 @@ TEST_F(Certificates, SignOnlyForTheirOwnCompany)
     EXPECT_NO_THROW(component.SSL.ValidarCNPJCertificado(u"52998224725"_s));
     EXPECT_EQ(failureOf([&] { component.SSL.ValidarCNPJCertificado(u"11444777000161"_s); }).message(),
               u"O CNPJ do Documento é diferente do CNPJ do Certificado Digital"_s);
-}
-
-TEST_F(Certificates, HashesMustBeEqualAndSignaturesFillTheModulus)
-{
-    TDFeSSL& ssl = component.SSL;
-    EXPECT_EQ(ssl.CalcHash("abc", nfe::dgstSHA1, TSSLHashSaida::hsHexa), "A9993E364706816ABA3E25717850C26C9CD0D89D"_ba);
-    const QByteArray hash = ssl.CalcHash("abc", nfe::dgstSHA256, TSSLHashSaida::hsBytes);
-    EXPECT_TRUE(ssl.ValidarHash("abc", nfe::dgstSHA256, hash));
-    EXPECT_FALSE(ssl.ValidarHash("abc", nfe::dgstSHA256, QByteArray('x' + hash)));
-
-    const QByteArray signature = ssl.CalcHash("abc", nfe::dgstSHA1, TSSLHashSaida::hsBytes, true);
-    EXPECT_EQ(signature.size(), 256);
-    EXPECT_TRUE(ssl.ValidarHash("abc", nfe::dgstSHA1, signature, true));
-    EXPECT_FALSE(ssl.ValidarHash("abd", nfe::dgstSHA1, signature, true));
 }
 
 class Token : public OnlineIssuer {

@@ -14,12 +14,6 @@ namespace {
 /// A downloaded certificate with more days left than this is not downloaded again.
 constexpr int renewalDays = 15;
 
-void requireData(QByteArrayView data)
-{
-    if (data.isEmpty())
-        throw EPdvDFeException(u"Stream vazio"_s);
-}
-
 QString failureText(const HttpResponse& response, const QString& url)
 {
     return u"Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3\r\n%4\r\n%5"_s.arg(
@@ -165,19 +159,6 @@ TListaCertificados TDFeSSL::LerCertificadosStore() const
     return sefaz::LerCertificadosStore(source_.Store, source_.Senha(), clock_);
 }
 
-QString TDFeSSL::SelecionarCertificado(const Chooser& choose)
-{
-    requireCrypt(u"SelecionarCertificado"_s);
-    DescarregarCertificado();
-    const QString serial = choose(u"Selecione um Certificado"_s, u"Selecione o Certificado que deseja utilizar:"_s,
-                                  LerCertificadosStore());
-    if (!serial.isEmpty()) {
-        source_.setNumeroSerie(serial);
-        CarregarCertificado();
-    }
-    return serial;
-}
-
 QString TDFeSSL::Assinar(const QString& xml, const SignatureTarget& target)
 {
     if (AntesDeAssinar) {
@@ -212,25 +193,6 @@ Verdict TDFeSSL::Validar(const QString& xml, const QString& schemaPath)
         throw EPdvDFeException(u"Arquivo \r\n"_s + schemaPath + u"\r\nNão encontrado"_s, Failure::SchemaMissing);
     requireSigner(u"Validar"_s);
     return validator_.validate(xml, path);
-}
-
-QByteArray TDFeSSL::CalcHash(QByteArrayView data, TSSLDgst kind, TSSLHashSaida form, bool sign)
-{
-    requireData(data);
-    requireCrypt(u"CalcHash"_s);
-    const QByteArray bytes = sign ? certificate().sign(data, kind) : digest(data, kind);
-    if (form == TSSLHashSaida::hsHexa)
-        return bytes.toHex().toUpper();
-    return form == TSSLHashSaida::hsBase64 ? bytes.toBase64() : bytes;
-}
-
-bool TDFeSSL::ValidarHash(QByteArrayView data, TSSLDgst kind, QByteArrayView expected, bool isSigned)
-{
-    requireData(data);
-    if (expected.isEmpty())
-        throw EPdvDFeException(u"Hash vazio"_s);
-    requireCrypt(u"ValidarHash"_s);
-    return isSigned ? certificate().verifies(data, kind, expected) : digest(data, kind) == expected;
 }
 
 QByteArray TDFeSSL::Enviar(HttpRequest request, bool validateStatus)

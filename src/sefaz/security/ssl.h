@@ -1,4 +1,4 @@
-// The one way to the shop's certificate: signing, validating, hashing and HTTPS.
+// The one way to the shop's certificate: loading, signing, validating and HTTPS.
 #pragma once
 
 #include "sefaz/security/certificate_store.h"
@@ -10,8 +10,6 @@
 #include <optional>
 
 namespace sefaz {
-
-enum class TSSLHashSaida { hsHexa, hsBase64, hsBytes };
 
 /// Loads the certificate when it is first needed, and again when its settings have changed.
 class TDFeSSL {
@@ -40,19 +38,11 @@ public:
     void ValidarCNPJCertificado(const QString& documentCnpj);
 
     TListaCertificados LerCertificadosStore() const;
-    /// Gets a title, a question and the certificates; gives the serial number chosen, or nothing.
-    using Chooser = std::function<QString(const QString& title, const QString& text, const TListaCertificados&)>;
-    /// The choice becomes `NumeroSerie` and is loaded.
-    QString SelecionarCertificado(const Chooser&);
 
     QString Assinar(const QString& xml, const SignatureTarget&);
     Verdict ValidarAssinatura(const QString& xml, const QString& infElement) const;
     /// Throws a `Failure::SchemaMissing` when the path names no file.
     Verdict Validar(const QString& xml, const QString& schemaPath);
-
-    /// The digest or, when asked to `sign`, its signature.
-    QByteArray CalcHash(QByteArrayView data, TSSLDgst, TSSLHashSaida, bool sign = false);
-    bool ValidarHash(QByteArrayView data, TSSLDgst, QByteArrayView expected, bool isSigned = false);
 
     /// Gives the answer's body. Throws a `Failure::Transport` or a `Failure::ClientCertificate`.
     QByteArray Enviar(HttpRequest, bool validateStatus = true);

@@ -14,7 +14,6 @@ public:
     explicit TNFeConsulta(TPdvNFe&);
     void Clear() override;
 
-    const QString& NFeChave() const { return key_; }
     /// Keeps the digits. An invalid key throws, and clears the former key with its answer.
     void setNFeChave(const QString& key);
     /// Saves each event of the answer in a file of its own.
