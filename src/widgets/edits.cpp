@@ -13,10 +13,11 @@
 namespace widgets {
 namespace {
 
-/// A window coming back after a dialog must leave the typing where it was.
-bool isArrival(const QFocusEvent& event)
+/// So that typing replaces the content; but a window coming back after a dialog must leave the typing where it was.
+void selectOnArrival(QLineEdit& edit, const QFocusEvent& event)
 {
-    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+    if (event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason)
+        edit.selectAll();
 }
 
 } // namespace
@@ -69,8 +70,7 @@ void DecimalEdit::keyPressEvent(QKeyEvent* event)
 void DecimalEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (isArrival(*event))
-        selectAll();
+    selectOnArrival(*this, *event);
 }
 
 void DecimalEdit::updateValidator()
@@ -90,8 +90,7 @@ QString MaskedEdit::digits() const
 void MaskedEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (isArrival(*event))
-        selectAll();
+    selectOnArrival(*this, *event);
 }
 
 DateEdit::DateEdit(QWidget* parent) : MaskedEdit(parent)
