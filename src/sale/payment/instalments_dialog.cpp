@@ -1,8 +1,6 @@
 #include "sale/payment/instalments_dialog.h"
 
-#include "data/sale/rules.h"
 #include "data/tdmxml.h"
-#include "platform/documents.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "sale/guards.h"
@@ -18,7 +16,6 @@ namespace {
 
 using data::ParcelaVenda;
 using platform::formatDecimal;
-using platform::isBlank;
 using station::refuse;
 
 const QString confirmation = u"Confirmação"_s;
@@ -28,42 +25,39 @@ bool isMovingBack()
     return widgets::Application::instance().shiftDown();
 }
 
-/// With zeros up to the field's width; anything but a number comes back trimmed.
-QString padded(const QLineEdit& field)
+/// Keeps the focus where it is. A CPF or CNPJ is selected and refused in a plain box, and a number that is not one is
+/// cleared without a word.
+[[noreturn]] void refuseIn(station::TG& g, QLineEdit* field, const InstalmentRefusal& refusal)
 {
-    const QString text = field.text().trimmed();
-    return platform::isDigits(text) ? platform::PreencheZerosEsquerda(text, field.maxLength()) : text;
-}
-
-qint64 numberIn(const QLineEdit& field)
-{
-    return platform::isDigits(padded(field)) ? platform::toInteger(field.text()) : 0;
-}
-
-void requireNumber(station::TG& g, QLineEdit& field, const QString& whenEmpty)
-{
-    if (isBlank(field.text()))
-        refuse(g.prompts, whenEmpty);
-    if (!platform::isDigits(padded(field))) {
-        field.clear();
+    if (refusal.field == InstalmentField::CpfCnpj) {
+        field->selectAll();
+        g.prompts.ExibeMensagemSimples(refusal.message);
         throw Abort();
     }
-    field.setText(padded(field));
+    if (refusal.message.isEmpty()) {
+        field->clear();
+        throw Abort();
+    }
+    refuse(g.prompts, refusal.message, refusal.details);
+}
+
+void requireNumber(station::TG& g, QLineEdit& field, InstalmentField kind, int width)
+{
+    if (const auto refusal = numberRefusal(kind, field.text()))
+        refuseIn(g, &field, *refusal);
+    field.setText(paddedNumber(field.text(), width));
 }
 
 void requireValidDocument(station::TG& g, QLineEdit& field)
 {
     field.setText(field.text().trimmed());
-    if (field.text().isEmpty() || platform::ValidaCPFCNPJ(field.text()))
-        return;
-    field.selectAll();
-    g.prompts.ExibeMensagemSimples(u"CPF/CNPJ inválido."_s);
-    throw Abort();
+    if (const auto refusal = documentRefusal(field.text()))
+        refuseIn(g, &field, *refusal);
 }
 
 QString documentNumberOf(const ParcelaVenda& row)
 {
-    return row[PAR_NUMERO_CH] == 0 ? QString() : platform::IntToStrZero(row[PAR_NUMERO_CH], 6);
+    return row[PAR_NUMERO_CH] == 0 ? QString() : platform::IntToStrZero(row[PAR_NUMERO_CH], documentDigits);
 }
 
 } // namespace
@@ -112,7 +106,7 @@ void Tfrm_Parcelas::bindRow()
     onEnter(ui_->dbedt_VlrParcela, [this] { showSum(sumOfOtherRows()); });
 
     onExit(ui_->dbedt_NCheque,
-           [this] { requireNumber(g_, *ui_->dbedt_NCheque, u"O número do documento deve ser informado."_s); });
+           [this] { requireNumber(g_, *ui_->dbedt_NCheque, InstalmentField::Document, documentDigits); });
     onExit(ui_->dbedt_CPF, [this] {
         requireValidDocument(g_, *ui_->dbedt_CPF);
         remembered_[ui_->dbedt_CPF] = ui_->dbedt_CPF->text();
@@ -120,13 +114,13 @@ void Tfrm_Parcelas::bindRow()
     onExit(ui_->dbedt_DataParcela, [this] { leaveDueDate(); });
     onExit(ui_->dbedt_VlrParcela, [this] { leaveValue(); });
     onExit(ui_->dbedt_Banco, [this] {
-        requireNumber(g_, *ui_->dbedt_Banco, u"O número do Banco deve ser informado"_s);
+        requireNumber(g_, *ui_->dbedt_Banco, InstalmentField::Bank, bankDigits);
         remembered_[ui_->dbedt_Banco] = ui_->dbedt_Banco->text();
     });
     onExit(ui_->dbedt_Agencia, [this] {
         if (isMovingBack())
             return;
-        requireNumber(g_, *ui_->dbedt_Agencia, u"O número da agência deve ser informado."_s);
+        requireNumber(g_, *ui_->dbedt_Agencia, InstalmentField::Agency, agencyDigits);
         remembered_[ui_->dbedt_Agencia] = ui_->dbedt_Agencia->text();
         goToNextRow();
     });
@@ -160,9 +154,12 @@ void Tfrm_Parcelas::bindKeys()
     });
 }
 
-int Tfrm_Parcelas::daysAt(qsizetype position) const
+std::vector<int> Tfrm_Parcelas::typedDays() const
 {
-    return position < days_.size() ? static_cast<int>(days_[position]->value().units()) : 0;
+    std::vector<int> days;
+    for (const widgets::DecimalEdit* field : days_)
+        days.push_back(static_cast<int>(field->value().units()));
+    return days;
 }
 
 void Tfrm_Parcelas::LimpaPrazos()
@@ -176,31 +173,26 @@ void Tfrm_Parcelas::LimpaPrazos()
 
 void Tfrm_Parcelas::ValidaPrazo(qsizetype position)
 {
-    const int days = daysAt(position);
-    const int next = daysAt(position + 1);
-    const bool isLast = position + 1 == days_.size();
-    if (position == 0 && days == 0) {
+    const TermExit exit = leaveTerm(typedDays(), position, isMovingBack());
+    switch (exit.step) {
+    case TermStep::Finish:
         FocaControle(ui_->btn_Finalizar);
         return;
-    }
-    if (position > 0 && !isLast) {
-        if (days == 0 && next != 0)
-            return LimpaPrazos();
-        if (days != 0 && days <= daysAt(position - 1))
-            refuse(g_.prompts, u"Informe um prazo maior que %1"_s.arg(daysAt(position - 1)));
-        if (next != 0 && days >= next)
-            refuse(g_.prompts, u"Informe um prazo menor que o próximo dia de prazo informado : %1"_s.arg(next));
-        if (isMovingBack())
-            return;
-    }
-    if (days != 0 && !isLast) {
+    case TermStep::Restart:
+        return LimpaPrazos();
+    case TermStep::Refused:
+        refuse(g_.prompts, exit.refusal);
+    case TermStep::Back:
+        return;
+    case TermStep::Next:
         days_[position + 1]->setEnabled(true);
         FocaControle(days_[position + 1]);
         return;
+    case TermStep::Generate:
+        FocaControle(days_.front());
+        days_[position]->setEnabled(false);
+        generate();
     }
-    FocaControle(days_.front());
-    days_[position]->setEnabled(false);
-    generate();
 }
 
 void Tfrm_Parcelas::generate()
@@ -213,22 +205,11 @@ void Tfrm_Parcelas::generate()
         if (!confirmDeletion())
             return;
     }
-    if (daysAt(0) == 0)
-        refuse(g_.prompts, u"Informe os dias para geração das parcelas"_s,
-               u"Informe os dias de prazo : [30] [60] [90] e clique em Gerar parcelas."_s);
-
-    std::vector<int> terms;
-    for (qsizetype position = 0; position < days_.size(); ++position) {
-        if (daysAt(position) == 0)
-            continue;
-        if (!terms.empty() && daysAt(position) <= terms.back())
-            refuse(g_.prompts, u"As parcelas não foram informadas corretamente !"_s,
-                   u"Para informar as parcelas, digite os dias de prazo de acordo com a sequência numérica das "
-                   "parcelas. Exemplo: 01 [30] - 02 [60] - 03 [90] etc"_s);
-        terms.push_back(daysAt(position));
-    }
+    const std::vector<int> days = typedDays();
+    if (const auto refusal = termsRefusal(days))
+        refuse(g_.prompts, refusal->message, refusal->details);
     remembered_.clear();
-    save(splitIntoInstalments(g_.DMXML.vendaAtual.header(), kind_, terms, g_.clock.today()), 0);
+    save(splitIntoInstalments(g_.DMXML.vendaAtual.header(), kind_, termsOf(days), g_.clock.today()), 0);
     if (kind_.isCheque() || g_.prompts.confirm(u"Deseja alterar as parcelas ?"_s, confirmation))
         goToRow(0);
     else
@@ -286,21 +267,29 @@ void Tfrm_Parcelas::save(const Instalments& rows, qsizetype current)
 
 ParcelaVenda Tfrm_Parcelas::typedRow() const
 {
-    ParcelaVenda row = current_ < std::ssize(rows_) ? rows_[current_] : ParcelaVenda();
-    // An untouched row must come out equal, blanks included.
-    const auto take = [&](auto column, const auto& typed) {
-        if (row[column] != typed)
-            row.set(column, typed);
-    };
-    if (const DateTime due = ui_->dbedt_DataParcela->value(); due != row[PAR_DT_PARCELA] && !due.isZero())
-        row.set(PAR_NUMERO_DIAS, g_.clock.today().date().daysTo(due.date()));
-    take(PAR_DT_PARCELA, ui_->dbedt_DataParcela->value());
-    take(PAR_NUMERO_CH, numberIn(*ui_->dbedt_NCheque));
-    take(PAR_CNPJ_CIC, ui_->dbedt_CPF->text().trimmed());
-    take(PAR_VLR_PARCELA, ui_->dbedt_VlrParcela->value());
-    take(PAR_BANCO, padded(*ui_->dbedt_Banco));
-    take(PAR_AGENCIA, padded(*ui_->dbedt_Agencia));
-    return row;
+    const TypedInstalment typed{ui_->dbedt_DataParcela->value(), ui_->dbedt_NCheque->text(),
+                                ui_->dbedt_CPF->text(),          ui_->dbedt_VlrParcela->value(),
+                                ui_->dbedt_Banco->text(),        ui_->dbedt_Agencia->text()};
+    return withTyped(current_ < std::ssize(rows_) ? rows_[current_] : ParcelaVenda(), typed, g_.clock.today());
+}
+
+QLineEdit* Tfrm_Parcelas::fieldOf(InstalmentField field) const
+{
+    switch (field) {
+    case InstalmentField::CpfCnpj:
+        return ui_->dbedt_CPF;
+    case InstalmentField::DueDate:
+        return ui_->dbedt_DataParcela;
+    case InstalmentField::Value:
+        return ui_->dbedt_VlrParcela;
+    case InstalmentField::Bank:
+        return ui_->dbedt_Banco;
+    case InstalmentField::Agency:
+        return ui_->dbedt_Agencia;
+    case InstalmentField::Document:
+        break;
+    }
+    return ui_->dbedt_NCheque;
 }
 
 void Tfrm_Parcelas::post()
@@ -312,30 +301,24 @@ void Tfrm_Parcelas::post()
     rows.resize(std::max<size_t>(rows.size(), current_ + 1));
     if (std::exchange(rows[current_], row) == row && rows.size() == rows_.size())
         return showSum(sumOf(rows_));
-    requireValidDocument(g_, *ui_->dbedt_CPF);
-    if (const auto refusal = data::instalmentRefusal(row, g_.clock.today(), needsBank_))
-        refuse(g_.prompts, *refusal);
-    if (std::ranges::count(rows, row[PAR_DT_PARCELA], [](const ParcelaVenda& other) { return other[PAR_DT_PARCELA]; }) >
-        1)
-        refuse(g_.prompts, u"Já existe uma parcela com este vencimento."_s);
+    ui_->dbedt_CPF->setText(row[PAR_CNPJ_CIC]);
+    if (const auto refusal = postRefusal(rows, row, g_.clock.today(), needsBank_))
+        refuseIn(g_, refusal->field ? fieldOf(*refusal->field) : nullptr, *refusal);
     save(rows, current_);
 }
 
 void Tfrm_Parcelas::leaveDueDate()
 {
-    const DateTime due = ui_->dbedt_DataParcela->value();
     ui_->dbedt_DataParcela->selectAll();
-    if (due.isZero())
-        refuse(g_.prompts, u"A Data de Vecimento da Parcela deve ser informada"_s);
-    if (due <= g_.clock.today())
-        refuse(g_.prompts, u"A Data de Vecimento da Parcela deve ser maior que: "_s + g_.clock.today().dateText());
+    if (const auto refusal = dueDateRefusal(ui_->dbedt_DataParcela->value(), g_.clock.today()))
+        refuseIn(g_, ui_->dbedt_DataParcela, *refusal);
 }
 
 void Tfrm_Parcelas::leaveValue()
 {
     const Currency value = ui_->dbedt_VlrParcela->value();
-    if (!isMovingBack() && !value.isPositive())
-        refuse(g_.prompts, u"O Valor da Parcela deve ser informado."_s);
+    if (const auto refusal = valueRefusal(value); refusal && !isMovingBack())
+        refuseIn(g_, ui_->dbedt_VlrParcela, *refusal);
     showSum(sumOfOtherRows() + value);
     if (!isMovingBack() && !needsBank_)
         goToNextRow();
@@ -382,18 +365,10 @@ void Tfrm_Parcelas::removeRow()
 void Tfrm_Parcelas::finish()
 {
     post();
-    for (qsizetype position = 0; position < std::ssize(rows_); ++position) {
-        const ParcelaVenda& row = rows_[position];
-        const auto require = [&](bool isThere, QLineEdit* field, const QString& what) {
-            if (isThere)
-                return;
-            showRows(position);
-            FocaControle(field);
-            refuse(g_.prompts, u"O Número %1 deve ser informado."_s.arg(what));
-        };
-        require(row[PAR_NUMERO_CH] != 0, ui_->dbedt_NCheque, u"do Documento"_s);
-        require(!needsBank_ || !isBlank(row[PAR_BANCO]), ui_->dbedt_Banco, u"do Banco"_s);
-        require(!needsBank_ || !isBlank(row[PAR_AGENCIA]), ui_->dbedt_Agencia, u"da Agência"_s);
+    if (const auto missing = missingNumber(rows_, needsBank_)) {
+        showRows(missing->row);
+        FocaControle(fieldOf(*missing->refusal.field));
+        refuse(g_.prompts, missing->refusal.message);
     }
     if (!rows_.empty() && !VerificaValorParcelas(g_.DMXML.vendaAtual.sale(), kind_)) {
         g_.prompts.ExibeMensagem(u"O Valor das Parcelas não pode ser diferente do Valor a Parcelar. "_s,
@@ -411,7 +386,7 @@ Tfrm_Informa_CH_Vista::Tfrm_Informa_CH_Vista(station::TG& g, QWidget* parent)
     ui_->lbl_Valor->setText(formatDecimal(g.DMXML.vendaAtual.header()[VEN_VLR_CH_VISTA]));
     FocaControle(ui_->dbedt_NCheque);
 
-    onExit(ui_->dbedt_Banco, [this] { ui_->dbedt_Banco->setText(padded(*ui_->dbedt_Banco)); });
+    onExit(ui_->dbedt_Banco, [this] { ui_->dbedt_Banco->setText(paddedNumber(ui_->dbedt_Banco->text(), bankDigits)); });
     onExit(ui_->dbedt_CPF, [this] { requireValidDocument(g_, *ui_->dbedt_CPF); });
     bindKey(Qt::Key_F12, ui_->btn_Confirmar, [this] {
         requireEnterReleased(g_, u"Tecle F12 para Confirmar a Operação!"_s);
@@ -429,25 +404,19 @@ Tfrm_Informa_CH_Vista::~Tfrm_Informa_CH_Vista() = default;
 
 void Tfrm_Informa_CH_Vista::IncluirParcelaVista()
 {
-    if (isBlank(ui_->dbedt_NCheque->text()) || isBlank(ui_->dbedt_Banco->text()) ||
-        isBlank(ui_->dbedt_Agencia->text())) {
+    const TypedCheque typed{ui_->dbedt_NCheque->text(), ui_->dbedt_Banco->text(), ui_->dbedt_Agencia->text(),
+                            ui_->dbedt_CPF->text()};
+    const auto cheque = cashCheque(g_.DMXML.vendaAtual.header(), typed, g_.config.InformaDadosChPre);
+    const auto* refusal = std::get_if<InstalmentRefusal>(&cheque);
+    if (refusal && refusal->field == InstalmentField::Document) {
         FocaControle(ui_->dbedt_NCheque);
-        refuse(g_.prompts, u"Os Dados do Cheque a Vista devem ser informados!"_s);
+        refuse(g_.prompts, refusal->message);
     }
-    requireValidDocument(g_, *ui_->dbedt_CPF);
-
-    const data::Venda header = g_.DMXML.vendaAtual.header();
-    ParcelaVenda cheque;
-    cheque.set(PAR_NUMERO_CH, numberIn(*ui_->dbedt_NCheque))
-        .set(PAR_BANCO, padded(*ui_->dbedt_Banco))
-        .set(PAR_AGENCIA, padded(*ui_->dbedt_Agencia))
-        .set(PAR_CNPJ_CIC, ui_->dbedt_CPF->text())
-        .set(PAR_NUMERO_DIAS, 0)
-        .set(PAR_DT_PARCELA, header[VEN_DT_EMISSAO])
-        .set(PAR_VLR_PARCELA, header[VEN_VLR_CH_VISTA]);
-    if (const auto refusal = data::instalmentRefusal(cheque, header[VEN_DT_EMISSAO], g_.config.InformaDadosChPre))
-        refuse(g_.prompts, *refusal);
-    g_.DMXML.vendaAtual.edit([&](data::RegistroVenda& sale) { replaceInstalments(sale, chequeVista, {cheque}); });
+    ui_->dbedt_CPF->setText(typed.cpfCnpj.trimmed());
+    if (refusal)
+        refuseIn(g_, ui_->dbedt_CPF, *refusal);
+    g_.DMXML.vendaAtual.edit(
+        [&](data::RegistroVenda& sale) { replaceInstalments(sale, chequeVista, {std::get<ParcelaVenda>(cheque)}); });
 }
 
 } // namespace sale

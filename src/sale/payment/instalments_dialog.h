@@ -32,7 +32,7 @@ private:
     void bindRow();
     void bindKeys();
 
-    int daysAt(qsizetype position) const;
+    std::vector<int> typedDays() const;
     void LimpaPrazos();
     void ValidaPrazo(qsizetype position);
     void generate();
@@ -43,6 +43,7 @@ private:
     void showSum(Currency sum);
     void save(const Instalments& rows, qsizetype current);
     data::ParcelaVenda typedRow() const;
+    QLineEdit* fieldOf(InstalmentField field) const;
     void post();
     void leaveDueDate();
     void leaveValue();
