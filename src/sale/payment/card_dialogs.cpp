@@ -28,11 +28,6 @@ QString describe(const data::AdmCartao& row)
     return row[ADC_NR_MAXIMO_PARCELAS] > 0 ? term + u"  ·  até %1x"_s.arg(maximumText(row)) : term;
 }
 
-int instalmentsIn(const widgets::DecimalEdit& field)
-{
-    return std::max(1, static_cast<int>(field.value().units()));
-}
-
 } // namespace
 
 Tfrm_TipoDocumento::Tfrm_TipoDocumento(station::TG& g, OperatorKind kind, CardOperators operators, QWidget* parent)
@@ -76,16 +71,17 @@ std::optional<data::CartaoSelecionado> Tfrm_TipoDocumento::SelecionaTipoDocument
 
 void Tfrm_TipoDocumento::confirm()
 {
-    if (lacksAuthorization(g_, ui_->edt_Autorizacao->text())) {
+    if (const auto refusal = authorizationRefusal(cardRulesOf(g_), ui_->edt_Autorizacao->text())) {
+        g_.prompts.ExibeMensagem(refusal->message, refusal->details);
         FocaControle(ui_->edt_Autorizacao);
         return;
     }
     const data::AdmCartao& chosen = operators_.at(ui_->grd_Operadoras->currentIndex().row());
-    const int instalments = instalmentsIn(*ui_->edt_Parcelas);
-    if (!chosen.isNull(ADC_NR_MAXIMO_PARCELAS) && instalments > chosen[ADC_NR_MAXIMO_PARCELAS]) {
+    const int instalments = instalmentCount(ui_->edt_Parcelas->value());
+    if (const auto refusal = instalmentsRefusal(chosen, instalments, NoLimit::WhenNull)) {
         FocaControle(ui_->edt_Parcelas);
         ui_->edt_Parcelas->selectAll();
-        station::refuse(g_.prompts, tooManyInstalments(chosen));
+        station::refuse(g_.prompts, refusal->message);
     }
     choice_ = selectOperator(chosen, ui_->edt_Autorizacao->text(), instalments);
     accept();
@@ -184,56 +180,47 @@ void Tfrm_MultiplosCartoes::leaveType()
     }
 }
 
-std::optional<data::MultiploCartao> Tfrm_MultiplosCartoes::ValidaCartao()
+data::MultiploCartao Tfrm_MultiplosCartoes::ValidaCartao()
 {
-    const auto decline = [&](QWidget* field, const QString& message) {
-        g_.prompts.ExibeMensagem(message);
-        FocaControle(field);
-        return std::nullopt;
-    };
-    if (ui_->cb_TipoCartao->currentIndex() < 0)
-        return decline(ui_->cb_TipoCartao, u"O Tipo de Cartão deve ser informado."_s);
-    if (!ui_->edt_Valor->value().isPositive())
-        return decline(ui_->edt_Valor, u"O Valor deve ser informado."_s);
-    if (lacksAuthorization(g_, ui_->edt_Autorizacao->text())) {
-        FocaControle(ui_->edt_Autorizacao);
-        return {};
+    const int type = ui_->cb_TipoCartao->currentIndex();
+    const TypedCard typed{type < 0 ? nullptr : &operators_.at(type), ui_->edt_Valor->value(),
+                          ui_->edt_Autorizacao->text(), instalmentCount(ui_->edt_Parcelas->value())};
+    auto card = typedCard(typed, cardRulesOf(g_));
+    if (const auto* refusal = std::get_if<CardRefusal>(&card)) {
+        if (refusal->focus == CardField::Instalments)
+            ui_->edt_Parcelas->selectAll();
+        g_.prompts.ExibeMensagem(refusal->message, refusal->details);
+        FocaControle(fieldOf(refusal->focus));
+        throw Abort();
     }
-    const data::AdmCartao& chosen = operators_.at(ui_->cb_TipoCartao->currentIndex());
-    const int instalments = instalmentsIn(*ui_->edt_Parcelas);
-    if (chosen[ADC_NR_MAXIMO_PARCELAS] > 0 && instalments > chosen[ADC_NR_MAXIMO_PARCELAS]) {
-        ui_->edt_Parcelas->selectAll();
-        return decline(ui_->edt_Parcelas, tooManyInstalments(chosen));
+    return std::get<data::MultiploCartao>(std::move(card));
+}
+
+QWidget* Tfrm_MultiplosCartoes::fieldOf(CardField field) const
+{
+    switch (field) {
+    case CardField::Value:
+        return ui_->edt_Valor;
+    case CardField::Authorization:
+        return ui_->edt_Autorizacao;
+    case CardField::Instalments:
+        return ui_->edt_Parcelas;
+    case CardField::Type:
+        break;
     }
-    if (g_.sessao.SAT && platform::isBlank(chosen[ADC_CODIGO_SAT])) {
-        return decline(ui_->cb_TipoCartao, u"o Código do Cartão SAT ( Operadora SAT ) deve ser informado no Varesso. "
-                                           "Tabela de Operadora de Cartão. "_s);
-    }
-    return data::MultiploCartao()
-        .set(MCA_TIPO_CARTAO, chosen[ADC_CODIGO])
-        .set(MCA_OPERACAO_CARTAO, chosen[ADC_CODIGO_SAT])
-        .set(MCA_DEBITO_CREDITO, chosen[ADC_TIPO])
-        .set(MCA_VALOR, ui_->edt_Valor->value())
-        .set(MCA_NR_AUTORIZACAO, ui_->edt_Autorizacao->text().trimmed())
-        .set(MCA_NR_PARCELAS, instalments);
+    return ui_->cb_TipoCartao;
 }
 
 void Tfrm_MultiplosCartoes::addTypedCard()
 {
-    const std::optional<data::MultiploCartao> card = ValidaCartao();
-    if (!card)
-        throw Abort();
+    const data::MultiploCartao card = ValidaCartao();
     LimpaCampos();
     FocaControle(ui_->cb_TipoCartao);
-
-    const auto typeOf = [](const data::MultiploCartao& row) { return row[MCA_TIPO_CARTAO]; };
-    const auto place = std::ranges::lower_bound(cards_, typeOf(*card), {}, typeOf);
-    if (place != cards_.end() && typeOf(*place) == typeOf(*card))
-        station::refuse(g_.prompts, u"Tipo de Cartão já informado."_s);
-    const auto position = static_cast<int>(place - cards_.begin());
-    cards_.insert(place, *card);
-    choice_.instalments = static_cast<int>((*card)[MCA_NR_PARCELAS]);
-    showCards(position);
+    const auto placed = insertCard(cards_, card);
+    if (const auto* refusal = std::get_if<CardRefusal>(&placed))
+        station::refuse(g_.prompts, refusal->message);
+    choice_.instalments = static_cast<int>(card[MCA_NR_PARCELAS]);
+    showCards(static_cast<int>(std::get<qsizetype>(placed)));
 }
 
 void Tfrm_MultiplosCartoes::postPending()
@@ -263,11 +250,8 @@ void Tfrm_MultiplosCartoes::confirm()
 {
     requireEnterReleased(g_, howToConfirm);
     postPending();
-    if (!remaining().isZero()) {
-        station::refuse(g_.prompts, u"A Soma dos Valores informados ( %1 ) é %2 que o Valor da Transação ( %3 )"_s.arg(
-                                        formatDecimal(sumOf(cards_)),
-                                        remaining().isNegative() ? u"maior"_s : u"menor"_s, formatDecimal(amount_)));
-    }
+    if (const auto refusal = sumRefusal(cards_, amount_))
+        station::refuse(g_.prompts, *refusal);
     saveCards();
     accept();
 }

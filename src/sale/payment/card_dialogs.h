@@ -48,7 +48,9 @@ private:
     void showCards(int current);
     void LimpaCampos();
     void leaveType();
-    std::optional<data::MultiploCartao> ValidaCartao();
+    /// Refuses with `Abort`, after a message and a focus move.
+    data::MultiploCartao ValidaCartao();
+    QWidget* fieldOf(CardField field) const;
     void addTypedCard();
     void postPending();
     void removeCard();

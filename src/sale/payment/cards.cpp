@@ -1,6 +1,7 @@
 #include "sale/payment/cards.h"
 
 #include "data/tdmxml.h"
+#include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/tg.h"
 
@@ -43,18 +44,71 @@ data::CartaoSelecionado selectOperator(const data::AdmCartao& chosen, const QStr
     return choice;
 }
 
-bool lacksAuthorization(station::TG& g, const QString& authorization)
+CardRules cardRulesOf(const station::TG& g)
 {
-    if (!g.config.ObrigatorioAutorizacaoCartao || !platform::isBlank(authorization))
-        return false;
-    g.prompts.ExibeMensagem(u"O número da Autorização deve ser informado."_s,
-                            u"O número da autorização é impresso no comprovante de débito."_s);
-    return true;
+    return {.requiresAuthorization = g.config.ObrigatorioAutorizacaoCartao, .isSat = g.sessao.SAT};
 }
 
-QString tooManyInstalments(const data::AdmCartao& chosen)
+int instalmentCount(Currency typed)
 {
-    return u"O Número de Parcelas não pode ser maior que: %1"_s.arg(chosen[ADC_NR_MAXIMO_PARCELAS]);
+    return std::max(1, static_cast<int>(typed.units()));
+}
+
+std::optional<CardRefusal> authorizationRefusal(const CardRules& rules, const QString& authorization)
+{
+    if (!rules.requiresAuthorization || !platform::isBlank(authorization))
+        return std::nullopt;
+    return CardRefusal{u"O número da Autorização deve ser informado."_s,
+                       u"O número da autorização é impresso no comprovante de débito."_s, CardField::Authorization};
+}
+
+std::optional<CardRefusal> instalmentsRefusal(const data::AdmCartao& chosen, int instalments, NoLimit noLimit)
+{
+    const bool isLimited =
+        noLimit == NoLimit::WhenNull ? !chosen.isNull(ADC_NR_MAXIMO_PARCELAS) : chosen[ADC_NR_MAXIMO_PARCELAS] > 0;
+    if (!isLimited || instalments <= chosen[ADC_NR_MAXIMO_PARCELAS])
+        return std::nullopt;
+    return CardRefusal{u"O Número de Parcelas não pode ser maior que: %1"_s.arg(chosen[ADC_NR_MAXIMO_PARCELAS]),
+                       {},
+                       CardField::Instalments};
+}
+
+std::variant<data::MultiploCartao, CardRefusal> typedCard(const TypedCard& typed, const CardRules& rules)
+{
+    if (!typed.type)
+        return CardRefusal{u"O Tipo de Cartão deve ser informado."_s, {}, CardField::Type};
+    if (!typed.value.isPositive())
+        return CardRefusal{u"O Valor deve ser informado."_s, {}, CardField::Value};
+    if (auto refusal = authorizationRefusal(rules, typed.authorization))
+        return *refusal;
+    const data::AdmCartao& chosen = *typed.type;
+    if (auto refusal = instalmentsRefusal(chosen, typed.instalments, NoLimit::WhenZero))
+        return *refusal;
+    if (rules.isSat && platform::isBlank(chosen[ADC_CODIGO_SAT])) {
+        return CardRefusal{u"o Código do Cartão SAT ( Operadora SAT ) deve ser informado no Varesso. "
+                           "Tabela de Operadora de Cartão. "_s,
+                           {},
+                           CardField::Type};
+    }
+    return data::MultiploCartao()
+        .set(MCA_TIPO_CARTAO, chosen[ADC_CODIGO])
+        .set(MCA_OPERACAO_CARTAO, chosen[ADC_CODIGO_SAT])
+        .set(MCA_DEBITO_CREDITO, chosen[ADC_TIPO])
+        .set(MCA_VALOR, typed.value)
+        .set(MCA_NR_AUTORIZACAO, typed.authorization.trimmed())
+        .set(MCA_NR_PARCELAS, typed.instalments);
+}
+
+std::variant<qsizetype, CardRefusal> insertCard(std::vector<data::MultiploCartao>& cards,
+                                                const data::MultiploCartao& card)
+{
+    const auto typeOf = [](const data::MultiploCartao& row) { return row[MCA_TIPO_CARTAO]; };
+    const auto place = std::ranges::lower_bound(cards, typeOf(card), {}, typeOf);
+    if (place != cards.end() && typeOf(*place) == typeOf(card))
+        return CardRefusal{u"Tipo de Cartão já informado."_s, {}, CardField::Type};
+    const qsizetype position = place - cards.begin();
+    cards.insert(place, card);
+    return position;
 }
 
 Currency sumOf(const std::vector<data::MultiploCartao>& cards)
@@ -63,6 +117,16 @@ Currency sumOf(const std::vector<data::MultiploCartao>& cards)
     for (const data::MultiploCartao& card : cards)
         sum += card[MCA_VALOR];
     return Arredonda(sum);
+}
+
+std::optional<QString> sumRefusal(const std::vector<data::MultiploCartao>& cards, Currency amount)
+{
+    const Currency remaining = amount - sumOf(cards);
+    if (remaining.isZero())
+        return std::nullopt;
+    return u"A Soma dos Valores informados ( %1 ) é %2 que o Valor da Transação ( %3 )"_s.arg(
+        platform::formatDecimal(sumOf(cards)), remaining.isNegative() ? u"maior"_s : u"menor"_s,
+        platform::formatDecimal(amount));
 }
 
 bool VerificaValorMultiplosCartoes(const data::RegistroVenda& sale)

@@ -3,6 +3,8 @@
 
 #include "data/sale/rules.h"
 
+#include <variant>
+
 namespace station {
 class TG;
 }
@@ -20,11 +22,51 @@ CardOperators listOperators(station::TG& g, OperatorKind kind);
 /// The choice of one operator. A numeric authorisation gets ten digits.
 data::CartaoSelecionado selectOperator(const data::AdmCartao& chosen, const QString& authorization, int instalments);
 
-/// True, after a message, when the station requires an authorisation number and this one is blank.
-bool lacksAuthorization(station::TG& g, const QString& authorization);
-QString tooManyInstalments(const data::AdmCartao& chosen);
+/// The fields of the card dialogs.
+enum class CardField { Type, Value, Authorization, Instalments };
+
+struct CardRefusal {
+    QString message;
+    QString details = {};
+    CardField focus;
+};
+
+/// What the station asks of a card: an authorisation number, and, on a CF-e, its operator's SAT code.
+struct CardRules {
+    bool requiresAuthorization = false;
+    bool isSat = false;
+};
+CardRules cardRulesOf(const station::TG& g);
+
+/// The typed count of instalments; fewer than one is one.
+int instalmentCount(Currency typed);
+
+std::optional<CardRefusal> authorizationRefusal(const CardRules& rules, const QString& authorization);
+
+/// Which maximum of instalments limits nothing: the operator dialog refuses every count at a maximum of 0, and knows
+/// no limit only where there is no maximum at all.
+enum class NoLimit { WhenNull, WhenZero };
+std::optional<CardRefusal> instalmentsRefusal(const data::AdmCartao& chosen, int instalments, NoLimit noLimit);
+
+/// What was typed for one card of several.
+struct TypedCard {
+    /// Nothing when no type is chosen.
+    const data::AdmCartao* type = nullptr;
+    Currency value;
+    QString authorization;
+    int instalments = 1;
+};
+/// The card's row, or why it cannot be added.
+std::variant<data::MultiploCartao, CardRefusal> typedCard(const TypedCard& typed, const CardRules& rules);
+
+/// Puts the card among `cards`, which are in type order, and gives its position; refused when its type is there.
+std::variant<qsizetype, CardRefusal> insertCard(std::vector<data::MultiploCartao>& cards,
+                                                const data::MultiploCartao& card);
 
 Currency sumOf(const std::vector<data::MultiploCartao>& cards);
+
+/// Why the cards cannot be confirmed: they do not add up to `amount`.
+std::optional<QString> sumRefusal(const std::vector<data::MultiploCartao>& cards, Currency amount);
 
 /// Whether the card rows, if there are any, add up to the sale's POS card value.
 bool VerificaValorMultiplosCartoes(const data::RegistroVenda& sale);
