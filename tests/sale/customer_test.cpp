@@ -1,9 +1,11 @@
 #include "lane/lane.h"
+#include "sale/customer/address.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/customer/dependant_dialog.h"
 #include "sale/customer/rules.h"
 #include "sale/details/delivery_dialog.h"
 #include "sale/details/observations_dialog.h"
+#include "station/settings.h"
 
 namespace {
 
@@ -163,6 +165,91 @@ TEST_F(Customer, TheLimitIsExactAndItsReleaseLastsOneSale)
         cashier.expectQuestion(u"será Cancelada"_s, true);
         cashier.expectMessage(u"com sucesso"_s);
     }
+}
+
+station::ParametrosEstabelecimento ownShop()
+{
+    station::ParametrosEstabelecimento shop;
+    shop.UF = u"SP"_s;
+    shop.CodigoMunicipio = u"3550308"_s;
+    shop.CEP = u"01001000"_s;
+    return shop;
+}
+
+TEST(CustomerRows, ANewCustomerBringsItsDataAndTheSameOneOnlyItsDiscount)
+{
+    const data::Cliente customer = data::Cliente()
+                                       .set(CLR_CODIGO, u"000002"_s)
+                                       .set(CLR_NOME, u"PADARIA"_s)
+                                       .set(CLR_ENDERECO, u"RUA A"_s)
+                                       .set(CLR_CNPJ_CIC, u"11.222.333/0001-81"_s)
+                                       .set(CLR_PERC_DESCONTO, 5_brl);
+    data::Venda header;
+    header.set(VEN_CODIGO_CLIENTE, u"2"_s).set(VEN_CNPJ_CIC, u"11144477735"_s).set(VEN_NOME_DEPENDENTE, u"ZE"_s);
+    data::Venda kept = header;
+    sale::takeRegisteredCustomer(kept, customer, true);
+    EXPECT_EQ(kept[VEN_NOME_CLIENTE] + kept[VEN_ENDERECO_CLIENTE], u"PADARIARUA A"_s);
+    EXPECT_EQ(kept[VEN_CNPJ_CIC], u"11144477735"_s);
+    EXPECT_EQ(kept[VEN_NOME_DEPENDENTE], QString());
+    sale::takeRegisteredCustomer(header, customer, false);
+    EXPECT_EQ(header[VEN_CNPJ_CIC], u"11222333000181"_s);
+
+    header.set(VEN_ENDERECO_CLIENTE, u"RUA B"_s).set(VEN_PERC_DESCONTO, {});
+    sale::takeRegisteredCustomer(header, customer, false);
+    EXPECT_EQ(header[VEN_ENDERECO_CLIENTE], u"RUA B"_s);
+    EXPECT_EQ(header[VEN_PERC_DESCONTO], 5_brl);
+
+    // The former customer's document and discount go with it.
+    sale::takeFinalConsumer(header, ownShop(), false);
+    EXPECT_EQ(header[VEN_CODIGO_CLIENTE] + header[VEN_NOME_CLIENTE], u"099000CONSUMIDOR FINAL"_s);
+    EXPECT_EQ(header[VEN_CNPJ_CIC] + header[VEN_ENDERECO_CLIENTE], QString());
+    EXPECT_EQ(header[VEN_PERC_DESCONTO], 0_brl);
+    EXPECT_EQ(header[VEN_ENDERECO_CEP], u"01001000"_s);
+
+    header.set(VEN_NOME_CLIENTE, u"RITA"_s).set(VEN_ENDERECO_CEP, u"03104000"_s);
+    data::Venda named = header;
+    sale::takeFinalConsumer(named, ownShop(), false);
+    EXPECT_EQ(named[VEN_NOME_CLIENTE] + named[VEN_ENDERECO_CEP], u"RITA03104000"_s);
+    sale::takeFinalConsumer(header, ownShop(), true);
+    EXPECT_EQ(header[VEN_NOME_CLIENTE] + header[VEN_ENDERECO_CEP], u"CONSUMIDOR FINAL01001000"_s);
+}
+
+TEST(CustomerRows, TakeAListedCityOrTheShopsOwn)
+{
+    const std::vector<data::Cidade> cities = {
+        data::Cidade().set(CII_CODIGO_CIDADE, u"3547809"_s).set(CII_NOME, u"SANTO ANDRÉ"_s),
+        data::Cidade().set(CII_CODIGO_CIDADE, u"3550308"_s).set(CII_NOME, u"SÃO PAULO"_s)};
+    const sale::City own{u"3550308"_s, u"SAO PAULO (LOJA)"_s};
+    data::Venda header;
+    const auto cityOf = [&](const QString& typed, std::span<const data::Cidade> listed) {
+        const auto city = sale::cityFor(header, typed, listed, own);
+        return city ? city->code + u' ' + city->name : u"kept"_s;
+    };
+    EXPECT_EQ(cityOf(u" 3547809 "_s, cities), u"3547809 SANTO ANDRÉ"_s);
+    EXPECT_EQ(cityOf(u"9999999"_s, cities), u"3550308 SÃO PAULO"_s);
+    EXPECT_EQ(cityOf({}, {}), u"3550308 SAO PAULO (LOJA)"_s);
+    header.set(VEN_ENDERECO_CODIGO_MUNICIPIO, u"4106902"_s).set(VEN_CIDADE_CLIENTE, u"CURITIBA"_s);
+    EXPECT_EQ(cityOf(u"4106902"_s, cities), u"kept"_s);
+}
+
+TEST(CustomerRows, NeedAnAddressOnlyWhenSomeoneIsNamed)
+{
+    const data::Cliente anonymous = data::Cliente().set(CLR_CODIGO, data::finalConsumerCode);
+    data::Venda header;
+    header.set(VEN_NOME_CLIENTE, data::finalConsumerName).set(VEN_ENDERECO_CEP, u"123"_s);
+    EXPECT_EQ(sale::closingAddressFault(header, anonymous, ownShop()), std::nullopt);
+    header.set(VEN_NOME_CLIENTE, u"RITA"_s);
+    EXPECT_TRUE(sale::closingAddressFault(header, anonymous, ownShop()).value_or(sale::AddressFault{}).isInCep);
+
+    const std::tuple<sale::CustomerField, QString, std::optional<QString>> fields[] = {
+        {sale::CustomerField::Name, data::finalConsumerCode, u"O Nome do Cliente deve ser informado."_s},
+        {sale::CustomerField::District, u"000002"_s, u"O Bairro do Cliente deve ser informado."_s},
+        {sale::CustomerField::Cep, data::finalConsumerCode, std::nullopt},
+    };
+    for (const auto& [field, code, refusal] : fields)
+        EXPECT_EQ(sale::customerFieldRefusal(field, u" "_s, code), refusal) << code;
+    EXPECT_EQ(sale::plateRefusal(data::Cliente().set(CLR_ACEITA_PLACA_NAO_CADASTRADA, u"N"_s), {}),
+              u"A Placa deve ser informada."_s);
 }
 
 using SaleDetails = Customer;

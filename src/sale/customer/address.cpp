@@ -3,6 +3,7 @@
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "platform/text.h"
+#include "sale/customer/rules.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -69,6 +70,38 @@ void CarregaDadosCliente(data::Venda& header, const data::Cliente& customer, boo
         header.set(VEN_CNPJ_CIC, platform::SomenteNumeros(customer[CLR_CNPJ_CIC]));
 }
 
+void takeFinalConsumer(data::Venda& header, const station::ParametrosEstabelecimento& establishment, bool startsAfresh)
+{
+    if (startsAfresh || header[VEN_CODIGO_CLIENTE] != data::finalConsumerCode)
+        resetCustomer(header, establishment);
+    header.clear(VEN_CENTRO_CUSTO_TERCEIRO).clear(VEN_NOME_DEPENDENTE);
+    header.set(VEN_NOME_CLIENTE, platform::orIfBlank(header[VEN_NOME_CLIENTE], data::finalConsumerName));
+}
+
+void takeRegisteredCustomer(data::Venda& header, const data::Cliente& customer, bool keepsDocument)
+{
+    // Only a document that was given at the opening stays, and not the one of the customer being replaced.
+    if (header[VEN_CODIGO_CLIENTE] != customer[CLR_CODIGO])
+        CarregaDadosCliente(header, customer, keepsDocument);
+    header.set(VEN_PERC_DESCONTO, customer[CLR_PERC_DESCONTO]);
+    header.clear(VEN_CENTRO_CUSTO_TERCEIRO).clear(VEN_NOME_DEPENDENTE);
+}
+
+std::optional<City> cityFor(const data::Venda& header, const QString& typedCode, std::span<const data::Cidade> cities,
+                            const City& own)
+{
+    const QString typed = typedCode.trimmed();
+    if (!typed.isEmpty() && typed == header[VEN_ENDERECO_CODIGO_MUNICIPIO] &&
+        !platform::isBlank(header[VEN_CIDADE_CLIENTE]))
+        return std::nullopt;
+    const auto find = [&](const QString& code) {
+        return std::ranges::find(cities, code, [](const data::Cidade& city) { return city[CII_CODIGO_CIDADE]; });
+    };
+    const bool isListed = find(typed) != cities.end();
+    const auto listed = find(isListed ? typed : own.code);
+    return City{isListed ? typed : own.code, listed == cities.end() ? own.name : (*listed)[CII_NOME]};
+}
+
 std::optional<AddressFault> completeAddress(data::Venda& header,
                                             const station::ParametrosEstabelecimento& establishment)
 {
@@ -92,6 +125,13 @@ std::optional<AddressFault> completeAddress(data::Venda& header,
     if (const QString phone = header[VEN_ENDERECO_FONE]; !phone.isEmpty() && phone.size() < 6)
         header.set(VEN_ENDERECO_FONE, u'0' + phone);
     return {};
+}
+
+std::optional<AddressFault> closingAddressFault(data::Venda& header, const data::Cliente& customer,
+                                                const station::ParametrosEstabelecimento& establishment)
+{
+    const bool isNamed = !isFinalConsumer(customer) || header[VEN_NOME_CLIENTE] != data::finalConsumerName;
+    return isNamed ? completeAddress(header, establishment) : std::nullopt;
 }
 
 } // namespace sale

@@ -6,6 +6,7 @@
 #include "data/schema/shop.h"
 
 #include <optional>
+#include <span>
 
 namespace station {
 struct ParametrosEstabelecimento;
@@ -26,6 +27,21 @@ void resetCustomer(data::Venda& header, const station::ParametrosEstabelecimento
 /// With `keepsDocument`, a CPF or CNPJ that the sale already has stays.
 void CarregaDadosCliente(data::Venda& header, const data::Cliente& customer, bool keepsDocument);
 
+/// The final consumer takes the sale, at the establishment's address when `startsAfresh` or when another customer had
+/// it.
+void takeFinalConsumer(data::Venda& header, const station::ParametrosEstabelecimento& establishment, bool startsAfresh);
+/// A registered customer takes the sale, with its standing discount; only a new one brings its address and document.
+void takeRegisteredCustomer(data::Venda& header, const data::Cliente& customer, bool keepsDocument);
+
+struct City {
+    QString code, name;
+};
+/// The city of a typed IBGE code: that one when `cities` has it, else the establishment's (`own`, whose name comes
+/// from `cities` where they have it). Nothing when the sale already has that code with a name, since `cities` hold
+/// only the establishment's state and a registered customer may live in another.
+std::optional<City> cityFor(const data::Venda& header, const QString& typedCode, std::span<const data::Cidade> cities,
+                            const City& own);
+
 struct AddressFault {
     QString message;
     bool isInCep = false;
@@ -34,5 +50,8 @@ struct AddressFault {
 /// Fills in what the fiscal document needs and the operator left out, and gives the first thing that is still wrong.
 std::optional<AddressFault> completeAddress(data::Venda& header,
                                             const station::ParametrosEstabelecimento& establishment);
+/// `completeAddress` for the sale's customer, unless that is the final consumer under its own name, which needs none.
+std::optional<AddressFault> closingAddressFault(data::Venda& header, const data::Cliente& customer,
+                                                const station::ParametrosEstabelecimento& establishment);
 
 } // namespace sale

@@ -87,13 +87,13 @@ void Tfrm_InformaCliente::bindChecks()
 {
     onExit(ui_->edt_Codigo, [this] { leaveCode(); });
     onExit(ui_->edt_Nome, [this] {
-        if (isBlank(ui_->edt_Nome->text()))
-            refuse(g_.prompts, u"O Nome do Cliente deve ser informado."_s);
+        if (const auto refusal = customerFieldRefusal(CustomerField::Name, ui_->edt_Nome->text(), {}))
+            refuse(g_.prompts, *refusal);
     });
     for (QLineEdit* field : {ui_->edt_Endereco, ui_->edt_Referencia, ui_->edt_Email})
-        onExit(field, [this] { requireFilled(ui_->edt_Endereco, u"O Endereço do Cliente deve ser informado."_s); });
-    onExit(ui_->edt_Bairro, [this] { requireFilled(ui_->edt_Bairro, u"O Bairro do Cliente deve ser informado."_s); });
-    onExit(ui_->edt_CEP, [this] { requireFilled(ui_->edt_CEP, u"O CEP do Cliente deve ser informado."_s); });
+        onExit(field, [this] { requireFilled(ui_->edt_Endereco, CustomerField::Address); });
+    onExit(ui_->edt_Bairro, [this] { requireFilled(ui_->edt_Bairro, CustomerField::District); });
+    onExit(ui_->edt_CEP, [this] { requireFilled(ui_->edt_CEP, CustomerField::Cep); });
     onExit(ui_->edt_CodigoCidade, [this] { leaveCity(); });
     onExit(ui_->cb_Cidade, [this] { leaveCity(); });
     onExit(ui_->edt_Placa, [this] { checkPlate(typedCustomer()); });
@@ -166,12 +166,7 @@ void Tfrm_InformaCliente::leaveCode()
     if (!isFinalConsumer(customer))
         return takeCustomer(customer);
 
-    edit([&](data::Venda& header) {
-        if (isEmpty || header[VEN_CODIGO_CLIENTE] != data::finalConsumerCode)
-            resetCustomer(header, g_.config.Estabelecimento);
-        header.clear(VEN_CENTRO_CUSTO_TERCEIRO).clear(VEN_NOME_DEPENDENTE);
-        header.set(VEN_NOME_CLIENTE, platform::orIfBlank(header[VEN_NOME_CLIENTE], data::finalConsumerName));
-    });
+    edit([&](data::Venda& header) { takeFinalConsumer(header, g_.config.Estabelecimento, isEmpty); });
     checkedCode_ = customer[CLR_CODIGO];
     FocaControle(ui_->edt_Nome);
 }
@@ -179,13 +174,7 @@ void Tfrm_InformaCliente::leaveCode()
 void Tfrm_InformaCliente::takeCustomer(const data::Cliente& customer)
 {
     const QString code = customer[CLR_CODIGO];
-    edit([&](data::Venda& header) {
-        // Only a document that was given at the opening stays, and not the one of the customer being replaced.
-        if (header[VEN_CODIGO_CLIENTE] != code)
-            CarregaDadosCliente(header, customer, !ui_->edt_CpfCnpj->isEnabled());
-        header.set(VEN_PERC_DESCONTO, customer[CLR_PERC_DESCONTO]);
-        header.clear(VEN_CENTRO_CUSTO_TERCEIRO).clear(VEN_NOME_DEPENDENTE);
-    });
+    edit([&](data::Venda& header) { takeRegisteredCustomer(header, customer, !ui_->edt_CpfCnpj->isEnabled()); });
     if (auto dependants = g_.DMXML.CDS_DEPENDENTE.select(DEP_CODIGO_CLIENTE == code, {DEP_NOME}); !dependants.empty()) {
         const auto name = Tfrm_ConDependente(std::move(dependants), this).choose();
         if (!name)
@@ -201,40 +190,32 @@ void Tfrm_InformaCliente::takeCustomer(const data::Cliente& customer)
     FocaControle(ui_->edt_Endereco);
 }
 
-void Tfrm_InformaCliente::requireFilled(QLineEdit* field, const QString& message)
+void Tfrm_InformaCliente::requireFilled(QLineEdit* field, CustomerField kind)
 {
-    if (header_[VEN_CODIGO_CLIENTE] == data::finalConsumerCode || !isBlank(field->text()))
-        return;
-    g_.prompts.ExibeMensagem(message);
-    stopAt(field);
+    if (const auto refusal = customerFieldRefusal(kind, field->text(), header_[VEN_CODIGO_CLIENTE])) {
+        g_.prompts.ExibeMensagem(*refusal);
+        stopAt(field);
+    }
 }
 
 void Tfrm_InformaCliente::checkPlate(const data::Cliente& customer)
 {
-    if (isBlank(ui_->edt_Placa->text()))
-        return;
-    if (const auto plate = VerificaPlaca(g_, customer, ui_->edt_Placa->text()))
-        ui_->edt_Placa->setText(*plate);
-    else if (customer[CLR_ACEITA_PLACA_NAO_CADASTRADA] == u"N")
+    const auto plate = checkedPlate(g_, customer, ui_->edt_Placa->text());
+    if (!plate)
         stopAt(ui_->edt_Placa);
-    else
-        g_.prompts.ExibeMensagem(u"Anote o número da placa para realizar o cadastro no VARESSOMAX"_s);
+    if (*plate != ui_->edt_Placa->text())
+        ui_->edt_Placa->setText(*plate);
 }
 
 void Tfrm_InformaCliente::leaveCity()
 {
-    const QString own = g_.config.Estabelecimento.CodigoMunicipio;
-    const QString typed = ui_->edt_CodigoCidade->text().trimmed();
-    // The list has only the establishment's state, and a registered customer may live in another.
-    if (!typed.isEmpty() && typed == header_[VEN_ENDERECO_CODIGO_MUNICIPIO] && !isBlank(header_[VEN_CIDADE_CLIENTE]))
-        return;
-    const int found = ui_->cb_Cidade->findData(typed);
-    const int index = found < 0 ? ui_->cb_Cidade->findData(own) : found;
-    edit([&](data::Venda& header) {
-        header.set(VEN_ENDERECO_CODIGO_MUNICIPIO, found < 0 ? own : typed)
-            .set(VEN_CIDADE_CLIENTE, index < 0 ? g_.DMXML.establishment().value_or(data::Estabelecimento())[ESR_CIDADE]
-                                               : ui_->cb_Cidade->itemText(index));
-    });
+    const City own{g_.config.Estabelecimento.CodigoMunicipio,
+                   g_.DMXML.establishment().value_or(data::Estabelecimento())[ESR_CIDADE]};
+    if (const auto city = cityFor(header_, ui_->edt_CodigoCidade->text(), cities_, own)) {
+        edit([&](data::Venda& header) {
+            header.set(VEN_ENDERECO_CODIGO_MUNICIPIO, city->code).set(VEN_CIDADE_CLIENTE, city->name);
+        });
+    }
 }
 
 void Tfrm_InformaCliente::lookUpCustomer()
@@ -253,15 +234,14 @@ void Tfrm_InformaCliente::confirm()
     else if (const QWidget* field = focusWidget(); field != ui_->edt_Codigo && field != ui_->edt_Placa)
         checkFocusedField();
     const data::Cliente customer = typedCustomer();
-    if (customer[CLR_ACEITA_PLACA_NAO_CADASTRADA] == u"N" && isBlank(ui_->edt_Placa->text())) {
-        g_.prompts.ExibeMensagem(u"A Placa deve ser informada."_s);
+    if (const auto refusal = plateRefusal(customer, ui_->edt_Placa->text())) {
+        g_.prompts.ExibeMensagem(*refusal);
         stopAt(ui_->edt_Placa);
     }
     checkPlate(customer);
 
     data::Venda header = typedHeader();
-    const bool isNamed = !isFinalConsumer(customer) || header[VEN_NOME_CLIENTE] != data::finalConsumerName;
-    if (const auto fault = isNamed ? completeAddress(header, g_.config.Estabelecimento) : std::nullopt) {
+    if (const auto fault = closingAddressFault(header, customer, g_.config.Estabelecimento)) {
         g_.prompts.ExibeMensagemSimples(fault->message);
         QLineEdit* field = fault->isInCep ? ui_->edt_CEP : ui_->edt_UF;
         field->setEnabled(true);

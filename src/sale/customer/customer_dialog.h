@@ -3,6 +3,7 @@
 
 #include "data/schema/customers.h"
 #include "data/schema/shop.h"
+#include "sale/customer/rules.h"
 #include "sale/fields.h"
 #include "station/screens.h"
 #include "widgets/form.h"
@@ -32,7 +33,7 @@ private:
     void enableFieldsForCode();
     void leaveCode();
     void takeCustomer(const data::Cliente& customer);
-    void requireFilled(QLineEdit* field, const QString& message);
+    void requireFilled(QLineEdit* field, CustomerField kind);
     void checkPlate(const data::Cliente& customer);
     void leaveCity();
     void lookUpCustomer();

@@ -99,6 +99,42 @@ std::optional<QString> VerificaPlaca(station::TG& g, const data::Cliente& custom
     return {};
 }
 
+std::optional<QString> customerFieldRefusal(CustomerField field, const QString& text, const QString& customerCode)
+{
+    if (!platform::isBlank(text) || (field != CustomerField::Name && customerCode == data::finalConsumerCode))
+        return std::nullopt;
+    switch (field) {
+    case CustomerField::Name:
+        return u"O Nome do Cliente deve ser informado."_s;
+    case CustomerField::Address:
+        return u"O Endereço do Cliente deve ser informado."_s;
+    case CustomerField::District:
+        return u"O Bairro do Cliente deve ser informado."_s;
+    case CustomerField::Cep:
+        break;
+    }
+    return u"O CEP do Cliente deve ser informado."_s;
+}
+
+std::optional<QString> plateRefusal(const data::Cliente& customer, const QString& plate)
+{
+    if (customer[CLR_ACEITA_PLACA_NAO_CADASTRADA] == u"N" && platform::isBlank(plate))
+        return u"A Placa deve ser informada."_s;
+    return std::nullopt;
+}
+
+std::optional<QString> checkedPlate(station::TG& g, const data::Cliente& customer, const QString& plate)
+{
+    if (platform::isBlank(plate))
+        return plate;
+    if (auto registered = VerificaPlaca(g, customer, plate))
+        return registered;
+    if (customer[CLR_ACEITA_PLACA_NAO_CADASTRADA] == u"N")
+        return std::nullopt;
+    g.prompts.ExibeMensagem(u"Anote o número da placa para realizar o cadastro no VARESSOMAX"_s);
+    return plate;
+}
+
 std::optional<QString> askCostCentre(station::TG& g, const QString& customerCode)
 {
     const QString only = g.config.ClienteCentroCusto.trimmed();

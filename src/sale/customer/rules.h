@@ -36,6 +36,19 @@ bool VerificaInadimplente(station::TG& g, const QString& document);
 /// when it is not registered.
 std::optional<QString> VerificaPlaca(station::TG& g, const data::Cliente& customer, const QString& plate);
 
+/// The fields of the customer dialog that are checked as they are left.
+enum class CustomerField { Name, Address, District, Cep };
+/// Why the field cannot be left as typed: a name is always needed, and a registered customer's address, district and
+/// CEP.
+std::optional<QString> customerFieldRefusal(CustomerField field, const QString& text, const QString& customerCode);
+
+/// Why the sale cannot close without a plate: the customer accepts only registered ones.
+std::optional<QString> plateRefusal(const data::Cliente& customer, const QString& plate);
+/// The plate that the sale keeps: a blank one unchecked, the registered form of a registered one, and, after a note,
+/// an unregistered one that the customer accepts. Nothing, after `VerificaPlaca`'s message, when it must be typed
+/// again.
+std::optional<QString> checkedPlate(station::TG& g, const data::Cliente& customer, const QString& plate);
+
 /// Where the station asks this customer for a cost centre: the answer, for VEN_CENTRO_CUSTO_TERCEIRO, which is empty
 /// only after a message. Nothing where it does not ask.
 std::optional<QString> askCostCentre(station::TG& g, const QString& customerCode);
