@@ -1,4 +1,4 @@
-// Who the sale's customer is, and whether that customer may buy.
+// Who the sale's customer is, whether that customer may buy, and the checks of what is typed about them.
 #pragma once
 
 #include "data/schema/customers.h"

@@ -1,4 +1,5 @@
-// Cards on a stand-alone terminal, and tickets: whose they may be, and what is recorded of them.
+// Cards on a stand-alone terminal, and tickets: whose they may be, what is recorded of them, and the checks of what is
+// typed for them.
 #pragma once
 
 #include "data/sale/rules.h"

@@ -1,4 +1,5 @@
-// The deferred means of payment, and the dated instalments into which each is split.
+// The deferred means of payment, the dated instalments into which each is split, and the checks of what is typed
+// for them.
 #pragma once
 
 #include "sale/payment/texts.h"

@@ -414,7 +414,7 @@ void Tfrm_Informa_CH_Vista::IncluirParcelaVista()
     }
     ui_->dbedt_CPF->setText(typed.cpfCnpj.trimmed());
     if (refusal)
-        refuseIn(g_, ui_->dbedt_CPF, *refusal);
+        refuseIn(g_, refusal->field ? ui_->dbedt_CPF : nullptr, *refusal);
     g_.DMXML.vendaAtual.edit(
         [&](data::RegistroVenda& sale) { replaceInstalments(sale, chequeVista, {std::get<ParcelaVenda>(cheque)}); });
 }
