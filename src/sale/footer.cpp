@@ -44,7 +44,8 @@ void Footer::AtualizaRodape(const station::TG& g, const QString& line)
 {
     showLine(line);
     lbl_Mensagem2->setText(g.clock.today().dateText());
-    lbl_Ambiente->setVisible(!g.sessao.SAT && g.config.emHomologacao());
+    // Both modes say so, since a CF-e of the homologation environment has no fiscal value either.
+    lbl_Ambiente->setVisible(g.config.emHomologacao());
     showLink(lbl_BD_OFF, u"BD"_s, g.DM.isOnline());
     if (!g.sessao.SAT && g.fiscal.SefazOnLine)
         showLink(lbl_StatusSEFAZ, u"SEFAZ"_s, *g.fiscal.SefazOnLine);

@@ -143,13 +143,18 @@ void Judge::checkNextSale()
 void Judge::checkNumbers(int next)
 {
     expectCount(u"NFC-e rows"_s, std::ssize(after.sales), next);
-    for (const RegistroVenda& sale : after.sales) {
-        const int number = sale.header[VEN_NUMERO].toInt();
+    const auto isSettled = [](NumberState state) {
+        return state == NumberState::Authorised || state == NumberState::Cancelled || state == NumberState::Voided;
+    };
+    // Number by number, so that a missing row cannot hide behind a doubled one.
+    for (int number = 1; number <= next; ++number) {
         const QString subject = u"number %1"_s.arg(number);
         const NumberState state = standIns.authority.stateOf(demo::caixa.toInt(), number);
-        if (number > next || (state == NumberState::Unused) != (number == next))
+        if (number == next ? state != NumberState::Unused : !isSettled(state))
             faults += u"%1 is %2 and the next is %3"_s.arg(subject, nameOf(state), QString::number(next));
-        expect(subject + u" in the database"_s, nameOf(recordedState(sale.header)), nameOf(state));
+        const auto rows = salesWhere([&](const data::Venda& header) { return header[VEN_NUMERO].toInt() == number; });
+        if (expectCount(subject + u" rows"_s, std::ssize(rows), 1))
+            expect(subject + u" in the database"_s, nameOf(recordedState(rows.front().header)), nameOf(state));
     }
 }
 

@@ -33,8 +33,8 @@ ListedItem listed(const station::ConfiguracaoPDV& config, const data::ItemVenda&
     const bool isTip = item[ITV_CODIGO] == config.Estabelecimento.ProdutoGorjeta;
     const bool isPromoted = (price != item[ITV_VLR_APRAZO_BICO] && !isTip) || item[ITV_PROMOCAO_UM_CENTAVO] == u"S";
     const QString mark = promotionMark(config);
-    const Currency total =
-        data::CalculaTotalItem(item[ITV_QTD], price, item[ITV_VLR_ACRESCIMO] - item[ITV_VLR_DESCONTO]);
+    const Currency adjustment = item[ITV_VLR_ACRESCIMO] - item[ITV_VLR_DESCONTO];
+    const Currency total = data::CalculaTotalItem(item[ITV_QTD], price, adjustment);
     return {
         .ordem = item[ITV_CODIGO_IMP],
         .codigo = item[ITV_CODIGO],
@@ -44,6 +44,9 @@ ListedItem listed(const station::ConfiguracaoPDV& config, const data::ItemVenda&
                 afterBlank(item[ITV_CODIGO_EAN_PESADO]) + u' ' + item[ITV_UNIDADE],
         .calculo = aligned(item[ITV_QTD], config.CasasDecimaisQuantidade, 8) + u" x "_s +
                    aligned(price, config.CasasDecimaisValor, 8),
+        .ajuste = adjustment.isZero() ? QString()
+                                      : (adjustment.isNegative() ? u"desconto "_s : u"acréscimo "_s) +
+                                            platform::formatDecimal(adjustment.abs()),
         .total = aligned(total, 2, 15),
     };
 }

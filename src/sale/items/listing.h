@@ -22,6 +22,8 @@ struct ListedItem {
     QString tail;
     /// "   2,000 x     4,50".
     QString calculo;
+    /// "desconto 1,00" or "acréscimo 0,50", which tells a total that is not the calculation's; else nothing.
+    QString ajuste;
     QString total;
 };
 

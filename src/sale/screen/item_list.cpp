@@ -185,6 +185,7 @@ void ItemList::paintItem(QPainter& painter, QRect room, const Row& row) const
     second.room.setLeft(room.left() + fontMetrics().horizontalAdvance(u"0000 - "_s));
     second.write(row.item.total.trimmed(), bold, strong, Qt::AlignRight);
     second.write(row.item.calculo.simplified(), plain, strong);
+    second.write(row.item.ajuste, plain, muted);
 }
 
 } // namespace sale
