@@ -220,6 +220,19 @@ void sell(Checkout& checkout, Item& item)
 
 } // namespace
 
+QString typedCode(const station::ConfiguracaoPDV& config, const QString& typed)
+{
+    const bool isFiltered = !config.PermiteCaracterEspecial && !config.LeitorLigadoNaSerial;
+    return (isFiltered ? platform::RemoveCaracteresEspeciais(typed) : typed).trimmed();
+}
+
+std::optional<QString> quantityRefusal(Currency quantity)
+{
+    if (quantity.isPositive())
+        return {};
+    return u"A Quantidade deve ser informada. "_s;
+}
+
 void enterItem(Checkout& checkout, const ItemRequest& request)
 {
     station::TG& g = checkout.g;

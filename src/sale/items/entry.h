@@ -3,6 +3,12 @@
 
 #include "platform/currency.h"
 
+#include <optional>
+
+namespace station {
+struct ConfiguracaoPDV;
+}
+
 namespace sale {
 
 struct Checkout;
@@ -41,6 +47,13 @@ struct ItemRequest {
 struct QuantityRefused : Abort {};
 /// A refusal after which the code field must not take the next scan.
 struct EntryHalted : Abort {};
+
+/// The code in the code field, trimmed. Special characters go where the station forbids them and has no serial reader,
+/// whose codes pass as they come.
+QString typedCode(const station::ConfiguracaoPDV& config, const QString& typed);
+
+/// Why the quantity field cannot keep what was typed there; nothing when it is positive.
+std::optional<QString> quantityRefusal(Currency quantity);
 
 /// Sells the item, opening a sale when none is open. A refusal throws `Abort`, or one of the two above, after its
 /// message, and leaves the sale as it was.

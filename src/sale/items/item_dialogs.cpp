@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "sale/fields.h"
+#include "sale/items/rules.h"
 #include "ui_cancel_item_dialog.h"
 #include "ui_grid_dialog.h"
 #include "ui_reference_dialog.h"
@@ -60,20 +61,14 @@ void Tfrm_Grade::moveToNearest()
 
 void Tfrm_Grade::takeTyped()
 {
-    const QString typed = ui_->msk_Numeracao->text().trimmed();
-    if (typed.isEmpty() && entries_.empty())
-        return;
-    const auto found = std::ranges::find_if(entries_, [&](const auto& entry) {
-        return platform::equalsIgnoringCase(entry[ITG_NUMERACAO].trimmed(), typed);
-    });
-    if (typed.isEmpty() || found == entries_.end()) {
+    auto choice = typedGridEntry(entries_, ui_->msk_Numeracao->text());
+    if (const QString* refusal = std::get_if<QString>(&choice)) {
         FocaControle(ui_->msk_Numeracao);
         ui_->msk_Numeracao->selectAll();
-        widgets::Tfrm_AgenteErro::ExibeMensagem(typed.isEmpty() ? u"A Númeração deve ser informada."_s
-                                                                : u"Númeração não encontrada."_s);
+        widgets::Tfrm_AgenteErro::ExibeMensagem(*refusal);
         throw Abort();
     }
-    chosen_ = *found;
+    chosen_ = std::get<std::optional<data::ItemTipoGrade>>(std::move(choice));
 }
 
 Tfrm_ConProdutoReferencia::Tfrm_ConProdutoReferencia(const std::vector<data::Produto>& products, QWidget* parent)

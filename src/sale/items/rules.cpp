@@ -105,6 +105,22 @@ QString MontaCodigoTributacao(const QString& situation, Currency rate, bool isSe
     return found == std::end(untaxed) ? u"0000000"_s : found->second.toString();
 }
 
+std::variant<std::optional<data::ItemTipoGrade>, QString>
+typedGridEntry(const std::vector<data::ItemTipoGrade>& entries, const QString& typed)
+{
+    const QString number = typed.trimmed();
+    if (number.isEmpty() && entries.empty())
+        return std::nullopt;
+    if (number.isEmpty())
+        return u"A Númeração deve ser informada."_s;
+    const auto found = std::ranges::find_if(entries, [&](const data::ItemTipoGrade& entry) {
+        return platform::equalsIgnoringCase(entry[ITG_NUMERACAO].trimmed(), number);
+    });
+    if (found == entries.end())
+        return u"Númeração não encontrada."_s;
+    return *found;
+}
+
 QString freeOrderNumber(const data::RegistroVenda& sale, qint64 number, int step)
 {
     for (;; number += step) {

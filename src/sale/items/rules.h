@@ -1,10 +1,12 @@
 // The lookups and value rules of an item, besides `station::LocalizaProduto`.
 #pragma once
 
+#include "data/schema/products.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
 
 #include <optional>
+#include <variant>
 
 namespace data {
 struct RegistroVenda;
@@ -35,6 +37,10 @@ QString DiaDaSemana(DateTime date);
 
 /// ITV_TOTALIZADOR_PARCIAL: "01T1800", "01S0700" for a service, or "F1" and the like without a rate.
 QString MontaCodigoTributacao(const QString& situation, Currency rate, bool isService);
+
+/// The entry whose number was typed, or why none is taken. Where there are no entries, nothing typed takes none.
+std::variant<std::optional<data::ItemTipoGrade>, QString>
+typedGridEntry(const std::vector<data::ItemTipoGrade>& entries, const QString& typed);
 
 /// The first of `number`, `number` + `step`, … that no row of the sale has, in four digits.
 QString freeOrderNumber(const data::RegistroVenda& sale, qint64 number, int step = 1);

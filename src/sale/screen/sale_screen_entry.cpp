@@ -98,9 +98,7 @@ void Tfrm_Venda::leaveCode()
 /// False when no code is typed.
 bool Tfrm_Venda::sellTypedCode()
 {
-    const QString typed = ui_->msk_CodigoItem->text();
-    const bool isFiltered = !g_.config.PermiteCaracterEspecial && !g_.config.LeitorLigadoNaSerial;
-    const QString code = (isFiltered ? platform::RemoveCaracteresEspeciais(typed) : typed).trimmed();
+    const QString code = typedCode(g_.config, ui_->msk_CodigoItem->text());
     ui_->msk_CodigoItem->setText(code);
     if (!code.isEmpty())
         sell(code);
@@ -144,10 +142,10 @@ void Tfrm_Venda::pickProduct()
 
 void Tfrm_Venda::leaveQuantity()
 {
-    if (ui_->curedt_Qtd->value().isPositive())
-        return;
-    resetQuantity();
-    station::refuse(g_.prompts, u"A Quantidade deve ser informada. "_s);
+    if (const auto refusal = quantityRefusal(ui_->curedt_Qtd->value())) {
+        resetQuantity();
+        station::refuse(g_.prompts, *refusal);
+    }
 }
 
 void Tfrm_Venda::resetQuantity()
