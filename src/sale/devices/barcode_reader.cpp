@@ -4,6 +4,13 @@
 #include "station/settings.h"
 
 namespace sale {
+namespace {
+
+/// The keyboard waits during a try, which takes any time only on a network port.
+constexpr int ticksBetweenTries = 8;
+constexpr std::chrono::milliseconds patienceOfATry(100);
+
+} // namespace
 
 BarcodeReader::BarcodeReader(const station::ConfiguracaoPDV& config, std::function<void()> onInput)
     : portName_(config.LeitorPorta), settings_(config.serialDoLeitor()), onInput_(std::move(onInput)),
@@ -71,6 +78,22 @@ void BarcodeReader::discard()
     // A code that is still arriving stays whole: its tail alone could be another product's code.
     hasCode();
     codes_.clear();
+}
+
+std::optional<QString> ReaderWatch::report(const BarcodeReader& reader)
+{
+    const bool isLost = !reader.failure().isEmpty();
+    if (std::exchange(isLost_, isLost) == isLost)
+        return {};
+    return isLost ? u"Erro ao Inicializar Portal Serial para o Leitor de Código de Barras "_s + reader.failure()
+                  : QString();
+}
+
+std::optional<QString> ReaderWatch::watch(BarcodeReader& reader, qint64 tick)
+{
+    if (isLost_ && tick % ticksBetweenTries == 0)
+        reader.reconnect(patienceOfATry);
+    return report(reader);
 }
 
 QByteArray suffixBytes(const QString& setting)

@@ -49,6 +49,19 @@ private:
     QStringList codes_;
 };
 
+/// Keeps a serial reader in use: a lost one is tried again now and then, and each loss is told once, not at every try.
+class ReaderWatch {
+public:
+    /// The notice of a loss when the reader has just been lost, an empty one when it has just come back, and nothing
+    /// when neither happened since the last report.
+    std::optional<QString> report(const BarcodeReader& reader);
+    /// At each tick of the screen's clock: tries a lost reader again at every eighth, and reports.
+    std::optional<QString> watch(BarcodeReader& reader, qint64 tick);
+
+private:
+    bool isLost_ = false;
+};
+
 /// The bytes that a setting such as "#13,#10" stands for; what is not such a number stands for itself.
 QByteArray suffixBytes(const QString& setting);
 

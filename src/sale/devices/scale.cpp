@@ -115,4 +115,33 @@ Weighing Scale::exchange(const std::function<QByteArray(platform::Port&)>& talk)
     return decodeWeighing(answer);
 }
 
+ScaleReading weighItem(Scale& scale, ScaleWatch& watch, bool watches)
+{
+    QString failure = messageOf(Abort());
+    QString advice;
+    try {
+        const Weighing weighing = scale.read();
+        watch.isOn = watches;
+        if (weighing.weight.isPositive())
+            return {.weighing = weighing};
+        advice = adviceFor(weighing.result);
+    } catch (const platform::PortError& error) {
+        failure = error.message();
+    }
+    return {.advice = advice, .failure = u"Erro ao ler a balança... "_s + failure};
+}
+
+ScaleReading pollWatched(Scale& scale, ScaleWatch& watch)
+{
+    try {
+        const auto weighing = scale.poll();
+        if (!weighing || std::exchange(watch.weight, weighing->weight) == weighing->weight)
+            return {};
+        return {.weighing = weighing};
+    } catch (const platform::PortError& error) {
+        watch.isOn = false;
+        return {.failure = u"Erro ao ler a balança... "_s + error.message()};
+    }
+}
+
 } // namespace sale

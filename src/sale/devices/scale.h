@@ -51,4 +51,28 @@ private:
     std::unique_ptr<platform::Port> port_;
 };
 
+/// What the sale screen takes from the scale.
+struct ScaleReading {
+    /// Nothing when there is no weight to take.
+    std::optional<Weighing> weighing = {};
+    /// What the scale's answer means when it holds no weight.
+    QString advice = {};
+    /// Why no weight was taken, when one was wanted.
+    QString failure = {};
+};
+
+/// The sale screen watches the scale between keys where the station asks for it. Watching stops when the scale is
+/// unplugged, and starts again at the next weighing on request that the scale answers.
+struct ScaleWatch {
+    bool isOn = false;
+    /// What watching last saw.
+    Currency weight = {};
+};
+
+/// Weighs the item being sold: a weighing with a positive weight, or the advice and the failure to show.
+ScaleReading weighItem(Scale& scale, ScaleWatch& watch, bool watches);
+
+/// Between keys: a weighing whose weight differs from the last one seen, or the failure that stopped watching.
+ScaleReading pollWatched(Scale& scale, ScaleWatch& watch);
+
 } // namespace sale

@@ -38,7 +38,8 @@ private:
     // sale_screen_entry.cpp: the fields, the scale and the reader.
     void bindFields();
     void connectDevices();
-    void reportReader();
+    /// Shows, and logs, a notice of the reader: see `ReaderWatch::report`.
+    void reportReader(const std::optional<QString>& notice);
     void watchReader();
     void withoutReader(const widgets::Handler& action);
     void leaveCode();
@@ -93,13 +94,11 @@ private:
     qint64 ticks_ = 0;
     std::optional<Scale> scale_;
     std::optional<BarcodeReader> reader_;
-    bool isReaderLost_ = false;
+    ReaderWatch readerWatch_;
     bool isReaderOff_ = false;
     /// The quantity came from the scale, and cannot be typed over.
     bool isWeighed_ = false;
-    /// What monitoring last saw on the scale.
-    Currency monitoredWeight_;
-    bool isMonitoring_ = false;
+    ScaleWatch scaleWatch_;
     /// The entry mode, where barcodes may be as short as product codes.
     bool readsBarcode_ = false;
     bool hasPicture_ = false;

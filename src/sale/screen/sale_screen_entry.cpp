@@ -17,10 +17,6 @@ namespace {
 /// The values of "Foco da Tela de Venda".
 enum Foco { NoCodigo = 1, NaQuantidade, NaQuantidadeAposItem };
 
-/// For a lost reader. The keyboard waits during a try, which takes any time only on a network port.
-constexpr int ticksBetweenTries = 8;
-constexpr std::chrono::milliseconds patienceOfATry(100);
-
 } // namespace
 
 void Tfrm_Venda::bindFields()
@@ -40,38 +36,31 @@ void Tfrm_Venda::connectDevices()
     try {
         if (g_.config.UtilizaBalanca)
             scale_.emplace(g_.config);
-        isMonitoring_ = scale_ && g_.config.MonitoraBalanca;
+        scaleWatch_.isOn = scale_ && g_.config.MonitoraBalanca;
     } catch (const platform::Error& error) {
         g_.prompts.ExibeMensagemSimples(u"Erro ao configurar o PdvBAL, para ler o peso da balança. "_s +
                                         error.message());
     }
     if (g_.config.LeitorLigadoNaSerial) {
         reader_.emplace(g_.config, [this] { takeScans(); });
-        reportReader();
+        reportReader(readerWatch_.report(*reader_));
     }
 }
 
-/// Tells of a lost reader once, and not at every try to have it back.
-void Tfrm_Venda::reportReader()
+void Tfrm_Venda::reportReader(const std::optional<QString>& notice)
 {
-    const bool isLost = !reader_->failure().isEmpty();
-    if (std::exchange(isReaderLost_, isLost) == isLost)
+    if (!notice)
         return;
-    notice_.clear();
-    if (isLost) {
-        notice_ = u"Erro ao Inicializar Portal Serial para o Leitor de Código de Barras "_s + reader_->failure();
+    notice_ = *notice;
+    if (!notice_.isEmpty())
         station::GravaLog(g_, u"001 - ERRO:  "_s + notice_);
-    }
     refresh();
 }
 
 void Tfrm_Venda::watchReader()
 {
-    if (!reader_ || isBusy())
-        return;
-    if (isReaderLost_ && ticks_ % ticksBetweenTries == 0)
-        reader_->reconnect(patienceOfATry);
-    reportReader();
+    if (reader_ && !isBusy())
+        reportReader(readerWatch_.watch(*reader_, ticks_));
 }
 
 /// Whatever is scanned during the action is dropped, also where the station queues its codes.
@@ -209,19 +198,15 @@ void Tfrm_Venda::showWeight(const Weighing& weighing)
 
 void Tfrm_Venda::monitorScale()
 {
-    if (!isMonitoring_ || isBusy())
+    if (!scaleWatch_.isOn || isBusy())
         return;
-    std::optional<Weighing> weighing;
-    try {
-        weighing = scale_->poll();
-    } catch (const platform::PortError& error) {
-        isMonitoring_ = false;
-        run([&] { g_.prompts.ExibeMensagemSimples(u"Erro ao ler a balança... "_s + error.message()); });
-    }
-    if (!weighing || std::exchange(monitoredWeight_, weighing->weight) == weighing->weight)
+    const ScaleReading reading = pollWatched(*scale_, scaleWatch_);
+    if (!reading.failure.isEmpty())
+        run([&] { g_.prompts.ExibeMensagemSimples(reading.failure); });
+    if (!reading.weighing)
         return;
-    if (weighing->weight.isPositive())
-        showWeight(*weighing);
+    if (reading.weighing->weight.isPositive())
+        showWeight(*reading.weighing);
     else if (isWeighed_)
         resetQuantity();
     refresh();
@@ -231,22 +216,16 @@ std::optional<Currency> Tfrm_Venda::weigh()
 {
     if (!scale_)
         return {};
-    QString failure = messageOf(Abort());
-    try {
-        const Weighing weighing = scale_->read();
-        // Monitoring stops when the scale is unplugged.
-        isMonitoring_ = g_.config.MonitoraBalanca;
-        if (weighing.weight.isPositive()) {
-            showWeight(weighing);
-            return weighing.weight;
-        }
-        g_.prompts.ExibeMensagemSimples(adviceFor(weighing.result));
-    } catch (const platform::PortError& error) {
-        failure = error.message();
+    const ScaleReading reading = weighItem(*scale_, scaleWatch_, g_.config.MonitoraBalanca);
+    if (reading.weighing) {
+        showWeight(*reading.weighing);
+        return reading.weighing->weight;
     }
+    if (!reading.advice.isEmpty())
+        g_.prompts.ExibeMensagemSimples(reading.advice);
     showItem({});
     resetQuantity();
-    g_.prompts.ExibeMensagemSimples(u"Erro ao ler a balança... "_s + failure);
+    g_.prompts.ExibeMensagemSimples(reading.failure);
     SelecionaFocoVenda();
     throw Abort();
 }
