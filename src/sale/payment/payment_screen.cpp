@@ -4,7 +4,6 @@
 #include "issuing/status.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
-#include "receipts/pre_coupon.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/details/delivery_dialog.h"
 #include "sale/details/observations_dialog.h"
@@ -191,14 +190,14 @@ void Tfrm_FormaPagamento::bindPayingKeys()
     bindKey(Qt::Key_F2, [this] {
         if (focusWidget() == editOf(Vendedor))
             lookUpSalesperson();
-        else if (!g_.sessao.SAT && ui_->btn_F2->isEnabled())
+        else if (!g_.sessao.SAT && tender_.accepts(Dinheiro))
             afterExit([this] { finishWith(Dinheiro); })();
     });
     bindKey(Qt::Key_F12, ui_->btn_FecharCupom, afterExit([this] { finish(); }),
             unavailable(u"F12"_s, u"F12 não disponível ou já Pressionado..."_s));
     bindKey(Qt::CTRL | Qt::Key_F7, [this] {
-        (ui_->btn_VendaContaCorrente->isEnabled() ? afterExit([this] { finishAsPending(); })
-                                                  : unavailable(u"F7"_s, alreadyChosen))();
+        (tender_.mayChooseKind(SaleKind::ContaCorrente) ? afterExit([this] { finishAsPending(); })
+                                                        : unavailable(u"F7"_s, alreadyChosen))();
     });
 }
 
@@ -209,7 +208,7 @@ void Tfrm_FormaPagamento::bindSideKeys()
     bindKey(Qt::CTRL | Qt::Key_F3, ui_->btn_Controle_Entrega, afterExit([this] { askDelivery(); }));
     bindKey(Qt::CTRL | Qt::Key_F9, ui_->btn_CancelarCupom, afterExit([this] { cancel(); }),
             unavailable(u"F9"_s, notAvailableNow));
-    bindKey(Qt::CTRL | Qt::Key_F10, ui_->btn_PreCFe, afterExit([this] { printPreCoupon(); }),
+    bindKey(Qt::CTRL | Qt::Key_F10, ui_->btn_PreCFe, afterExit([this] { tender_.printPreCoupon(); }),
             unavailable(u"Ctrl + F10"_s, notAvailableNow));
     bindClick(ui_->btn_Observacoes, afterExit([this] { editSale<Tfrm_Observacoes_Cupom>(); }));
     bindClick(ui_->btn_CancelarGorneta, afterExit([this] { tender_.cancelTip(); }));
@@ -291,7 +290,7 @@ void Tfrm_FormaPagamento::enableKeys()
     for (const auto& [button, own] :
          {std::pair(ui_->btn_VendaVista, SaleKind::Vista), std::pair(ui_->btn_VendaCrediario, SaleKind::Prazo),
           std::pair(ui_->btn_VendaContaCorrente, SaleKind::ContaCorrente)}) {
-        button->setEnabled(isEditable && kind != own);
+        button->setEnabled(tender_.mayChooseKind(own));
         button->setCheckable(kind == own);
         button->setChecked(kind == own);
     }
@@ -365,12 +364,8 @@ void Tfrm_FormaPagamento::finish()
 
 void Tfrm_FormaPagamento::finishAsPending()
 {
-    if (!g_.config.Estabelecimento.PermiteVendaPendente) {
-        g_.prompts.ExibeMensagem(u"Venda Pendente não permitida."_s);
-        PosicionaFoco();
-    } else if (!isEnterDown() && tender_.makePending()) {
+    if (tender_.mayBePending() && !isEnterDown() && tender_.makePending())
         finish();
-    }
 }
 
 void Tfrm_FormaPagamento::cancel()
@@ -396,8 +391,7 @@ void Tfrm_FormaPagamento::editInstalments(const InstalmentKind& kind)
     if (focusWidget() != editOf(kind.field))
         leaveAmount(kind.field);
     focusFirstOf({kind.field});
-    if (tender_.header[columnOf(kind.field)].isZero())
-        station::refuse(g_.prompts, kind.lacksValue.toString());
+    tender_.requireInstalmentValue(kind);
     RegistraLogVenda(u"Venda A Prazo -  "_s + kind.name.toString());
     Tfrm_Parcelas(g_, kind, this).exec();
 }
@@ -424,22 +418,10 @@ void Tfrm_FormaPagamento::changeCustomer()
 
 void Tfrm_FormaPagamento::lookUpSalesperson()
 {
-    const bool mayPick = tender_.accepts(Vendedor);
-    const auto picked = g_.prompts.lookUp(station::Lookup::Vendedor, u"Procurar Vendedores"_s, mayPick);
-    if (!picked || !mayPick)
+    if (!tender_.lookUpSalesperson())
         return;
-    g_.venda.Vendedor = {picked->Codigo, picked->Nome};
-    tender_.header.set(VEN_CODIGO_VENDEDOR, picked->Codigo);
-    editOf(Vendedor)->setText(picked->Codigo);
-    ui_->msk_NomeVendedor->setText(picked->Nome);
-}
-
-void Tfrm_FormaPagamento::printPreCoupon()
-{
-    if (tender_.stored().liveItems().empty())
-        g_.prompts.ExibeMensagemSimples(u"Não existe Itens para imprimir o Pré CF-e"_s);
-    else
-        receipts::ImprimePreCupom(g_, u"PRE CUPOM: "_s + tender_.header[VEN_NUMERO]);
+    editOf(Vendedor)->setText(g_.venda.Vendedor.Codigo);
+    ui_->msk_NomeVendedor->setText(g_.venda.Vendedor.Nome);
 }
 
 void Tfrm_FormaPagamento::showServiceStatus()

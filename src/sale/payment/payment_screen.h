@@ -64,7 +64,6 @@ private:
     void editSale();
     void changeCustomer();
     void lookUpSalesperson();
-    void printPreCoupon();
     void showServiceStatus();
 
     station::TG& g_;

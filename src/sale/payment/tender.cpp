@@ -5,6 +5,7 @@
 #include "issuing/nfce/issue.h"
 #include "issuing/sat/issue.h"
 #include "platform/text.h"
+#include "receipts/pre_coupon.h"
 #include "sale/customer/rules.h"
 #include "sale/payment/instalments.h"
 #include "station/access.h"
@@ -115,6 +116,11 @@ bool Tender::accepts(PaymentField field) const
     return false;
 }
 
+bool Tender::mayChooseKind(SaleKind kind) const
+{
+    return !isClosing && !isFrozen() && kindOf(header) != kind;
+}
+
 bool Tender::hasTip() const
 {
     return !rules_.isSat && header[VEN_GORJETA] == u"S";
@@ -153,6 +159,15 @@ void Tender::putOnAccount()
     setKind(header, SaleKind::ContaCorrente);
     CalculaValoresVenda();
     view.PosicionaFoco();
+}
+
+bool Tender::mayBePending()
+{
+    if (g.config.Estabelecimento.PermiteVendaPendente)
+        return true;
+    g.prompts.ExibeMensagem(u"Venda Pendente não permitida."_s);
+    view.PosicionaFoco();
+    return false;
 }
 
 bool Tender::makePending()
@@ -201,6 +216,23 @@ void Tender::checkSalesperson()
     view.showTender();
 }
 
+bool Tender::lookUpSalesperson()
+{
+    const bool mayPick = accepts(Vendedor);
+    const auto picked = g.prompts.lookUp(station::Lookup::Vendedor, u"Procurar Vendedores"_s, mayPick);
+    if (!picked || !mayPick)
+        return false;
+    g.venda.Vendedor = {picked->Codigo, picked->Nome};
+    header.set(VEN_CODIGO_VENDEDOR, picked->Codigo);
+    return true;
+}
+
+void Tender::requireInstalmentValue(const InstalmentKind& kind) const
+{
+    if (header[columnOf(kind.field)].isZero())
+        station::refuse(g.prompts, kind.lacksValue.toString());
+}
+
 bool Tender::mayChangeCustomer()
 {
     if (isBlank(header[VEN_CODIGO_CLIENTE]) || isForFinalConsumer(header))
@@ -223,6 +255,14 @@ void Tender::dropStandingDiscount()
     const Currency standing = customer ? (*customer)[CLR_PERC_DESCONTO] : Currency();
     if (!standing.isZero() && header[VEN_PERC_DESCONTO] == standing)
         clearDiscount(header);
+}
+
+void Tender::printPreCoupon() const
+{
+    if (stored().liveItems().empty())
+        g.prompts.ExibeMensagemSimples(u"Não existe Itens para imprimir o Pré CF-e"_s);
+    else
+        receipts::ImprimePreCupom(g, u"PRE CUPOM: "_s + header[VEN_NUMERO]);
 }
 
 void Tender::cancelTip()

@@ -8,6 +8,8 @@
 
 namespace sale {
 
+struct InstalmentKind;
+
 /// What the payment needs of its screen, beyond the station's prompts.
 class TenderView {
 public:
@@ -54,9 +56,13 @@ public:
     /// It has one, or may have: its values must stay those of that document.
     bool isFrozen() const;
     bool accepts(PaymentField field) const;
+    /// Whether the kind may be chosen: it is not the sale's, and nothing is closing or frozen.
+    bool mayChooseKind(SaleKind kind) const;
     bool hasTip() const;
 
     void chooseKind(SaleKind kind);
+    /// False after a message, and with the preferred field focused, where the establishment allows no pending sale.
+    bool mayBePending();
     /// Puts the whole sale on the customer's account as pending, for the closing to judge. False after a message.
     bool makePending();
     /// Takes what was typed into a field. False when the operator must stay there.
@@ -66,11 +72,17 @@ public:
     void payRestWith(PaymentField field);
     /// Checks the header's salesperson, where the station asks for one. Refuses with `Abort`.
     void checkSalesperson();
+    /// Shows the salespeople. The one picked becomes the sale's where the field takes one; true when it did.
+    bool lookUpSalesperson();
+    /// Refuses with `Abort` when there is no value to split into instalments of that kind.
+    void requireInstalmentValue(const InstalmentKind& kind) const;
     /// Asks a manager when the sale already names a customer.
     bool mayChangeCustomer();
     /// Before the customer is changed: the value of this one's discount would stay behind as if it had been typed.
     void dropStandingDiscount();
     void cancelTip();
+    /// Prints the saved sale's pre-coupon, after a message when it has no items.
+    void printPreCoupon() const;
 
     enum class Adjustments { Clear, Keep };
     /// A tip and a pre-sale keep their discount and surcharge, and a CF-e never does otherwise.

@@ -182,6 +182,18 @@ TEST_F(PaymentScreen, TheClosingAsksForTheDeliveryAndTheCostCentre)
     EXPECT_EQ(paid[VEN_CENTRO_CUSTO_TERCEIRO], u"OBRA 7"_s);
 }
 
+TEST_F(PaymentScreen, APendingSaleNeedsTheEstablishmentsLeaveAndAnotherKind)
+{
+    ringUp();
+    cashier.press(Qt::CTRL | Qt::Key_F7);
+    cashier.expectMessage(u"Venda Pendente não permitida."_s);
+    name(demo::cliente::ana);
+    cashier.press(Qt::Key_F7);
+    cashier.press(Qt::CTRL | Qt::Key_F7);
+    cashier.expectMessage(u"Opção já Selecionada !"_s);
+    EXPECT_EQ(header()[VEN_PENDENTE], u"N"_s);
+}
+
 TEST_F(PaymentScreen, APendingSaleFacesTheCreditChecks)
 {
     changeEstablishment({ESR_PERMITE_VENDA_PENDENTE.to(u"S"_s)});
