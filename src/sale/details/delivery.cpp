@@ -1,6 +1,7 @@
 #include "sale/details/delivery.h"
 
 #include "data/tdmxml.h"
+#include "platform/documents.h"
 #include "platform/text.h"
 #include "sale/customer/address.h"
 #include "station/tg.h"
@@ -38,6 +39,13 @@ std::optional<QString> deliveryDateRefusal(const data::Venda& header, DateTime d
         return {};
     return date.isZero() ? u"A Data Prevista para Entrega deve ser informada."_s
                          : u"A Data Prevista para Entrega deve ser igual ou posterior a Data da Venda."_s;
+}
+
+std::optional<QString> deliveryStateRefusal(const QString& state)
+{
+    if (platform::isBlank(state) || platform::ValidaUF(state))
+        return {};
+    return u"UF Inválida"_s;
 }
 
 data::Venda withDeliveryCodes(station::TG& g, data::Venda header)

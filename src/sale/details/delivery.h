@@ -24,6 +24,9 @@ DeliveryLines deliveryLines(station::TG& g);
 /// Why the sale cannot be promised for that day; nothing when it can.
 std::optional<QString> deliveryDateRefusal(const data::Venda& header, DateTime date);
 
+/// Why the typed state is not one; nothing when it is, or when none is typed.
+std::optional<QString> deliveryStateRefusal(const QString& state);
+
 /// Adds the codes of the city and the country that the document wants, or clears them when there is no delivery.
 data::Venda withDeliveryCodes(station::TG& g, data::Venda header);
 

@@ -1,7 +1,6 @@
 #include "sale/details/delivery_dialog.h"
 
 #include "data/tdmxml.h"
-#include "platform/documents.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "sale/guards.h"
@@ -66,8 +65,8 @@ void Tfrm_Controle_Entrega::toggleItem()
 
 void Tfrm_Controle_Entrega::checkState()
 {
-    if (const QString state = ui_->edt_UF->text(); !platform::isBlank(state) && !platform::ValidaUF(state))
-        station::refuse(g_.prompts, u"UF Inválida"_s);
+    if (const auto refusal = deliveryStateRefusal(ui_->edt_UF->text()))
+        station::refuse(g_.prompts, *refusal);
 }
 
 void Tfrm_Controle_Entrega::confirm()
