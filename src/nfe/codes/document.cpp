@@ -172,16 +172,6 @@ CodeTable<TIndProc> codesOf(TIndProc)
     return table;
 }
 
-QString IndProcToDescricao(TIndProc member)
-{
-    static constexpr Code<TIndProc> table[] = {{ipSEFAZ, u"SEFAZ"},
-                                               {ipJusticaFederal, u"JUSTIÇA FEDERAL"},
-                                               {ipJusticaEstadual, u"JUSTIÇA ESTADUAL"},
-                                               {ipSecexRFB, u"SECEX / RFB"},
-                                               {ipOutros, u"OUTROS"}};
-    return EnumeradoToStr<TIndProc>(member, table);
-}
-
 CodeTable<TTpAto> codesOf(TTpAto)
 {
     static constexpr Code<TTpAto> table[] = {

@@ -211,7 +211,6 @@ using enum TIndProc;
 CodeTable<TIndProc> codesOf(TIndProc);
 inline constexpr ToCode<TIndProc> IndProcToStr;
 inline constexpr FromCode<TIndProc> StrToIndProc;
-QString IndProcToDescricao(TIndProc);
 
 enum class TTpAto : std::uint8_t { atNenhum, atTermoAcordo, atRegimeEspecial, atAutorizacaoEspecifica };
 using enum TTpAto;
