@@ -4,9 +4,8 @@
 #include "maintenance/operations/backup.h"
 #include "maintenance/operations/backup_files.h"
 #include "maintenance/operations/restore.h"
-#include "platform/paths.h"
+#include "maintenance/settings_checks.h"
 #include "platform/process.h"
-#include "platform/text.h"
 #include "ui_maintenance_window.h"
 #include "widgets/application.h"
 #include "widgets/grid.h"
@@ -183,16 +182,17 @@ void Tfrm_ManutencaoBD::setUpSettings()
 
     onExit(ui_->edt_Config_CaminhoBackup,
            [edit = ui_->edt_Config_CaminhoBackup] { edit->setText(Completa_Caminho_ComBarra(edit->text())); });
-    onExit(ui_->edt_Config_CaminhoAdicionalBackup, [this] { checkAdditionalFolder(); });
-    onExit(ui_->edt_Config_CaminhoGDB, [this] { checkDatabasePath(); });
+    onExit(ui_->edt_Config_CaminhoAdicionalBackup, [this] { leaveAdditionalFolder(); });
+    onExit(ui_->edt_Config_CaminhoGDB, [this] { leaveDatabasePath(); });
     onExit(ui_->edt_Config_Caminho_GFIX, [edit = ui_->edt_Config_Caminho_GFIX] {
-        if (!edit->text().isEmpty() && !QFileInfo(platform::mapPath(edit->text())).isFile())
-            refuse(u"Atenção. O caminho do GFIX.EXE informado não pode ser localizado."_s);
+        try {
+            checkGfixPath(edit->text());
+        } catch (const SettingsError& error) {
+            refuse(error.message());
+        }
     });
-    onExit(ui_->edt_Config_HistoricoBackups, [edit = ui_->edt_Config_HistoricoBackups] {
-        const QString digits = platform::SomenteNumeros(edit->text());
-        edit->setText(digits.toInt() < FewestBackupsKept ? QString::number(FewestBackupsKept) : digits);
-    });
+    onExit(ui_->edt_Config_HistoricoBackups,
+           [edit = ui_->edt_Config_HistoricoBackups] { edit->setText(backupsKept(edit->text())); });
     bindButton(ui_->btn_Informa_GDB, [this] { chooseDatabase(); });
     bindButton(ui_->btn_Padrao, [this] {
         requireYes(u"Deseja realmente retornar as configurações Padrão ?"_s);
@@ -202,25 +202,24 @@ void Tfrm_ManutencaoBD::setUpSettings()
     onClose([this] { widgets::guard([this] { Armazenar_Configuracoes(settings_.current()); }); });
 }
 
-void Tfrm_ManutencaoBD::checkAdditionalFolder()
+void Tfrm_ManutencaoBD::leaveAdditionalFolder()
 {
     QLineEdit* edit = ui_->edt_Config_CaminhoAdicionalBackup;
-    const QString folder = Completa_Caminho_ComBarra(edit->text());
-    if (!folder.isEmpty() && !QFileInfo(platform::mapPath(folder)).isDir()) {
+    try {
+        edit->setText(checkAdditionalFolder(edit->text()));
+    } catch (const SettingsError& error) {
         edit->clear();
-        refuse(u"Atenção. O caminho para backup ADICIONAL não pode ser localizado."_s);
+        refuse(error.message());
     }
-    edit->setText(folder);
 }
 
-void Tfrm_ManutencaoBD::checkDatabasePath()
+void Tfrm_ManutencaoBD::leaveDatabasePath()
 {
-    if (ui_->edt_Config_CaminhoGDB->text().isEmpty())
-        return;
-    if (const auto database = settings_.current().database();
-        !database.isOnThisMachine() || !QFileInfo(database.path).isFile()) {
+    try {
+        checkDatabasePath(settings_.current());
+    } catch (const SettingsError& error) {
         ui_->edt_Config_CaminhoGDB->clear();
-        refuse(u"Atenção. O caminho do banco de dados informado não pode ser localizado."_s);
+        refuse(error.message());
     }
 }
 

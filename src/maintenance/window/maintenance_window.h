@@ -52,8 +52,8 @@ private:
     void activateFirstPage();
     void Atualizar_Lista_Backups();
 
-    void checkAdditionalFolder();
-    void checkDatabasePath();
+    void leaveAdditionalFolder();
+    void leaveDatabasePath();
     void chooseDatabase();
 
     void operate(const Operation&);
