@@ -167,7 +167,7 @@ void Tfrm_ManutencaoBD::activateFirstPage()
 void Tfrm_ManutencaoBD::Atualizar_Lista_Backups()
 {
     QList<QStringList> rows;
-    for (const DatedFile& file : listBackups(ui_->edt_Config_CaminhoBackup->text()))
+    for (const DatedFile& file : listBackups(settings_.current().CaminhoBackups))
         rows.push_back({file.written.dateText(), file.written.format(u"hh:nn"), file.name});
     widgets::fillGrid(*ui_->dbg_Backups, rows, int(rows.size()) - 1);
 }
@@ -358,8 +358,9 @@ void Tfrm_ManutencaoBD::addScheduledTime()
 
 void Tfrm_ManutencaoBD::applyScheduleSwitches()
 {
-    const bool backup = ui_->chk_Habilita_Backup_Automatico->isChecked();
-    const bool sweep = ui_->chk_Habilita_SweepAutomatico->isChecked();
+    const Settings settings = settings_.current();
+    const bool backup = settings.BackupAgendado;
+    const bool sweep = settings.SweepAgendado;
     ui_->gb_Agendamento->setEnabled(backup);
     ui_->msk_SweepAutomatico->setEnabled(sweep);
     ui_->chk_Iniciar_BarraTarefas->setEnabled(backup || sweep);
@@ -372,7 +373,7 @@ void Tfrm_ManutencaoBD::applyScheduleSwitches()
 
 void Tfrm_ManutencaoBD::tmr_BackupAutomaticoTimer()
 {
-    if (ui_->chk_Habilita_Backup_Automatico->isChecked() && schedule_.becomesDue(clock_.now()))
+    if (settings_.current().BackupAgendado && schedule_.becomesDue(clock_.now()))
         backupDue_ = true;
     if (backupDue_)
         run([this] {
