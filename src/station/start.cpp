@@ -224,6 +224,15 @@ bool VerificaConexaoBanco(TG& g)
     return g.DM.VerificaConexaoBanco();
 }
 
+void ReconectaBanco(TG& g)
+{
+    if (!VerificaConexaoBanco(g))
+        refuse(g.prompts, u"O banco de dados está OFF-LINE."_s, g.DM.connectionError());
+    g.DMXML.VerificaConexao();
+    g.DMXML.Atualiza_Retaguarda();
+    g.prompts.ExibeMensagemSimples(u"O banco de dados está ON-LINE."_s);
+}
+
 QString computerName()
 {
     return QSysInfo::machineHostName().toUpper().left(20);

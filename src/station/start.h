@@ -26,6 +26,9 @@ bool VerificaEspacoDisco(TG& g, qint64 freeBytes, qint64 totalBytes);
 
 /// Whether the main database answers now; `DM.isOnline()` tells what was last seen. No message.
 bool VerificaConexaoBanco(TG& g);
+/// What the operator asks for when the database was out of reach: refuses while it does not answer, and otherwise
+/// sends what waits for the back office and says that it is on line.
+void ReconectaBanco(TG& g);
 
 /// Upper case, and at most 20 characters.
 QString computerName();

@@ -60,7 +60,7 @@ Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
         if (auto* tile = dynamic_cast<Tile*>(focusWidget()))
             actions_.at(tile)();
     });
-    bindKey(Qt::CTRL | Qt::Key_B, ui_->sb_ConectarBD, [this] { open([this] { reconnect(); }); });
+    bindKey(Qt::CTRL | Qt::Key_B, ui_->sb_ConectarBD, [this] { open([this] { station::ReconectaBanco(g_); }); });
     bindKey(Qt::CTRL | Qt::Key_S, ui_->sb_StatusSEFAZ, [this] { open([this] { ConsultaStatusFiscal(g_); }); });
     bindKey(Qt::Key_F8, ui_->btn_Sair, [this] { reject(); });
     onShow([this] { refresh(); });
@@ -146,15 +146,6 @@ void Tfrm_Menu::open(const widgets::Handler& action)
 {
     widgets::guard(action);
     refresh();
-}
-
-void Tfrm_Menu::reconnect()
-{
-    if (!station::VerificaConexaoBanco(g_))
-        station::refuse(g_.prompts, u"O banco de dados está OFF-LINE."_s, g_.DM.connectionError());
-    g_.DMXML.VerificaConexao();
-    g_.DMXML.Atualiza_Retaguarda();
-    g_.prompts.ExibeMensagemSimples(u"O banco de dados está ON-LINE."_s);
 }
 
 void Tfrm_Menu::refresh()

@@ -36,7 +36,6 @@ private:
 
     /// Runs `action`, and then shows whatever it changed, also when it was refused.
     void open(const widgets::Handler& action);
-    void reconnect();
     void refresh();
     void showClock();
     void showPassResult();
