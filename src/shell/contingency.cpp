@@ -1,5 +1,6 @@
 #include "shell/contingency.h"
 
+#include "data/tdm.h"
 #include "station/tg.h"
 
 namespace shell {
@@ -27,6 +28,21 @@ void Contingency::stop()
 {
     TimerContingencias.stop();
     thread_.stop();
+}
+
+std::optional<qint64> Contingency::pendingNotes() const
+{
+    if (g_.sessao.SAT || !g_.DM.isOnline() || isRunning())
+        return {};
+    return g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).total();
+}
+
+bool Contingency::takePassResult(qint64 before, qint64 after)
+{
+    if (after >= before)
+        return false;
+    g_.fiscal.SefazOnLine = true;
+    return true;
 }
 
 void Contingency::showStage(const QString& stage)

@@ -19,6 +19,11 @@ public:
     /// Stops the timer, and a pass after the note in progress.
     void stop();
 
+    /// The notes that await the tax authority. Nothing in SAT mode, off line, or while a pass is sending them.
+    std::optional<qint64> pendingNotes() const;
+    /// Takes the counts before and after a pass: notes that have left say that the tax authority is back. True then.
+    bool takePassResult(qint64 before, qint64 after);
+
     /// "(P)" between passes.
     const QString& stage() const { return stage_; }
     std::function<void()> onStage;

@@ -1,8 +1,7 @@
 #include "cashier/cashier.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
-#include "issuing/nfce/issue.h"
-#include "issuing/nfce/setup.h"
+#include "pending_note.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -89,15 +88,7 @@ TEST_F(Menu, ShowsTheNumberingAndTheAuthoritysStatus)
 
 TEST_F(Menu, TimerResendsAPendingNoteAlsoBehindAScreen)
 {
-    sell(produto::arroz);
-    g.DMXML.vendaAtual.saveHeader(data::Venda(g.DMXML.vendaAtual.header())
-                                      .set(VEN_NATUREZA_OP, u"01"_s)
-                                      .set(VEN_VLR_DINHEIRO, produto::arroz.price));
-    prompts.allowMessage({});
-    issuing::ConfiguraNFCe(g);
-    authority.stop();
-    ASSERT_TRUE(issuing::GerarXMLVenda_NFCe(g, {}));
-    authority.start();
+    ASSERT_NO_FATAL_FAILURE(issueWithoutAuthority(*this));
 
     configure([](auto& config) { config.TempoEnvioAutomatico = 7; });
     logIn();

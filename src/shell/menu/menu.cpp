@@ -179,18 +179,16 @@ void Tfrm_Menu::showPassResult()
 {
     const qint64 before = pending_;
     VerificaNFCePendentes();
-    // Notes that have left say that the tax authority is back.
-    if (pending_ < before) {
-        g_.fiscal.SefazOnLine = true;
+    if (contingency_.takePassResult(before, pending_))
         refresh();
-    }
 }
 
 void Tfrm_Menu::VerificaNFCePendentes()
 {
-    if (g_.sessao.SAT || !g_.DM.isOnline() || contingency_.isRunning())
+    const std::optional<qint64> pending = contingency_.pendingNotes();
+    if (!pending)
         return;
-    pending_ = g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).total();
+    pending_ = *pending;
     ui_->lbl_Mensagem->setText(pending_ ? u"NFC-e pendentes de envio à SEFAZ: %1"_s.arg(pending_) : QString());
     widgets::setTone(ui_->lbl_Mensagem, Tone::Warning);
 }
