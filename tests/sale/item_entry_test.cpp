@@ -156,9 +156,10 @@ TEST_F(ItemEntry, PromotionsSellForOneCentOrTakeTheChildOffItsParent)
     startSale();
     for (const demo::Product& product : {sabonete, sabonete, sabonete, sabonete, pizza, suco, suco, pizza})
         scan(product);
-    EXPECT_THAT(listed(), ElementsAre(Has(u"5,00 5,00"_s), Has(u"5,00 5,00"_s), Has(u"** - UN 1,000 x 5,00 0,01"_s),
-                                      Has(u"5,00 5,00"_s), Has(u"22,00 22,00"_s), Has(u"9,00 0,01"_s),
-                                      Has(u"9,00 9,00"_s), Has(u"22,00 13,00"_s)));
+    EXPECT_THAT(listed(),
+                ElementsAre(Has(u"5,00 5,00"_s), Has(u"5,00 5,00"_s), Has(u"** - UN 1,000 x 5,00 desconto 4,99 0,01"_s),
+                            Has(u"5,00 5,00"_s), Has(u"22,00 22,00"_s), Has(u"9,00 desconto 8,99 0,01"_s),
+                            Has(u"9,00 9,00"_s), Has(u"22,00 desconto 9,00 13,00"_s)));
     EXPECT_EQ(g.venda.AcumuladoUmCentavo, 0.02_brl);
 
     askToCancelItem(u"3"_s);

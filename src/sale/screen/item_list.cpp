@@ -88,8 +88,9 @@ QStringList ItemList::texts() const
 {
     QStringList texts;
     for (const auto& [item, isStruck, notice] : rows_)
-        texts << (notice.isEmpty() ? item.head + item.descricao + item.tail + u'\n' + item.calculo + item.total
-                                   : notice);
+        texts << (notice.isEmpty()
+                      ? item.head + item.descricao + item.tail + u'\n' + item.calculo + u' ' + item.ajuste + item.total
+                      : notice);
     return texts;
 }
 

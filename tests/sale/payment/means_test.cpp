@@ -34,6 +34,7 @@ QStringList instalmentsIn(const data::RegistroVenda& sale)
 TEST_P(Paying, InCashShowsTheChangeWhileItIsTyped)
 {
     ringUp(3);
+    EXPECT_TRUE(cashier.find(u"lbl_Ambiente"_s).isVisible()) << "homologation is said in both modes";
     cashier.type(u"50"_s);
     EXPECT_EQ(cashier.text(u"dbedt_TotalVenda"_s), u"30,00"_s);
     EXPECT_EQ(cashier.text(u"dbedt_TotalTroco"_s), u"20,00"_s);
