@@ -1,4 +1,5 @@
-// When the contingency thread makes its passes.
+// When the contingency thread makes its passes, how many notes await the tax authority, and whether a pass found
+// the authority back.
 #pragma once
 
 #include "issuing/contingency/thread.h"

@@ -2,7 +2,6 @@
 
 #include "data/tdmxml.h"
 #include "platform/number_format.h"
-#include "platform/text.h"
 #include "sale/guards.h"
 #include "station/tg.h"
 #include "ui_delivery_dialog.h"

@@ -1,6 +1,5 @@
 #include "sale/items/item_dialogs.h"
 
-#include "platform/text.h"
 #include "sale/fields.h"
 #include "sale/items/rules.h"
 #include "ui_cancel_item_dialog.h"

@@ -1,5 +1,5 @@
+#include "platform/error.h"
 #include "platform/number_format.h"
-#include "platform/text.h"
 #include "sale/fields.h"
 #include "sale/flow/side_keys.h"
 #include "sale/items/entry.h"
