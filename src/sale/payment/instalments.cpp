@@ -117,7 +117,7 @@ std::optional<InstalmentRefusal> numberRefusal(InstalmentField field, const QStr
         return InstalmentRefusal{message, {}, field};
     }
     if (!platform::isDigits(text.trimmed()))
-        return InstalmentRefusal{{}, {}, field};
+        return InstalmentRefusal{{}, {}, field, true};
     return std::nullopt;
 }
 

@@ -67,6 +67,8 @@ struct InstalmentRefusal {
     QString details = {};
     /// The field at fault; nothing when it is the row as a whole. A CPF or CNPJ is refused in a plain message box.
     std::optional<InstalmentField> field = {};
+    /// The field is cleared without a word instead; `message` is then empty.
+    bool clearsField = false;
 };
 
 /// Why the days cannot be split into instalments: the first is empty, or one is not after the one before it.
@@ -83,8 +85,8 @@ QString paddedNumber(const QString& text, int width);
 /// PAR_NUMERO_CH of a typed document number; 0 when it is not a number.
 qint64 documentNumber(const QString& text);
 
-/// A document, bank or agency number as its field is left: blank is refused, and a text that is not a number has an
-/// empty message, because the field is then cleared without one.
+/// A document, bank or agency number as its field is left: blank is refused, and a text that is not a number clears
+/// the field.
 std::optional<InstalmentRefusal> numberRefusal(InstalmentField field, const QString& text);
 /// An empty one is accepted.
 std::optional<InstalmentRefusal> documentRefusal(const QString& cpfCnpj);

@@ -25,8 +25,8 @@ bool isMovingBack()
     return widgets::Application::instance().shiftDown();
 }
 
-/// Keeps the focus where it is. A CPF or CNPJ is selected and refused in a plain box, and a number that is not one is
-/// cleared without a word.
+/// Keeps the focus where it is. A CPF or CNPJ is selected and refused in a plain box. `field` is the widget of the
+/// refusal's field, and may be null only when the refusal neither names a CPF or CNPJ nor clears its field.
 [[noreturn]] void refuseIn(station::TG& g, QLineEdit* field, const InstalmentRefusal& refusal)
 {
     if (refusal.field == InstalmentField::CpfCnpj) {
@@ -34,7 +34,7 @@ bool isMovingBack()
         g.prompts.ExibeMensagemSimples(refusal.message);
         throw Abort();
     }
-    if (refusal.message.isEmpty()) {
+    if (refusal.clearsField) {
         field->clear();
         throw Abort();
     }
@@ -55,6 +55,15 @@ void requireValidDocument(station::TG& g, QLineEdit& field)
         refuseIn(g, &field, *refusal);
 }
 
+/// Both dialogs type a cheque's numbers into fields of these names.
+template <class Fields>
+void limitNumbers(Fields& ui)
+{
+    ui.dbedt_NCheque->setMaxLength(documentDigits);
+    ui.dbedt_Banco->setMaxLength(bankDigits);
+    ui.dbedt_Agencia->setMaxLength(agencyDigits);
+}
+
 QString documentNumberOf(const ParcelaVenda& row)
 {
     return row[PAR_NUMERO_CH] == 0 ? QString() : platform::IntToStrZero(row[PAR_NUMERO_CH], documentDigits);
@@ -68,6 +77,7 @@ Tfrm_Parcelas::Tfrm_Parcelas(station::TG& g, const InstalmentKind& kind, QWidget
       rows_(instalmentsOf(g.DMXML.vendaAtual.sale(), kind.code))
 {
     ui_->setupUi(this);
+    limitNumbers(*ui_);
     ui_->lbl_Descricao->setText(kind.name.toString());
     ui_->lbl_VlrAParcelar->setText(formatDecimal(g.DMXML.vendaAtual.header()[columnOf(kind.field)]));
     for (QWidget* part : QWidgetList{ui_->lbl_Banco, ui_->dbedt_Banco, ui_->lbl_Agencia, ui_->dbedt_Agencia})
@@ -180,8 +190,6 @@ void Tfrm_Parcelas::ValidaPrazo(qsizetype position)
         return;
     case TermStep::Restart:
         return LimpaPrazos();
-    case TermStep::Refused:
-        refuse(g_.prompts, exit.refusal);
     case TermStep::Back:
         return;
     case TermStep::Next:
@@ -192,6 +200,9 @@ void Tfrm_Parcelas::ValidaPrazo(qsizetype position)
         FocaControle(days_.front());
         days_[position]->setEnabled(false);
         generate();
+        return;
+    case TermStep::Refused:
+        refuse(g_.prompts, exit.refusal);
     }
 }
 
@@ -383,6 +394,7 @@ Tfrm_Informa_CH_Vista::Tfrm_Informa_CH_Vista(station::TG& g, QWidget* parent)
     : Form(parent), g_(g), ui_(std::make_unique<Ui::CashChequeDialog>())
 {
     ui_->setupUi(this);
+    limitNumbers(*ui_);
     ui_->lbl_Valor->setText(formatDecimal(g.DMXML.vendaAtual.header()[VEN_VLR_CH_VISTA]));
     FocaControle(ui_->dbedt_NCheque);
 
@@ -402,6 +414,25 @@ Tfrm_Informa_CH_Vista::Tfrm_Informa_CH_Vista(station::TG& g, QWidget* parent)
 
 Tfrm_Informa_CH_Vista::~Tfrm_Informa_CH_Vista() = default;
 
+QLineEdit* Tfrm_Informa_CH_Vista::fieldOf(InstalmentField field) const
+{
+    switch (field) {
+    case InstalmentField::CpfCnpj:
+        return ui_->dbedt_CPF;
+    case InstalmentField::Bank:
+        return ui_->dbedt_Banco;
+    case InstalmentField::Agency:
+        return ui_->dbedt_Agencia;
+    case InstalmentField::Document:
+        return ui_->dbedt_NCheque;
+    case InstalmentField::DueDate:
+    case InstalmentField::Value:
+        break;
+    }
+    // The cheque is dated and worth as the sale says; neither is typed here.
+    return nullptr;
+}
+
 void Tfrm_Informa_CH_Vista::IncluirParcelaVista()
 {
     const TypedCheque typed{ui_->dbedt_NCheque->text(), ui_->dbedt_Banco->text(), ui_->dbedt_Agencia->text(),
@@ -414,7 +445,7 @@ void Tfrm_Informa_CH_Vista::IncluirParcelaVista()
     }
     ui_->dbedt_CPF->setText(typed.cpfCnpj.trimmed());
     if (refusal)
-        refuseIn(g_, refusal->field ? ui_->dbedt_CPF : nullptr, *refusal);
+        refuseIn(g_, refusal->field ? fieldOf(*refusal->field) : nullptr, *refusal);
     g_.DMXML.vendaAtual.edit(
         [&](data::RegistroVenda& sale) { replaceInstalments(sale, chequeVista, {std::get<ParcelaVenda>(cheque)}); });
 }

@@ -73,6 +73,7 @@ public:
     ~Tfrm_Informa_CH_Vista() override;
 
 private:
+    QLineEdit* fieldOf(InstalmentField field) const;
     void IncluirParcelaVista();
 
     station::TG& g_;

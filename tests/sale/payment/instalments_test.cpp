@@ -88,10 +88,13 @@ TEST(InstalmentRows, AreRefusedByTheirFirstFault)
     EXPECT_EQ(dueDateRefusal(today, today).value_or(InstalmentRefusal{}).message,
               u"A Data de Vecimento da Parcela deve ser maior que: 05/03/2027"_s);
     EXPECT_EQ(dueDateRefusal(today + std::chrono::days(1), today), std::nullopt);
-    EXPECT_EQ(numberRefusal(InstalmentField::Bank, u" "_s).value_or(InstalmentRefusal{}).message,
-              u"O número do Banco deve ser informado"_s);
-    EXPECT_EQ(numberRefusal(InstalmentField::Agency, u"1A"_s).value_or(InstalmentRefusal{u"none"_s}).message,
-              QString());
+    const InstalmentRefusal blank = numberRefusal(InstalmentField::Bank, u" "_s).value_or(InstalmentRefusal{});
+    EXPECT_EQ(blank.message, u"O número do Banco deve ser informado"_s);
+    EXPECT_FALSE(blank.clearsField);
+    const InstalmentRefusal letters =
+        numberRefusal(InstalmentField::Agency, u"1A"_s).value_or(InstalmentRefusal{u"none"_s});
+    EXPECT_EQ(letters.message, QString());
+    EXPECT_TRUE(letters.clearsField);
 }
 
 TEST(InstalmentRows, NeedTheirNumbersBeforeTheDialogFinishes)
