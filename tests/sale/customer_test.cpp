@@ -176,7 +176,7 @@ station::ParametrosEstabelecimento ownShop()
     return shop;
 }
 
-TEST(CustomerRows, ANewCustomerBringsItsDataAndTheSameOneOnlyItsDiscount)
+TEST(CustomerRows, ANewCustomerBringsItsDataTheSameOneItsDiscountAndTheFinalConsumerNeither)
 {
     const data::Cliente customer = data::Cliente()
                                        .set(CLR_CODIGO, u"000002"_s)
@@ -237,9 +237,9 @@ TEST(CustomerRows, NeedAnAddressOnlyWhenSomeoneIsNamed)
     const data::Cliente anonymous = data::Cliente().set(CLR_CODIGO, data::finalConsumerCode);
     data::Venda header;
     header.set(VEN_NOME_CLIENTE, data::finalConsumerName).set(VEN_ENDERECO_CEP, u"123"_s);
-    EXPECT_EQ(sale::closingAddressFault(header, anonymous, ownShop()), std::nullopt);
+    EXPECT_EQ(sale::completeClosingAddress(header, anonymous, ownShop()), std::nullopt);
     header.set(VEN_NOME_CLIENTE, u"RITA"_s);
-    EXPECT_TRUE(sale::closingAddressFault(header, anonymous, ownShop()).value_or(sale::AddressFault{}).isInCep);
+    EXPECT_TRUE(sale::completeClosingAddress(header, anonymous, ownShop()).value_or(sale::AddressFault{}).isInCep);
 
     const std::tuple<sale::CustomerField, QString, std::optional<QString>> fields[] = {
         {sale::CustomerField::Name, data::finalConsumerCode, u"O Nome do Cliente deve ser informado."_s},

@@ -127,8 +127,8 @@ std::optional<AddressFault> completeAddress(data::Venda& header,
     return {};
 }
 
-std::optional<AddressFault> closingAddressFault(data::Venda& header, const data::Cliente& customer,
-                                                const station::ParametrosEstabelecimento& establishment)
+std::optional<AddressFault> completeClosingAddress(data::Venda& header, const data::Cliente& customer,
+                                                   const station::ParametrosEstabelecimento& establishment)
 {
     const bool isNamed = !isFinalConsumer(customer) || header[VEN_NOME_CLIENTE] != data::finalConsumerName;
     return isNamed ? completeAddress(header, establishment) : std::nullopt;

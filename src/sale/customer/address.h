@@ -51,7 +51,7 @@ struct AddressFault {
 std::optional<AddressFault> completeAddress(data::Venda& header,
                                             const station::ParametrosEstabelecimento& establishment);
 /// `completeAddress` for the sale's customer, unless that is the final consumer under its own name, which needs none.
-std::optional<AddressFault> closingAddressFault(data::Venda& header, const data::Cliente& customer,
-                                                const station::ParametrosEstabelecimento& establishment);
+std::optional<AddressFault> completeClosingAddress(data::Venda& header, const data::Cliente& customer,
+                                                   const station::ParametrosEstabelecimento& establishment);
 
 } // namespace sale

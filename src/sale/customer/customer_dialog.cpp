@@ -46,7 +46,8 @@ Tfrm_InformaCliente::Tfrm_InformaCliente(station::TG& g, QWidget* parent)
         header_.clear(VEN_CNPJ_CIC);
     showHeader();
     leaveCity();
-    ui_->edt_CpfCnpj->setEnabled(!g.config.InformaCpfCnpjAbertura || isBlank(header_[VEN_CNPJ_CIC]));
+    keepsDocument_ = g.config.InformaCpfCnpjAbertura && !isBlank(header_[VEN_CNPJ_CIC]);
+    ui_->edt_CpfCnpj->setEnabled(!keepsDocument_);
     ui_->edt_Codigo->setFocus();
     ui_->edt_Codigo->selectAll();
 }
@@ -174,7 +175,7 @@ void Tfrm_InformaCliente::leaveCode()
 void Tfrm_InformaCliente::takeCustomer(const data::Cliente& customer)
 {
     const QString code = customer[CLR_CODIGO];
-    edit([&](data::Venda& header) { takeRegisteredCustomer(header, customer, !ui_->edt_CpfCnpj->isEnabled()); });
+    edit([&](data::Venda& header) { takeRegisteredCustomer(header, customer, keepsDocument_); });
     if (auto dependants = g_.DMXML.CDS_DEPENDENTE.select(DEP_CODIGO_CLIENTE == code, {DEP_NOME}); !dependants.empty()) {
         const auto name = Tfrm_ConDependente(std::move(dependants), this).choose();
         if (!name)
@@ -203,8 +204,8 @@ void Tfrm_InformaCliente::checkPlate(const data::Cliente& customer)
     const auto plate = checkedPlate(g_, customer, ui_->edt_Placa->text());
     if (!plate)
         stopAt(ui_->edt_Placa);
-    if (*plate != ui_->edt_Placa->text())
-        ui_->edt_Placa->setText(*plate);
+    if (plate->isVerified)
+        ui_->edt_Placa->setText(plate->plate);
 }
 
 void Tfrm_InformaCliente::leaveCity()
@@ -241,7 +242,7 @@ void Tfrm_InformaCliente::confirm()
     checkPlate(customer);
 
     data::Venda header = typedHeader();
-    if (const auto fault = closingAddressFault(header, customer, g_.config.Estabelecimento)) {
+    if (const auto fault = completeClosingAddress(header, customer, g_.config.Estabelecimento)) {
         g_.prompts.ExibeMensagemSimples(fault->message);
         QLineEdit* field = fault->isInCep ? ui_->edt_CEP : ui_->edt_UF;
         field->setEnabled(true);

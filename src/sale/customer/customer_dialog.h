@@ -49,6 +49,9 @@ private:
     data::Venda header_;
     /// The last code that passed the checks of its field.
     QString checkedCode_;
+    /// The document was given as the sale opened: a registered customer's does not replace it, and its field is
+    /// disabled.
+    bool keepsDocument_ = false;
     std::vector<data::Cidade> cities_;
 };
 

@@ -123,16 +123,16 @@ std::optional<QString> plateRefusal(const data::Cliente& customer, const QString
     return std::nullopt;
 }
 
-std::optional<QString> checkedPlate(station::TG& g, const data::Cliente& customer, const QString& plate)
+std::optional<CheckedPlate> checkedPlate(station::TG& g, const data::Cliente& customer, const QString& plate)
 {
     if (platform::isBlank(plate))
-        return plate;
+        return CheckedPlate{plate};
     if (auto registered = VerificaPlaca(g, customer, plate))
-        return registered;
+        return CheckedPlate{*registered, true};
     if (customer[CLR_ACEITA_PLACA_NAO_CADASTRADA] == u"N")
         return std::nullopt;
     g.prompts.ExibeMensagem(u"Anote o número da placa para realizar o cadastro no VARESSOMAX"_s);
-    return plate;
+    return CheckedPlate{plate};
 }
 
 std::optional<QString> askCostCentre(station::TG& g, const QString& customerCode)

@@ -44,10 +44,16 @@ std::optional<QString> customerFieldRefusal(CustomerField field, const QString& 
 
 /// Why the sale cannot close without a plate: the customer accepts only registered ones.
 std::optional<QString> plateRefusal(const data::Cliente& customer, const QString& plate);
+
+struct CheckedPlate {
+    QString plate;
+    /// `VerificaPlaca` gave it, and its field shows it in place of what was typed.
+    bool isVerified = false;
+};
 /// The plate that the sale keeps: a blank one unchecked, the registered form of a registered one, and, after a note,
 /// an unregistered one that the customer accepts. Nothing, after `VerificaPlaca`'s message, when it must be typed
 /// again.
-std::optional<QString> checkedPlate(station::TG& g, const data::Cliente& customer, const QString& plate);
+std::optional<CheckedPlate> checkedPlate(station::TG& g, const data::Cliente& customer, const QString& plate);
 
 /// Where the station asks this customer for a cost centre: the answer, for VEN_CENTRO_CUSTO_TERCEIRO, which is empty
 /// only after a message. Nothing where it does not ask.

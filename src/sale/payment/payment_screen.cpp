@@ -285,7 +285,7 @@ void Tfrm_FormaPagamento::showBalance()
 void Tfrm_FormaPagamento::enableKeys()
 {
     const bool isIdle = !tender_.isClosing;
-    const bool isEditable = isIdle && !tender_.isFrozen();
+    const bool isEditable = tender_.isEditable();
     const SaleKind kind = kindOf(tender_.header);
     for (const auto& [button, own] :
          {std::pair(ui_->btn_VendaVista, SaleKind::Vista), std::pair(ui_->btn_VendaCrediario, SaleKind::Prazo),
@@ -364,7 +364,7 @@ void Tfrm_FormaPagamento::finish()
 
 void Tfrm_FormaPagamento::finishAsPending()
 {
-    if (tender_.mayBePending() && !isEnterDown() && tender_.makePending())
+    if (tender_.requirePendingAllowed() && !isEnterDown() && tender_.makePending())
         finish();
 }
 

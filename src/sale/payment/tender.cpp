@@ -116,9 +116,14 @@ bool Tender::accepts(PaymentField field) const
     return false;
 }
 
+bool Tender::isEditable() const
+{
+    return !isClosing && !isFrozen();
+}
+
 bool Tender::mayChooseKind(SaleKind kind) const
 {
-    return !isClosing && !isFrozen() && kindOf(header) != kind;
+    return isEditable() && kindOf(header) != kind;
 }
 
 bool Tender::hasTip() const
@@ -161,7 +166,7 @@ void Tender::putOnAccount()
     view.PosicionaFoco();
 }
 
-bool Tender::mayBePending()
+bool Tender::requirePendingAllowed()
 {
     if (g.config.Estabelecimento.PermiteVendaPendente)
         return true;

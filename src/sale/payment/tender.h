@@ -56,13 +56,15 @@ public:
     /// It has one, or may have: its values must stay those of that document.
     bool isFrozen() const;
     bool accepts(PaymentField field) const;
-    /// Whether the kind may be chosen: it is not the sale's, and nothing is closing or frozen.
+    /// Nothing is closing and the sale is not frozen, so its kind, customer and notes may change.
+    bool isEditable() const;
+    /// Whether the kind may be chosen: it is not the sale's, and the sale is editable.
     bool mayChooseKind(SaleKind kind) const;
     bool hasTip() const;
 
     void chooseKind(SaleKind kind);
     /// False after a message, and with the preferred field focused, where the establishment allows no pending sale.
-    bool mayBePending();
+    bool requirePendingAllowed();
     /// Puts the whole sale on the customer's account as pending, for the closing to judge. False after a message.
     bool makePending();
     /// Takes what was typed into a field. False when the operator must stay there.
