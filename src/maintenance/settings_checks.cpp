@@ -7,26 +7,27 @@
 
 namespace maintenance {
 
-QString checkAdditionalFolder(const QString& folder)
+std::optional<QString> additionalFolderRefusal(const QString& folder)
 {
-    QString completed = Completa_Caminho_ComBarra(folder);
-    if (!completed.isEmpty() && !QFileInfo(platform::mapPath(completed)).isDir())
-        throw SettingsError(u"Atenção. O caminho para backup ADICIONAL não pode ser localizado."_s);
-    return completed;
+    if (folder.isEmpty() || QFileInfo(platform::mapPath(folder)).isDir())
+        return std::nullopt;
+    return u"Atenção. O caminho para backup ADICIONAL não pode ser localizado."_s;
 }
 
-void checkDatabasePath(const Settings& settings)
+std::optional<QString> databasePathRefusal(const Settings& settings)
 {
     if (settings.CaminhoGDB.isEmpty())
-        return;
-    if (const auto database = settings.database(); !database.isOnThisMachine() || !QFileInfo(database.path).isFile())
-        throw SettingsError(u"Atenção. O caminho do banco de dados informado não pode ser localizado."_s);
+        return std::nullopt;
+    if (const auto database = settings.database(); database.isOnThisMachine() && QFileInfo(database.path).isFile())
+        return std::nullopt;
+    return u"Atenção. O caminho do banco de dados informado não pode ser localizado."_s;
 }
 
-void checkGfixPath(const QString& path)
+std::optional<QString> gfixPathRefusal(const QString& path)
 {
-    if (!path.isEmpty() && !QFileInfo(platform::mapPath(path)).isFile())
-        throw SettingsError(u"Atenção. O caminho do GFIX.EXE informado não pode ser localizado."_s);
+    if (path.isEmpty() || QFileInfo(platform::mapPath(path)).isFile())
+        return std::nullopt;
+    return u"Atenção. O caminho do GFIX.EXE informado não pode ser localizado."_s;
 }
 
 QString backupsKept(const QString& typed)

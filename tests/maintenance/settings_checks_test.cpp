@@ -19,11 +19,15 @@ struct SettingsChecks : Shop {
 
 TEST_F(SettingsChecks, TheAdditionalFolderMustExistWhenGiven)
 {
-    EXPECT_EQ(checkAdditionalFolder(QString()), QString());
-    EXPECT_EQ(checkAdditionalFolder(u" c:\\extra "_s), u"c:\\extra\\"_s);
-    EXPECT_EQ(checkAdditionalFolder(root.path()), root.path() + u'/');
-    for (const QString& missing : {u"C:\\NADA"_s, u"C:\\BD\\LOJA.FDB"_s})
-        EXPECT_THROW(checkAdditionalFolder(missing), SettingsError) << missing;
+    const QString missing = u"Atenção. O caminho para backup ADICIONAL não pode ser localizado."_s;
+    EXPECT_EQ(Completa_Caminho_ComBarra(QString()), QString());
+    EXPECT_EQ(additionalFolderRefusal(QString()), std::nullopt);
+    EXPECT_EQ(Completa_Caminho_ComBarra(u" c:\\extra "_s), u"c:\\extra\\"_s);
+    EXPECT_EQ(additionalFolderRefusal(u"c:\\extra\\"_s), std::nullopt);
+    EXPECT_EQ(Completa_Caminho_ComBarra(root.path()), root.path() + u'/');
+    EXPECT_EQ(additionalFolderRefusal(root.path() + u'/'), std::nullopt);
+    for (const QString& folder : {u"C:\\NADA"_s, u"C:\\BD\\LOJA.FDB"_s})
+        EXPECT_EQ(additionalFolderRefusal(Completa_Caminho_ComBarra(folder)), missing) << folder;
 }
 
 TEST_F(SettingsChecks, TheDatabaseMustBeAFileOnThisMachine)
@@ -43,25 +47,17 @@ TEST_F(SettingsChecks, TheDatabaseMustBeAFileOnThisMachine)
     for (const auto& c : cases) {
         Settings settings;
         settings.CaminhoGDB = c.path;
-        if (c.found)
-            EXPECT_NO_THROW(checkDatabasePath(settings)) << c.path;
-        else
-            EXPECT_THROW(checkDatabasePath(settings), SettingsError) << c.path;
+        EXPECT_EQ(databasePathRefusal(settings).has_value(), !c.found) << c.path;
     }
 }
 
 TEST_F(SettingsChecks, GfixMustBeAFileWhenGiven)
 {
-    EXPECT_NO_THROW(checkGfixPath(QString()));
-    EXPECT_NO_THROW(checkGfixPath(u"C:\\FB\\GFIX.EXE"_s));
-    for (const QString& wrong : {u"C:\\FB"_s, u"C:\\FB\\GBAK.EXE"_s}) {
-        try {
-            checkGfixPath(wrong);
-            ADD_FAILURE() << wrong;
-        } catch (const SettingsError& error) {
-            EXPECT_EQ(error.message(), u"Atenção. O caminho do GFIX.EXE informado não pode ser localizado."_s);
-        }
-    }
+    EXPECT_EQ(gfixPathRefusal(QString()), std::nullopt);
+    EXPECT_EQ(gfixPathRefusal(u"C:\\FB\\GFIX.EXE"_s), std::nullopt);
+    for (const QString& wrong : {u"C:\\FB"_s, u"C:\\FB\\GBAK.EXE"_s})
+        EXPECT_EQ(gfixPathRefusal(wrong), u"Atenção. O caminho do GFIX.EXE informado não pode ser localizado."_s)
+            << wrong;
 }
 
 } // namespace

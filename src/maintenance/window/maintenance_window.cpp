@@ -185,11 +185,8 @@ void Tfrm_ManutencaoBD::setUpSettings()
     onExit(ui_->edt_Config_CaminhoAdicionalBackup, [this] { leaveAdditionalFolder(); });
     onExit(ui_->edt_Config_CaminhoGDB, [this] { leaveDatabasePath(); });
     onExit(ui_->edt_Config_Caminho_GFIX, [edit = ui_->edt_Config_Caminho_GFIX] {
-        try {
-            checkGfixPath(edit->text());
-        } catch (const SettingsError& error) {
-            refuse(error.message());
-        }
+        if (const auto refusal = gfixPathRefusal(edit->text()))
+            refuse(*refusal);
     });
     onExit(ui_->edt_Config_HistoricoBackups,
            [edit = ui_->edt_Config_HistoricoBackups] { edit->setText(backupsKept(edit->text())); });
@@ -205,21 +202,19 @@ void Tfrm_ManutencaoBD::setUpSettings()
 void Tfrm_ManutencaoBD::leaveAdditionalFolder()
 {
     QLineEdit* edit = ui_->edt_Config_CaminhoAdicionalBackup;
-    try {
-        edit->setText(checkAdditionalFolder(edit->text()));
-    } catch (const SettingsError& error) {
+    const QString folder = Completa_Caminho_ComBarra(edit->text());
+    if (const auto refusal = additionalFolderRefusal(folder)) {
         edit->clear();
-        refuse(error.message());
+        refuse(*refusal);
     }
+    edit->setText(folder);
 }
 
 void Tfrm_ManutencaoBD::leaveDatabasePath()
 {
-    try {
-        checkDatabasePath(settings_.current());
-    } catch (const SettingsError& error) {
+    if (const auto refusal = databasePathRefusal(settings_.current())) {
         ui_->edt_Config_CaminhoGDB->clear();
-        refuse(error.message());
+        refuse(*refusal);
     }
 }
 
