@@ -121,12 +121,11 @@ Currency sumOf(const std::vector<data::MultiploCartao>& cards)
 
 std::optional<QString> sumRefusal(const std::vector<data::MultiploCartao>& cards, Currency amount)
 {
-    const Currency remaining = amount - sumOf(cards);
-    if (remaining.isZero())
+    const Currency sum = sumOf(cards);
+    if (sum == amount)
         return std::nullopt;
     return u"A Soma dos Valores informados ( %1 ) é %2 que o Valor da Transação ( %3 )"_s.arg(
-        platform::formatDecimal(sumOf(cards)), remaining.isNegative() ? u"maior"_s : u"menor"_s,
-        platform::formatDecimal(amount));
+        platform::formatDecimal(sum), sum > amount ? u"maior"_s : u"menor"_s, platform::formatDecimal(amount));
 }
 
 bool VerificaValorMultiplosCartoes(const data::RegistroVenda& sale)
