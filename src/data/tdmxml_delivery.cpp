@@ -1,5 +1,6 @@
 // The part of `TDMXML` that books finished sales and sends what waits in the local files.
 #include "data/sale/delivery.h"
+#include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 
@@ -31,7 +32,7 @@ Delivery TDMXML::Atualiza_Retaguarda()
         if (isOnline)
             vendaAtual.restoreLostRows();
         std::vector<Venda> finished = vendaAtual.localHeaders();
-        std::erase_if(finished, std::not_fn(isFinished));
+        std::erase_if(finished, [](const Venda& header) { return !isFinished(header); });
         if (!finished.empty())
             number = finished.back()[VEN_NUMERO];
 
@@ -143,7 +144,7 @@ void TDMXML::reportCashFailure(const platform::Error& error)
 
 bool TDMXML::bookCash(const std::vector<Venda>& finished)
 {
-    if (std::ranges::none_of(finished, isBookable))
+    if (std::ranges::none_of(finished, [](const Venda& header) { return isBookable(documentState(header)); }))
         return true;
     try {
         // The sale is noted in the same write as its cash, and stays noted for as long as it is in the local files.
@@ -153,7 +154,7 @@ bool TDMXML::bookCash(const std::vector<Venda>& finished)
                 booked += row[CVA_VENDAS_LANCADAS] + u' ';
             QStringList noted;
             for (const Venda& header : finished) {
-                if (!isBookable(header))
+                if (!isBookable(documentState(header)))
                     continue;
                 noted += header[VEN_IDENTIFICADOR];
                 if (!booked.contains(noted.back()))

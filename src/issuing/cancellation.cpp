@@ -1,5 +1,6 @@
 #include "issuing/cancellation.h"
 
+#include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
@@ -23,15 +24,18 @@ struct Cancellation {
     std::function<void()> cancel;
 };
 
-/// False also when the database does not say.
+/// An off-line copy may be cancelled once the first attempt that it replaced is voided. False also when the database
+/// does not say.
 bool isFirstAttemptVoided(station::TG& g, const data::Venda& copy)
 {
     try {
-        return g.DM.read().count(VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] &&
-                                 VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] && VEN_SERIE == copy[VEN_SERIE] &&
-                                 VEN_DT_EMISSAO == copy[VEN_DT_EMISSAO] &&
-                                 VEN_NR_CCF == platform::NormalizaCodigoNumerico(copy[VEN_NUMERO]) &&
-                                 VEN_NR_PROTOCOLO_INUTILIZACAO != QString()) > 0;
+        const std::vector<data::Venda> attempts = g.DM.read().select(
+            VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] &&
+            VEN_SERIE == copy[VEN_SERIE] && VEN_DT_EMISSAO == copy[VEN_DT_EMISSAO] &&
+            VEN_NR_CCF == platform::NormalizaCodigoNumerico(copy[VEN_NUMERO]));
+        return std::ranges::any_of(attempts, [](const data::Venda& attempt) {
+            return data::documentState(attempt) == data::DocumentState::Voided;
+        });
     } catch (const data::DatabaseError&) {
         return false;
     }
@@ -39,15 +43,16 @@ bool isFirstAttemptVoided(station::TG& g, const data::Venda& copy)
 
 QString refusalOf(station::TG& g, const data::Venda& header, const Cancellation& mode)
 {
+    const data::DocumentState state = data::documentState(header);
     if (header[VEN_TEF] == u"S")
         return u"Para o Cupom selecionado, foi emitido o comprovante do TEF. O mesmo não pode ser cancelado."_s;
-    if (header[VEN_VENDA_CANCELADA] == u"S")
+    if (data::isCancelled(state))
         return mode.alreadyCancelled;
-    if (awaitsQuery(header) || !header[VEN_NR_PROTOCOLO].isEmpty())
+    if (data::awaitsQuery(state) || data::isAuthorised(state))
         return transmissionWarning(header);
-    if (isOfflineCopy(header) && !isFirstAttemptVoided(g, header))
+    if (data::isOfflineCopy(state) && !isFirstAttemptVoided(g, header))
         return offlineCopyWarning(header);
-    return header[VEN_VENDA_ENCERRADA] == u"S" ? cancelInHistory : QString();
+    return data::isFinished(state) ? cancelInHistory : QString();
 }
 
 bool cancelSale(station::TG& g, bool showMessages, const Cancellation& mode)
@@ -133,7 +138,7 @@ void cancelPreNFCe(station::TG& g)
     station::NumeroCaixa(g);
 
     current.requireStored();
-    const bool keepsNumber = isOutcomeUnknown(open) || isDenied(open);
+    const bool keepsNumber = data::keepsNumber(data::documentState(open));
     const QString series = keepsNumber ? open[VEN_SERIE] : cancelledSeries(g, open);
     current.editOnline(
         [&](data::RegistroVenda& sale) {

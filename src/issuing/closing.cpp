@@ -1,6 +1,7 @@
 #include "issuing/closing.h"
 
 #include "data/admission.h"
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/approximate_taxes.h"
 #include "station/log.h"
@@ -27,7 +28,7 @@ bool runClosing(station::TG& g, const QString& routine, const std::function<void
     const data::VendaAtual& current = g.DMXML.vendaAtual;
     g.venda.OperacaoConcluida = false;
     try {
-        if (!current.exists() || current.header()[VEN_VENDA_CANCELADA] == u"S")
+        if (!current.exists() || data::isCancelled(data::documentState(current.header())))
             throw platform::Error(u"Não existe venda em andamento."_s);
         if (current.isOpen())
             close();

@@ -1,5 +1,6 @@
 #include "sale/guards.h"
 
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
 #include "station/log.h"
@@ -19,7 +20,7 @@ bool hasOpenNFCe(const station::TG& g)
 bool VerificaTransmissaoAnterior(station::TG& g)
 {
     const data::Venda header = g.DMXML.vendaAtual.header();
-    if (!hasOpenNFCe(g) || header[VEN_DT_TRANSMISSAO].isZero())
+    if (!hasOpenNFCe(g) || !data::wasTransmitted(data::documentState(header)))
         return true;
     g.prompts.ExibeMensagem(issuing::transmissionWarning(header));
     station::GravaLog(
@@ -37,7 +38,7 @@ bool VerificaDataVenda(station::TG& g)
     const DateTime date = g.DMXML.vendaAtual.header()[VEN_DT_EMISSAO];
     const DateTime time = g.DMXML.vendaAtual.header()[VEN_HR_EMISSAO].timeOnly();
     const DateTime now = g.clock.now();
-    if (!hasOpenNFCe(g) || issuing::isOfflineCopy(g.DMXML.vendaAtual.header()) || date.isZero() ||
+    if (!hasOpenNFCe(g) || data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())) || date.isZero() ||
         date.dateOnly() == now.dateOnly() ||
         floor<seconds>(std::chrono::abs(now.timeOnly() - time)) <= std::chrono::minutes(15))
         return true;
@@ -53,7 +54,7 @@ void requireWorkableSale(station::TG& g)
 {
     if (!VerificaTransmissaoAnterior(g) || !VerificaDataVenda(g))
         throw Abort();
-    if (const data::Venda header = g.DMXML.vendaAtual.header(); issuing::isOfflineCopy(header))
+    if (const data::Venda header = g.DMXML.vendaAtual.header(); data::isOfflineCopy(data::documentState(header)))
         station::refuse(g.prompts, issuing::offlineCopyWarning(header));
 }
 

@@ -1,3 +1,4 @@
+#include "data/sale/document_state.h"
 #include "issuing/cancellation.h"
 #include "issuing/sat/issue.h"
 #include "issuing/status.h"
@@ -145,7 +146,7 @@ TEST_F(CFeIssue, ARefusedSaleStaysOpenAndCanBeSentAgain)
     prompts.expectMessage(u"012 - ERRO no CF-e:  SAT: 1408-Rejeição"_s);
     EXPECT_FALSE(closeSale());
     EXPECT_FALSE(g.venda.OperacaoConcluida);
-    EXPECT_FALSE(issuing::hasPendingSession(header()));
+    EXPECT_FALSE(data::hasPendingSession(data::documentState(header())));
     EXPECT_EQ(takePrinted(), QString());
 
     payCash();

@@ -1,3 +1,4 @@
+#include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "issuing/cancellation.h"
 #include "issuing/contingency/thread.h"
@@ -87,7 +88,7 @@ TEST_F(NFCeIssue, ACashSaleIsAuthorisedRecordedAndPrintedOnce)
     EXPECT_EQ(row.header[VEN_VENDA_ENCERRADA], u"S"_s);
     EXPECT_EQ(row.header[VEN_VLR_TOTAL_IF], 40_brl);
     EXPECT_EQ(row.header[VEN_QTD_REGISTRO_XML], 9);
-    EXPECT_FALSE(issuing::isOutcomeUnknown(row.header));
+    EXPECT_FALSE(data::isOutcomeUnknown(data::documentState(row.header)));
     EXPECT_THAT(row.header[VEN_XML_RECEBIDO], Has("<nProt>"_ba));
     EXPECT_THAT(row.header[VEN_CAMINHO_XML_RECEBIDO], Has(u"RETORNO/11222333000181/202703/NFCe/"_s + document.key));
     EXPECT_EQ(platform::readFile(row.header[VEN_CAMINHO_XML_RECEBIDO]), row.header[VEN_XML_RECEBIDO]);
@@ -223,7 +224,7 @@ TEST_F(NFCeIssue, ARefusedCertificateIsNoReasonToGoOffline)
 
     EXPECT_FALSE(close());
     EXPECT_EQ(header()[VEN_NUMERO], u"000123"_s);
-    EXPECT_FALSE(issuing::isOutcomeUnknown(header()));
+    EXPECT_FALSE(data::isOutcomeUnknown(data::documentState(header())));
 }
 
 TEST_F(NFCeIssue, ADenialSpendsTheNumberAndALateAuthorisationHolds)
@@ -285,7 +286,7 @@ TEST_F(NFCeIssue, AfterACrashTheQueryReleasesASaleThatNeverLeft)
 {
     ringUp();
     crashWhen(*this, [] { return true; });
-    EXPECT_TRUE(issuing::isOutcomeUnknown(header()));
+    EXPECT_TRUE(data::isOutcomeUnknown(data::documentState(header())));
 
     EXPECT_EQ(query(), Outcome::Rejected);
     EXPECT_TRUE(header()[VEN_DT_TRANSMISSAO].isZero());

@@ -1,5 +1,6 @@
 #include "sweep/judge.h"
 
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "demo/stand_ins.h"
 #include "platform/number_format.h"
@@ -132,7 +133,7 @@ void Judge::checkNextSale()
 {
     expectCount(u"sales in the local files"_s, after.localSales, 1);
     expectCount(u"local files set aside as damaged"_s, after.damagedFiles.size(), 0);
-    const auto open = salesWhere(std::not_fn(data::isFinished));
+    const auto open = salesWhere([](const data::Venda& header) { return !data::isFinished(header); });
     if (!expectCount(u"open sales"_s, std::ssize(open), 1))
         return;
     expectCount(u"items in the next sale"_s, std::ssize(open.front().items), 0);

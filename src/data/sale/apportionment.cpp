@@ -1,5 +1,6 @@
 #include "data/sale/apportionment.h"
 
+#include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 
 namespace data {
@@ -65,7 +66,7 @@ std::vector<Currency> apportion(Currency amount, std::span<const Currency> itemT
 void RateiaDescontoAcrescimo(RegistroVenda& sale)
 {
     const Venda& header = sale.header;
-    const bool isSat = header[VEN_TIPO] == u"SAT";
+    const bool isSat = isSatDocument(header);
     // Scaling twice would take the discount off the taxes twice.
     if (isSat && sale.sum(ITV_VLR_DESCONTO_RATEIO) == header[VEN_VLR_DESCONTO] &&
         sale.sum(ITV_VLR_ACRESCIMO_RATEIO) == header[VEN_VLR_ACRESCIMO])

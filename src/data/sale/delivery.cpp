@@ -1,5 +1,6 @@
 #include "data/sale/delivery.h"
 
+#include "data/sale/document_state.h"
 #include "data/schema/customers.h"
 #include "data/schema/products.h"
 #include "data/schema/upgrade.h"
@@ -12,10 +13,7 @@ namespace {
 /// The contingency thread may have settled the note while its sale still lay in the local files.
 void keepFiscalOutcome(Venda& header, const Venda& stored)
 {
-    const auto isNews = [&](auto column) { return header[column].isEmpty() && !stored[column].isEmpty(); };
-    const bool isSettled = isNews(VEN_NR_PROTOCOLO) || isNews(VEN_NR_PROTOCOLO_INUTILIZACAO) ||
-                           isNews(VEN_A06_CHCANC) || stored[VEN_NOTA_REJEITADA] == u"S";
-    if (!isFinished(header) || !isFinished(stored) || !isSettled)
+    if (!isSettledSince(documentState(header), documentState(stored)))
         return;
     const auto keep = [&](auto... columns) {
         (header.setValue(columns.position, stored.values()[columns.position]), ...);
@@ -81,11 +79,6 @@ void bookBalance(Transaction& transaction, const Venda& header)
 
 } // namespace
 
-bool isBookable(const Venda& header)
-{
-    return header[VEN_VENDA_ENCERRADA] == u"S" && header[VEN_VENDA_CANCELADA] != u"S" && header[VEN_NR_CCF].isEmpty();
-}
-
 void drawNumber(Transaction& transaction, const Venda& header)
 {
     const qint64 number = platform::parseInteger(header[VEN_NUMERO]).value_or(0);
@@ -106,7 +99,7 @@ bool releaseSale(Transaction& transaction, RegistroVenda sale, bool updatesStock
     sale.header.set(VEN_LIBERADA, u"S"_s);
     if (!replaceStored(transaction, sale))
         return false;
-    if (isBookable(sale.header)) {
+    if (isBookable(documentState(sale.header))) {
         bookBalance(transaction, sale.header);
         if (updatesStock)
             bookStock(transaction, sale);

@@ -9,9 +9,6 @@ namespace data {
 /// A CF-e begun off line takes a provisional number above this, far from the counter's.
 inline constexpr qint64 offlineNumberBase = 900'000;
 
-/// Whether the sale moves stock, balances and cash: it is closed, not cancelled, and not replaced by a re-issue.
-bool isBookable(const Venda& header);
-
 /// Raises the counter to the header's number. A rollback does not undo this, so the sale must be in the local files.
 void drawNumber(Transaction&, const Venda& header);
 

@@ -158,11 +158,6 @@ std::optional<GradeItemVenda> RegistroVenda::gridOf(const ItemVenda& item) const
     return found == grid.end() ? std::nullopt : std::optional(*found);
 }
 
-bool isFinished(const Venda& header)
-{
-    return header[VEN_VENDA_ENCERRADA] == u"S" || header[VEN_VENDA_CANCELADA] == u"S";
-}
-
 bool isCourtesy(const Venda& header)
 {
     return header[VEN_CORTESIA] == u"S";

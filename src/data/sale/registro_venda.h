@@ -32,8 +32,6 @@ struct RegistroVenda {
     bool operator==(const RegistroVenda&) const = default;
 };
 
-/// Closed or cancelled.
-bool isFinished(const Venda& header);
 bool isCourtesy(const Venda& header);
 /// A service, which pays ISS, has a code that starts with "S".
 bool isService(const ItemVenda& item);

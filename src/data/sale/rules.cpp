@@ -1,6 +1,7 @@
 #include "data/sale/rules.h"
 
 #include "data/sale/apportionment.h"
+#include "data/sale/document_state.h"
 #include "platform/one_of.h"
 #include "platform/text.h"
 
@@ -11,11 +12,6 @@ using platform::Arredonda;
 namespace {
 
 using ItemAmount = Column<ItemVenda, Currency>;
-
-bool isSat(const Venda& header)
-{
-    return header[VEN_TIPO] == u"SAT";
-}
 
 bool codeIsOneOf(const QString& code, std::initializer_list<qint64> numbers)
 {
@@ -132,7 +128,7 @@ constexpr Contribution contributions[] = {
 /// A base reduction as a percentage, which a CF-e's item holds as a fraction.
 Currency reductionOf(const ItemVenda& item, ItemAmount column, const Venda& header)
 {
-    return item[column] * (isSat(header) ? 100 : 1);
+    return item[column] * (isSatDocument(header) ? 100 : 1);
 }
 
 Currency contributionBase(const ItemVenda& item, const Venda& header)
@@ -148,7 +144,7 @@ Currency contributionBase(const ItemVenda& item, const Venda& header)
 /// The ICMS that a reduced base or an exemption spares, for a product that gives the reason for it.
 Currency exemptedIcms(const ItemVenda& item, const Venda& header)
 {
-    if (isSat(header) || platform::isBlank(item[ITV_DESONERACAO_ICMS_MOTIVO]) ||
+    if (isSatDocument(header) || platform::isBlank(item[ITV_DESONERACAO_ICMS_MOTIVO]) ||
         !codeIsOneOf(item[ITV_N07_CST], {20, 40, 41}))
         return {};
     const Currency rate = item[ITV_ALIQUOTA].isZero() ? header[VEN_ALIQUOTA_ICMS_UF] : item[ITV_ALIQUOTA];
@@ -223,9 +219,9 @@ void RunningTotals::Sums::add(const ItemVenda& item, bool isSat)
 const RunningTotals::Sums& RunningTotals::sumsOf(const RegistroVenda& sale)
 {
     const bool hasOnlyGrown = std::ranges::mismatch(summed_, sale.items).in1 == summed_.end();
-    if (!hasOnlyGrown || isSat_ != isSat(sale.header)) {
+    if (!hasOnlyGrown || isSat_ != isSatDocument(sale.header)) {
         *this = {};
-        isSat_ = isSat(sale.header);
+        isSat_ = isSatDocument(sale.header);
     }
     for (const ItemVenda& item : std::span(sale.items).subspan(summed_.size())) {
         // Aside, so that an overflow leaves no item half counted.
@@ -262,7 +258,7 @@ void RunningTotals::computeHeader(RegistroVenda& sale)
         .set(VEN_VLR_CONTA_CORRENTE, header[VEN_NATUREZA_OP] == u"03" ? Arredonda(total) : Currency());
 
     // Once the sale is closed, these hold the values of its document.
-    if (header[VEN_VENDA_ENCERRADA] == u"S")
+    if (isFinished(header))
         return;
     header.set(VEN_W06_VPIS, totals.goods.pis)
         .set(VEN_W07_VCOFINS, totals.goods.cofins)
@@ -292,7 +288,7 @@ ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity
     for (const auto& [to, from] : productAmounts)
         item.set(to, product[from]);
     for (const auto& [to, from] : productFractions)
-        item.set(to, product[from] * (isSat(header) ? 1 : 100));
+        item.set(to, product[from] * (isSatDocument(header) ? 1 : 100));
     for (const auto zero : {ITV_VLR_DESCONTO, ITV_VLR_ACRESCIMO, ITV_VLR_DESCONTO_RATEIO, ITV_VLR_ACRESCIMO_RATEIO})
         item.set(zero, {});
 
@@ -367,14 +363,14 @@ void Calcula_PIS_COFINS(ItemVenda& item, const Venda& header)
         const Currency quantity = isByUnit ? item[ITV_QTD] : Currency();
 
         item.set(tax.base, base).set(tax.quantity, quantity);
-        if (!isSat(header))
+        if (!isSatDocument(header))
             item.set(tax.value, base.percent(item[tax.rate], 2) + quantity.times(item[tax.ratePerUnit], 2));
     }
 }
 
 void Calcula_ICMS_Efetivo(ItemVenda& item, const Venda& header)
 {
-    if (isSat(header))
+    if (isSatDocument(header))
         return;
     const Currency rate = item[ITV_ICMS_PICMSEFET];
     const Currency price = item[ITV_VLR_UNITARIO];
@@ -410,7 +406,7 @@ bool Verifica_Desconto_Itens(const RegistroVenda& sale)
 bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag)
 {
     Venda& header = sale.header;
-    if (isSat(header) && header[VEN_VENDA_ENCERRADA] == u"S") {
+    if (isSatDocument(header) && isFinished(header)) {
         RateiaDescontoAcrescimo(sale);
         computeHeader(sale);
     }

@@ -3,6 +3,7 @@
 #include "data/local/archive.h"
 #include "data/local/local_files.h"
 #include "data/sale/delivery.h"
+#include "data/sale/document_state.h"
 #include "data/schema/upgrade.h"
 #include "data/tdm.h"
 #include "platform/files.h"

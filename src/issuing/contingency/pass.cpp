@@ -16,21 +16,6 @@ constexpr int logWidth = 250;
 
 const QString errorPrefix = u"073 - Thread ERRO: "_s;
 
-bool awaitsSending(const Venda& note)
-{
-    return note[VEN_NR_PROTOCOLO].isEmpty() && note[VEN_NR_CCF].isEmpty();
-}
-
-bool awaitsVoiding(const Venda& note)
-{
-    return note[VEN_NR_PROTOCOLO].isEmpty();
-}
-
-bool awaitsSubstitution(const Venda& note)
-{
-    return !note[VEN_NR_PROTOCOLO].isEmpty();
-}
-
 } // namespace
 
 ContingencyPass::ContingencyPass(const StationSnapshot& station, PassSignals signals)
@@ -54,16 +39,20 @@ void ContingencyPass::Execute()
 
 std::vector<ContingencyPass::Stage> ContingencyPass::stages() const
 {
+    using data::PendingWork;
+    const auto candidates = [](PendingWork work) { return data::mayHavePendingWork(work); };
     // A voiding and an event go out in the name of the logged establishment; a signed note carries its own.
-    const data::Where<Venda> replaced = VEN_TPEMIS == emissaoNormal && VEN_NR_CCF != QString() &&
-                                        VEN_CODIGO_EMPRESA == station_.sessao.Empresa &&
-                                        VEN_CODIGO_ESTAB == station_.sessao.Estabelecimento;
+    const auto ofLoggedEstablishment = [&](PendingWork work) {
+        return candidates(work) && VEN_CODIGO_EMPRESA == station_.sessao.Empresa &&
+               VEN_CODIGO_ESTAB == station_.sessao.Estabelecimento;
+    };
     return {
-        {u"Enviando."_s, VEN_TPEMIS == emissaoOffLine, awaitsSending, &ContingencyPass::EnviaContingencia,
+        {u"Enviando."_s, PendingWork::Send, candidates(PendingWork::Send), &ContingencyPass::EnviaContingencia,
          u"Envio pela thread"_s},
-        {u"Inutilizando."_s, replaced, awaitsVoiding, &ContingencyPass::InutilizaContingencia,
-         u"Inutilização pela Thread"_s},
-        {u"Cancel. Subst."_s, replaced, awaitsSubstitution, &ContingencyPass::CancelaPorSubstituicao,
+        {u"Inutilizando."_s, PendingWork::Void, ofLoggedEstablishment(PendingWork::Void),
+         &ContingencyPass::InutilizaContingencia, u"Inutilização pela Thread"_s},
+        {u"Cancel. Subst."_s, PendingWork::CancelBySubstitution,
+         ofLoggedEstablishment(PendingWork::CancelBySubstitution), &ContingencyPass::CancelaPorSubstituicao,
          u"Cancel. p/ substituição pela thread"_s},
     };
 }
@@ -71,16 +60,13 @@ std::vector<ContingencyPass::Stage> ContingencyPass::stages() const
 std::vector<Venda> ContingencyPass::CarregaCandidatas(const data::Where<Venda>& candidates)
 {
     const DateTime since = station_.clock.today() - std::chrono::days(station_.config.DiasConsultaSQL);
-    const data::Where<Venda> unsettled = VEN_A06_CHCANC == QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() &&
-                                         (VEN_NR_PROTOCOLO == QString() || VEN_NR_CCF != QString()) &&
-                                         VEN_VENDA_ENCERRADA == u"S"_s && VEN_NOTA_REJEITADA != u"S"_s &&
-                                         !VEN_SERIE.startingWith(u"P"_s) && VEN_DT_EMISSAO >= since;
+    const data::Where<Venda> recent = VEN_DT_EMISSAO >= since;
     // The other environment would reject a good note, and void a number that it has never seen.
     const station::ConfiguracaoPDV& config = station_.config;
     const data::Where<Venda> ofThisEnvironment =
         VEN_B10_TPAMB != (config.emHomologacao() ? config.producao : config.homologacao);
     try {
-        return dm_.read().select(unsettled && ofThisEnvironment && candidates, {VEN_DT_EMISSAO, VEN_NUMERO},
+        return dm_.read().select(recent && ofThisEnvironment && candidates, {VEN_DT_EMISSAO, VEN_NUMERO},
                                  notesPerStage);
     } catch (const platform::Error& error) {
         GravaLogThread(errorPrefix + u"Falha ao carregar dados para a thread. "_s + error.message());
@@ -104,7 +90,7 @@ bool ContingencyPass::process(const Stage& stage, Venda& note)
 {
     try {
         if (ValidaChave(note[VEN_A05_ID], note[VEN_NUMERO], note[VEN_TPEMIS]))
-            return stage.isDue(note) && (this->*stage.process)(note);
+            return data::pendingWork(data::documentState(note)) == stage.work && (this->*stage.process)(note);
         MarcaNotaRejeitada(note, u"Chave inválida: "_s + note[VEN_A05_ID]);
     } catch (const std::exception& error) {
         logError(note, u" NFC-e: "_s + note[VEN_NUMERO] + u' ' + messageOf(error));

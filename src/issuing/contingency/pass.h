@@ -3,6 +3,7 @@
 // meets a duplicity and reads the result back from the authority.
 #pragma once
 
+#include "data/sale/document_state.h"
 #include "data/tdm.h"
 #include "issuing/nfce/answer.h"
 #include "sefaz/component.h"
@@ -43,9 +44,9 @@ private:
 
     struct Stage {
         QString status;
-        /// The candidates, beyond what all stages ask of them.
+        data::PendingWork work;
+        /// The candidates, beyond their age and environment.
         data::Where<Venda> candidates;
-        bool (*isDue)(const Venda&);
         /// True when the note reached its final state.
         bool (ContingencyPass::*process)(Venda&);
         QString summary;

@@ -162,13 +162,14 @@ std::optional<data::Venda> ContingencyPass::LocalizaNotaSubstituta(const Venda& 
     }
 
     const Venda substitute = found.empty() ? Venda() : found.front();
+    const data::DocumentState state = data::documentState(substitute);
     const QString number = substitute[VEN_NUMERO];
     if (!ValidaChave(substitute[VEN_A05_ID], number, substitute[VEN_TPEMIS]))
         logError(substitute, u"Numero da nota %1-%2 difere da chave selecionada. %3"_s.arg(
                                  number, substitute[VEN_SERIE], substitute[VEN_A05_ID]));
-    else if (substitute[VEN_VENDA_CANCELADA] == u"S" || !substitute[VEN_A06_CHCANC].isEmpty())
+    else if (data::isCancelled(state))
         logError(substitute, substitutionPrefix + number + u" já foi cancelada."_s);
-    else if (substitute[VEN_NR_PROTOCOLO].isEmpty())
+    else if (!data::isAuthorised(state))
         logError(substitute, substitutionPrefix + number + u" sem protocolo de autorização."_s);
     else
         return substitute;

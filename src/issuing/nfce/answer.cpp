@@ -1,5 +1,6 @@
 #include "issuing/nfce/answer.h"
 
+#include "data/sale/document_state.h"
 #include "platform/one_of.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -33,7 +34,7 @@ Outcome outcomeOfSend(const Answer& answer, const sefaz::NotaFiscal& document)
         return Outcome::Authorised;
     if (answer.cStat == 0)
         return withoutStatus(answer);
-    if (isDenial(answer.cStat))
+    if (data::isDenial(answer.cStat))
         return Outcome::Denied;
     if (isOneOf(answer.cStat, {204, 539}))
         return Outcome::Duplicate;
@@ -51,7 +52,7 @@ Outcome outcomeOfQuery(const Answer& answer, bool isOtherContent)
         return Outcome::Cancelled;
     if (isAuthorisation(answer.cStat) && !answer.protocol.isEmpty())
         return Outcome::Authorised;
-    if (isDenial(answer.cStat))
+    if (data::isDenial(answer.cStat))
         return Outcome::Denied;
     // 217 knows no such number, and the others know it under another key.
     return isOneOf(answer.cStat, {217, 561, 562, 613}) ? Outcome::Rejected : Outcome::Undecided;
@@ -108,11 +109,6 @@ void recordTotals(data::Venda& header, const nfe::TICMSTot& goods, const nfe::TI
 bool isAuthorisation(int cStat)
 {
     return isOneOf(cStat, {100, 150});
-}
-
-bool isDenial(int cStat)
-{
-    return isOneOf(cStat, {110, 301, 302, 303});
 }
 
 Answer exchange(const sefaz::TDFeWebService& service, const std::function<void()>& run)
@@ -206,21 +202,6 @@ sefaz::NotaFiscal* loadStoredDocument(sefaz::TPdvNFe& component, const data::Ven
     }
     batch.Clear();
     return nullptr;
-}
-
-bool isOutcomeUnknown(const data::Venda& header)
-{
-    return header[VEN_ENVIO_INCERTO] == u"S";
-}
-
-bool awaitsQuery(const data::Venda& header)
-{
-    return isOutcomeUnknown(header) && !header[VEN_DT_TRANSMISSAO].isZero();
-}
-
-bool isDenied(const data::Venda& header)
-{
-    return isDenial(header[VEN_STATUS_NFCE].toInt());
 }
 
 void recordAnswer(data::Venda& header, const Answer& answer, const sefaz::NotaFiscal* document)

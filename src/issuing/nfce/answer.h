@@ -50,7 +50,6 @@ struct Answer {
 };
 
 bool isAuthorisation(int cStat);
-bool isDenial(int cStat);
 
 /// Runs an exchange, and takes what the service and its failure, if any, have to say; `outcome` is left to the caller.
 Answer exchange(const sefaz::TDFeWebService& service, const std::function<void()>& run);
@@ -64,12 +63,6 @@ Answer queryDocument(sefaz::TPdvNFe& component, const QString& key);
 QString documentPath(const sefaz::TPdvNFe& component, const data::Venda& header, const QString& key);
 /// Makes the batch hold the sale's signed document, from its row or else from its file. Null when neither has it.
 sefaz::NotaFiscal* loadStoredDocument(sefaz::TPdvNFe& component, const data::Venda& header);
-
-/// The authority may or may not hold this sale's document, whose XML must therefore stay as it is.
-bool isOutcomeUnknown(const data::Venda& header);
-/// That, and no query has released the sale since: it must not be changed either.
-bool awaitsQuery(const data::Venda& header);
-bool isDenied(const data::Venda& header);
 
 /// Writes what the answer settles, and nothing when it settles nothing. An authorisation stores the protocol, the
 /// status and the XML of `document` (which may be null) and closes the sale; a cancellation stores its own and cancels

@@ -41,8 +41,8 @@ DateTime authorityTime(station::TG& g)
 class Issue {
 public:
     Issue(station::TG& g, const Emissao& request)
-        : g_(g), request_(request), before_(header()), number_(before_[VEN_NUMERO]),
-          isOffline_(before_[VEN_TPEMIS] == emissaoOffLine)
+        : g_(g), request_(request), before_(header()), state_(data::documentState(before_)),
+          number_(before_[VEN_NUMERO]), isOffline_(data::isOfflineCopy(state_))
     {
     }
 
@@ -77,6 +77,7 @@ private:
     const Emissao& request_;
     /// The header as this run found it.
     const data::Venda before_;
+    const data::DocumentState state_;
     const QString number_;
     const bool isOffline_;
     QString path_;
@@ -87,14 +88,14 @@ bool Issue::run()
     if (!ConfiguraSAT(g_))
         throw Abort();
     g_.NFe.NotasFiscais.Clear();
-    if (isDenied(before_))
+    if (data::isDenied(state_))
         refusePlainly(g_, u"O uso da NFC-e: %1 foi denegado pela SEFAZ. Status: %2. A Venda deve ser Cancelada."_s.arg(
                               number_, before_[VEN_STATUS_NFCE]));
-    const bool isUnknown = isOutcomeUnknown(before_);
-    if (isUnknown && (!request_.enviar || data::isFinished(before_)))
+    const bool isUnknown = data::isOutcomeUnknown(state_);
+    if (isUnknown && (!request_.enviar || data::isFinished(state_)))
         station::refuse(g_.prompts, transmissionWarning(before_));
 
-    if (!isOfflineCopy(before_))
+    if (!isOffline_)
         requireAdmissionRoom(g_);
     numberItems();
     fill();
@@ -132,7 +133,7 @@ DateTime Issue::emissionTime()
     if (!g_.config.UtilizarHoraCertificado && (request_.manterHora || !request_.enviar))
         return before_[VEN_HR_EMISSAO];
     // An off-line document would keep the customer waiting through a second time-out.
-    const bool asksAuthority = g_.config.UtilizarHoraCertificado && !isOffline_ && !isOutcomeUnknown(before_);
+    const bool asksAuthority = g_.config.UtilizarHoraCertificado && !isOffline_ && !data::isOutcomeUnknown(state_);
     const DateTime told = asksAuthority ? authorityTime(g_) : DateTime();
     // The date is the sale's, so a time past midnight would put the document a whole day back.
     return std::min(told.isZero() ? g_.clock.now() : told, DateTime(before_[VEN_DT_EMISSAO].date(), QTime(23, 59, 59)));
@@ -174,7 +175,7 @@ void Issue::generate()
 void Issue::signAndValidate()
 {
     // The file and the row keep the XML that the authority may hold.
-    const bool mayStore = !isOutcomeUnknown(before_);
+    const bool mayStore = !data::isOutcomeUnknown(state_);
     bool& savesFiles = g_.NFe.Configuracoes.Arquivos.Salvar;
     const QScopedValueRollback saving(savesFiles, savesFiles && mayStore);
 
@@ -305,7 +306,7 @@ QString Issue::duplicateText(const Answer& held) const
     if (held.outcome == Outcome::Cancelled)
         return u"NFC-e já esta Cancelada na SEFAZ. Protocolo: %1 Status: %2 %3"_s.arg(
             cancelled.protocol, QString::number(cancelled.cStat), cancelled.xMotivo);
-    if (isOutcomeUnknown(header()))
+    if (data::isOutcomeUnknown(data::documentState(header())))
         return transmissionWarning(header());
     return u"Já existe outra NFC-e Autorizada com esse número. Protocolo: %1 Status: %2 %3"_s.arg(
         held.protocol, QString::number(held.cStat), held.xMotivo);

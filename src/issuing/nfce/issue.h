@@ -33,10 +33,8 @@ bool GeraNFCe(station::TG& g, const Emissao& emissao);
 /// above it, which becomes the sale in progress. All or nothing: false, with a log line, leaves it open as it was.
 bool GeraContingencia(station::TG& g);
 
-/// An open copy left by `GeraContingencia`. It must be closed as it is, on whatever day: should its first attempt have
-/// been authorised, nothing but a document of the same sale can take that one's place.
-bool isOfflineCopy(const data::Venda& header);
-/// Tells the operator so.
+/// Tells the operator that an open copy left by `GeraContingencia` must be closed as it is, on whatever day: should its
+/// first attempt have been authorised, nothing but a document of the same sale can take that one's place.
 QString offlineCopyWarning(const data::Venda& header);
 
 /// The sale screen's query: asks the authority for the open sale's key and saves what that settles. An authorised or

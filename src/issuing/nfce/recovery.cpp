@@ -70,11 +70,6 @@ bool GeraContingencia(station::TG& g)
     return true;
 }
 
-bool isOfflineCopy(const data::Venda& header)
-{
-    return header[VEN_TPEMIS] == emissaoOffLine && !data::isFinished(header);
-}
-
 QString offlineCopyWarning(const data::Venda& header)
 {
     return u"Atenção !!! A NFC-e: %1 substitui, em Contingência, outra que a SEFAZ pode ter autorizado. Tecle F12 "

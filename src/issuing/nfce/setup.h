@@ -1,6 +1,7 @@
 // Setting a fiscal-document component up for the NFC-e, and watching the certificate's expiry.
 #pragma once
 
+#include "data/sale/document_state.h"
 #include "platform/error.h"
 
 #include <optional>
@@ -17,9 +18,8 @@ class TG;
 
 namespace issuing {
 
-/// VEN_TPEMIS.
-inline constexpr qint64 emissaoNormal = 1;
-inline constexpr qint64 emissaoOffLine = 9;
+using data::emissaoNormal;
+using data::emissaoOffLine;
 
 /// The program's version in documents and events.
 inline const QString versaoAplicativo = u"2021.r011"_s;

@@ -1,6 +1,6 @@
 #include "issuing/sat/issue.h"
 
-#include "data/sale/delivery.h"
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/document_rules.h"
 #include "issuing/events.h"
@@ -32,6 +32,11 @@ constexpr auto clockMargin = std::chrono::hours(1);
 const Venda& headerOf(const TG& g)
 {
     return g.DMXML.vendaAtual.header();
+}
+
+bool hasPendingSession(const TG& g)
+{
+    return data::hasPendingSession(data::documentState(headerOf(g)));
 }
 
 int sessionOf(const TG& g)
@@ -81,7 +86,7 @@ SessionOutcome outcomeAfter(TG& g, const std::function<void()>& command)
         command();
         return g.SAT.outcomeOf(sessionOf(g));
     } catch (const platform::Error& error) {
-        if (!hasPendingSession(headerOf(g)))
+        if (!hasPendingSession(g))
             throw;
         GravaLog(g, logPrefix + u"SAT. Sessão %1: "_s.arg(sessionOf(g)) + error.message());
         return SessionOutcome::Unknown;
@@ -242,20 +247,15 @@ bool GeraCFe(TG& g, const QString& mensagem, bool comprovantes)
     } catch (const std::exception& error) {
         station::DestravarTecladoGeral(g);
         GravaLog(g, logPrefix + u"ERRO AO GERAR VENDA: "_s + headerOf(g)[VEN_NUMERO] + u' ' + messageOf(error));
-        if (hasPendingSession(headerOf(g)))
+        if (hasPendingSession(g))
             reportUnknownOutcome(g, messageOf(error));
     }
-    return data::isBookable(headerOf(g));
-}
-
-bool hasPendingSession(const Venda& header)
-{
-    return header[VEN_SAT_NR_SESSAO] != 0 && !data::isFinished(header);
+    return data::isBookable(data::documentState(headerOf(g)));
 }
 
 PendingSession ConsultaSessaoPendente(TG& g)
 {
-    if (!hasPendingSession(headerOf(g)))
+    if (!hasPendingSession(g))
         return PendingSession::None;
     try {
         return settleSession(g);

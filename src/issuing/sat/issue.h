@@ -20,9 +20,6 @@ QString cfeMessage(const MessageParts& parts);
 /// debit receipts in the coupon's file. Never throws.
 bool GeraCFe(station::TG& g, const QString& mensagem, bool comprovantes = false);
 
-/// The open sale went to the device, and what became of it is not known.
-bool hasPendingSession(const data::Venda& header);
-
 enum class PendingSession {
     None,    ///< The sale has no CF-e: it may be changed, cancelled or closed.
     Issued,  ///< It had one, and is now closed and printed. It waits for `Atualiza_Retaguarda`.

@@ -1,5 +1,6 @@
 #include "sale/flow/ending.h"
 
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/cancellation.h"
 #include "issuing/nfce/issue.h"
@@ -61,8 +62,9 @@ void removeTip(Checkout& checkout)
     data::VendaAtual& sale = g.DMXML.vendaAtual;
     const auto tip = tipItem(g);
     // The authority may hold a document that lists the tip.
-    if (!checkout.hasOwnTip || !tip || issuing::isOutcomeUnknown(sale.header()) ||
-        issuing::isOfflineCopy(sale.header()) || !sale.header()[VEN_DT_TRANSMISSAO].isZero())
+    const data::DocumentState state = data::documentState(sale.header());
+    if (!checkout.hasOwnTip || !tip || data::isOutcomeUnknown(state) || data::isOfflineCopy(state) ||
+        data::wasTransmitted(state))
         return;
     sale.edit([&](data::RegistroVenda& edited) { std::erase(edited.items, *tip); });
     checkout.hasOwnTip = false;
@@ -116,7 +118,7 @@ void requirePayableSale(Checkout& checkout)
         issuing::ConfiguraNFCe(g);
     }
     requireEnterReleased(g, u"Tecle F12 para Iniciar a Forma de Pagamento."_s);
-    if (!issuing::isOfflineCopy(g.DMXML.vendaAtual.header()))
+    if (!data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())))
         requireWorkableSale(checkout);
     if (g.sessao.SAT && !issuing::VerificaSATOperacao(g))
         throw Abort();
@@ -128,7 +130,7 @@ void requirePayableSale(Checkout& checkout)
 void preparePayment(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (!g.sessao.SAT && !issuing::isOfflineCopy(g.DMXML.vendaAtual.header()))
+    if (!g.sessao.SAT && !data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())))
         applyTip(checkout);
     g.venda.VendaCortesiaZerada = isWorthlessCourtesy(g.DMXML.vendaAtual.sale());
     checkout.step(u"Inicia Forma de Pagamento"_s);
@@ -184,7 +186,7 @@ void ConsultaNFCe(Checkout& checkout)
         return releaseSale(checkout);
     if (sale.header()[VEN_SERIE].startsWith(u'P'))
         return tell(u"Não existe Consulta disponível para documento com série igual a: P"_s);
-    if (sale.header()[VEN_DT_TRANSMISSAO].isZero())
+    if (!data::wasTransmitted(data::documentState(sale.header())))
         return tell(u"Consulta não disponível. Ainda não houve tentativa de transmissão dessa NFC-e"_s);
 
     if (platform::isBlank(sale.header()[VEN_A05_ID]))

@@ -1,5 +1,6 @@
 #include "sale/flow/opening.h"
 
+#include "data/sale/document_state.h"
 #include "data/schema/upgrade.h"
 #include "data/tdmxml.h"
 #include "issuing/identity.h"
@@ -105,7 +106,7 @@ void readLocalSales(Checkout& checkout)
         checkout.step(u"001 - ERRO:  "_s + opening(checkout, u"  "_s + refusal + reason));
         refuse(g.prompts, refusal, reason + u'.');
     }
-    if (std::ranges::any_of(headers, data::isFinished))
+    if (std::ranges::any_of(headers, [](const data::Venda& header) { return data::isFinished(header); }))
         g.DMXML.Atualiza_Retaguarda();
 }
 
@@ -240,7 +241,7 @@ void AbreVenda(Checkout& checkout, const QString& cpfCnpj)
     checkout.step(opening(checkout, u" Atualiza Rodape."_s));
     checkout.step(opening(checkout, u" Cupom Aberto com SUCESSO "_s + g.venda.NumeroCupom));
     if (const data::Venda& header = g.DMXML.vendaAtual.header();
-        data::isCourtesy(header) && !issuing::isOfflineCopy(header)) {
+        data::isCourtesy(header) && !data::isOfflineCopy(data::documentState(header))) {
         checkout.mayOnlyCancel = true;
         g.prompts.ExibeMensagem(u"A Venda não foi finalizada corretamente. Favor cancelar o Cupom."_s);
     }

@@ -1,5 +1,6 @@
 #include "sale/payment/tender.h"
 
+#include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
@@ -63,13 +64,12 @@ const data::RegistroVenda& Tender::stored() const
 
 bool Tender::isIssued() const
 {
-    return stored().header[VEN_VENDA_ENCERRADA] == u"S";
+    return data::isFinished(stored().header);
 }
 
 bool Tender::isFrozen() const
 {
-    return isOver || isIssued() || issuing::hasPendingSession(stored().header) ||
-           issuing::awaitsQuery(stored().header) || issuing::isOfflineCopy(stored().header);
+    return isOver || !data::mayChange(data::documentState(stored().header));
 }
 
 bool Tender::accepts(PaymentField field) const

@@ -1,5 +1,6 @@
 #include "sale/screen/sale_screen.h"
 
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/identity.h"
 #include "issuing/nfce/issue.h"
@@ -201,7 +202,7 @@ void Tfrm_Venda::tick()
 void Tfrm_Venda::pay()
 {
     const auto closing = raised(g_.FechamentoEmAndamento);
-    if (!issuing::isOfflineCopy(g_.DMXML.vendaAtual.header()))
+    if (!data::isOfflineCopy(data::documentState(g_.DMXML.vendaAtual.header())))
         sellTypedCode();
     requirePayableSale(checkout_);
     if (reader_ && reader_->hasCode())

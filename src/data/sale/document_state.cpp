@@ -1,0 +1,203 @@
+#include "data/sale/document_state.h"
+
+#include "platform/one_of.h"
+
+#include <stdexcept>
+
+namespace data {
+
+namespace {
+
+using enum DocumentState;
+
+bool isYes(const QString& value)
+{
+    return value == u"S";
+}
+
+DocumentState cancelledState(const Venda& header)
+{
+    if (!header[VEN_A06_CHCANC].isEmpty())
+        return Cancelled;
+    if (!header[VEN_NR_PROTOCOLO_INUTILIZACAO].isEmpty())
+        return Voided;
+    return SaleCancelled;
+}
+
+DocumentState closedState(const Venda& header)
+{
+    const bool hasProtocol = !header[VEN_NR_PROTOCOLO].isEmpty();
+    if (isSatDocument(header))
+        return IssuedBySat;
+    const bool isSetAside = isYes(header[VEN_NOTA_REJEITADA]);
+    // The first attempt keeps, as its link, the number of the copy that replaced it.
+    const bool isReplaced = !header[VEN_NR_CCF].isEmpty() && header[VEN_TPEMIS] != emissaoOffLine;
+    if (isSetAside)
+        return isReplaced ? ReplacedSetAside : Rejected;
+    if (header[VEN_TPEMIS] == emissaoOffLine)
+        return hasProtocol ? AuthorisedLate : OfflineUnsent;
+    if (isReplaced)
+        return hasProtocol ? ReplacedAuthorised : Replaced;
+    return hasProtocol ? Authorised : Closed;
+}
+
+DocumentState openState(const Venda& header)
+{
+    const bool isUncertain = isYes(header[VEN_ENVIO_INCERTO]);
+    // A query that settles nothing clears the date, which lets the sale change.
+    const bool wasSent = !header[VEN_DT_TRANSMISSAO].isZero();
+    if (header[VEN_SAT_NR_SESSAO] != 0)
+        return SessionPending;
+    if (header[VEN_TPEMIS] == emissaoOffLine)
+        return OfflineCopy;
+    if (isUncertain)
+        return wasSent ? InDoubt : Unresolved;
+    if (isDenial(header[VEN_STATUS_NFCE].toInt()))
+        return wasSent ? DeniedOnSending : Denied;
+    return wasSent ? Refused : NoDocument;
+}
+
+} // namespace
+
+DocumentState documentState(const Venda& header)
+{
+    if (isYes(header[VEN_VENDA_CANCELADA]))
+        return cancelledState(header);
+    if (isYes(header[VEN_VENDA_ENCERRADA]))
+        return closedState(header);
+    return openState(header);
+}
+
+bool isDenial(int cStat)
+{
+    return platform::isOneOf(cStat, {110, 301, 302, 303});
+}
+
+bool isSatDocument(const Venda& header)
+{
+    return header[VEN_TIPO] == u"SAT";
+}
+
+bool isFinished(DocumentState state)
+{
+    switch (state) {
+    case NoDocument:
+    case Refused:
+    case InDoubt:
+    case Unresolved:
+    case DeniedOnSending:
+    case Denied:
+    case SessionPending:
+    case OfflineCopy:
+        return false;
+    case OfflineUnsent:
+    case Authorised:
+    case AuthorisedLate:
+    case IssuedBySat:
+    case Closed:
+    case Rejected:
+    case Replaced:
+    case ReplacedAuthorised:
+    case ReplacedSetAside:
+    case Voided:
+    case Cancelled:
+    case SaleCancelled:
+        return true;
+    }
+    return true;
+}
+
+bool isCancelled(DocumentState state)
+{
+    return state == Voided || state == Cancelled || state == SaleCancelled;
+}
+
+bool isAuthorised(DocumentState state)
+{
+    return state == Authorised || state == AuthorisedLate || state == ReplacedAuthorised;
+}
+
+bool wasTransmitted(DocumentState state)
+{
+    return state == Refused || state == InDoubt || state == DeniedOnSending;
+}
+
+bool isDenied(DocumentState state)
+{
+    return state == DeniedOnSending || state == Denied;
+}
+
+bool mayChange(DocumentState state)
+{
+    return state == NoDocument || state == Refused || state == Unresolved || isDenied(state);
+}
+
+bool awaitsQuery(DocumentState state)
+{
+    return state == InDoubt;
+}
+
+bool isOutcomeUnknown(DocumentState state)
+{
+    return state == InDoubt || state == Unresolved;
+}
+
+bool keepsNumber(DocumentState state)
+{
+    return isOutcomeUnknown(state) || isDenied(state);
+}
+
+bool isOfflineCopy(DocumentState state)
+{
+    return state == OfflineCopy;
+}
+
+bool hasPendingSession(DocumentState state)
+{
+    return state == SessionPending;
+}
+
+bool isBookable(DocumentState state)
+{
+    const bool isReplaced = state == Replaced || state == ReplacedAuthorised || state == ReplacedSetAside;
+    return isFinished(state) && !isCancelled(state) && !isReplaced;
+}
+
+bool isSettledSince(DocumentState before, DocumentState now)
+{
+    const bool isSettlement = isAuthorised(now) || now == Voided || now == Cancelled;
+    const bool isSetAside = now == Rejected || now == ReplacedSetAside;
+    return isFinished(before) && (isSetAside || (isSettlement && now != before));
+}
+
+std::optional<PendingWork> pendingWork(DocumentState state)
+{
+    if (state == OfflineUnsent)
+        return PendingWork::Send;
+    if (state == Replaced)
+        return PendingWork::Void;
+    if (state == ReplacedAuthorised)
+        return PendingWork::CancelBySubstitution;
+    return std::nullopt;
+}
+
+Where<Venda> mayHavePendingWork(PendingWork work)
+{
+    const Where<Venda> closedAndUnsettled = VEN_VENDA_ENCERRADA == u"S"_s && VEN_VENDA_CANCELADA != u"S"_s &&
+                                            VEN_NOTA_REJEITADA != u"S"_s && VEN_A06_CHCANC == QString() &&
+                                            VEN_NR_PROTOCOLO_INUTILIZACAO == QString() &&
+                                            !VEN_SERIE.startingWith(u"P"_s) && VEN_TIPO != u"SAT"_s;
+    switch (work) {
+    case PendingWork::Send:
+        return closedAndUnsettled && VEN_TPEMIS == emissaoOffLine && VEN_NR_PROTOCOLO == QString();
+    case PendingWork::Void:
+        return closedAndUnsettled && VEN_TPEMIS != emissaoOffLine && VEN_NR_CCF != QString() &&
+               VEN_NR_PROTOCOLO == QString();
+    case PendingWork::CancelBySubstitution:
+        return closedAndUnsettled && VEN_TPEMIS != emissaoOffLine && VEN_NR_CCF != QString() &&
+               VEN_NR_PROTOCOLO != QString();
+    }
+    throw std::invalid_argument("pending work");
+}
+
+} // namespace data

@@ -1,0 +1,92 @@
+// What a sale's fiscal document is, read from the sale's stored header alone. Everything that asks whether a sale may
+// still be changed, paid, cancelled, sent or booked asks it here, so that the meaning of the header's fiscal columns
+// is written once, whichever station, version or restore wrote the row.
+#pragma once
+
+#include "data/row.h"
+#include "data/schema/sale_header.h"
+
+#include <optional>
+
+namespace data {
+
+/// VEN_TPEMIS.
+inline constexpr qint64 emissaoNormal = 1;
+inline constexpr qint64 emissaoOffLine = 9;
+
+enum class DocumentState {
+    NoDocument,         ///< Open, and nothing about it has reached the authority or the device.
+    Refused,            ///< Open: it was sent, and refused or not taken; it may be corrected and sent again.
+    InDoubt,            ///< Open: it was sent, or is being sent, and no answer came. Only a query may release it.
+    Unresolved,         ///< Open: a query could not tell whether the authority holds it. It may change, but its next
+                        ///< document replaces it off line.
+    DeniedOnSending,    ///< Open: the authority denied its use when it was sent. The number is spent; a query confirms
+                        ///< that, and the sale must then be cancelled.
+    Denied,             ///< Open: the authority denied its use, as a query confirmed. It must be cancelled.
+    SessionPending,     ///< Open: it went to the SAT device, which has not said whether it issued the CF-e.
+    OfflineCopy,        ///< Open: the copy, of type 9, that replaces an attempt without an answer. It must be closed as
+                        ///< it is.
+    OfflineUnsent,      ///< Closed off line; the contingency pass has yet to send it.
+    Authorised,         ///< Closed with the authority's protocol.
+    AuthorisedLate,     ///< Closed off line, and authorised since by the contingency pass.
+    IssuedBySat,        ///< Closed with the CF-e that the SAT device issued.
+    Closed,             ///< Closed without a protocol or a link to a copy, as no version of this program leaves it.
+    Rejected,           ///< Closed, and set aside by the contingency pass: rejected or denied after the closing.
+    Replaced,           ///< Closed as a first attempt, replaced by its off-line copy; its number waits to be voided.
+    ReplacedAuthorised, ///< That, but the authority had authorised it: it waits to be cancelled by substitution.
+    ReplacedSetAside,   ///< A first attempt that the contingency pass set aside, its voiding or cancellation refused.
+    Voided,             ///< Its number was voided at the authority.
+    Cancelled,          ///< Its document was cancelled at the authority.
+    SaleCancelled,      ///< Given up before it had a document.
+};
+
+/// The one reader of the header's fiscal columns. Every combination of them has a state: where columns disagree, as no
+/// version of this program writes them, the first of cancelled, closed and then open decides.
+DocumentState documentState(const Venda& header);
+
+/// 110 and 301 to 303: the authority denied the use of the number.
+bool isDenial(int cStat);
+/// NFC-e or SAT, as the header says, whatever the station's mode now is.
+bool isSatDocument(const Venda& header);
+
+/// Closed or cancelled: the sale is over, and waits only to be released.
+bool isFinished(DocumentState state);
+inline bool isFinished(const Venda& header)
+{
+    return isFinished(documentState(header));
+}
+/// Cancelled, with a document or without.
+bool isCancelled(DocumentState state);
+/// It holds the authority's protocol of authorisation.
+bool isAuthorised(DocumentState state);
+/// Items, customer and payments may still change.
+bool mayChange(DocumentState state);
+
+// Of the sale in progress.
+/// Nothing may be done with it but a query: it was sent, and no answer has come.
+bool awaitsQuery(DocumentState state);
+/// The authority may hold its document, whose XML must therefore stay as it is.
+bool isOutcomeUnknown(DocumentState state);
+/// Its number belongs to the authority's records, so that cancelling the sale keeps it.
+bool keepsNumber(DocumentState state);
+/// An open off-line copy.
+bool isOfflineCopy(DocumentState state);
+bool hasPendingSession(DocumentState state);
+/// Open: a transmission was tried, and no query has released the sale since.
+bool wasTransmitted(DocumentState state);
+bool isDenied(DocumentState state);
+
+// Of any stored sale.
+/// Its stock, balance and cash are booked when it is released.
+bool isBookable(DocumentState state);
+/// The authority has settled it since a closing on this station wrote `before`: a protocol, a voiding or a
+/// cancellation came, or the pass set it aside. Its settlement must then survive a later save of the closing.
+bool isSettledSince(DocumentState before, DocumentState now);
+/// What the contingency pass still has to do with a closed note: nothing, for most.
+enum class PendingWork { Send, Void, CancelBySubstitution };
+std::optional<PendingWork> pendingWork(DocumentState state);
+
+/// For a query: the rows among which `pendingWork` finds `work`. They may be more: decide each by its state.
+Where<Venda> mayHavePendingWork(PendingWork work);
+
+} // namespace data

@@ -1,0 +1,285 @@
+#include "checkout.h"
+#include "data/sale/document_state.h"
+
+#include <bitset>
+
+using namespace data;
+using enum DocumentState;
+
+namespace {
+
+/// The header's fiscal columns, as the program's writers leave them.
+struct Columns {
+    QString tipo = u"NFCE"_s;
+    bool encerrada = false, cancelada = false;
+    qint64 tpEmis = emissaoNormal;
+    bool incerto = false, transmitida = false;
+    QString status;
+    bool rejeitada = false, protocolo = false, inutilizacao = false, chCanc = false, link = false;
+    int sessao = 0;
+    QString serie = u"001"_s;
+
+    Venda header() const
+    {
+        const auto yesNo = [](bool value) { return value ? u"S"_s : u"N"_s; };
+        Venda row;
+        row.set(VEN_TIPO, tipo)
+            .set(VEN_VENDA_ENCERRADA, yesNo(encerrada))
+            .set(VEN_VENDA_CANCELADA, yesNo(cancelada))
+            .set(VEN_TPEMIS, tpEmis)
+            .set(VEN_ENVIO_INCERTO, yesNo(incerto))
+            .set(VEN_STATUS_NFCE, status)
+            .set(VEN_NOTA_REJEITADA, rejeitada ? u"S"_s : QString())
+            .set(VEN_SAT_NR_SESSAO, sessao)
+            .set(VEN_SERIE, serie);
+        if (transmitida)
+            row.set(VEN_DT_TRANSMISSAO, DateTime(2027, 3, 5));
+        const auto fill = [&](bool isSet, auto column, const QString& value) {
+            if (isSet)
+                row.set(column, value);
+        };
+        fill(protocolo, VEN_NR_PROTOCOLO, u"135270000000001"_s);
+        fill(inutilizacao, VEN_NR_PROTOCOLO_INUTILIZACAO, u"135270000000002"_s);
+        fill(chCanc, VEN_A06_CHCANC, u"135270000000003"_s);
+        fill(link, VEN_NR_CCF, u"124"_s);
+        return row;
+    }
+};
+
+// What the program decided from these columns before they had a state, each as it was written.
+namespace former {
+
+bool wasFinished(const Venda& h)
+{
+    return h[VEN_VENDA_ENCERRADA] == u"S" || h[VEN_VENDA_CANCELADA] == u"S";
+}
+bool isBookable(const Venda& h)
+{
+    return h[VEN_VENDA_ENCERRADA] == u"S" && h[VEN_VENDA_CANCELADA] != u"S" && h[VEN_NR_CCF].isEmpty();
+}
+bool isOutcomeUnknown(const Venda& h)
+{
+    return h[VEN_ENVIO_INCERTO] == u"S";
+}
+bool awaitsQuery(const Venda& h)
+{
+    return isOutcomeUnknown(h) && !h[VEN_DT_TRANSMISSAO].isZero();
+}
+bool isDenied(const Venda& h)
+{
+    return QList{110, 301, 302, 303}.contains(h[VEN_STATUS_NFCE].toInt());
+}
+bool isOfflineCopy(const Venda& h)
+{
+    return h[VEN_TPEMIS] == emissaoOffLine && !wasFinished(h);
+}
+bool hasPendingSession(const Venda& h)
+{
+    return h[VEN_SAT_NR_SESSAO] != 0 && !wasFinished(h);
+}
+/// `Tender::isFrozen` without the tender's own end.
+bool isFrozen(const Venda& h)
+{
+    return h[VEN_VENDA_ENCERRADA] == u"S" || hasPendingSession(h) || awaitsQuery(h) || isOfflineCopy(h);
+}
+/// The contingency pass's query and its stage's test.
+std::optional<PendingWork> pendingWork(const Venda& h)
+{
+    const bool unsettled = h[VEN_A06_CHCANC].isEmpty() && h[VEN_NR_PROTOCOLO_INUTILIZACAO].isEmpty() &&
+                           (h[VEN_NR_PROTOCOLO].isEmpty() || !h[VEN_NR_CCF].isEmpty()) &&
+                           h[VEN_VENDA_ENCERRADA] == u"S" && h[VEN_NOTA_REJEITADA] != u"S" &&
+                           !h[VEN_SERIE].startsWith(u'P');
+    const bool replaced = h[VEN_TPEMIS] == emissaoNormal && !h[VEN_NR_CCF].isEmpty();
+    if (!unsettled)
+        return std::nullopt;
+    if (h[VEN_TPEMIS] == emissaoOffLine && h[VEN_NR_PROTOCOLO].isEmpty() && h[VEN_NR_CCF].isEmpty())
+        return PendingWork::Send;
+    if (replaced)
+        return h[VEN_NR_PROTOCOLO].isEmpty() ? PendingWork::Void : PendingWork::CancelBySubstitution;
+    return std::nullopt;
+}
+/// `keepFiscalOutcome`: what the database holds settles what the local files hold.
+bool isSettledSince(const Venda& header, const Venda& stored)
+{
+    const auto isNews = [&](auto column) { return header[column].isEmpty() && !stored[column].isEmpty(); };
+    const bool isSettled = isNews(VEN_NR_PROTOCOLO) || isNews(VEN_NR_PROTOCOLO_INUTILIZACAO) ||
+                           isNews(VEN_A06_CHCANC) || stored[VEN_NOTA_REJEITADA] == u"S";
+    return wasFinished(header) && wasFinished(stored) && isSettled;
+}
+
+} // namespace former
+
+struct Written {
+    const char* what;
+    Columns columns;
+    DocumentState state;
+};
+
+// Each combination that a writer of the program leaves, from the new header to the note that the pass settled.
+const Written written[] = {
+    {"new NFC-e", {}, NoDocument},
+    {"sent, no answer yet", {.incerto = true, .transmitida = true}, InDoubt},
+    {"authorised", {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true}, Authorised},
+    {"rejected at sending", {.transmitida = true, .status = u"225"_s}, Refused},
+    {"not sent", {.transmitida = true}, Refused},
+    {"denied at sending", {.transmitida = true, .status = u"301"_s}, DeniedOnSending},
+    {"denied, as a query told", {.status = u"110"_s}, Denied},
+    {"a query that settled nothing", {.incerto = true}, Unresolved},
+    {"a query that found no such note", {.status = u"217"_s}, NoDocument},
+    {"first attempt, replaced", {.encerrada = true, .incerto = true, .transmitida = true, .link = true}, Replaced},
+    {"its open off-line copy", {.tpEmis = emissaoOffLine}, OfflineCopy},
+    {"the copy, closed", {.encerrada = true, .tpEmis = emissaoOffLine}, OfflineUnsent},
+    {"the copy, authorised by the pass",
+     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"100"_s, .protocolo = true},
+     AuthorisedLate},
+    {"the copy, rejected by the pass", {.encerrada = true, .tpEmis = emissaoOffLine, .rejeitada = true}, Rejected},
+    {"the copy, denied by the pass",
+     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"302"_s, .rejeitada = true},
+     Rejected},
+    {"first attempt, voided",
+     {.encerrada = true,
+      .cancelada = true,
+      .transmitida = true,
+      .status = u"102"_s,
+      .inutilizacao = true,
+      .link = true},
+     Voided},
+    {"first attempt, found authorised",
+     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .link = true},
+     ReplacedAuthorised},
+    {"first attempt, its voiding refused",
+     {.encerrada = true, .incerto = true, .transmitida = true, .rejeitada = true, .link = true},
+     ReplacedSetAside},
+    {"first attempt, cancelled by substitution",
+     {.encerrada = true,
+      .cancelada = true,
+      .transmitida = true,
+      .status = u"135"_s,
+      .protocolo = true,
+      .chCanc = true,
+      .link = true},
+     Cancelled},
+    {"pre-NFC-e cancelled", {.encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
+    {"cancelled in doubt, keeping its number",
+     {.encerrada = true, .cancelada = true, .incerto = true, .transmitida = true},
+     SaleCancelled},
+    {"cancelled after its denial", {.encerrada = true, .cancelada = true, .status = u"110"_s}, SaleCancelled},
+    {"in doubt, and a query found it cancelled",
+     {.cancelada = true, .status = u"101"_s, .protocolo = true, .chCanc = true},
+     Cancelled},
+    {"new CF-e", {.tipo = u"SAT"_s}, NoDocument},
+    {"sent to the device", {.tipo = u"SAT"_s, .sessao = 4217}, SessionPending},
+    {"issued by the device", {.tipo = u"SAT"_s, .encerrada = true}, IssuedBySat},
+    {"CF-e sale cancelled", {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
+};
+
+} // namespace
+
+TEST(DocumentState, NamesEachCombinationThatTheProgramWrites)
+{
+    for (const Written& row : written)
+        EXPECT_EQ(documentState(row.columns.header()), row.state) << row.what;
+}
+
+TEST(DocumentState, AnswersAsTheChecksThatItReplaced)
+{
+    for (const Written& row : written) {
+        const Venda header = row.columns.header();
+        const DocumentState state = documentState(header);
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(isFinished(state), former::wasFinished(header));
+        EXPECT_EQ(isCancelled(state), header[VEN_VENDA_CANCELADA] == u"S");
+        EXPECT_EQ(hasPendingSession(state), former::hasPendingSession(header));
+        EXPECT_EQ(isOfflineCopy(state), former::isOfflineCopy(header));
+        EXPECT_EQ(isBookable(state), former::isBookable(header));
+        EXPECT_EQ(pendingWork(state), former::pendingWork(header));
+        EXPECT_EQ(isAuthorised(state) && !isCancelled(state),
+                  !header[VEN_NR_PROTOCOLO].isEmpty() && !isCancelled(state));
+        // The one difference: a note found cancelled by the query of its open sale was closed as an earlier version
+        // left it, and the query releases it at once.
+        if (std::string_view(row.what) != "in doubt, and a query found it cancelled") {
+            EXPECT_EQ(!mayChange(state), former::isFrozen(header));
+        }
+        // What is asked only of the sale in progress.
+        if (!former::wasFinished(header)) {
+            EXPECT_EQ(awaitsQuery(state), former::awaitsQuery(header));
+            EXPECT_EQ(isOutcomeUnknown(state), former::isOutcomeUnknown(header));
+            EXPECT_EQ(keepsNumber(state), former::isOutcomeUnknown(header) || former::isDenied(header));
+            EXPECT_EQ(isDenied(state), former::isDenied(header));
+            EXPECT_EQ(wasTransmitted(state), !header[VEN_DT_TRANSMISSAO].isZero());
+        }
+    }
+}
+
+/// The pass changes a released note only by adding to it: a protocol, a voiding, a cancellation, its mark.
+bool mayFollow(const Columns& local, const Columns& stored)
+{
+    const auto keeps = [](bool before, bool now) { return !before || now; };
+    return local.tipo == stored.tipo && local.tpEmis == stored.tpEmis && keeps(local.encerrada, stored.encerrada) &&
+           keeps(local.cancelada, stored.cancelada) && keeps(local.protocolo, stored.protocolo) &&
+           keeps(local.inutilizacao, stored.inutilizacao) && keeps(local.chCanc, stored.chCanc) &&
+           local.link == stored.link && keeps(local.rejeitada, stored.rejeitada);
+}
+
+TEST(DocumentState, KeepsWhatThePassSettledWhileTheSaleWasLocal)
+{
+    for (const Written& local : written) {
+        for (const Written& stored : written) {
+            if (!mayFollow(local.columns, stored.columns))
+                continue;
+            const Venda before = local.columns.header(), now = stored.columns.header();
+            EXPECT_EQ(isSettledSince(documentState(before), documentState(now)), former::isSettledSince(before, now))
+                << local.what << " / " << stored.what;
+        }
+    }
+}
+
+TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
+{
+    // Whatever wrote the row, a state comes out, and whether the sale is over follows the two closing columns.
+    constexpr int flags = 11;
+    for (unsigned long bits = 0; bits < (1UL << flags); ++bits) {
+        const std::bitset<flags> on(bits);
+        const Columns columns{.tipo = on[0] ? u"SAT"_s : u"NFCE"_s,
+                              .encerrada = on[1],
+                              .cancelada = on[2],
+                              .tpEmis = on[3] ? emissaoOffLine : emissaoNormal,
+                              .incerto = on[4],
+                              .transmitida = on[5],
+                              .status = on[6] ? u"110"_s : QString(),
+                              .rejeitada = on[7],
+                              .protocolo = on[8],
+                              .link = on[9],
+                              .sessao = on[10] ? 7 : 0};
+        const Venda header = columns.header();
+        const DocumentState state = documentState(header);
+        EXPECT_EQ(isFinished(state), former::wasFinished(header)) << on;
+        EXPECT_EQ(isCancelled(state), columns.cancelada) << on;
+        EXPECT_LE(int(state), int(SaleCancelled)) << on;
+    }
+}
+
+class PassQuery : public Checkout {};
+
+TEST_F(PassQuery, FindsEveryNoteThatHasWorkForThePass)
+{
+    // The query may list more, which the state then passes over; a note that it missed would never be settled.
+    Transaction transaction = dm->begin();
+    int number = 0;
+    for (const Written& row : written) {
+        transaction.insert(row.columns.header()
+                               .set(VEN_CODIGO_EMPRESA, 1)
+                               .set(VEN_CODIGO_ESTAB, u"01"_s)
+                               .set(VEN_NUMERO, QString::number(++number))
+                               .set(VEN_DT_EMISSAO, DateTime(2027, 3, 5)));
+    }
+    for (const PendingWork work : {PendingWork::Send, PendingWork::Void, PendingWork::CancelBySubstitution}) {
+        const std::vector<Venda> found = transaction.select(mayHavePendingWork(work));
+        for (const Written& row : written) {
+            const bool isListed = std::ranges::any_of(found, [&](const Venda& note) {
+                return documentState(note) == row.state && pendingWork(row.state) == work;
+            });
+            EXPECT_EQ(isListed, pendingWork(row.state) == work) << row.what;
+        }
+    }
+}
