@@ -3,6 +3,7 @@
 #include "dialogs/searches.h"
 #include "dialogs/window_prompts.h"
 #include "figures/figures.h"
+#include "issuing/fiscal_modes.h"
 #include "station/access.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -23,6 +24,7 @@ struct StartedStation {
     StartedStation()
     {
         const demo::User& user = demo::usuario::caixa;
+        issuing::installFiscalModes(g);
         if (!station::IniciaEstacao(g) ||
             !station::Login(g, {QString::number(demo::empresa), demo::estabelecimento, user.code}, user.password) ||
             !station::RecuperaVenda(g))

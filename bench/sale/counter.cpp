@@ -1,6 +1,7 @@
 #include "counter.h"
 
 #include "figures/figures.h"
+#include "issuing/fiscal_modes.h"
 #include "station/access.h"
 #include "station/start.h"
 
@@ -13,6 +14,7 @@ namespace bench {
 Counter::Counter() : cashier([](const QString& leftover) { qFatal("%s", qPrintable(leftover)); })
 {
     const demo::User& user = demo::usuario::gerente;
+    issuing::installFiscalModes(g);
     cashier.start([&] {
         if (!station::IniciaEstacao(g) ||
             !station::Login(g, {QString::number(demo::empresa), demo::estabelecimento, user.code}, user.password) ||

@@ -85,7 +85,6 @@ bool cancelSale(station::TG& g, bool showMessages, const Cancellation& mode)
         station::GravaLog(g, u"001 - ERRO:   "_s + error.message());
         return false;
     }
-    g.venda.OperacaoConcluida = true;
     g.venda.VendaRecuperada = false;
     if (!g.venda.ImportandoComanda)
         tell(mode.success);

@@ -26,18 +26,17 @@ bool runClosing(station::TG& g, const QString& routine, const std::function<void
         return false;
 
     const data::VendaAtual& current = g.DMXML.vendaAtual;
-    g.venda.OperacaoConcluida = false;
     try {
         if (!current.exists() || data::isCancelled(data::documentState(current.header())))
             throw platform::Error(u"Não existe venda em andamento."_s);
         if (current.isOpen())
             close();
-        g.venda.OperacaoConcluida = true;
+        return true;
     } catch (const std::exception& error) {
         station::GravaLog(g, u"012 - ERRO no CF-e: Erro ao %1 para o CF-e: %2 .%3"_s.arg(
                                  routine, saleLabel(current.header()), messageOf(error)));
+        return false;
     }
-    return g.venda.OperacaoConcluida;
 }
 
 void prepareHeader(station::TG& g)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/sale/registro_venda.h"
+#include "station/fiscal_mode.h"
 
 #include <functional>
 
@@ -11,15 +12,7 @@ class TG;
 
 namespace issuing {
 
-/// What the screens know at the closing and the sale's rows do not.
-struct Fechamento {
-    /// An extra line of the message.
-    QString mensagem = {};
-    /// The name of the document type chosen for a ticket payment.
-    QString tipoVale = {};
-    /// The order pads that were grouped into this sale.
-    QString comandasAgrupadas = {};
-};
+using station::Fechamento;
 
 /// Held while a sale is issued or cancelled, because the status window lets events through.
 class IssuingLock {
@@ -37,8 +30,8 @@ private:
     bool isHeld_;
 };
 
-/// The frame of a closing named `routine`: runs `close` under the lock and sets `g.venda.OperacaoConcluida` to the
-/// result, which is false, with a log line, when that throws. A sale that is issued already is not closed again.
+/// The frame of a closing named `routine`: runs `close` under the lock. False, with a log line, when that throws. A
+/// sale that is issued already is not closed again.
 bool runClosing(station::TG& g, const QString& routine, const std::function<void()>& close);
 
 /// Saves the header as not cancelled, with its count of items and its tax totals.

@@ -1,9 +1,9 @@
 #include "sale/checkout.h"
 
 #include "data/tdmxml.h"
-#include "issuing/sat/issue.h"
 #include "sale/guards.h"
 #include "station/cash_control.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -53,7 +53,7 @@ void requireUnissuedSale(Checkout& checkout)
     station::TG& g = checkout.g;
     if (!checkout.isOpen())
         return;
-    if (g.sessao.SAT && issuing::ConsultaSessaoPendente(g) == issuing::PendingSession::Unknown)
+    if (g.fiscalMode().settle(g) == station::PendingOutcome::Unknown)
         throw Abort();
     if (!g.DMXML.vendaAtual.isOpen()) {
         releaseSale(checkout);

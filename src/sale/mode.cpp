@@ -1,14 +1,18 @@
 #include "sale/mode.h"
 
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 
 namespace sale {
 
-const Mode& modeOf(const station::TG& g)
+QString Twin::operator()(const station::TG& g) const
 {
-    static const Mode nfce{.isSat = false, .documento = u"NFC-e"_s, .venda = u"Pré NFC-e"_s};
-    static const Mode sat{.isSat = true, .documento = u"CF-e"_s, .venda = u"Venda"_s};
-    return g.sessao.SAT ? sat : nfce;
+    return (g.sessao.SAT ? sat : nfce).toString();
+}
+
+QString documentOf(const station::TG& g)
+{
+    return g.fiscalMode().texts().documento;
 }
 
 } // namespace sale

@@ -1,4 +1,5 @@
-// The two kinds of fiscal document share the sale and payment screens. This is what tells them apart.
+// The two kinds of fiscal document share the sale and payment screens. What they do differently is the station's
+// fiscal mode (`TG::fiscalMode`); what they only word differently is a `Twin`.
 #pragma once
 
 #include "platform/error.h"
@@ -11,15 +12,15 @@ class TG;
 
 namespace sale {
 
-struct Mode {
-    bool isSat = false;
-    /// "NFC-e" or "CF-e".
-    QString documento;
-    /// What an unissued sale is called when it is cancelled: "Pré NFC-e" or "Venda".
-    QString venda;
+/// A text that the NFC-e and the CF-e word differently.
+struct Twin {
+    QStringView nfce, sat;
+
+    QString operator()(const station::TG& g) const;
 };
 
-const Mode& modeOf(const station::TG& g);
+/// "NFC-e" or "CF-e".
+QString documentOf(const station::TG& g);
 
 /// `RegistraLogVenda`: a rule tells its screen the step that it has reached. See `Footer::RegistraLogVenda`.
 using StepHook = std::function<void(const QString& text)>;

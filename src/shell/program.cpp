@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "data/tdm.h"
+#include "issuing/fiscal_modes.h"
 #include "issuing/nfce/setup.h"
 #include "receipts/printer_setup.h"
 #include "shell/brand.h"
@@ -21,6 +22,7 @@ using station::CodigoTela;
 
 Program::Program(const platform::Clock& clock, const platform::Random& random) : g(prompts, clock, random)
 {
+    issuing::installFiscalModes(g);
     widgets::Application::instance().onUnexpectedError = [this](const QString& message) {
         station::GravaLog(g, u"001 - ERRO:  "_s + message);
     };

@@ -76,8 +76,6 @@ struct EstadoVenda {
 
     /// An unfinished sale was found at start.
     bool VendaRecuperada = false;
-    /// The last closing or cancellation came to its end.
-    bool OperacaoConcluida = false;
     /// See `issuing::IssuingLock`.
     bool EmissaoEmAndamento = false;
     bool NumeroDuplicadoSEFAZ = false;

@@ -9,6 +9,8 @@
 #include "sefaz/component.h"
 #include "station/log.h"
 
+#include <stdexcept>
+
 namespace station {
 namespace {
 
@@ -75,6 +77,20 @@ data::StationValues TG::stationValues() const
     values.checksRequiredValues = config.MostrarMensagemValorRequerido;
     values.contingencyDays = config.DiasPesquisaContingencia;
     return values;
+}
+
+const FiscalMode& TG::fiscalMode() const
+{
+    const FiscalMode* mode = sessao.SAT ? sat_ : nfce_;
+    if (!mode)
+        throw std::logic_error("The fiscal modes were not installed.");
+    return *mode;
+}
+
+void TG::installFiscalModes(const FiscalMode& nfce, const FiscalMode& sat)
+{
+    nfce_ = &nfce;
+    sat_ = &sat;
 }
 
 void TravarTecladoGeral(TG& g)

@@ -33,6 +33,8 @@ class TPdvSATExtratoESCPOS;
 
 namespace station {
 
+class FiscalMode;
+
 class TG {
     struct Components;
     std::unique_ptr<Components> components_;
@@ -76,6 +78,14 @@ public:
 
     /// What the data modules read of the station, as a copy that another thread may keep.
     data::StationValues stationValues() const;
+
+    /// The mode of `sessao.SAT`, of the two that `issuing::installFiscalModes` gave.
+    const FiscalMode& fiscalMode() const;
+    void installFiscalModes(const FiscalMode& nfce, const FiscalMode& sat);
+
+private:
+    const FiscalMode* nfce_ = nullptr;
+    const FiscalMode* sat_ = nullptr;
 };
 
 /// Blocks keys and clicks during a long step, unless nobody or "ADM" is logged in.

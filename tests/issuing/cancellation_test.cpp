@@ -35,7 +35,6 @@ TEST_F(Cancellation, MovesTheSaleAsideAndGivesItsNumberBack)
         EXPECT_EQ(g.DM.read().find(LOG_OPERACAO_REALIZADA.containing(u"AVISO: "_s + series)).value()[LOG_SERIE],
                   series);
         EXPECT_FALSE(sale().exists());
-        EXPECT_TRUE(g.venda.OperacaoConcluida);
     }
     EXPECT_EQ(g.DM.read().find<data::ParcelaVenda>().value()[PAR_SERIE_VENDA], demo::caixa);
     EXPECT_EQ(g.DMXML.moveCash(), cash);

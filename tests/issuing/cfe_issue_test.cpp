@@ -71,7 +71,6 @@ TEST_F(CFeIssue, RenumbersTheSaleWithAllItsRowsAndPrintsTheFileOfItsFormerNumber
         rows.header.set(VEN_VLR_CARTAO, 5_brl).set(VEN_VLR_PROMISSORIA, 15_brl).set(VEN_VLR_DINHEIRO, 10_brl);
     });
     ASSERT_TRUE(closeSale());
-    EXPECT_TRUE(g.venda.OperacaoConcluida);
     EXPECT_EQ(g.venda.NumeroCupom, u"000123"_s);
     EXPECT_EQ(g.venda.NumeroUltimoDocumento, u"000123"_s);
     EXPECT_TRUE(closeSale()) << "a second closing finds it issued";
@@ -145,7 +144,6 @@ TEST_F(CFeIssue, ARefusedSaleStaysOpenAndCanBeSentAgain)
     issuing::editHeader(g, [](auto& row) { row.clear(VEN_VLR_CARTAO).set(VEN_VLR_DINHEIRO, 9_brl); });
     prompts.expectMessage(u"012 - ERRO no CF-e:  SAT: 1408-Rejeição"_s);
     EXPECT_FALSE(closeSale());
-    EXPECT_FALSE(g.venda.OperacaoConcluida);
     EXPECT_FALSE(data::hasPendingSession(data::documentState(header())));
     EXPECT_EQ(takePrinted(), QString());
 

@@ -70,7 +70,6 @@ TEST_F(NFCeIssue, ACashSaleIsAuthorisedRecordedAndPrintedOnce)
 
     ASSERT_TRUE(close());
 
-    EXPECT_TRUE(g.venda.OperacaoConcluida);
     const authority::Document document = authority.liveDocuments().at(0);
     for (const auto& part : {u"<cNF>05032027</cNF>"_s, u"<det nItem=\"3\">"_s, u"<tPag>01</tPag><vPag>50.00</vPag>"_s,
                              u"<vTroco>10.00</vTroco>"_s, u"<vNF>40.00</vNF>"_s, u"Volte Sempre"_s})

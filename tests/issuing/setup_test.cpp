@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
+#include "station/fiscal_mode.h"
 #include "support/support.h"
 #include "till.h"
 
@@ -89,4 +90,21 @@ TEST(ApproximateTaxes, NameEachLevelThatIsDueAndTheNewestTable)
 
     till.prompts.expectPlainMessage(u"Erro ao Calcular Imposto Estadual para ser impresso"_s);
     EXPECT_EQ(issuing::ImpostosAproximados(g, {}, {{}, 1_brl, {}}, u"1"_s), u" FONTE: FEC 2027"_s);
+}
+
+TEST(FiscalModes, TheStationAnswersWithTheModeOfItsSetting)
+{
+    Till till;
+    station::TG& g = till.g;
+    const struct {
+        bool isSat;
+        QString documento, venda;
+        bool voidsNumbers;
+    } cases[] = {{false, u"NFC-e"_s, u"Pré NFC-e"_s, true}, {true, u"CF-e"_s, u"Venda"_s, false}};
+    for (const auto& c : cases) {
+        g.sessao.SAT = c.isSat;
+        const station::FiscalMode& mode = g.fiscalMode();
+        EXPECT_EQ(std::tuple(mode.texts().documento, mode.texts().venda, mode.voidsNumbers()),
+                  std::tuple(c.documento, c.venda, c.voidsNumbers));
+    }
 }

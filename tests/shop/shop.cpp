@@ -1,6 +1,7 @@
 #include "shop/shop.h"
 
 #include "data/sale/rules.h"
+#include "issuing/fiscal_modes.h"
 #include "paper/paper.h"
 #include "servers/firebird_server.h"
 #include "station/access.h"
@@ -44,6 +45,7 @@ Shop::~Shop()
 
 void Shop::start()
 {
+    issuing::installFiscalModes(g);
     if (options_.stage == Stage::Closed)
         return;
     require(station::IniciaEstacao(g), "start");

@@ -83,7 +83,7 @@ void drawNumber(Transaction& transaction, const Venda& header)
 {
     const qint64 number = platform::parseInteger(header[VEN_NUMERO]).value_or(0);
     const bool wasGivenBack = header[VEN_SERIE].startsWith(u'P');
-    if (wasGivenBack || (header[VEN_TIPO] == u"SAT" && number >= offlineNumberBase))
+    if (wasGivenBack || (isSatDocument(header) && number >= offlineNumberBase))
         return;
     if (const qint64 current = transaction.generator(GEN_VEN_CONTADOR, 0); current < number)
         transaction.generator(GEN_VEN_CONTADOR, number - current);

@@ -10,7 +10,7 @@ namespace issuing {
 /// The payment screen's closing, after the discount and the surcharge were apportioned. True when the sale is closed
 /// with its document, whose number is then `g.venda.NumeroCupom`; the caller goes on to `Atualiza_Retaguarda`.
 /// False, after the reason was shown or logged, leaves a sale open: that may be the off-line copy, under its own
-/// number. Sets `g.venda.OperacaoConcluida` to the result. Never throws.
+/// number. Never throws.
 bool GerarXMLVenda_NFCe(station::TG& g, const Fechamento& fechamento = {});
 
 struct Emissao {

@@ -10,7 +10,7 @@ struct MessageParts;
 
 /// The payment screen's closing. True when the sale is closed with its CF-e, whose number is then
 /// `g.venda.NumeroCupom` and `NumeroUltimoDocumento`; the caller goes on to `Atualiza_Retaguarda`. False, after the
-/// reason was shown or logged, leaves it open. Sets `g.venda.OperacaoConcluida` to the result. Never throws.
+/// reason was shown or logged, leaves it open. Never throws.
 bool GerarXMLVenda_SAT(station::TG& g, const Fechamento& fechamento = {});
 
 /// What follows the approximate taxes in a CF-e's additional information.
@@ -20,11 +20,8 @@ QString cfeMessage(const MessageParts& parts);
 /// debit receipts in the coupon's file. Never throws.
 bool GeraCFe(station::TG& g, const QString& mensagem, bool comprovantes = false);
 
-enum class PendingSession {
-    None,    ///< The sale has no CF-e: it may be changed, cancelled or closed.
-    Issued,  ///< It had one, and is now closed and printed. It waits for `Atualiza_Retaguarda`.
-    Unknown, ///< The device does not say: the sale must stay as it is.
-};
+/// `None`: the sale has no CF-e. `Unknown`: the device does not say.
+using PendingSession = station::PendingOutcome;
 
 /// Asks the device what became of the sale in progress, when it `hasPendingSession`, and tells the operator unless
 /// the result is `None`. Call it before a sale is changed, and for one recovered at start. Never throws.

@@ -14,6 +14,7 @@
 #include "sale/items/entry.h"
 #include "sale/mode.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/start.h"
 #include "station/tg.h"
 
@@ -22,6 +23,10 @@ namespace sale {
 using station::refuse;
 
 namespace {
+
+constexpr Twin cancellationFailed{u"002 - ERRO NFC-e:  Ao Cancelar a %1.", u"002 - ERRO NFC-e:  Ao Cancelar %1."};
+constexpr Twin cancelled{u"Pré Venda %1 Cancelada com sucesso na tela de emissão de NFC-e. ",
+                         u"Venda %1 Cancelada com sucesso na tela de emissão do Cupom SAT. "};
 
 /// A higher tip is a surcharge on the whole sale, and not an item.
 constexpr Currency highestTipItem = 10_brl;
@@ -145,15 +150,14 @@ void resumeSale(Checkout& checkout)
 
 void leaveSale(Checkout& checkout)
 {
-    if (!checkout.g.venda.OperacaoConcluida)
-        checkout.g.prompts.ExibeMensagem(u"O Cupom não foi finalizado corretamente."_s);
     LimpaTelaVenda(checkout);
 }
 
 void CancelaVenda(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    const Mode& mode = modeOf(g);
+    const station::FiscalMode& mode = g.fiscalMode();
+    const QString& venda = mode.texts().venda;
     const QString number = g.venda.NumeroCupom;
     requireUnissuedSale(checkout);
     if (checkout.isOpen() && !VerificaTransmissaoAnterior(g))
@@ -161,16 +165,14 @@ void CancelaVenda(Checkout& checkout)
     if (!g.venda.ImportandoComanda) {
         if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
             throw Abort();
-        if (!g.prompts.confirm(u"A %1 %2 será Cancelada. Confirma ?"_s.arg(mode.venda, number), u"Confirmação"_s))
+        if (!g.prompts.confirm(u"A %1 %2 será Cancelada. Confirma ?"_s.arg(venda, number), u"Confirmação"_s))
             return;
     }
-    if (!(mode.isSat ? issuing::CancelaCupom(g) : issuing::CancelaPreNFCe(g))) {
-        checkout.step(u"002 - ERRO NFC-e:  Ao Cancelar %1%2."_s.arg(mode.isSat ? QString() : u"a "_s, mode.venda));
-        refuse(g.prompts, u"Erro ao tentar cancelar a %1."_s.arg(mode.venda));
+    if (!mode.cancel(g)) {
+        checkout.step(cancellationFailed(g).arg(venda));
+        refuse(g.prompts, u"Erro ao tentar cancelar a %1."_s.arg(venda));
     }
-    checkout.step((mode.isSat ? u"Venda %1 Cancelada com sucesso na tela de emissão do Cupom SAT. "_s
-                              : u"Pré Venda %1 Cancelada com sucesso na tela de emissão de NFC-e. "_s)
-                      .arg(number));
+    checkout.step(cancelled(g).arg(number));
     g.venda.VendaRecuperada = false;
     LimpaTelaVenda(checkout);
 }

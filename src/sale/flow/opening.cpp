@@ -30,7 +30,7 @@ namespace {
 
 QString opening(const Checkout& checkout, const QString& step)
 {
-    return u"Abrindo "_s + modeOf(checkout.g).documento + u'.' + step;
+    return u"Abrindo "_s + documentOf(checkout.g) + u'.' + step;
 }
 
 [[noreturn]] void stop(const Checkout& checkout, const QString& step)
@@ -205,7 +205,7 @@ void takeOver(Checkout& checkout)
 
     const QString advice = u"O Cupom deverá ser Cancelado ou Finalizado agora."_s;
     const QString unfinished = number + u" não foi encerrado corretamente. "_s;
-    checkout.step(u"001 - ERRO:   O "_s + modeOf(g).documento + u": "_s + unfinished + advice + u" Abrindo Cupom.."_s);
+    checkout.step(u"001 - ERRO:   O "_s + documentOf(g) + u": "_s + unfinished + advice + u" Abrindo Cupom.."_s);
     g.prompts.ExibeMensagem(u"O Cupom número: "_s + unfinished, advice);
     LocalizaCliente(g, header[VEN_CODIGO_CLIENTE]);
 
@@ -254,7 +254,7 @@ void startSale(Checkout& checkout)
         refuse(g.prompts, u"CNPJ do Estabelecimento deve ser informado. Execute o ConfiguraCaixa"_s);
     if (g.sessao.SAT && isBlank(g.emitente.IE))
         refuse(g.prompts, u"Inscrição Estadual do Estabelecimento deve ser informada. Execute o ConfiguraCaixa"_s);
-    requireEnterReleased(g, u"Tecle F5 para Iniciar o %1."_s.arg(modeOf(g).documento));
+    requireEnterReleased(g, u"Tecle F5 para Iniciar o %1."_s.arg(documentOf(g)));
     AbreVenda(checkout);
 
     if ((!g.sessao.SAT && g.config.UsarFortes) || g.PosPrinter.Ativo())

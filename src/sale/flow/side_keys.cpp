@@ -87,7 +87,7 @@ void printPreCoupon(Checkout& checkout)
     if (!g.sessao.SAT && g.config.UsarFortes)
         refuse(g.prompts, u"Opção disponível apenas para EscPos"_s);
     if (!g.DMXML.vendaAtual.exists())
-        refuse(g.prompts, u"Não existe Itens para imprimir o Pré "_s + modeOf(g).documento);
+        refuse(g.prompts, u"Não existe Itens para imprimir o Pré "_s + documentOf(g));
     receipts::ImprimePreCupom(g, u"PRE CUPOM: "_s + g.DMXML.vendaAtual.header()[VEN_NUMERO]);
 }
 

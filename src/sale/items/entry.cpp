@@ -60,7 +60,7 @@ void checkAdmission(station::TG& g, Item& item)
         refuse(g.prompts,
                u"Produto/Serviço não configurado para Venda de Ingresso. Verifique as Configurações=>Impressora=>"
                "Imprimir Etiqueta Ingresso na Impressora Zebra. Imprimir Etiqueta Ingresso na Impressora de %1 ou "
-               "Permite Vender Produto/Serviço/Ingresso na mesma Venda.."_s.arg(modeOf(g).documento));
+               "Permite Vender Produto/Serviço/Ingresso na mesma Venda.."_s.arg(documentOf(g)));
     }
     Currency people = item.Quantidade;
     if (item.Produto[ITR_QTD_TICKET] > 1_brl) {

@@ -14,6 +14,7 @@
 #include "sale/payment/instalments.h"
 #include "sale/payment/tender.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -103,7 +104,6 @@ void Closing::run()
         if (isSat_)
             view_.RegistraLogVenda(u"Verifica Pouco Papel.."_s);
         station::TravarTecladoGeral(g_);
-        g_.venda.OperacaoConcluida = false;
         view_.showTender();
         if (tender_.isFrozen() || (check() && collect())) {
             issue();
@@ -352,11 +352,7 @@ void Closing::issue()
     station::TravarTecladoGeral(g_);
     // A resumed closing has collected nothing. The header names the ticket, unless it names a card.
     const bool namesCard = !header_[VEN_CODIGO_ADM_CARTAO].isEmpty();
-    const issuing::Fechamento details{.tipoVale = namesCard ? card_.otherName : header_[VEN_TIPO_CARTAO]};
-    if (isSat_)
-        issuing::GerarXMLVenda_SAT(g_, details);
-    else
-        issuing::GerarXMLVenda_NFCe(g_, details);
+    g_.fiscalMode().issue(g_, {.tipoVale = namesCard ? card_.otherName : header_[VEN_TIPO_CARTAO]});
     // Issued or not, the sale may now have another number.
     tender_.reload();
     if (!tender_.isIssued())
@@ -375,7 +371,6 @@ void Closing::complete()
     announce(u"Aguarde... Atualizando a Retaguarda."_s, u"Atualiza Retaguarda...."_s);
     const data::Delivery delivery = g_.DMXML.Atualiza_Retaguarda();
     tender_.isOver = true;
-    g_.venda.OperacaoConcluida = true;
     g_.venda.Troco = header_[VEN_VLR_TROCO];
     if (!isSat_)
         g_.venda.VendaRecuperada = false;
@@ -438,7 +433,7 @@ void cancelFromPayment(Tender& tender)
         return;
 
     tender.view.RegistraLogVenda(wording::cancelling(g));
-    tender.isOver = tender.rules().isSat ? issuing::CancelaCupom(g) : issuing::CancelaPreNFCe(g);
+    tender.isOver = g.fiscalMode().cancel(g);
     if (tender.isOver)
         return;
     tender.reload();

@@ -21,7 +21,6 @@ PaymentEnd takePayment(station::TG& g, QWidget* parent)
     }
     if (g.DMXML.vendaAtual.isOpen())
         return PaymentEnd::CameBack;
-    g.venda.OperacaoConcluida = true;
     return PaymentEnd::Ended;
 }
 

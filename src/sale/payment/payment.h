@@ -12,7 +12,7 @@ namespace sale {
 enum class PaymentEnd {
     /// The sale is still open.
     CameBack,
-    /// The sale was closed, or cancelled, and `g.venda.OperacaoConcluida` is set.
+    /// The sale was closed, or cancelled.
     Ended,
 };
 

@@ -5,11 +5,7 @@
 
 namespace sale::wording {
 
-struct Twin {
-    QStringView nfce, sat;
-
-    QString operator()(const station::TG& g) const { return (modeOf(g).isSat ? sat : nfce).toString(); }
-};
+using sale::Twin;
 
 // Steps.
 inline constexpr Twin closingStarts{u"Iniciou fechamento da NFC-e.", u"Iniciou Fechamento do Cupom Fiscal.."};

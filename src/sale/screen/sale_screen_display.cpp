@@ -44,7 +44,7 @@ void Tfrm_Venda::refresh()
     const auto count = std::ranges::count_if(sale.items, [](const auto& item) { return item[ITV_CANCELADO] == u"N"; });
 
     setWindowTitle(windowTitleOf(g_.fiscal));
-    ui_->lbl_Cupom->setText(isOpen ? modeOf(g_).documento + u" Nº "_s + g_.venda.NumeroCupom : u"CAIXA LIVRE"_s);
+    ui_->lbl_Cupom->setText(isOpen ? documentOf(g_) + u" Nº "_s + g_.venda.NumeroCupom : u"CAIXA LIVRE"_s);
     ui_->lbl_QtdItens->setText(!isOpen ? QString() : count == 1 ? u"1 ITEM"_s : u"%1 ITENS"_s.arg(count));
     ui_->lbl_Total->setText(showsChange ? u"TROCO R$"_s : u"TOTAL R$"_s);
     ui_->dbedt_Soma_Vlr_Itens->setText(formatDecimal(isOpen ? sale.header[VEN_VLR_ITENS] : change_));

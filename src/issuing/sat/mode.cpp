@@ -1,0 +1,32 @@
+// The CF-e as a fiscal mode: issued by the SAT device, once, whose session is asked about while its outcome is unknown.
+#include "issuing/cancellation.h"
+#include "issuing/fiscal_modes.h"
+#include "issuing/sat/issue.h"
+
+namespace issuing {
+namespace {
+
+class SatMode final : public station::FiscalMode {
+public:
+    const station::DocumentTexts& texts() const override { return texts_; }
+    bool issue(station::TG& g, const station::Fechamento& fechamento) const override
+    {
+        return GerarXMLVenda_SAT(g, fechamento);
+    }
+    station::PendingOutcome settle(station::TG& g) const override { return ConsultaSessaoPendente(g); }
+    bool cancel(station::TG& g, bool showMessages) const override { return CancelaCupom(g, showMessages); }
+    bool voidsNumbers() const override { return false; }
+
+private:
+    const station::DocumentTexts texts_{.documento = u"CF-e"_s, .venda = u"Venda"_s};
+};
+
+} // namespace
+
+const station::FiscalMode& satMode()
+{
+    static const SatMode mode;
+    return mode;
+}
+
+} // namespace issuing
