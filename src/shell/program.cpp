@@ -2,6 +2,7 @@
 
 #include "data/tdm.h"
 #include "issuing/nfce/setup.h"
+#include "printing/danfe/a4_danfe.h"
 #include "receipts/printer_setup.h"
 #include "shell/brand.h"
 #include "shell/companions.h"
@@ -21,6 +22,7 @@ using station::CodigoTela;
 
 Program::Program(const platform::Clock& clock, const platform::Random& random) : g(prompts, clock, random)
 {
+    g.DANFCeA4.pagePrompts = &pagePrompts;
     widgets::Application::instance().onUnexpectedError = [this](const QString& message) {
         station::GravaLog(g, u"001 - ERRO:  "_s + message);
     };
