@@ -39,24 +39,43 @@ function(zoz_folder_sources target pch)
 endfunction()
 
 # zoz_library(name [WINDOWS | TESTS] [PUBLIC libraries...] [PRIVATE libraries...])
-# The current folder as a static library, included as "name/header.h". WINDOWS is for a folder that uses
-# Qt Widgets and TESTS for one that uses GoogleTest.
+# The current folder as a static library, included as "name/header.h". WINDOWS is for a folder that shows windows
+# and TESTS for one that uses GoogleTest; a library with neither links no Qt Widgets.
 function(zoz_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOWS;TESTS" "" "PUBLIC;PRIVATE")
     add_library(${name} STATIC)
     if(arg_TESTS)
         zoz_folder_sources(${name} tests)
         target_link_libraries(${name} PUBLIC Qt6::Widgets GTest::gmock)
+        set_property(GLOBAL APPEND PROPERTY ZOZ_WINDOWED ${name})
     elseif(arg_WINDOWS)
         zoz_folder_sources(${name} windows)
         target_link_libraries(${name} PUBLIC Qt6::Widgets)
+        set_property(GLOBAL APPEND PROPERTY ZOZ_WINDOWED ${name})
     else()
         zoz_folder_sources(${name} core)
+        set_property(GLOBAL APPEND PROPERTY ZOZ_WINDOWLESS ${name})
     endif()
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR PARENT_PATH includeRoot)
     target_include_directories(${name} PUBLIC ${includeRoot})
     target_link_libraries(${name} PUBLIC Qt6::Core ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
 endfunction()
+
+# A library without WINDOWS or TESTS links neither Qt Widgets nor a library that has either. Qt6::PrintSupport brings
+# them along for its dialogs, so scripts/check-floors also refuses their headers in the folders that may not show one.
+function(zoz_check_windowless)
+    get_property(windowless GLOBAL PROPERTY ZOZ_WINDOWLESS)
+    get_property(windowed GLOBAL PROPERTY ZOZ_WINDOWED)
+    foreach(library IN LISTS windowless)
+        get_target_property(linked ${library} LINK_LIBRARIES)
+        foreach(other IN LISTS linked)
+            if(other MATCHES "^Qt6?::Widgets$" OR other IN_LIST windowed)
+                message(SEND_ERROR "${library} has no windows, so it may not link ${other}.")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+cmake_language(DEFER CALL zoz_check_windowless)
 
 # zoz_program(name libraries...): the current folder's main.cpp. Programs under src/ are installed.
 function(zoz_program name)

@@ -6,6 +6,8 @@
 
 namespace printing {
 
+class PagePrompts;
+
 enum TDetFormato { tdetInteger, tdetMascara };
 
 struct TCasasDecimais {
@@ -23,6 +25,8 @@ public:
     QString Impressora; ///< Of page layouts; empty for the default printer.
     bool MostraPreview = true;
     bool MostraStatus = true;
+    /// Where a page layout shows its preview and its progress; the program sets them. Without them, neither shows.
+    PagePrompts* pagePrompts = nullptr;
     bool UsaSeparadorPathPDF = false; ///< Each PDF goes in the subfolder of its document.
     QString Logo;                     ///< A picture file's name, or the picture's bytes as Latin-1 or Base64.
     QString Sistema = u"ZOZ"_s;       ///< Footer texts.

@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "issuing/fiscal_modes.h"
 #include "issuing/nfce/setup.h"
+#include "printing/danfe/a4_danfe.h"
 #include "receipts/printer_setup.h"
 #include "shell/brand.h"
 #include "shell/companions.h"
@@ -23,6 +24,7 @@ using station::CodigoTela;
 Program::Program(const platform::Clock& clock, const platform::Random& random) : g(prompts, clock, random)
 {
     issuing::installFiscalModes(g);
+    g.DANFCeA4.pagePrompts = &pagePrompts;
     widgets::Application::instance().onUnexpectedError = [this](const QString& message) {
         station::GravaLog(g, u"001 - ERRO:  "_s + message);
     };

@@ -1,6 +1,7 @@
 // ZOZ from start to exit, in both of its modes: the main menu behind a login, or one screen for another program.
 #pragma once
 
+#include "dialogs/window_page_prompts.h"
 #include "dialogs/window_prompts.h"
 #include "shell/contingency.h"
 #include "station/tg.h"
@@ -20,6 +21,7 @@ public:
     int run(const QStringList& arguments = {});
 
     dialogs::WindowPrompts prompts{g};
+    dialogs::WindowPagePrompts pagePrompts;
     station::TG g;
     Contingency contingency{g};
 

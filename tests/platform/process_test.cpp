@@ -37,21 +37,34 @@ TEST(Process, TheInstanceLockIsFreedByACrash)
     EXPECT_FALSE(InstanceLock(u"caixa"_s).isHeld());
 }
 
-TEST(Floors, OnlyIncludesFromLowerFloorsPass)
+TEST(Floors, OnlyIncludesFromLowerFloorsPassAndNoWindowBelowTheDialogs)
 {
     const struct {
-        QString folder, included;
+        QString file, text;
         bool allowed;
-    } cases[] = {{u"sefaz"_s, u"nfe"_s, true},
-                 {u"platform"_s, u"widgets"_s, false},
-                 {u"data"_s, u"nfe"_s, false},
-                 {u"maintenance"_s, u"data"_s, false},
-                 {u"unlisted"_s, u"platform"_s, false}};
+    } cases[] = {
+        {u"sefaz/sub/a.cpp"_s, u"#include \"nfe/b.h\""_s, true},
+        {u"platform/sub/a.cpp"_s, u"#include \"widgets/b.h\""_s, false},
+        {u"data/sub/a.cpp"_s, u"#include \"nfe/b.h\""_s, false},
+        {u"maintenance/sub/a.cpp"_s, u"#include \"data/b.h\""_s, false},
+        {u"unlisted/sub/a.cpp"_s, u"#include \"platform/b.h\""_s, false},
+        {u"printing/a.cpp"_s, u"#include \"widgets/b.h\""_s, false},
+        {u"issuing/a.h"_s, u"#include <QMessageBox>"_s, false},
+        {u"station/a.cpp"_s, u"#include <QtWidgets/qwidget.h>"_s, false},
+        {u"printing/a.cpp"_s, u"#include <QPrintPreviewWidget>"_s, false},
+        {u"printing/a.cpp"_s, u"#include <QPrinter>"_s, true},
+        {u"printing/a.cpp"_s, u"#include <QImage>"_s, true},
+        {u"widgets/a.cpp"_s, u"#include <QDialog>"_s, true},
+        {u"dialogs/a.cpp"_s, u"#include <QPrintDialog>"_s, true},
+        {u"receipts/CMakeLists.txt"_s, u"zoz_library(receipts WINDOWS PUBLIC data)"_s, false},
+        {u"receipts/CMakeLists.txt"_s, u"zoz_library(receipts PUBLIC data)"_s, true},
+        {u"sat/a.ui"_s, u"<ui/>"_s, false},
+    };
     for (const auto& c : cases) {
         const support::TemporaryRoot source;
-        writeFile(source.path(c.folder + u"/sub/a.cpp"_s), u"#include \"%1/b.h\"\n"_s.arg(c.included).toUtf8());
+        writeFile(source.path(c.file), (c.text + u'\n').toUtf8());
         const auto result = runProcess(support::sourcePath(u"scripts/check-floors"_s), {source.path()});
-        EXPECT_EQ(result.exitCode == 0, c.allowed) << c.folder << " includes " << c.included;
+        EXPECT_EQ(result.exitCode == 0, c.allowed) << c.file << ": " << c.text << "\n" << result.errors.toStdString();
     }
 }
 

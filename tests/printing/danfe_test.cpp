@@ -4,12 +4,9 @@
 #include "printing/danfe/a4_danfe.h"
 #include "printing/danfe/a4_layout.h"
 #include "printing/danfe/escpos_danfe.h"
+#include "printing/page/page_prompts.h"
 #include "sefaz/component.h"
-#include "support/operator.h"
 #include "support/support.h"
-#include "widgets/application.h"
-
-#include <QPrintDialog>
 
 namespace printing {
 namespace {
@@ -332,7 +329,33 @@ TEST_F(A4Danfe, AFailureThrowsAndLeavesNoEarlierFileToAttach)
     EXPECT_EQ(danfe.ArquivoPDF(), u"");
 }
 
-TEST_F(A4Danfe, PrintsOnTheNamedPrinterOrShowsAPreviewThatTakesKeys)
+/// The program's windows, as the page asks for them.
+class RecordedPrompts : public PagePrompts {
+public:
+    struct Bar : Progress {
+        explicit Bar(int& advanced) : advanced_(advanced) {}
+        void advance() override { ++advanced_; }
+        int& advanced_;
+    };
+
+    bool previewAndConfirm(QPrinter&, const std::function<void()>&, double zoom) override
+    {
+        zooms.push_back(zoom);
+        return confirms;
+    }
+    std::unique_ptr<Progress> progress(const QString& text, int steps) override
+    {
+        progressTexts << u"%1 (%2)"_s.arg(text).arg(steps);
+        return std::make_unique<Bar>(advanced);
+    }
+
+    bool confirms = false;
+    std::vector<double> zooms;
+    QStringList progressTexts;
+    int advanced = 0;
+};
+
+TEST_F(A4Danfe, PrintsOnTheNamedPrinterOrAfterAConfirmedPreview)
 {
     danfe.MostraPreview = false;
     danfe.Impressora = u"Inexistente"_s;
@@ -342,25 +365,30 @@ TEST_F(A4Danfe, PrintsOnTheNamedPrinterOrShowsAPreviewThatTakesKeys)
     danfe.ImprimirDANFE(nullptr);
     EXPECT_EQ(pages::texts(danfe.Impressora).filter(u"VALOR TOTAL : R$ 25,00"_s).size(), 2);
 
-    danfe.MostraPreview = true;
     QFile::remove(danfe.Impressora);
-    widgets::Application& application = widgets::Application::instance();
-    support::Operator user;
-    user.start([&] {
-        application.setInputLocked(true);
-        danfe.ImprimirDANFE(nullptr);
-        EXPECT_TRUE(application.isInputLocked());
-        application.setInputLocked(false);
-    });
-    user.expectWindow(u"Visualizar impressão"_s);
-    user.snapshot(u"a4_preview"_s, {1024, 768});
-    EXPECT_EQ(user.text(u"lbl_Pagina"_s), u"Página 1 de 1");
-    user.press(Qt::Key_F12);
-    auto& dialog = user.expectWindow<QPrintDialog>();
-    user.snapshot(u"a4_print_dialog"_s);
-    user.start([&] { dialog.accept(); });
-    EXPECT_TRUE(user.isFinished());
-    EXPECT_THAT(pages::texts(danfe.Impressora).value(0), Has(u"VALOR TOTAL"_s));
+    RecordedPrompts windows;
+    danfe.pagePrompts = &windows;
+    danfe.MostraPreview = danfe.AlterarEscalaPadrao = true;
+    danfe.NovaEscala = 144;
+    danfe.ImprimirDANFE(nullptr);
+    EXPECT_FALSE(QFile::exists(danfe.Impressora)) << "declined";
+    windows.confirms = true;
+    danfe.ImprimirDANFE(nullptr);
+    EXPECT_EQ(windows.zooms, (std::vector{1.5, 1.5}));
+    EXPECT_EQ(pages::texts(danfe.Impressora).filter(u"VALOR TOTAL : R$ 25,00"_s).size(), 2);
+}
+
+TEST_F(A4Danfe, ThePdfShowsItsProgressWhenTheStationSaysSo)
+{
+    RecordedPrompts windows;
+    danfe.pagePrompts = &windows;
+    const int bands = int(a4Bands(danfe, document).size());
+    danfe.ImprimirDANFEPDF(nullptr);
+    EXPECT_EQ(windows.progressTexts, QStringList{u"Gerando o PDF... (%1)"_s.arg(bands + 1)});
+    EXPECT_EQ(windows.advanced, bands);
+    danfe.MostraStatus = false;
+    EXPECT_THAT(text(), Has(u"VALOR TOTAL"_s));
+    EXPECT_EQ(windows.progressTexts.size(), 1);
 }
 
 } // namespace

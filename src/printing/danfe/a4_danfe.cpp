@@ -23,7 +23,8 @@ BandReport TPdvNFeDANFCeFortesA4::report(const nfe::TNFe* document) const
 
 void TPdvNFeDANFCeFortesA4::ImprimirDANFE(const nfe::TNFe* document)
 {
-    print(report(document), {Impressora, NumCopias(), MostraPreview, AlterarEscalaPadrao ? NovaEscala / 96.0 : 0});
+    print(report(document),
+          {Impressora, NumCopias(), MostraPreview, AlterarEscalaPadrao ? NovaEscala / 96.0 : 0, pagePrompts});
 }
 
 QString TPdvNFeDANFCeFortesA4::ImprimirDANFEPDF(const nfe::TNFe* document)
@@ -31,13 +32,13 @@ QString TPdvNFeDANFCeFortesA4::ImprimirDANFEPDF(const nfe::TNFe* document)
     pdfFile_.clear();
     const BandReport page = report(document);
     const QString file = PathPDF() + page.title.left(page.title.lastIndexOf(u'.')) + u".pdf"_s;
-    platform::writeFile(file, toPdf(page, MostraStatus));
+    platform::writeFile(file, toPdf(page, MostraStatus ? pagePrompts : nullptr));
     return pdfFile_ = file;
 }
 
 void TPdvNFeDANFCeFortesA4::ImprimirDANFEPDF(QIODevice& stream, const nfe::TNFe* document)
 {
-    const QByteArray pdf = toPdf(report(document), MostraStatus);
+    const QByteArray pdf = toPdf(report(document), MostraStatus ? pagePrompts : nullptr);
     if (stream.write(pdf) != pdf.size())
         throw PageError(u"Não foi possível gravar o PDF: "_s + stream.errorString());
 }

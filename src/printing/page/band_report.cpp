@@ -1,13 +1,12 @@
 #include "printing/page/band_report.h"
 
-#include "printing/page/preview_window.h"
+#include "printing/page/page_prompts.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
 
 namespace printing {
 namespace {
@@ -144,7 +143,7 @@ private:
     const Band* columnHeader_ = nullptr;
 };
 
-void render(const BandReport& report, QPagedPaintDevice& device, int copies, QProgressDialog* progress = nullptr)
+void render(const BandReport& report, QPagedPaintDevice& device, int copies, PagePrompts::Progress* progress = nullptr)
 {
     if (report.page.paintRect().isEmpty())
         throw PageError(u"As margens não deixam espaço na página."_s);
@@ -155,7 +154,7 @@ void render(const BandReport& report, QPagedPaintDevice& device, int copies, QPr
         for (const Band& band : report.bands) {
             pages.add(band);
             if (progress)
-                progress->setValue(progress->value() + 1);
+                progress->advance();
         }
     }
     pages.finish();
@@ -178,20 +177,18 @@ void selectPrinter(QPrinter& printer, const PrintOptions& options)
 
 } // namespace
 
-QByteArray toPdf(const BandReport& report, bool showProgress)
+QByteArray toPdf(const BandReport& report, PagePrompts* prompts)
 {
-    std::optional<QProgressDialog> progress;
-    if (showProgress) {
-        progress.emplace(u"Gerando o PDF..."_s, QString(), 0, int(report.bands.size()) + 1);
-        progress->setMinimumDuration(2000);
-    }
+    std::unique_ptr<PagePrompts::Progress> progress;
+    if (prompts)
+        progress = prompts->progress(u"Gerando o PDF..."_s, int(report.bands.size()) + 1);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setTitle(report.title);
     writer.setCreator(u"ZOZ"_s);
     writer.setPageLayout(report.page);
-    render(report, writer, 1, progress ? &*progress : nullptr);
+    render(report, writer, 1, progress.get());
     return buffer.data();
 }
 
@@ -207,7 +204,8 @@ void print(const BandReport& report, const PrintOptions& options)
     printer.setPageOrientation(report.page.orientation());
     printer.setPageMargins(report.page.margins(), report.page.units());
     const auto paintOnce = [&] { render(report, printer, 1); };
-    if (!options.preview || previewAndConfirm(printer, paintOnce, options.previewZoom))
+    if (!options.preview || !options.prompts ||
+        options.prompts->previewAndConfirm(printer, paintOnce, options.previewZoom))
         render(report, printer, printer.supportsMultipleCopies() ? 1 : printer.copyCount());
 }
 

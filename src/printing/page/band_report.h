@@ -10,6 +10,8 @@
 
 namespace printing {
 
+class PagePrompts;
+
 class PageError : public platform::Error {
     using Error::Error;
 };
@@ -63,11 +65,12 @@ struct PrintOptions {
     QString printer; ///< Empty for the default one; the native path of a PDF file prints into that file.
     int copies = 1;
     bool preview = false;
-    double previewZoom = 0; ///< Zero fits the page in the window.
+    double previewZoom = 0;         ///< Zero fits the page in the window.
+    PagePrompts* prompts = nullptr; ///< Without them the page prints unseen.
 };
 
-/// These throw `PageError`. The progress shows only when the export turns out long.
-QByteArray toPdf(const BandReport& report, bool showProgress = false);
+/// These throw `PageError`. With `prompts`, a progress shows when the export turns out long.
+QByteArray toPdf(const BandReport& report, PagePrompts* prompts = nullptr);
 void print(const BandReport& report, const PrintOptions& options);
 
 } // namespace printing

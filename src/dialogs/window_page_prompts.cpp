@@ -1,4 +1,4 @@
-#include "printing/page/preview_window.h"
+#include "dialogs/window_page_prompts.h"
 
 #include "ui_preview_window.h"
 #include "widgets/application.h"
@@ -8,9 +8,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScopeGuard>
 
-namespace printing {
+namespace dialogs {
 namespace {
 
 class PreviewWindow : public widgets::Form {
@@ -49,9 +50,28 @@ private:
     QPrintPreviewWidget view_;
 };
 
+class ProgressWindow : public printing::PagePrompts::Progress {
+public:
+    ProgressWindow(const QString& text, int steps) : window_(text, QString(), 0, steps)
+    {
+        window_.setMinimumDuration(2000);
+    }
+
+    /// Shown in the middle of a long step, it paints only if asked to.
+    void advance() override
+    {
+        window_.setValue(window_.value() + 1);
+        if (window_.isVisible())
+            widgets::repaintNow();
+    }
+
+private:
+    QProgressDialog window_;
+};
+
 } // namespace
 
-bool previewAndConfirm(QPrinter& printer, const std::function<void()>& paintPages, double zoom)
+bool WindowPagePrompts::previewAndConfirm(QPrinter& printer, const std::function<void()>& paintPages, double zoom)
 {
     widgets::Application& application = widgets::Application::instance();
     const auto relock = qScopeGuard([&, locked = application.isInputLocked()] { application.setInputLocked(locked); });
@@ -59,4 +79,9 @@ bool previewAndConfirm(QPrinter& printer, const std::function<void()>& paintPage
     return PreviewWindow(printer, paintPages, zoom).exec() == QDialog::Accepted;
 }
 
-} // namespace printing
+std::unique_ptr<printing::PagePrompts::Progress> WindowPagePrompts::progress(const QString& text, int steps)
+{
+    return std::make_unique<ProgressWindow>(text, steps);
+}
+
+} // namespace dialogs
