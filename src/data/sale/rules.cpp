@@ -269,17 +269,6 @@ void RunningTotals::computeHeader(RegistroVenda& sale)
         .set(VEN_W22_VCFELEI12741, totals.federal + totals.state + totals.municipal);
 }
 
-void copySelectedCard(Venda& header, const CartaoSelecionado& card)
-{
-    header.set(VEN_OPERACAO_CARTAO, card.kind)
-        .set(VEN_TIPO_CARTAO, platform::orIfBlank(card.cardName, card.otherName))
-        .set(VEN_CODIGO_OP_CARTAO, card.operatorCode)
-        .set(VEN_CODIGO_ADM_CARTAO, card.administratorCode)
-        .set(VEN_WA05_CADMC, card.satCode)
-        .set(VEN_NR_AUTORIZACAO_CARTAO, card.cardAuthorization)
-        .set(VEN_NR_AUTORIZACAO_TICKET, card.otherAuthorization);
-}
-
 ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity)
 {
     ItemVenda item;
@@ -379,23 +368,6 @@ void Calcula_ICMS_Efetivo(ItemVenda& item, const Venda& header)
     item.set(ITV_ICMS_VBCEFET, base).set(ITV_ICMS_VICMSEFET, base.percent(rate, 2));
     if (!isAsked)
         item.set(ITV_ICMS_PICMSEFET, {}).set(ITV_ICMS_PREDBCEFET, {});
-}
-
-std::optional<QString> instalmentRefusal(const ParcelaVenda& instalment, DateTime today, bool needsBank)
-{
-    if (instalment[PAR_DT_PARCELA].isZero())
-        return u"A Data de Vecimento da Parcela deve ser informada."_s;
-    if (instalment[PAR_DT_PARCELA] < today)
-        return u"A Data de Vecimento da Parcela deve ser maior ou igual a: "_s + today.dateText();
-    if (!instalment[PAR_VLR_PARCELA].isPositive())
-        return u"O Valor da Parcela deve ser informado."_s;
-    if (instalment[PAR_NUMERO_CH] == 0)
-        return u"O número do Documento deve ser informado."_s;
-    if (needsBank && instalment[PAR_BANCO].trimmed().size() != 3)
-        return u"O Número do Banco deve ser informado e conter 3 dígitos."_s;
-    if (needsBank && instalment[PAR_AGENCIA].trimmed().size() != 4)
-        return u"O Número da Agência deve ser informado e conter 4 dígitos."_s;
-    return std::nullopt;
 }
 
 bool Verifica_Desconto_Itens(const RegistroVenda& sale)

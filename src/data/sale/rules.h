@@ -46,26 +46,6 @@ private:
     Sums sums_;
 };
 
-/// The card or ticket operator chosen for a sale.
-struct CartaoSelecionado {
-    /// ADC_CODIGO_ZEL; empty when nothing is chosen.
-    QString operatorCode;
-    /// ADC_TIPO.
-    QString kind;
-    /// ADC_NOME_ZEL of a card operator, and of a ticket or other operator.
-    QString cardName;
-    QString otherName;
-    QString cardAuthorization;
-    QString otherAuthorization;
-    int instalments = 1;
-    /// ADC_CODIGO and ADC_CODIGO_SAT of a card operator.
-    QString administratorCode;
-    QString satCode;
-};
-
-/// Writes the choice into the header's card and ticket columns; an empty choice empties them.
-void copySelectedCard(Venda& header, const CartaoSelecionado& card);
-
 /// An item of `product` at its catalogue price, with its description, unit and fiscal columns. On an NFC-e the rates
 /// that the product keeps as fractions become percentages.
 ItemVenda newItem(const Venda& header, const Produto& product, Currency quantity);
@@ -87,9 +67,6 @@ void CalculaImpostosItem(ItemVenda& item, const Venda& header);
 void Calcula_PIS_COFINS(ItemVenda& item, const Venda& header);
 /// NFC-e only.
 void Calcula_ICMS_Efetivo(ItemVenda& item, const Venda& header);
-
-/// Why the instalment cannot be saved; nothing when it can. `needsBank`: a cheque, with "Informa Dados Ch-Pre".
-std::optional<QString> instalmentRefusal(const ParcelaVenda& instalment, DateTime today, bool needsBank);
 
 /// Whether the sale's live items carry a discount of their own.
 bool Verifica_Desconto_Itens(const RegistroVenda& sale);

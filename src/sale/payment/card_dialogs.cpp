@@ -62,7 +62,7 @@ Tfrm_TipoDocumento::Tfrm_TipoDocumento(station::TG& g, OperatorKind kind, CardOp
 
 Tfrm_TipoDocumento::~Tfrm_TipoDocumento() = default;
 
-std::optional<data::CartaoSelecionado> Tfrm_TipoDocumento::SelecionaTipoDocumento()
+std::optional<CartaoSelecionado> Tfrm_TipoDocumento::SelecionaTipoDocumento()
 {
     exec();
     return choice_;
@@ -117,7 +117,7 @@ Tfrm_MultiplosCartoes::Tfrm_MultiplosCartoes(station::TG& g, CardOperators opera
 
 Tfrm_MultiplosCartoes::~Tfrm_MultiplosCartoes() = default;
 
-std::optional<data::CartaoSelecionado> Tfrm_MultiplosCartoes::ExibeMultiplosCartoes()
+std::optional<CartaoSelecionado> Tfrm_MultiplosCartoes::ExibeMultiplosCartoes()
 {
     return exec() == Accepted ? std::optional(choice_) : std::nullopt;
 }

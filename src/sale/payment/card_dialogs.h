@@ -20,7 +20,7 @@ public:
     ~Tfrm_TipoDocumento() override;
 
     /// Modal. Nothing when it is cancelled.
-    std::optional<data::CartaoSelecionado> SelecionaTipoDocumento();
+    std::optional<CartaoSelecionado> SelecionaTipoDocumento();
 
 private:
     void confirm();
@@ -29,7 +29,7 @@ private:
     station::TelaAberta screen_;
     const CardOperators operators_;
     std::unique_ptr<Ui::OperatorDialog> ui_;
-    std::optional<data::CartaoSelecionado> choice_;
+    std::optional<CartaoSelecionado> choice_;
 };
 
 /// Splits the POS card value of the sale in progress over cards of different types.
@@ -40,7 +40,7 @@ public:
 
     /// Modal. Confirmed, it has saved the sale's card rows, and the choice holds only the last card's instalments.
     /// Cancelled, it has deleted them, and gives nothing.
-    std::optional<data::CartaoSelecionado> ExibeMultiplosCartoes();
+    std::optional<CartaoSelecionado> ExibeMultiplosCartoes();
 
 private:
     void bindKeys();
@@ -66,7 +66,7 @@ private:
     std::vector<data::MultiploCartao> cards_;
     /// The operator has agreed to add the card that the fields hold.
     bool isInserting_ = false;
-    data::CartaoSelecionado choice_;
+    CartaoSelecionado choice_;
 };
 
 } // namespace sale

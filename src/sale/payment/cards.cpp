@@ -23,12 +23,12 @@ CardOperators listOperators(station::TG& g, OperatorKind kind)
     return operators;
 }
 
-data::CartaoSelecionado selectOperator(const data::AdmCartao& chosen, const QString& authorization, int instalments)
+CartaoSelecionado selectOperator(const data::AdmCartao& chosen, const QString& authorization, int instalments)
 {
     const auto number = platform::parseInteger(authorization);
     const QString stored = number ? platform::IntToStrZero(*number, 10) : authorization.trimmed();
 
-    data::CartaoSelecionado choice;
+    CartaoSelecionado choice;
     choice.operatorCode = chosen[ADC_CODIGO_ZEL];
     choice.kind = chosen[ADC_TIPO];
     choice.instalments = instalments;

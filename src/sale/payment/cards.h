@@ -12,6 +12,23 @@ class TG;
 
 namespace sale {
 
+/// The card or ticket operator chosen for a sale.
+struct CartaoSelecionado {
+    /// ADC_CODIGO_ZEL; empty when nothing is chosen.
+    QString operatorCode;
+    /// ADC_TIPO.
+    QString kind;
+    /// ADC_NOME_ZEL of a card operator, and of a ticket or other operator.
+    QString cardName;
+    QString otherName;
+    QString cardAuthorization;
+    QString otherAuthorization;
+    int instalments = 1;
+    /// ADC_CODIGO and ADC_CODIGO_SAT of a card operator.
+    QString administratorCode;
+    QString satCode;
+};
+
 enum class OperatorKind { Debit, Credit, Ticket };
 
 using CardOperators = std::vector<data::AdmCartao>;
@@ -21,7 +38,7 @@ using CardOperators = std::vector<data::AdmCartao>;
 CardOperators listOperators(station::TG& g, OperatorKind kind);
 
 /// The choice of one operator. A numeric authorisation gets ten digits.
-data::CartaoSelecionado selectOperator(const data::AdmCartao& chosen, const QString& authorization, int instalments);
+CartaoSelecionado selectOperator(const data::AdmCartao& chosen, const QString& authorization, int instalments);
 
 /// The fields of the card dialogs.
 enum class CardField { Type, Value, Authorization, Instalments };

@@ -8,6 +8,7 @@
 #include "issuing/sat/issue.h"
 #include "issuing/sat/setup.h"
 #include "platform/number_format.h"
+#include "platform/text.h"
 #include "receipts/printer_setup.h"
 #include "sale/customer/rules.h"
 #include "sale/guards.h"
@@ -22,6 +23,18 @@
 
 namespace sale {
 namespace {
+
+/// Writes the choice into the header's card and ticket columns; an empty choice empties them.
+void copySelectedCard(data::Venda& header, const CartaoSelecionado& card)
+{
+    header.set(VEN_OPERACAO_CARTAO, card.kind)
+        .set(VEN_TIPO_CARTAO, platform::orIfBlank(card.cardName, card.otherName))
+        .set(VEN_CODIGO_OP_CARTAO, card.operatorCode)
+        .set(VEN_CODIGO_ADM_CARTAO, card.administratorCode)
+        .set(VEN_WA05_CADMC, card.satCode)
+        .set(VEN_NR_AUTORIZACAO_CARTAO, card.cardAuthorization)
+        .set(VEN_NR_AUTORIZACAO_TICKET, card.otherAuthorization);
+}
 
 using enum PaymentField;
 
@@ -74,7 +87,7 @@ private:
     TenderView& view_;
     data::Venda& header_;
     const bool isSat_;
-    data::CartaoSelecionado card_;
+    CartaoSelecionado card_;
     /// Where a refusal leaves the operator, unless the station prefers a field.
     PaymentFields focus_;
 };
@@ -330,7 +343,7 @@ bool Closing::collectCashCheque()
 /// All of it before the document, so that a sale found issued after a crash lacks nothing.
 void Closing::recordPayment()
 {
-    data::copySelectedCard(header_, card_);
+    copySelectedCard(header_, card_);
     header_.set(VEN_TEF, u"N"_s).set(VEN_NR_PARCELAS, card_.instalments);
     tender_.save([&](data::RegistroVenda& sale) {
         // What an earlier attempt collected for a means of payment that has since been taken out.

@@ -6,6 +6,23 @@
 
 namespace sale {
 
+std::optional<QString> instalmentRefusal(const data::ParcelaVenda& instalment, DateTime today, bool needsBank)
+{
+    if (instalment[PAR_DT_PARCELA].isZero())
+        return u"A Data de Vecimento da Parcela deve ser informada."_s;
+    if (instalment[PAR_DT_PARCELA] < today)
+        return u"A Data de Vecimento da Parcela deve ser maior ou igual a: "_s + today.dateText();
+    if (!instalment[PAR_VLR_PARCELA].isPositive())
+        return u"O Valor da Parcela deve ser informado."_s;
+    if (instalment[PAR_NUMERO_CH] == 0)
+        return u"O número do Documento deve ser informado."_s;
+    if (needsBank && instalment[PAR_BANCO].trimmed().size() != 3)
+        return u"O Número do Banco deve ser informado e conter 3 dígitos."_s;
+    if (needsBank && instalment[PAR_AGENCIA].trimmed().size() != 4)
+        return u"O Número da Agência deve ser informado e conter 4 dígitos."_s;
+    return std::nullopt;
+}
+
 Instalments instalmentsOf(const data::RegistroVenda& sale, QStringView code)
 {
     Instalments rows = sale.instalments;
@@ -168,7 +185,7 @@ std::optional<InstalmentRefusal> postRefusal(const Instalments& rows, const data
 {
     if (auto refusal = documentRefusal(row[PAR_CNPJ_CIC]))
         return refusal;
-    if (auto refusal = data::instalmentRefusal(row, today, needsBank))
+    if (auto refusal = instalmentRefusal(row, today, needsBank))
         return InstalmentRefusal{*refusal};
     const auto dueOf = [](const data::ParcelaVenda& other) { return other[PAR_DT_PARCELA]; };
     if (std::ranges::count(rows, row[PAR_DT_PARCELA], dueOf) > 1)
@@ -208,7 +225,7 @@ std::variant<data::ParcelaVenda, InstalmentRefusal> cashCheque(const data::Venda
         .set(PAR_NUMERO_DIAS, 0)
         .set(PAR_DT_PARCELA, header[VEN_DT_EMISSAO])
         .set(PAR_VLR_PARCELA, header[VEN_VLR_CH_VISTA]);
-    if (auto refusal = data::instalmentRefusal(cheque, header[VEN_DT_EMISSAO], needsBank))
+    if (auto refusal = instalmentRefusal(cheque, header[VEN_DT_EMISSAO], needsBank))
         return InstalmentRefusal{*refusal};
     return cheque;
 }

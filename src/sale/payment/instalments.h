@@ -105,8 +105,11 @@ struct TypedInstalment {
 /// from `today`.
 data::ParcelaVenda withTyped(data::ParcelaVenda row, const TypedInstalment& typed, DateTime today);
 
+/// Why the instalment cannot be saved; nothing when it can. `needsBank`: a cheque, with "Informa Dados Ch-Pre".
+std::optional<QString> instalmentRefusal(const data::ParcelaVenda& instalment, DateTime today, bool needsBank);
+
 /// Why `rows`, in which `row` already stands, cannot be saved; nothing when they can. `needsBank` as for
-/// `data::instalmentRefusal`.
+/// `instalmentRefusal`.
 std::optional<InstalmentRefusal> postRefusal(const Instalments& rows, const data::ParcelaVenda& row, DateTime today,
                                              bool needsBank);
 

@@ -436,13 +436,12 @@ void Tfrm_FormaPagamento::askDelivery()
     editSale<Tfrm_Controle_Entrega>();
 }
 
-std::optional<data::CartaoSelecionado> Tfrm_FormaPagamento::askOperator(OperatorKind kind,
-                                                                        const CardOperators& operators)
+std::optional<CartaoSelecionado> Tfrm_FormaPagamento::askOperator(OperatorKind kind, const CardOperators& operators)
 {
     return Tfrm_TipoDocumento(g_, kind, operators, this).SelecionaTipoDocumento();
 }
 
-std::optional<data::CartaoSelecionado> Tfrm_FormaPagamento::askCards(const CardOperators& operators)
+std::optional<CartaoSelecionado> Tfrm_FormaPagamento::askCards(const CardOperators& operators)
 {
     return Tfrm_MultiplosCartoes(g_, operators, this).ExibeMultiplosCartoes();
 }

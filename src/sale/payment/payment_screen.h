@@ -32,8 +32,8 @@ private:
     bool focusFirstOf(const PaymentFields& fields) override;
     void PosicionaFoco() override;
     void askDelivery() override;
-    std::optional<data::CartaoSelecionado> askOperator(OperatorKind, const CardOperators&) override;
-    std::optional<data::CartaoSelecionado> askCards(const CardOperators&) override;
+    std::optional<CartaoSelecionado> askOperator(OperatorKind, const CardOperators&) override;
+    std::optional<CartaoSelecionado> askCards(const CardOperators&) override;
     bool askCashCheque() override;
 
     void adaptToStation();

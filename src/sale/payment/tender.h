@@ -25,8 +25,8 @@ public:
 
     // The dialogs of a closing. Each saves its own rows, and gives nothing when the operator gives up.
     virtual void askDelivery() = 0;
-    virtual std::optional<data::CartaoSelecionado> askOperator(OperatorKind, const CardOperators&) = 0;
-    virtual std::optional<data::CartaoSelecionado> askCards(const CardOperators&) = 0;
+    virtual std::optional<CartaoSelecionado> askOperator(OperatorKind, const CardOperators&) = 0;
+    virtual std::optional<CartaoSelecionado> askCards(const CardOperators&) = 0;
     virtual bool askCashCheque() = 0;
 };
 

@@ -59,11 +59,11 @@ public:
     bool focusFirstOf(const PaymentFields&) override { return false; }
     void PosicionaFoco() override {}
     void askDelivery() override {}
-    std::optional<data::CartaoSelecionado> askOperator(OperatorKind, const CardOperators& operators) override
+    std::optional<CartaoSelecionado> askOperator(OperatorKind, const CardOperators& operators) override
     {
         return selectOperator(operators.front(), u"1"_s, 1);
     }
-    std::optional<data::CartaoSelecionado> askCards(const CardOperators&) override { return {}; }
+    std::optional<CartaoSelecionado> askCards(const CardOperators&) override { return {}; }
     bool askCashCheque() override { return false; }
 };
 

@@ -147,3 +147,21 @@ TEST(CashCheque, NeedsItsDataAndTakesTheSalesDateAndValue)
 }
 
 } // namespace
+
+TEST(InstalmentRule, NamesWhatIsMissing)
+{
+    data::ParcelaVenda cheque;
+    const auto refusal = [&] { return instalmentRefusal(cheque, today, true).value_or(QString()); };
+    EXPECT_THAT(refusal(), Has(u"Vecimento da Parcela deve ser informada"_s));
+    cheque.set(PAR_DT_PARCELA, DateTime(2027, 3, 4));
+    EXPECT_THAT(refusal(), Has(u"maior ou igual a: 05/03/2027"_s));
+    cheque.set(PAR_DT_PARCELA, today);
+    EXPECT_THAT(refusal(), Has(u"O Valor da Parcela"_s));
+    cheque.set(PAR_VLR_PARCELA, 1_brl);
+    EXPECT_THAT(refusal(), Has(u"número do Documento"_s));
+    cheque.set(PAR_NUMERO_CH, 1).set(PAR_BANCO, u"1"_s);
+    EXPECT_EQ(instalmentRefusal(cheque, today, false), std::nullopt);
+    EXPECT_THAT(refusal(), Has(u"Banco"_s));
+    cheque.set(PAR_BANCO, u"001"_s);
+    EXPECT_THAT(refusal(), Has(u"Agência"_s));
+}
