@@ -41,7 +41,7 @@ void releaseSale(Checkout& checkout)
         checkout.step(u"Erro na função atualiza retaguarda...."_s);
         station::GravaLog(g, u"022 - AVISO:  Cupom: %1/%2 Após executar a função DM.Atualiza_Retaguarda na Tela de "
                              "Forma de Pagto... "_s.arg(g.venda.NumeroCupom, g.sessao.Caixa));
-        if (!g.sessao.SAT && g.DMXML.vendaAtual.exists())
+        if (g.fiscalMode().rules().keepsUnreleasedSale && g.DMXML.vendaAtual.exists())
             return;
     }
     g.venda.VendaRecuperada = false;

@@ -3,6 +3,7 @@
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 #include "widgets/application.h"
@@ -10,9 +11,9 @@
 namespace sale {
 namespace {
 
-bool hasOpenNFCe(const station::TG& g)
+bool isOpen(const station::TG& g)
 {
-    return !g.sessao.SAT && g.DMXML.vendaAtual.isOpen();
+    return g.DMXML.vendaAtual.isOpen();
 }
 
 } // namespace
@@ -20,7 +21,7 @@ bool hasOpenNFCe(const station::TG& g)
 bool VerificaTransmissaoAnterior(station::TG& g)
 {
     const data::Venda header = g.DMXML.vendaAtual.header();
-    if (!hasOpenNFCe(g) || !data::wasTransmitted(data::documentState(header)))
+    if (!isOpen(g) || !data::wasTransmitted(data::documentState(header)))
         return true;
     g.prompts.ExibeMensagem(issuing::transmissionWarning(header));
     station::GravaLog(
@@ -38,7 +39,8 @@ bool VerificaDataVenda(station::TG& g)
     const DateTime date = g.DMXML.vendaAtual.header()[VEN_DT_EMISSAO];
     const DateTime time = g.DMXML.vendaAtual.header()[VEN_HR_EMISSAO].timeOnly();
     const DateTime now = g.clock.now();
-    if (!hasOpenNFCe(g) || data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())) || date.isZero() ||
+    if (!g.fiscalMode().rules().refusesStaleSale || !isOpen(g) ||
+        data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())) || date.isZero() ||
         date.dateOnly() == now.dateOnly() ||
         floor<seconds>(std::chrono::abs(now.timeOnly() - time)) <= std::chrono::minutes(15))
         return true;

@@ -3,7 +3,10 @@
 // station's mode. Screens and rules ask it, and `data::documentState` for a stored sale, rather than the mode's flag.
 #pragma once
 
+#include "platform/currency.h"
 #include "platform/error.h"
+
+#include <optional>
 
 namespace station {
 
@@ -25,6 +28,46 @@ struct DocumentTexts {
     QString documento;
     /// What an unissued sale is called when it is cancelled: "Pré NFC-e" or "Venda".
     QString venda;
+    /// What closes the refusal of a surcharge above the items: "." or nothing.
+    QString fimDaRecusaDoAcrescimo;
+};
+
+/// What the two modes' documents ask of a sale differently, each named for what it decides.
+struct SaleRules {
+    /// An item keeps its catalogue price and lists its discount or surcharge apart, as the CF-e carries them; the
+    /// NFC-e sells it at the price it comes to.
+    bool listsItemAdjustments = false;
+    /// A grid item is told by its entry (NFC-e): one must be chosen, its text joins the description, its batch the
+    /// grid row, and items of a grid are not grouped.
+    bool describesGridEntry = false;
+    /// Cancelling an item of a grouped row warns that the whole row goes (NFC-e).
+    bool warnsOfGroupedCancellation = false;
+    /// The shop's service charge may be added as an item (NFC-e).
+    bool takesTip = false;
+    /// The document may take the relieved ICMS off its total (NFC-e).
+    bool deductsRelievedIcms = false;
+    /// A sale's discount and its items' may not stand together (NFC-e).
+    bool refusesTwoDiscounts = false;
+    /// A pre-sale's discount and surcharge may stand together (CF-e); any other pair is refused, and cleared.
+    bool takesAdjustmentsOfPreSale = false;
+    /// The largest change that the authority accepts (NFC-e).
+    std::optional<Currency> largestChange;
+    /// The largest sale that may go without the customer's CPF or CNPJ (NFC-e).
+    std::optional<Currency> largestAnonymousSale;
+    /// The discount and the surcharge are spread over the items before the document is made (NFC-e); else at release.
+    bool apportionsBeforeIssuing = false;
+    /// A card's operator needs its SAT code (CF-e).
+    bool needsOperatorSatCode = false;
+    /// Paying the rest with another means leaves the cash typed as it is (NFC-e).
+    bool keepsCashForRest = false;
+    /// A blank salesperson is left blank (NFC-e); the CF-e checks it as typed.
+    bool leavesSalespersonBlank = false;
+    /// Clearing the payments clears the discount and the surcharge too (CF-e).
+    bool clearsAdjustmentsWithPayments = false;
+    /// A sale begun on another day, or long ago, must be cancelled (NFC-e): its document would be out of time.
+    bool refusesStaleSale = false;
+    /// A closed sale whose release failed stays on the screen until it is released (NFC-e).
+    bool keepsUnreleasedSale = false;
 };
 
 /// What became of a document of the sale in progress whose outcome the station did not know.
@@ -39,10 +82,19 @@ public:
     virtual ~FiscalMode() = default;
 
     virtual const DocumentTexts& texts() const = 0;
+    virtual const SaleRules& rules() const = 0;
+    /// Readies the component for a closing: the NFC-e's reads the establishment and its certificate. False after a
+    /// message.
+    virtual bool prepare(TG& g) const = 0;
+    /// The device at work, or nothing to ask: the CF-e's closing and items wait for it. False after a message.
+    virtual bool isReady(TG& g) const = 0;
     /// The payment's closing. True when the sale is closed with its document, whose number is then
     /// `g.venda.NumeroCupom`; the caller goes on to `Atualiza_Retaguarda`. False, after the reason was shown or logged,
     /// leaves a sale open. Never throws.
     virtual bool issue(TG& g, const Fechamento& fechamento) const = 0;
+    /// After the closing issued the document numbered `number`: the NFC-e keeps it as the last one sent, and its sale
+    /// is no longer one recovered at start.
+    virtual void noteIssued(TG& g, const QString& number) const = 0;
     /// Before the sale in progress changes: asks what became of a document whose outcome is unknown, and tells the
     /// operator unless there is none. Never throws.
     virtual PendingOutcome settle(TG& g) const = 0;

@@ -1,7 +1,11 @@
 // The NFC-e as a fiscal mode: issued through the tax authority, or off line when it is out of reach.
+#include "data/tdm.h"
 #include "issuing/cancellation.h"
 #include "issuing/fiscal_modes.h"
 #include "issuing/nfce/issue.h"
+#include "issuing/nfce/setup.h"
+#include "station/start.h"
+#include "station/tg.h"
 
 namespace issuing {
 namespace {
@@ -9,9 +13,23 @@ namespace {
 class NFCeMode final : public station::FiscalMode {
 public:
     const station::DocumentTexts& texts() const override { return texts_; }
+    const station::SaleRules& rules() const override { return rules_; }
+    bool prepare(station::TG& g) const override
+    {
+        if (!station::LerParametrosEstabelecimento(g))
+            return false;
+        ConfiguraNFCe(g);
+        return true;
+    }
+    bool isReady(station::TG&) const override { return true; }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
     {
         return GerarXMLVenda_NFCe(g, fechamento);
+    }
+    void noteIssued(station::TG& g, const QString& number) const override
+    {
+        g.DM.Atualiza_Ultima_NFCe(number);
+        g.venda.VendaRecuperada = false;
     }
     // A transmission without an answer is settled by the operator's query, or by a copy issued off line.
     station::PendingOutcome settle(station::TG&) const override { return station::PendingOutcome::None; }
@@ -19,7 +37,21 @@ public:
     bool voidsNumbers() const override { return true; }
 
 private:
-    const station::DocumentTexts texts_{.documento = u"NFC-e"_s, .venda = u"Pré NFC-e"_s};
+    const station::DocumentTexts texts_{
+        .documento = u"NFC-e"_s, .venda = u"Pré NFC-e"_s, .fimDaRecusaDoAcrescimo = u"."_s};
+    // The limits are the authority's.
+    const station::SaleRules rules_{.describesGridEntry = true,
+                                    .warnsOfGroupedCancellation = true,
+                                    .takesTip = true,
+                                    .deductsRelievedIcms = true,
+                                    .refusesTwoDiscounts = true,
+                                    .largestChange = 200'000_brl,
+                                    .largestAnonymousSale = 10'000_brl,
+                                    .apportionsBeforeIssuing = true,
+                                    .keepsCashForRest = true,
+                                    .leavesSalespersonBlank = true,
+                                    .refusesStaleSale = true,
+                                    .keepsUnreleasedSale = true};
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "issuing/cancellation.h"
 #include "issuing/fiscal_modes.h"
 #include "issuing/sat/issue.h"
+#include "issuing/sat/setup.h"
 
 namespace issuing {
 namespace {
@@ -9,16 +10,24 @@ namespace {
 class SatMode final : public station::FiscalMode {
 public:
     const station::DocumentTexts& texts() const override { return texts_; }
+    const station::SaleRules& rules() const override { return rules_; }
+    bool prepare(station::TG&) const override { return true; }
+    bool isReady(station::TG& g) const override { return VerificaSATOperacao(g); }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
     {
         return GerarXMLVenda_SAT(g, fechamento);
     }
+    void noteIssued(station::TG&, const QString&) const override {}
     station::PendingOutcome settle(station::TG& g) const override { return ConsultaSessaoPendente(g); }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaCupom(g, showMessages); }
     bool voidsNumbers() const override { return false; }
 
 private:
     const station::DocumentTexts texts_{.documento = u"CF-e"_s, .venda = u"Venda"_s};
+    const station::SaleRules rules_{.listsItemAdjustments = true,
+                                    .takesAdjustmentsOfPreSale = true,
+                                    .needsOperatorSatCode = true,
+                                    .clearsAdjustmentsWithPayments = true};
 };
 
 } // namespace

@@ -2,10 +2,7 @@
 
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
-#include "issuing/cancellation.h"
 #include "issuing/nfce/issue.h"
-#include "issuing/nfce/setup.h"
-#include "issuing/sat/setup.h"
 #include "nfe/access_key.h"
 #include "platform/text.h"
 #include "sale/checkout.h"
@@ -117,15 +114,13 @@ QString verdictOf(const issuing::Answer& answer)
 void requirePayableSale(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (!g.sessao.SAT) {
-        if (!station::LerParametrosEstabelecimento(g))
-            throw Abort();
-        issuing::ConfiguraNFCe(g);
-    }
+    const station::FiscalMode& mode = g.fiscalMode();
+    if (!mode.prepare(g))
+        throw Abort();
     requireEnterReleased(g, u"Tecle F12 para Iniciar a Forma de Pagamento."_s);
     if (!data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())))
         requireWorkableSale(checkout);
-    if (g.sessao.SAT && !issuing::VerificaSATOperacao(g))
+    if (!mode.isReady(g))
         throw Abort();
     requireIdentifiedStation(checkout);
     if (g.DMXML.vendaAtual.sale().liveItems().empty())
@@ -135,7 +130,7 @@ void requirePayableSale(Checkout& checkout)
 void preparePayment(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (!g.sessao.SAT && !data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())))
+    if (g.fiscalMode().rules().takesTip && !data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())))
         applyTip(checkout);
     g.venda.VendaCortesiaZerada = isWorthlessCourtesy(g.DMXML.vendaAtual.sale());
     checkout.step(u"Inicia Forma de Pagamento"_s);

@@ -5,6 +5,7 @@
 #include "sale/checkout.h"
 #include "sale/items/rules.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -34,7 +35,7 @@ bool confirmCancellation(station::TG& g, const data::ItemVenda& item)
     const auto confirm = [&](const QString& question) { return g.prompts.confirm(question, u"Confirmação"_s); };
     if (!confirm(u"O Produto "_s + item[ITV_CODIGO_IMP] + u'-' + name + u"\n será Cancelado. Confirma ?"_s))
         return false;
-    if (g.sessao.SAT || !g.config.AgruparItens)
+    if (!g.fiscalMode().rules().warnsOfGroupedCancellation || !g.config.AgruparItens)
         return true;
 
     const QString warning = u"ATENÇÃO !!! A Opção de Agrupar Itens esta Ativada. Todos os Produtos: "_s;

@@ -3,7 +3,6 @@
 #include "data/admission.h"
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
-#include "issuing/sat/setup.h"
 #include "platform/text.h"
 #include "sale/checkout.h"
 #include "sale/customer/rules.h"
@@ -12,6 +11,7 @@
 #include "sale/items/item.h"
 #include "sale/items/rules.h"
 #include "sale/mode.h"
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 
 #include <QScopedValueRollback>
@@ -22,6 +22,8 @@ using platform::isBlank;
 using station::refuse;
 
 namespace {
+
+constexpr Twin checkingDevice{u"", u"Verifica Status do SAT"};
 
 constexpr qsizetype mostItems = 500;
 constexpr qsizetype longestSerialNumber = 24;
@@ -34,13 +36,11 @@ void requireSellingStation(Checkout& checkout, const Item& item)
         AbreVenda(checkout);
     requireWorkableSale(checkout);
     g.venda.NumeroDuplicadoSEFAZ = false;
-    if (g.sessao.SAT) {
-        checkout.step(u"Verifica Status do SAT"_s);
-        if (!issuing::VerificaSATOperacao(g))
-            throw EntryHalted();
-    } else if (item.isOperators() && !VerificaProdutoGorjeta(g, item.Codigo)) {
+    const station::FiscalMode& mode = g.fiscalMode();
+    if (const QString step = checkingDevice(g); !step.isEmpty())
+        checkout.step(step);
+    if (!mode.isReady(g) || (mode.rules().takesTip && item.isOperators() && !VerificaProdutoGorjeta(g, item.Codigo)))
         throw EntryHalted();
-    }
 }
 
 Currency admissionsInSale(station::TG& g)
@@ -97,7 +97,7 @@ void chooseGrid(Checkout& checkout, Item& item)
         item.grade = entry == entries.end() ? data::ItemTipoGrade().set(ITG_NUMERACAO, numeracao) : *entry;
         item.TextoGrade = gridText(numeracao);
     }
-    if (!item.grade && !g.sessao.SAT)
+    if (!item.grade && g.fiscalMode().rules().describesGridEntry)
         refuse(g.prompts, u"A Númeração( Grade ) do Produto não foi informada."_s);
 }
 
@@ -182,11 +182,12 @@ bool IncluiItensMix(Checkout& checkout, const Item& item)
                                                         {MIX_CODIGO_ITEM});
     for (const data::ItemMix& component : components) {
         try {
-            enterItem(checkout, {.codigo = component[MIX_CODIGO_ITEM],
-                                 .quantidade = component[MIX_QTD].times(item.Quantidade),
-                                 .origin = Origin::Mix,
-                                 .imposed = {component[MIX_VLR_UNITARIO], component[MIX_VLR_DESCONTO],
-                                             component[MIX_VLR_ACRESCIMO], g.sessao.SAT}});
+            enterItem(checkout,
+                      {.codigo = component[MIX_CODIGO_ITEM],
+                       .quantidade = component[MIX_QTD].times(item.Quantidade),
+                       .origin = Origin::Mix,
+                       .imposed = {component[MIX_VLR_UNITARIO], component[MIX_VLR_DESCONTO],
+                                   component[MIX_VLR_ACRESCIMO], g.fiscalMode().rules().listsItemAdjustments}});
         } catch (const Abort&) {
             break;
         }

@@ -18,11 +18,11 @@ Price reaching(Price price, Currency quantity, Currency wanted)
 
 } // namespace
 
-Price discountedPrice(Currency catalogue, Currency quantity, const Discounts& discounts, bool isSat)
+Price discountedPrice(Currency catalogue, Currency quantity, const Discounts& discounts, bool listsAdjustments)
 {
     const auto reducedBy = [&](Currency fraction) {
-        return isSat ? Price{.unit = catalogue, .discount = catalogue.times(quantity).times(fraction, 2)}
-                     : Price{.unit = catalogue.times(1_brl - fraction, 2)};
+        return listsAdjustments ? Price{.unit = catalogue, .discount = catalogue.times(quantity).times(fraction, 2)}
+                                : Price{.unit = catalogue.times(1_brl - fraction, 2)};
     };
     if (!discounts.barcode.isZero())
         return reducedBy(discounts.barcode);
@@ -42,9 +42,9 @@ Price imposedPrice(Currency catalogue, Currency quantity, const ImposedPrice& im
     return reaching({.unit = catalogue}, quantity, Arredonda(imposed.unitPrice));
 }
 
-Price withCustomerPrice(Price price, Currency quantity, Currency customerPrice, bool isSat)
+Price withCustomerPrice(Price price, Currency quantity, Currency customerPrice, bool listsAdjustments)
 {
-    if (isSat)
+    if (listsAdjustments)
         return reaching(price, quantity, customerPrice);
     // The discount that left one cent of the catalogue's price would take a lower one below zero.
     if (price.isOneCent)

@@ -24,8 +24,8 @@ struct Discounts {
     Currency product = {};
 };
 
-Price discountedPrice(Currency catalogue, Currency quantity, const Discounts& discounts, bool isSat);
+Price discountedPrice(Currency catalogue, Currency quantity, const Discounts& discounts, bool listsAdjustments);
 Price imposedPrice(Currency catalogue, Currency quantity, const ImposedPrice& imposed);
-Price withCustomerPrice(Price price, Currency quantity, Currency customerPrice, bool isSat);
+Price withCustomerPrice(Price price, Currency quantity, Currency customerPrice, bool listsAdjustments);
 
 } // namespace sale

@@ -9,6 +9,8 @@
 #include "sale/items/pricing.h"
 #include "sale/items/promotions.h"
 #include "sale/items/rules.h"
+#include "sale/mode.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -18,6 +20,8 @@ using data::CalculaTotalItem;
 using station::refuse;
 
 namespace {
+
+constexpr Twin printingItem{u"Imprimindo item %1 no NFC-e", u"Imprimindo item %1 no SAT"};
 
 constexpr Currency quantityLimit = 10'000_brl;
 
@@ -49,14 +53,14 @@ private:
     station::TG& g_;
     data::VendaAtual& sale_;
     Item& item_;
-    const bool isSat_;
+    const station::SaleRules& rules_;
     const QString orderNumber_;
     std::optional<Promotion> promotion_;
     Price price_;
 };
 
 Registration::Registration(Checkout& checkout, Item& item)
-    : checkout_(checkout), g_(checkout.g), sale_(g_.DMXML.vendaAtual), item_(item), isSat_(g_.sessao.SAT),
+    : checkout_(checkout), g_(checkout.g), sale_(g_.DMXML.vendaAtual), item_(item), rules_(g_.fiscalMode().rules()),
       orderNumber_(freeOrderNumber(sale_.sale(), std::ssize(sale_.sale().items) + 1))
 {
 }
@@ -132,7 +136,7 @@ Price Registration::basePrice() const
         const Discounts discounts{item_.PercDescontoCodigoBarras, item_.PercDescontoPromocao,
                                   promotion_ ? promotion_->discount : Currency(),
                                   g_.config.ConsideraDescontoItem ? item_.PercDescontoItem : Currency()};
-        return discountedPrice(item_.ValorTabela, item_.Quantidade, discounts, isSat_);
+        return discountedPrice(item_.ValorTabela, item_.Quantidade, discounts, rules_.listsItemAdjustments);
     }
     ImposedPrice imposed = item_.request.imposed;
     if (item_.request.origin == Origin::Mix && imposed.unitPrice.isZero())
@@ -151,7 +155,7 @@ void Registration::settlePrice()
         checkout_.step(u"Verifica se existe preço por cliente"_s);
         customerPrice = BuscaPrecoCliente(g_, item_.Codigo, sale_.header()[VEN_CODIGO_CLIENTE]);
         if (customerPrice)
-            price_ = withCustomerPrice(price_, item_.Quantidade, *customerPrice, isSat_);
+            price_ = withCustomerPrice(price_, item_.Quantidade, *customerPrice, rules_.listsItemAdjustments);
         if (item_.isService() && item_.Codigo.trimmed() == g_.config.CodigoServico.trimmed()) {
             item_.Quantidade = 1_brl;
             item_.TextoQuantidade.clear();
@@ -161,7 +165,9 @@ void Registration::settlePrice()
         }
     }
     item_.ValorUnitario = price_.unit;
-    if (isSat_ && std::max(item_.request.imposed.unitPrice, customerPrice.value_or(Currency())) >= price_.unit * 2) {
+    // Listed apart, a discount or a surcharge may not reach the price it adjusts.
+    if (rules_.listsItemAdjustments &&
+        std::max(item_.request.imposed.unitPrice, customerPrice.value_or(Currency())) >= price_.unit * 2) {
         refuse(g_.prompts, u"O Valor do Desconto ou Acréscimo deve ser inferior ao Subtotal do cupom."_s,
                u"O Vlr. do Produto na Pré Venda/DAV/Mix está o dobro do Vlr. do Produto na Tabela de Preços."_s);
     }
@@ -231,7 +237,7 @@ data::ItemVenda Registration::row(const QString& description) const
         .set(ITV_UNIDADE, item_.Unidade.trimmed().leftJustified(2, u'X'))
         .set(ITV_I03_CEAN, item_.CodigoBarras)
         .set(ITV_CODIGO_PROMOCAO_GERAL, item_.CodigoPromocao)
-        .set(ITV_DESCRICAO, isSat_ ? description : description + item_.TextoGrade)
+        .set(ITV_DESCRICAO, rules_.describesGridEntry ? description + item_.TextoGrade : description)
         .set(ITV_PERMITE_CANCELAR, data::yesNo(!isPromoted && !g_.venda.ImportandoPreVenda));
     if (!item_.EtiquetaPesavel.isEmpty()) {
         row.set(ITV_CODIGO_EAN_PESADO, item_.EtiquetaPesavel)
@@ -245,7 +251,7 @@ data::ItemVenda Registration::row(const QString& description) const
 /// The row that this item adds to, where equal items share one. A row has a single grid entry and serial number.
 const data::ItemVenda* Registration::groupOf() const
 {
-    if (!g_.config.AgruparItens || (item_.grade && !isSat_))
+    if (!g_.config.AgruparItens || (item_.grade && rules_.describesGridEntry))
         return nullptr;
     const data::RegistroVenda& sale = sale_.sale();
     const auto found = std::ranges::find_if(sale.items, [&](const data::ItemVenda& row) {
@@ -262,7 +268,7 @@ std::optional<data::GradeItemVenda> Registration::gridRow(Currency quantity) con
         return {};
     data::GradeItemVenda row;
     row.set(GIV_QTD, quantity).set(GIV_NUMERACAO, numeracao());
-    if (const auto& entry = item_.grade; entry && !isSat_)
+    if (const auto& entry = item_.grade; entry && rules_.describesGridEntry)
         row.set(GIV_CAGREG, (*entry)[ITG_CAGREG]).set(GIV_DFAB, (*entry)[ITG_DFAB]).set(GIV_DVAL, (*entry)[ITG_DVAL]);
     return row;
 }
@@ -272,7 +278,7 @@ QString Registration::save()
     checkout_.step(u"Registra o Item na Impressora"_s);
     const QString text = description();
     checkout_.step(u"Verifica unidade do item, deve ser maior ou igual a 2 caracteres"_s);
-    checkout_.step(u"Imprimindo item "_s + item_.Codigo + (isSat_ ? u" no SAT"_s : u" no NFC-e"_s));
+    checkout_.step(printingItem(g_).arg(item_.Codigo));
     checkout_.step(u"Adiciona o Item no XML"_s);
 
     data::ItemVenda sold = row(text);

@@ -3,6 +3,7 @@
 #include "data/tdmxml.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 
 namespace sale {
@@ -46,7 +47,8 @@ CartaoSelecionado selectOperator(const data::AdmCartao& chosen, const QString& a
 
 CardRules cardRulesOf(const station::TG& g)
 {
-    return {.requiresAuthorization = g.config.ObrigatorioAutorizacaoCartao, .isSat = g.sessao.SAT};
+    return {.requiresAuthorization = g.config.ObrigatorioAutorizacaoCartao,
+            .needsOperatorSatCode = g.fiscalMode().rules().needsOperatorSatCode};
 }
 
 int instalmentCount(Currency typed)
@@ -84,7 +86,7 @@ std::variant<data::MultiploCartao, CardRefusal> typedCard(const TypedCard& typed
     const data::AdmCartao& chosen = *typed.type;
     if (auto refusal = instalmentsRefusal(chosen, typed.instalments, NoLimit::WhenZero))
         return *refusal;
-    if (rules.isSat && platform::isBlank(chosen[ADC_CODIGO_SAT])) {
+    if (rules.needsOperatorSatCode && platform::isBlank(chosen[ADC_CODIGO_SAT])) {
         return CardRefusal{u"o Código do Cartão SAT ( Operadora SAT ) deve ser informado no Varesso. "
                            "Tabela de Operadora de Cartão. "_s,
                            {},

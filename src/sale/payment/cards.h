@@ -49,10 +49,10 @@ struct CardRefusal {
     CardField focus;
 };
 
-/// What the station asks of a card: an authorisation number, and, on a CF-e, its operator's SAT code.
+/// What the station asks of a card: an authorisation number, and its operator's SAT code.
 struct CardRules {
     bool requiresAuthorization = false;
-    bool isSat = false;
+    bool needsOperatorSatCode = false;
 };
 CardRules cardRulesOf(const station::TG& g);
 

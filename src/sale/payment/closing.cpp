@@ -2,11 +2,7 @@
 
 #include "data/sale/apportionment.h"
 #include "data/tdmxml.h"
-#include "issuing/cancellation.h"
 #include "issuing/document_rules.h"
-#include "issuing/nfce/issue.h"
-#include "issuing/sat/issue.h"
-#include "issuing/sat/setup.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "receipts/printer_setup.h"
@@ -39,13 +35,12 @@ void copySelectedCard(data::Venda& header, const CartaoSelecionado& card)
 using enum PaymentField;
 
 /// Above it, an NFC-e must name its customer.
-constexpr Currency largestAnonymousSale = 10'000_brl;
 
 /// One press of the closing key. A step that gives false has told the operator why, or was given up by the operator.
 class Closing {
 public:
     explicit Closing(Tender& tender)
-        : tender_(tender), g_(tender.g), view_(tender.view), header_(tender.header), isSat_(tender.rules().isSat)
+        : tender_(tender), g_(tender.g), view_(tender.view), header_(tender.header), mode_(tender.rules().mode)
     {
     }
 
@@ -86,7 +81,7 @@ private:
     station::TG& g_;
     TenderView& view_;
     data::Venda& header_;
-    const bool isSat_;
+    const station::FiscalMode& mode_;
     CartaoSelecionado card_;
     /// Where a refusal leaves the operator, unless the station prefers a field.
     PaymentFields focus_;
@@ -98,7 +93,7 @@ bool Closing::mayStart()
     if (!isIssued && !(checkNumber() && VerificaDataVenda(g_)))
         return false;
     requireEnterReleased(g_, u"Tecle F12 para Finalizar o Cupom Fiscal."_s);
-    if (!checkNotRunning() || (isSat_ && !isIssued && !issuing::VerificaSATOperacao(g_)))
+    if (!checkNotRunning() || (!isIssued && !mode_.isReady(g_)))
         return false;
     step(wording::closingStarts);
     if (tender_.isFrozen())
@@ -114,8 +109,8 @@ void Closing::run()
     const QString title = tender_.title;
     try {
         const QScopedValueRollback closing(tender_.isClosing, true);
-        if (isSat_)
-            view_.RegistraLogVenda(u"Verifica Pouco Papel.."_s);
+        if (const QString step = wording::checkingPaper(g_); !step.isEmpty())
+            view_.RegistraLogVenda(step);
         station::TravarTecladoGeral(g_);
         view_.showTender();
         if (tender_.isFrozen() || (check() && collect())) {
@@ -136,7 +131,8 @@ void Closing::run()
 
 bool Closing::checkNumber()
 {
-    if (isSat_ || !g_.venda.NumeroDuplicadoSEFAZ)
+    // Only the authority says that a number is taken.
+    if (!g_.venda.NumeroDuplicadoSEFAZ)
         return true;
     decline(u"A Operação deve ser cancelada. Já existe outra NFC-e autorizada com esse número %1 na SEFAZ. Verifique a "
             "última NFC-e registrada na SEFAZ e ajuste a numeração no ZOZ. Menu=>Utilitário=>Alterar o Número da "
@@ -151,14 +147,14 @@ bool Closing::checkNotRunning()
         return true;
     step(wording::repeatedKeyStep);
     g_.prompts.ExibeMensagem(u"Aguarde o processamento...."_s, wording::repeatedKey(g_));
-    if (isSat_)
-        station::GravaLog(g_, u"022 - AVISO: "_s + wording::repeatedKey(g_));
+    if (const QString line = wording::repeatedKeyLog(g_); !line.isEmpty())
+        station::GravaLog(g_, line);
     return false;
 }
 
 bool Closing::checkSingleDiscount()
 {
-    if (isSat_ || !hasDiscount(header_) || !data::Verifica_Desconto_Itens(tender_.stored()))
+    if (!mode_.rules().refusesTwoDiscounts || !hasDiscount(header_) || !data::Verifica_Desconto_Itens(tender_.stored()))
         return true;
     header_.set(VEN_VLR_DESCONTO, {}).set(VEN_PERC_DESCONTO, {});
     tender_.CalculaValoresVenda();
@@ -302,10 +298,11 @@ void Closing::recordSale()
 void Closing::requireNamedCustomer()
 {
     step(wording::documentStarts);
-    if (!isSat_ && header_[VEN_VLR_TOTAL] > largestAnonymousSale && !issuing::hasCustomerDocument(header_))
+    const std::optional<Currency> largest = mode_.rules().largestAnonymousSale;
+    if (largest && header_[VEN_VLR_TOTAL] > *largest && !issuing::hasCustomerDocument(header_))
         station::refuse(g_.prompts,
                         u"Para Vendas com Valor Maior que: R$ %1 .Os Dados do Cliente devem ser informados."_s.arg(
-                            platform::formatDecimal(largestAnonymousSale)));
+                            platform::formatDecimal(*largest)));
 }
 
 bool Closing::collectCard()
@@ -351,7 +348,7 @@ void Closing::recordPayment()
             replaceInstalments(sale, chequeVista, {});
         if (header_[VEN_VLR_CARTAO_POS].isZero())
             sale.cards.clear();
-        if (!isSat_)
+        if (mode_.rules().apportionsBeforeIssuing)
             data::RateiaDescontoAcrescimo(sale);
     });
     step(wording::paying);
@@ -375,8 +372,7 @@ void Closing::issue()
 void Closing::complete()
 {
     step(wording::savingSale);
-    if (!isSat_)
-        g_.DM.Atualiza_Ultima_NFCe(header_[VEN_NUMERO]);
+    mode_.noteIssued(g_, header_[VEN_NUMERO]);
 
     view_.RegistraLogVenda(u"Aciona a Gaveta"_s);
     receipts::AbreGaveta(g_, true);
@@ -385,8 +381,6 @@ void Closing::complete()
     const data::Delivery delivery = g_.DMXML.Atualiza_Retaguarda();
     tender_.isOver = true;
     g_.venda.Troco = header_[VEN_VLR_TROCO];
-    if (!isSat_)
-        g_.venda.VendaRecuperada = false;
     if (delivery != data::Delivery::Stored)
         view_.RegistraLogVenda(u"Erro na Função Atualiza Retaguarda...."_s);
 }

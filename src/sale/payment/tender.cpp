@@ -39,7 +39,7 @@ void refuseAccount(station::TG& g, const data::Venda& header)
 } // namespace
 
 Tender::Tender(station::TG& station, TenderView& screen)
-    : g(station), view(screen), header(stored().header), rules_{g.config, g.sessao.SAT, findTef(g.config)}
+    : g(station), view(screen), header(stored().header), rules_{g.config, g.fiscalMode(), findTef(g.config)}
 {
 }
 
@@ -128,7 +128,7 @@ bool Tender::mayChooseKind(SaleKind kind) const
 
 bool Tender::hasTip() const
 {
-    return !rules_.isSat && header[VEN_GORJETA] == u"S";
+    return rules_.mode.rules().takesTip && header[VEN_GORJETA] == u"S";
 }
 
 void Tender::chooseKind(SaleKind kind)
@@ -200,7 +200,7 @@ bool Tender::enter(PaymentField field, Currency value)
 void Tender::payRestWith(PaymentField field)
 {
     CalculaValoresVenda();
-    const bool countsCash = field != Dinheiro && !rules_.isSat;
+    const bool countsCash = field != Dinheiro && rules_.mode.rules().keepsCashForRest;
     const Currency rest = header[VEN_VLR_TOTAL] - (countsCash ? header[VEN_VLR_DINHEIRO] : Currency());
     if (rest.isNegative())
         station::refuse(g.prompts, wording::noChangeWithCard.toString());
@@ -211,7 +211,7 @@ void Tender::payRestWith(PaymentField field)
 void Tender::checkSalesperson()
 {
     const QString code = header[VEN_CODIGO_VENDEDOR];
-    if (isBlank(code) && !rules_.isSat) {
+    if (isBlank(code) && rules_.mode.rules().leavesSalespersonBlank) {
         g.venda.Vendedor = {};
     } else if (g.config.InformaVendedor) {
         if (!station::VerificaVendedor(g, code, station::TipoVendedor::Vendedor))
@@ -295,7 +295,8 @@ void Tender::LimpaValores(Adjustments adjustments)
     for (const HeaderAmount column : meansOfPayment)
         header.set(column, {});
     header.set(VEN_VLR_TROCO, {}).set(VEN_PENDENTE, u"N"_s);
-    if (!isFromPreSale(header) && !hasTip() && (rules_.isSat || adjustments == Adjustments::Clear)) {
+    if (!isFromPreSale(header) && !hasTip() &&
+        (rules_.mode.rules().clearsAdjustmentsWithPayments || adjustments == Adjustments::Clear)) {
         clearDiscount(header);
         header.set(VEN_PERC_ACRESCIMO, {}).set(VEN_VLR_ACRESCIMO, {});
     }
@@ -380,7 +381,7 @@ void Tender::takeCustomer(const data::Cliente& customer)
 
     if (!hasDiscount(header))
         header.set(VEN_PERC_DESCONTO, customer[CLR_PERC_DESCONTO]);
-    if (!rules_.isSat && data::Verifica_Desconto_Itens(stored()))
+    if (rules_.mode.rules().refusesTwoDiscounts && data::Verifica_Desconto_Itens(stored()))
         clearDiscount(header);
 
     header.set(VEN_CENTRO_CUSTO_TERCEIRO, askCostCentre(g, customer[CLR_CODIGO]).value_or(QString()));
@@ -435,7 +436,7 @@ void Tender::save(const std::function<void(data::RegistroVenda&)>& change)
 void Tender::reload()
 {
     data::RegistroVenda sale = stored();
-    computeTotals(sale, rules_.isSat);
+    computeTotals(sale, rules_.mode.rules());
     header = sale.header;
     view.showTender();
 }

@@ -30,6 +30,11 @@ inline constexpr Twin repeatedKeyStep{
 inline constexpr Twin repeatedKey{
     u"Pressionou \"F12\" várias vezes após iniciar o fechamento do NFC-e na Tela de Forma de Pagto..",
     repeatedKeyStep.sat};
+/// Said by the CF-e alone.
+inline constexpr Twin checkingPaper{u"", u"Verifica Pouco Papel.."};
+inline constexpr Twin repeatedKeyLog{
+    u"", u"022 - AVISO: Pressionou \"F12\" várias vezes após iniciar o Fechamento do Cupom Fiscal na Tela de Forma de "
+         "Pagto.."};
 inline constexpr Twin nothingReceived{u"O Valor recebido deve ser informado.", u"O Valor Recebido deve ser informado."};
 inline constexpr Twin tooLittleReceived{u"O total recebido está menor que o valor da venda.",
                                         u"O Total Recebido está menor que o Valor da Venda."};

@@ -34,7 +34,6 @@ constexpr struct {
 };
 
 /// The most that the tax authority accepts.
-constexpr Currency largestChange = 200'000_brl;
 
 const QString howToClear = u"Pressione \"Ctrl + F4\" para limpar todos os campos."_s;
 const QString needsManager = u"Para realizar esta operação a senha do gerente deverá ser informada !"_s;
@@ -60,8 +59,9 @@ Verdict checkSurcharge(Venda& header, const ValueRules& rules)
     const Currency surcharge = header[VEN_VLR_ACRESCIMO];
     const Currency items = header[VEN_VLR_ITENS];
     const bool hasSurcharge = !surcharge.isZero() || !header[VEN_PERC_ACRESCIMO].isZero();
-    if (hasSurcharge && hasDiscount(header) && !(rules.isSat && isFromPreSale(header))) {
-        if (rules.isSat)
+    const bool takesPreSales = rules.mode.rules().takesAdjustmentsOfPreSale;
+    if (hasSurcharge && hasDiscount(header) && !(takesPreSales && isFromPreSale(header))) {
+        if (takesPreSales)
             zero(header, {VEN_PERC_DESCONTO, VEN_VLR_DESCONTO, VEN_PERC_ACRESCIMO, VEN_VLR_ACRESCIMO});
         return ValueRefusal{.message = u"Deve ser informado apenas um Valor, \"Desconto ou Acréscimo\""_s,
                             .focus = {VlrDesconto, VlrAcrescimo}};
@@ -76,7 +76,7 @@ Verdict checkSurcharge(Venda& header, const ValueRules& rules)
     return ValueRefusal{
         u"O Vlr do Acréscimo deve ser menor que o Vlr dos Produtos. Vlr. Acréscimo: %1 Vlr. Produtos: %2 %3%4 "_s.arg(
             platform::formatNumber(value, u"0.00"), platform::formatNumber(items, u"0.00"),
-            rules.isSat ? QString() : u"."_s, howToClear)};
+            rules.mode.texts().fimDaRecusaDoAcrescimo, howToClear)};
 }
 
 Verdict checkCardWithCheque(Venda& header, const ValueRules& rules)
@@ -112,7 +112,8 @@ Verdict checkDiscount(Venda& header, const ValueRules& rules)
 
 Verdict checkChangeLimits(Venda& header, const ValueRules& rules)
 {
-    if (!rules.isSat && header[VEN_VLR_TROCO] > largestChange) {
+    if (const std::optional<Currency> largest = rules.mode.rules().largestChange;
+        largest && header[VEN_VLR_TROCO] > *largest) {
         zero(header, {std::begin(meansOfPayment), std::end(meansOfPayment)});
         header.set(VEN_VLR_TROCO, {});
         return ValueRefusal{u"O Valor do Troco não pode ser maior que R$ 200.000,00"_s,
@@ -211,12 +212,13 @@ TefInstallation findTef(const station::ConfiguracaoPDV& config)
     return {config.TefDLL || found > 0, config.TefDLL || found == folders.size()};
 }
 
-void computeTotals(data::RegistroVenda& sale, bool isSat)
+void computeTotals(data::RegistroVenda& sale, const station::SaleRules& rules)
 {
     data::computeHeader(sale);
     Venda& header = sale.header;
     // The exempted ICMS that comes off the total depends on each item's share, which is only saved at the closing.
-    if (!isSat && header[VEN_DEDUZ_ICMSDESON_TOTALNF] == u"S" && header[VEN_VLR_ITENS].isPositive()) {
+    if (rules.deductsRelievedIcms && header[VEN_DEDUZ_ICMSDESON_TOTALNF] == u"S" &&
+        header[VEN_VLR_ITENS].isPositive()) {
         data::RegistroVenda apportioned = sale;
         data::RateiaDescontoAcrescimo(apportioned);
         data::computeHeader(apportioned);
@@ -234,7 +236,7 @@ std::optional<ValueRefusal> settleValues(data::RegistroVenda& sale, const ValueR
         refusal = firstRefusal(sale.header, rules, {checkSurcharge, checkCardWithCheque, checkDiscount});
     if (refusal)
         return refusal;
-    computeTotals(sale, rules.isSat);
+    computeTotals(sale, rules.mode.rules());
     return firstRefusal(sale.header, rules, {checkChangeLimits, checkSourceOfChange});
 }
 

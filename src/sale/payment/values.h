@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/sale/registro_venda.h"
+#include "station/fiscal_mode.h"
 
 #include <QStringList>
 
@@ -72,7 +73,7 @@ enum class PaymentLimit { None, Discount, Change };
 
 struct ValueRules {
     const station::ConfiguracaoPDV& config;
-    bool isSat = false;
+    const station::FiscalMode& mode;
     TefInstallation tef = {};
     bool DescontoLiberado = false;
     bool TrocoLiberado = false;
@@ -87,7 +88,7 @@ struct ValueRefusal {
 };
 
 /// Brings the header's total, account value and change in line with its discount, surcharge and payments.
-void computeTotals(data::RegistroVenda& sale, bool isSat);
+void computeTotals(data::RegistroVenda& sale, const station::SaleRules& rules);
 
 /// Turns percentages into values, computes the totals and judges the result. Some refusals zero what they refuse.
 std::optional<ValueRefusal> settleValues(data::RegistroVenda& sale, const ValueRules& rules);

@@ -25,7 +25,7 @@ TEST(SeveralCards, AreRefusedAtTheFirstFieldAtFault)
     const data::AdmCartao unlimited = operatorOf(u"2"_s, 0);
     const data::AdmCartao withoutSat = operatorOf(u"3"_s, {}, u" "_s);
     const CardRules plain;
-    const CardRules strict{.requiresAuthorization = true, .isSat = true};
+    const CardRules strict{.requiresAuthorization = true, .needsOperatorSatCode = true};
     const struct {
         TypedCard typed;
         CardRules rules;

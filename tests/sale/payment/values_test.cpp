@@ -1,3 +1,4 @@
+#include "issuing/fiscal_modes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "sale/payment/values.h"
@@ -9,6 +10,8 @@ using namespace sale;
 namespace {
 
 using Amounts = std::vector<std::pair<HeaderAmount, Currency>>;
+
+const station::FiscalMode& nfce = issuing::nfceMode();
 
 data::RegistroVenda saleOf(Currency items, const Amounts& typed)
 {
@@ -37,7 +40,7 @@ TEST(SaleValues, GiveTheTotalAndTheChange)
     const station::ConfiguracaoPDV config;
     for (const auto& c : cases) {
         data::RegistroVenda sale = saleOf(50_brl, c.typed);
-        EXPECT_FALSE(settleValues(sale, {config})) << &c - cases;
+        EXPECT_FALSE(settleValues(sale, {config, nfce})) << &c - cases;
         EXPECT_EQ(sale.header[VEN_VLR_TOTAL], c.total) << &c - cases;
         EXPECT_EQ(sale.header[VEN_VLR_TROCO], c.change) << &c - cases;
         EXPECT_EQ(balanceOf(sale.header).due, c.due) << &c - cases;
@@ -60,7 +63,7 @@ TEST(SaleValues, AreRefusedByName)
     const station::ConfiguracaoPDV config;
     for (const auto& [typed, message] : cases) {
         data::RegistroVenda sale = saleOf(50_brl, typed);
-        const auto refusal = settleValues(sale, {.config = config, .tef = {true, true}});
+        const auto refusal = settleValues(sale, {.config = config, .mode = nfce, .tef = {true, true}});
         ASSERT_TRUE(refusal) << message;
         EXPECT_THAT(refusal->message, Has(message));
     }
@@ -74,7 +77,8 @@ TEST(SaleValues, LimitsTolerateACentAndYieldToARelease)
     config.ValorMaximoTroco = 20_brl;
     const auto limitHit = [&](const Amounts& typed, bool isReleased = false) {
         data::RegistroVenda sale = saleOf(100_brl, typed);
-        const ValueRules rules{.config = config, .DescontoLiberado = isReleased, .TrocoLiberado = isReleased};
+        const ValueRules rules{
+            .config = config, .mode = nfce, .DescontoLiberado = isReleased, .TrocoLiberado = isReleased};
         return settleValues(sale, rules).value_or(ValueRefusal()).limit;
     };
     EXPECT_EQ(limitHit({{VEN_VLR_DESCONTO, 10.01_brl}}), PaymentLimit::None);
@@ -89,8 +93,8 @@ TEST(SaleValues, OnlyACFeFromAPreSaleTakesDiscountAndSurchargeTogether)
     const station::ConfiguracaoPDV config;
     data::RegistroVenda sale = saleOf(100_brl, {{VEN_VLR_DESCONTO, 5_brl}, {VEN_VLR_ACRESCIMO, 3_brl}});
     sale.header.set(VEN_NUMERO_PREVENDA, 7);
-    EXPECT_TRUE(settleValues(sale, {config}));
-    EXPECT_FALSE(settleValues(sale, {config, true}));
+    EXPECT_TRUE(settleValues(sale, {config, nfce}));
+    EXPECT_FALSE(settleValues(sale, {config, issuing::satMode()}));
     EXPECT_EQ(sale.header[VEN_VLR_TOTAL], 98_brl);
 }
 
@@ -100,7 +104,7 @@ TEST(SaleValues, OneTefFolderMakesChequeAndCardRivalsButDoesNotForbidThem)
     const station::ConfiguracaoPDV config;
     const auto cardAfterCheque = [&] {
         data::Venda header = saleOf(50_brl, {{VEN_VLR_CARTAO_POS, 20_brl}, {VEN_VLR_CH_VISTA, 30_brl}}).header;
-        dropRivalsOf(PaymentField::ChVista, header, {.config = config, .tef = findTef(config)});
+        dropRivalsOf(PaymentField::ChVista, header, {.config = config, .mode = nfce, .tef = findTef(config)});
         return header[VEN_VLR_CARTAO_POS];
     };
     EXPECT_EQ(cardAfterCheque(), 20_brl);
