@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -93,6 +94,8 @@ bool clocksAgree(TG& g, DateTime device, DateTime now)
     return true;
 }
 
+} // namespace
+
 bool deviceStatus(TG& g)
 {
     if (!InicializaSAT(g) || !AtivaSAT(g) || !VerificaSATOperacao(g))
@@ -135,11 +138,9 @@ bool serviceStatus(TG& g)
     return *g.fiscal.SefazOnLine;
 }
 
-} // namespace
-
 bool StatusSAT(TG& g)
 {
-    return g.sessao.SAT ? deviceStatus(g) : serviceStatus(g);
+    return g.fiscalMode().status(g);
 }
 
 bool VerificaDataUltimaVenda(TG& g)

@@ -13,6 +13,9 @@ namespace issuing {
 /// NFC-e mode: whether the authority's service is in operation. A missing setting is refused with `Abort`, and a
 /// request that fails throws `nfe::EPdvDFeException`, unshown.
 bool StatusSAT(station::TG& g);
+/// Those of the two modes.
+bool deviceStatus(station::TG& g);
+bool serviceStatus(station::TG& g);
 
 /// False, after a message, when the station's date is earlier than the establishment's latest sale; false also, with
 /// a log line, when that cannot be read. Off line nothing is checked.

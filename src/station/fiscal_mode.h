@@ -68,6 +68,12 @@ struct SaleRules {
     bool refusesStaleSale = false;
     /// A closed sale whose release failed stays on the screen until it is released (NFC-e).
     bool keepsUnreleasedSale = false;
+    /// A sale follows the register's own numbering, which must be known (NFC-e); the device numbers the CF-e.
+    bool numbersByRegister = false;
+    /// Each sale opened in homologation is announced as such (NFC-e).
+    bool warnsOfHomologation = false;
+    /// The emitter's CNPJ and state registration come from the settings and must be there (CF-e).
+    bool needsEmitterInSettings = false;
 };
 
 /// What became of a document of the sale in progress whose outcome the station did not know.
@@ -86,6 +92,8 @@ public:
     /// Readies the component for a closing: the NFC-e's reads the establishment and its certificate. False after a
     /// message.
     virtual bool prepare(TG& g) const = 0;
+    /// How the authority's service or the device stands, left in `g.fiscal`: see `issuing::StatusSAT`.
+    virtual bool status(TG& g) const = 0;
     /// The device at work, or nothing to ask: the CF-e's closing and items wait for it. False after a message.
     virtual bool isReady(TG& g) const = 0;
     /// The payment's closing. True when the sale is closed with its document, whose number is then

@@ -4,6 +4,7 @@
 #include "issuing/fiscal_modes.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
+#include "issuing/status.h"
 #include "station/start.h"
 #include "station/tg.h"
 
@@ -21,6 +22,7 @@ public:
         ConfiguraNFCe(g);
         return true;
     }
+    bool status(station::TG& g) const override { return serviceStatus(g); }
     bool isReady(station::TG&) const override { return true; }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
     {
@@ -51,7 +53,9 @@ private:
                                     .keepsCashForRest = true,
                                     .leavesSalespersonBlank = true,
                                     .refusesStaleSale = true,
-                                    .keepsUnreleasedSale = true};
+                                    .keepsUnreleasedSale = true,
+                                    .numbersByRegister = true,
+                                    .warnsOfHomologation = true};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "issuing/fiscal_modes.h"
 #include "issuing/sat/issue.h"
 #include "issuing/sat/setup.h"
+#include "issuing/status.h"
 
 namespace issuing {
 namespace {
@@ -12,6 +13,7 @@ public:
     const station::DocumentTexts& texts() const override { return texts_; }
     const station::SaleRules& rules() const override { return rules_; }
     bool prepare(station::TG&) const override { return true; }
+    bool status(station::TG& g) const override { return deviceStatus(g); }
     bool isReady(station::TG& g) const override { return VerificaSATOperacao(g); }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
     {
@@ -27,7 +29,8 @@ private:
     const station::SaleRules rules_{.listsItemAdjustments = true,
                                     .takesAdjustmentsOfPreSale = true,
                                     .needsOperatorSatCode = true,
-                                    .clearsAdjustmentsWithPayments = true};
+                                    .clearsAdjustmentsWithPayments = true,
+                                    .needsEmitterInSettings = true};
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "sale/guards.h"
 #include "sale/mode.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -137,7 +138,7 @@ QString openingDocument(const Checkout& checkout, const QString& given)
 
 void warnOfHomologation(station::TG& g, const QString& number)
 {
-    if (g.sessao.SAT || !g.config.emHomologacao())
+    if (!g.fiscalMode().rules().warnsOfHomologation || !g.config.emHomologacao())
         return;
     g.prompts.ExibeMensagem(u"Atenção !!! Você está em AMBIENTE DE HOMOLOGAÇÃO.."_s);
     station::GravaLog(g, u"022 - AVISO: NFC-e EMITIDO EM HOMOLOGAÇÃO: "_s + number + u'/' + g.sessao.Caixa,
@@ -183,7 +184,7 @@ void beginSale(Checkout& checkout, const QString& cpfCnpj)
     warnOfHomologation(g, number);
     checkout.step(opening(checkout, {}));
     const bool isKnown = station::NumeroCaixa(g);
-    if (!g.sessao.SAT) {
+    if (g.fiscalMode().rules().numbersByRegister) {
         if (!isKnown)
             throw Abort();
         number = afterLastIssued(g, number);
@@ -226,7 +227,7 @@ void AbreVenda(Checkout& checkout, const QString& cpfCnpj)
     requireStation(checkout);
     readLocalSales(checkout);
     const bool isUnfinished = g.DMXML.vendaAtual.isOpen();
-    if (!isUnfinished && !g.sessao.SAT)
+    if (!isUnfinished && g.fiscalMode().rules().numbersByRegister)
         levelNumbering(checkout);
     checkout.step(u"Abrindo Cupom. Verificando Logotipo da Empresa.."_s);
     if (g.config.AcionaOperadorCadaCupom && !g.venda.ImportandoComanda && !station::SolicitaOperador(g))
@@ -250,9 +251,10 @@ void AbreVenda(Checkout& checkout, const QString& cpfCnpj)
 void startSale(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (g.sessao.SAT && isBlank(g.emitente.CNPJ))
+    const bool needsEmitter = g.fiscalMode().rules().needsEmitterInSettings;
+    if (needsEmitter && isBlank(g.emitente.CNPJ))
         refuse(g.prompts, u"CNPJ do Estabelecimento deve ser informado. Execute o ConfiguraCaixa"_s);
-    if (g.sessao.SAT && isBlank(g.emitente.IE))
+    if (needsEmitter && isBlank(g.emitente.IE))
         refuse(g.prompts, u"Inscrição Estadual do Estabelecimento deve ser informada. Execute o ConfiguraCaixa"_s);
     requireEnterReleased(g, u"Tecle F5 para Iniciar o %1."_s.arg(documentOf(g)));
     AbreVenda(checkout);
