@@ -221,6 +221,23 @@ TEST(CFeSession, ARecoveredSaleIsStoredWithItsSharesAndItsScaledTaxes)
     }
 }
 
+TEST_F(CFeIssue, ADeviceThatReplacedTheOneWithTheSessionLeavesItUnknown)
+{
+    closeWithoutAnswer(Fault::SilentAfterIssuing);
+    // Another device, which never saw the session, takes its place.
+    const QDir memory(device.folder());
+    for (const QString& name : memory.entryList({u"*.answer"_s}))
+        ASSERT_TRUE(QFile::remove(memory.filePath(name)));
+    device.change([](auto& switches) { switches.serial = u"900000002"_s; });
+    recover();
+
+    prompts.expectMessage(unconfirmed);
+    EXPECT_EQ(issuing::ConsultaSessaoPendente(g), PendingSession::Unknown);
+    prompts.expectMessage(unconfirmed);
+    EXPECT_FALSE(closeSale());
+    EXPECT_EQ(sales(), 1) << "the sale went to the device once";
+}
+
 TEST_F(CFeIssue, AnEarlierSalesCouponUnderTheSameSessionIsNotAdopted)
 {
     ASSERT_TRUE(closeSale());

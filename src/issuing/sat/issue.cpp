@@ -214,12 +214,31 @@ void issue(TG& g, const QString& mensagem, bool hasReceipts)
     }
 }
 
+/// The device that does not know the session, when it is not the one that the sale was opened on, which alone can
+/// say whether it issued the CF-e. Its serial number then, or nothing.
+std::optional<QString> otherDevice(TG& g)
+{
+    const QString openedOn = headerOf(g)[VEN_NR_IF].trimmed();
+    if (openedOn.isEmpty())
+        return std::nullopt;
+    requireSatStatus(g);
+    const QString connected = g.SAT.Status.NSERIE.trimmed();
+    return connected == openedOn ? std::nullopt : std::optional(connected);
+}
+
 PendingSession settleSession(TG& g)
 {
     const SessionOutcome outcome = InicializaSAT(g) ? querySession(g) : SessionOutcome::Unknown;
     if (outcome == SessionOutcome::Unknown) {
         reportUnknownOutcome(g, g.SAT.Resposta.MensagemRetorno);
         return PendingSession::Unknown;
+    }
+    if (outcome == SessionOutcome::NotIssued) {
+        if (const std::optional<QString> connected = otherDevice(g)) {
+            reportUnknownOutcome(g, u"A venda foi aberta no SAT %1, e o SAT conectado é o %2. Conecte o SAT %1."_s.arg(
+                                        headerOf(g)[VEN_NR_IF].trimmed(), *connected));
+            return PendingSession::Unknown;
+        }
     }
     if (outcome == SessionOutcome::NotIssued) {
         forgetSession(g);
