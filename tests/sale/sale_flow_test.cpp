@@ -243,17 +243,26 @@ TEST_F(SaleFlow, ACancelledItemStaysRenumberedInBothStores)
     EXPECT_THAT(log(), Contains(Has(u"038 - Cancelou o Item/Venda: "_s + camiseta.code)));
 }
 
-TEST_F(SaleFlowOnServer, AnOutageFailsACancellationWholeAndTheSellingGoesOn)
+TEST_F(SaleFlowOnServer, AnItemIsCancelledOffLineAndTheDatabaseGetsItWithTheSale)
 {
     startSale();
     scan(arroz);
     server->stop();
     askToCancelItem(u"1"_s);
     cashier.expectQuestion(u"será Cancelado"_s, true);
-    cashier.expectMessage({});
+    cashier.expectMessage(u"O Produto : 0001 foi cancelado com sucesso."_s);
     scan(feijao);
-    EXPECT_EQ(total(), u"18,50"_s);
+    EXPECT_EQ(total(), u"8,50"_s);
     EXPECT_EQ(cashier.text(u"lbl_BD_OFF"_s), u"BD OFF-LINE"_s);
+
+    server->start();
+    ASSERT_EQ(g.DMXML.VerificaConexao(), data::Connectivity::Online);
+    scan(cafe);
+    const data::RegistroVenda stored = storedSale();
+    const auto rice = std::ranges::find(stored.items, arroz.code, [](const auto& item) { return item[ITV_CODIGO]; });
+    ASSERT_NE(rice, stored.items.end());
+    EXPECT_EQ(std::tuple((*rice)[ITV_CANCELADO], (*rice)[ITV_CODIGO_IMP]), std::tuple(u"S"_s, u"1001"_s));
+    EXPECT_EQ(stored.items.size(), 3U);
 }
 
 TEST_F(SaleFlow, ACancelledSaleGivesItsNumberToTheNext)

@@ -86,7 +86,8 @@ void strikeItem(Checkout& checkout, const QString& orderNumber)
 {
     station::TG& g = checkout.g;
     const data::ItemVenda item = liveItem(g, orderNumber);
-    g.DMXML.vendaAtual.editOnline([&](data::RegistroVenda& sale) {
+    // As an item sold off line, its cancellation reaches the database with the sale.
+    g.DMXML.vendaAtual.edit([&](data::RegistroVenda& sale) {
         const QString moved =
             freeOrderNumber(sale, platform::toInteger(orderNumber) + cancelledOffset, cancelledOffset);
         std::ranges::find(sale.items, item)->set(ITV_CANCELADO, u"S"_s).set(ITV_CODIGO_IMP, moved);
