@@ -81,6 +81,10 @@ void Program::runOneScreen(const Launch& launch)
     if (screen->code == CodigoTela::Venda) {
         g.DM.Seleciona_Caminho_Retaguarda();
         prepareCheckout();
+        // No menu runs beside this process, and a launcher may start it anew for each shift: it sends the notes
+        // issued off line itself, at once and then on the menu's schedule.
+        contingency.schedule();
+        contingency.startPass();
     }
     screen->open(g);
 }

@@ -1,5 +1,6 @@
 #include "cashier/cashier.h"
 #include "dialogs/lookups.h"
+#include "pending_note.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "running_program.h"
@@ -125,6 +126,8 @@ TEST_F(Launcher, OpensOneScreenAndRecordsItWhileItIsOpen)
         start(launcherArguments(usuario::gerente, static_cast<int>(screen)));
         reach();
         EXPECT_EQ(station::LeCodigoTela(g), screen);
+        // The process that holds the sale sends its notes issued off line, as the menu's would.
+        EXPECT_EQ(program.contingency.TimerContingencias.isActive(), screen == CodigoTela::Venda);
         op.press(Qt::Key_F8);
         EXPECT_EQ(status, EXIT_SUCCESS);
         EXPECT_EQ(station::LeCodigoTela(g), CodigoTela::Nenhuma);
@@ -140,6 +143,18 @@ TEST_F(Launcher, ASecondStartOfTheRealProgramRaisesTheOpenScreen)
 
     EXPECT_EQ(platform::runProcess(support::builtPath(u"ZOZ"_s), arguments).exitCode, EXIT_SUCCESS);
     op.waitUntil([&] { return !screen.isMinimized(); });
+}
+
+TEST_F(Launcher, TheSaleScreenAloneSendsTheNotesIssuedOffLine)
+{
+    ASSERT_NO_FATAL_FAILURE(issueWithoutAuthority(*this));
+    const auto unsent = [&] { return g.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).unsent; };
+    ASSERT_GT(unsent(), 0);
+    start(launcherArguments(usuario::gerente, static_cast<int>(CodigoTela::Venda)));
+    cashier::enterSale(op);
+    op.waitUntil([&] { return unsent() == 0 && !program.contingency.isRunning(); });
+    op.press(Qt::Key_F8);
+    EXPECT_EQ(status, EXIT_SUCCESS);
 }
 
 TEST_F(Launcher, TheRealProgramEndsOnASignalAndItsScreenOpensAgain)
