@@ -116,7 +116,8 @@ using Requests = Issuer;
 
 TEST_F(Requests, FollowTheLayoutAndTheContingencyAuthority)
 {
-    settings.WebServices.Params = u"[NFe_BA_H]\nNfeStatusServico_3.10=bahia\n[NFe_SVC-AN_H]\nNfeStatusServico=svc\n"_s;
+    settings.WebServices.Params =
+        u"[NFe_BA_H]\nNfeStatusServico_3.10=https://bahia\n[NFe_SVC-AN_H]\nNfeStatusServico=https://svc\n"_s;
     settings.WebServices.setUF(u"BA"_s);
     settings.Geral.ModeloDF = nfe::moNFe;
     const struct {
@@ -124,9 +125,9 @@ TEST_F(Requests, FollowTheLayoutAndTheContingencyAuthority)
         nfe::TTipoEmissao emission;
         QString url, action;
     } cases[] = {
-        {nfe::ve310, nfe::teNormal, u"bahia"_s, u"NfeStatusServico/NfeStatusServicoNF"_s},
-        {nfe::ve310, nfe::teSVCAN, u"svc"_s, u"NfeStatusServico2"_s},
-        {nfe::ve400, nfe::teOffLine, u"bahia"_s, u"NFeStatusServico4/nfeStatusServicoNF"_s},
+        {nfe::ve310, nfe::teNormal, u"https://bahia"_s, u"NfeStatusServico/NfeStatusServicoNF"_s},
+        {nfe::ve310, nfe::teSVCAN, u"https://svc"_s, u"NfeStatusServico2"_s},
+        {nfe::ve400, nfe::teOffLine, u"https://bahia"_s, u"NFeStatusServico4/nfeStatusServicoNF"_s},
     };
     answerWith(statusAnswer({}));
     for (const auto& c : cases) {

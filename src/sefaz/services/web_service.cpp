@@ -9,6 +9,8 @@
 #include "sefaz/services/descriptor.h"
 #include "sefaz/xml_fragments.h"
 
+#include <QUrl>
+
 namespace sefaz {
 namespace {
 
@@ -91,11 +93,25 @@ void TDFeWebService::InicializarServico()
     };
     DefinirURL();
     require(URL, u"URL não definida para: "_s);
+    requireHttps();
     DefinirServicoEAction();
     require(Servico, u"Servico não definido para: "_s);
     require(SoapAction, u"SoapAction não definido para: "_s);
     if (SoapAction == u"*")
         SoapAction.clear();
+}
+
+void TDFeWebService::requireHttps() const
+{
+    if (QUrl(URL.trimmed()).scheme().compare(u"https", Qt::CaseInsensitive) == 0)
+        return;
+    const QString service = serviceKey_.isEmpty() ? descriptor_.className.toString() : serviceKey_;
+    QString text =
+        u"O endereço do serviço %1 não usa HTTPS: %2\r\nOs serviços da SEFAZ só são chamados por HTTPS."_s.arg(
+            quoted(service), URL);
+    if (!addressSource_.isEmpty())
+        text += u" Corrija o endereço em %1 (configuração \"Tabela de Servicos\")."_s.arg(quoted(addressSource_));
+    component_.GerarException(text);
 }
 
 QString TDFeWebService::placeFor(int state) const
@@ -122,6 +138,8 @@ void TDFeWebService::useEntry(const ServiceQuery& query)
 {
     URL = VersaoDados = Servico = SoapAction = QString();
     const ServiceEntry entry = component_.LerServicoDeParams(query);
+    serviceKey_ = query.service;
+    addressSource_ = entry.source;
     URL = entry.URL;
     Servico = entry.WSDL;
     SoapAction = entry.SoapAction;

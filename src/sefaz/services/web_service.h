@@ -98,7 +98,11 @@ protected:
     const ServiceDescriptor& descriptor_;
 
 private:
+    /// The table's name for the service, and where its address came from; empty when the caller gave the address.
+    QString serviceKey_, addressSource_;
+
     void InicializarServico();
+    void requireHttps() const;
     void DefinirEnvelopeSoap();
     void EnviarDados();
     QByteArray transmit(const HttpRequest&, HttpResponse&);
