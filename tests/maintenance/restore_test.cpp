@@ -53,10 +53,41 @@ TEST_P(Restore, BringsTheRowsBackAndKeepsTheOldDatabase)
     EXPECT_EQ(rows(besideDatabase(Previous)), Rows - 1);
 }
 
+TEST_P(Restore, RefusesABackupThatDiffersFromItsDigestAndToldWhenThereIsNone)
+{
+    const QString backup = inBackups(BackupName);
+    const QByteArray whole = platform::readFile(backup);
+    for (const qint64 at : {qint64(16), whole.size() / 2, whole.size() - 1}) {
+        QByteArray damaged = whole;
+        damaged[at] = char(damaged[at] ^ 0x20);
+        platform::writeFile(backup, damaged);
+        restoreOnRequest(job, BackupName);
+        EXPECT_THAT(console.takeTold(), Has(u"O Arquivo de Backup está danificado"_s)) << at;
+        EXPECT_THAT(databases(), ElementsAre(Live));
+        EXPECT_EQ(rows(), Rows - 1);
+    }
+
+    platform::writeFile(backup, whole);
+    ASSERT_TRUE(QFile::setPermissions(job.settings.database().path,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << console.page;
+    EXPECT_EQ(console.takeTold(), QString());
+    EXPECT_EQ(modeOf(besideDatabase(Previous)), 0660);
+
+    platform::removeFile(backup + u".SHA256"_s);
+    clock.advance(std::chrono::minutes(1));
+    ASSERT_TRUE(Restaurar_Backup_GDB(job, BackupName)) << console.page;
+    EXPECT_THAT(console.takeTold(), Has(u"Não foi possível verificar a integridade do Backup"_s));
+    EXPECT_THAT(console.page, Has(u"INTEGRIDADE DO BACKUP NÃO VERIFICADA: o backup não tem o arquivo de resumo"_s));
+    EXPECT_EQ(rows(), Rows);
+}
+
 TEST_P(Restore, ATruncatedBackupPutsTheLiveDatabaseBack)
 {
     QFile backup(inBackups(BackupName));
-    // Cut in the rows, the engine ends without complaint; only an empty file makes it fail.
+    // Made by hand, it has no digest. Cut in the rows, the engine ends without complaint; only an empty file makes it
+    // fail.
+    platform::removeFile(backup.fileName() + u".SHA256"_s);
     for (const qint64 size : {backup.size() * 3 / 4, backup.size() / 2, qint64(0)}) {
         ASSERT_TRUE(backup.resize(size));
         restoreOnRequest(job, BackupName);

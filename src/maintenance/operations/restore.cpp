@@ -1,5 +1,6 @@
 #include "maintenance/operations/restore.h"
 
+#include "maintenance/operations/backup_files.h"
 #include "maintenance/operations/service.h"
 #include "platform/files.h"
 #include "platform/firebird/connection.h"
@@ -141,6 +142,23 @@ bool undo(const Job& job, const Swap& swap)
     }
 }
 
+/// Nothing, after saying so, when the backup differs from its digest; else why its integrity could not be checked,
+/// empty when it was.
+std::optional<QString> checkIntegrity(const Job& job, const QString& backup, const QString& shownPath)
+{
+    job.console.showStatus(u"Aguarde! Verificando a integridade do Backup!"_s);
+    const DigestCheck check = checkDigest(backup);
+    job.console.showStatus({});
+    if (check.outcome == DigestCheck::Matches)
+        return QString();
+    if (check.outcome == DigestCheck::Unchecked)
+        return check.reason;
+    job.console.tell(u"Atenção! O Arquivo de Backup está danificado: o seu conteúdo não confere com o resumo gravado "
+                     "quando ele foi feito.\n%1\n\nA Restauração não foi realizada e o Banco de Dados atual não foi "
+                     "alterado. Escolha outro Backup."_s.arg(shownPath));
+    return {};
+}
+
 /// Nothing when the live database could not be moved.
 std::optional<Swap> moveAside(const Job& job)
 {
@@ -183,16 +201,24 @@ bool Restaurar_Backup_GDB(const Job& job, const QString& backupName)
         job.console.tell(u"O Arquivo de Backup Selecionado não foi localizado no Caminho :\n"_s + shownPath);
         return false;
     }
+    const auto integrity = checkIntegrity(job, backup.absoluteFilePath(), shownPath);
+    if (!integrity)
+        return false;
     const auto swap = moveAside(job);
     if (!swap)
         return false;
 
-    Report report(job, u"Aguarde! Restaurando Backup!"_s, u"UTILITÁRIO DE RESTAURAÇÃO DE BACKUPS"_s,
-                  {u"BACKUP : "_s + shownPath, u"BANCO DE DADOS : "_s + job.settings.CaminhoGDB});
+    QStringList subjects{u"BACKUP : "_s + shownPath, u"BANCO DE DADOS : "_s + job.settings.CaminhoGDB};
+    if (!integrity->isEmpty())
+        subjects << u"INTEGRIDADE DO BACKUP NÃO VERIFICADA: "_s + *integrity;
+    Report report(job, u"Aguarde! Restaurando Backup!"_s, u"UTILITÁRIO DE RESTAURAÇÃO DE BACKUPS"_s, subjects);
     const bool restored = rebuild(job, backup.absoluteFilePath(), *swap, report);
     if (!restored)
         undo(job, *swap);
     platform::removeFile(notePath());
+    if (!integrity->isEmpty())
+        job.console.tell(u"Atenção! Não foi possível verificar a integridade do Backup:\n%1\n(%2).\n"
+                         "Verifique os Dados Restaurados com cuidado."_s.arg(shownPath, *integrity));
     return restored;
 }
 
