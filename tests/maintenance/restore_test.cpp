@@ -82,6 +82,48 @@ TEST_P(Restore, RefusesABackupThatDiffersFromItsDigestAndToldWhenThereIsNone)
     EXPECT_EQ(rows(), Rows);
 }
 
+/// Through a server, which may stop answering in the middle.
+struct FallingSilent : Restore {
+    /// Freezes the server at the first line that has `text`.
+    void freezeAt(const QString& text)
+    {
+        console.onLine = [this, text](const QString& line) {
+            if (line.contains(text) && std::exchange(frozen, true) == false)
+                server->setFrozen(true);
+        };
+    }
+    ~FallingSilent() override
+    {
+        if (frozen)
+            server->setFrozen(false);
+    }
+
+    bool frozen = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(, FallingSilent, testing::Values(true), Restore::engineName);
+
+TEST_P(FallingSilent, AServerIsGivenUpAfterTheSetSilenceAndTheDatabaseIsLeftAsItWas)
+{
+    job.serverSilence = std::chrono::seconds(2);
+    const QStringList backups = namesIn(inBackups(), u"*"_s);
+    clock.advance(std::chrono::minutes(1));
+    freezeAt(u"writing data for table"_s);
+    EXPECT_FALSE(Gerar_Backup_GDB(job));
+    EXPECT_THAT(console.page, Has(u"O servidor do Banco de Dados não deu sinal de vida por 2 segundos"_s));
+    EXPECT_EQ(namesIn(inBackups(), u"*"_s), backups + QStringList{u"AURENZOZ-ECF-TEF_LOG_121220201531.TXT"_s});
+    server->setFrozen(std::exchange(frozen, false));
+
+    freezeAt(u"restoring data for table"_s);
+    restoreOnRequest(job, BackupName);
+    server->setFrozen(std::exchange(frozen, false));
+    EXPECT_THAT(console.takeTold(), Has(u"O Banco de Dados não foi Restaurado!"_s));
+    EXPECT_THAT(console.page, Has(u"O servidor do Banco de Dados não deu sinal de vida por 2 segundos"_s));
+    EXPECT_FALSE(wasRestoreInterrupted());
+    EXPECT_THAT(databases(), testing::Contains(Live));
+    EXPECT_EQ(rows(), Rows - 1);
+}
+
 TEST_P(Restore, ATruncatedBackupPutsTheLiveDatabaseBack)
 {
     QFile backup(inBackups(BackupName));
@@ -156,6 +198,28 @@ TEST_P(Restore, KilledInTheMiddleLeavesNoHalfDatabaseAndTheNextStartPutsTheOldOn
         EXPECT_EQ(rows(), Rows - 1) << line;
     }
     EXPECT_EQ(namesIn(besideDatabase({}), u"MANUTENCAOBD_ERRO_*"_s).size(), 1);
+}
+
+TEST_P(Restore, KeepsItsNoteUntilTheOldDatabaseIsBack)
+{
+    platform::removeFile(inBackups(BackupName + u".SHA256"_s));
+    ASSERT_TRUE(QFile::resize(inBackups(BackupName), 0));
+    const QString live = job.settings.database().path;
+    // Something takes the database's name while the restore runs, and then goes.
+    console.onLine = [&](const QString& line) {
+        if (line.contains(u"UTILITÁRIO DE RESTAURAÇÃO"))
+            platform::makeFolder(live);
+    };
+    EXPECT_FALSE(Restaurar_Backup_GDB(job, BackupName));
+    EXPECT_THAT(console.takeTold(), Has(u"O Banco Anterior [%1] deverá ser utilizado"_s.arg(besideDatabase(Previous))));
+    EXPECT_TRUE(wasRestoreInterrupted());
+
+    console.onLine = {};
+    ASSERT_TRUE(QDir().rmdir(live));
+    undoInterruptedRestore(job);
+    EXPECT_THAT(console.takeTold(), Has(u"O Banco de Dados anterior voltou ao seu lugar."_s));
+    EXPECT_FALSE(wasRestoreInterrupted());
+    EXPECT_EQ(rows(), Rows - 1);
 }
 
 TEST_P(Restore, KilledAtTheVeryEndKeepsTheNewDatabase)

@@ -49,7 +49,8 @@ void writeBackup(const Job& job, const QString& path, Report& report)
     ServiceRequest(isc_action_svc_backup, job.settings.database())
         .text(isc_spb_bkp_file, partial)
         .options(job.settings.backupOptions)
-        .run(job.settings.login(), [&](const QString& line) { report.write({line}); });
+        .run(
+            job.settings.login(), [&](const QString& line) { report.write({line}); }, job.serverSilence);
     if (job.settings.database().isEmbedded())
         platform::restrictToOwner(partial);
     // A server may leave a file that this user can rename but not open: it then has no digest.
