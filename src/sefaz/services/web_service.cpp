@@ -60,6 +60,7 @@ void TDFeWebService::Clear()
 {
     ServiceAnswer::operator=({.tpAmb = settings_.WebServices.Ambiente, .cUF = settings_.WebServices.UFCodigo()});
     DadosMsg = EnvelopeSoap = RespostaSoap = RespostaServico = Msg = QString();
+    foreignAnswer.reset();
     PrefixoArqEnvio = descriptor_.requestFile.toString();
     PrefixoArqResposta = descriptor_.answerFile.toString();
     component_.SSL.UseCertificateHTTP = true;
@@ -311,8 +312,25 @@ void TDFeWebService::adopt(const ServiceAnswer& answer, bool wasRead)
 {
     if (!wasRead || answer.cStat == 0)
         refuseAnswer(withoutSecrets(RespostaSoap));
+    if (answer.namesEnvironment && answer.tpAmb != tpAmb)
+        refuseForeign({ForeignAnswer::Environment, nfe::TpAmbToStr(tpAmb), nfe::TpAmbToStr(answer.tpAmb)});
     ServiceAnswer::operator=(answer);
     Msg = xMotivo;
+}
+
+void TDFeWebService::refuseForeign(const ForeignAnswer& foreign)
+{
+    static const std::map<ForeignAnswer::Subject, QStringView> subjects = {
+        {ForeignAnswer::Document, u"à chave"},
+        {ForeignAnswer::Range, u"à numeração"},
+        {ForeignAnswer::Environment, u"ao ambiente"},
+    };
+    const nfe::TTipoAmbiente asked = tpAmb;
+    ServiceAnswer::operator=({.tpAmb = asked, .cUF = cUF});
+    foreignAnswer = foreign;
+    Msg = u"A resposta da SEFAZ se refere %1 %2, e não %1 %3 do pedido: ela não vale para este documento, que "
+          "continua pendente."_s.arg(subjects.at(foreign.subject), foreign.named, foreign.asked);
+    throw EPdvDFeException(Msg, Failure::Transport);
 }
 
 void TDFeWebService::closeAnswer()
