@@ -124,6 +124,22 @@ TEST_P(FallingSilent, AServerIsGivenUpAfterTheSetSilenceAndTheDatabaseIsLeftAsIt
     EXPECT_EQ(rows(), Rows - 1);
 }
 
+TEST_P(FallingSilent, AServerThatWorksWithoutALineOfOutputIsNotGivenUp)
+{
+    execute(u"CREATE TABLE GRANDE (TEXTO VARCHAR(32000))"_s);
+    for (int part = 0; part < 6; ++part)
+        execute(u"EXECUTE BLOCK AS DECLARE N INTEGER = 0; BEGIN WHILE (N < 1500) DO BEGIN N = N + 1; "
+                "INSERT INTO GRANDE VALUES (RPAD('', 32000, UUID_TO_CHAR(GEN_UUID()))); END END"_s);
+    clock.advance(std::chrono::minutes(1));
+    const auto name = Gerar_Backup_GDB(job);
+    ASSERT_TRUE(name) << console.page;
+    job.serverSilence = std::chrono::seconds(2);
+    job.settings.restoreOptions &= ~Verbose;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Restaurar_Backup_GDB(job, *name)) << console.page;
+    EXPECT_GT(std::chrono::steady_clock::now() - start, job.serverSilence) << "the restore was too quick to tell";
+}
+
 TEST_P(Restore, ATruncatedBackupPutsTheLiveDatabaseBack)
 {
     QFile backup(inBackups(BackupName));

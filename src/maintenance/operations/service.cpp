@@ -64,7 +64,9 @@ public:
     std::optional<QString> nextLine(int bufferSize, std::chrono::seconds wait)
     {
         constexpr char item = isc_info_svc_line;
-        const QByteArray patience = QByteArray(1, isc_info_svc_timeout) + littleEndian(quint32(wait.count()));
+        // Each item that is sent has its length before its value.
+        const QByteArray patience =
+            QByteArray(1, isc_info_svc_timeout) + littleEndian(quint16(4)) + littleEndian(quint32(wait.count()));
         QByteArray answer(bufferSize, 0);
         check(isc_service_query(status_, &handle_, nullptr, patience.size(), patience.constData(), 1, &item,
                                 answer.size(), answer.data()));
@@ -160,8 +162,11 @@ void ServiceRequest::run(const Login& login, const std::function<void(const QStr
 
     std::unique_lock guard(exchange->lock);
     for (;;) {
-        const bool isSilent = !exchange->changed.wait_until(
-            guard, exchange->lastSign + silence, [&] { return !exchange->lines.empty() || exchange->isOver; });
+        // An answer without a line is a sign of life too, and puts the limit further off.
+        const auto seen = exchange->lastSign;
+        const bool isSilent = !exchange->changed.wait_until(guard, seen + silence, [&] {
+            return !exchange->lines.empty() || exchange->isOver || exchange->lastSign != seen;
+        });
         if (isSilent) {
             service.detach();
             throw DatabaseError(
