@@ -33,6 +33,9 @@ struct PendingNFCe {
     qint64 unsent = 0;
     /// Authorised, though replaced by a contingency note, and not yet cancelled.
     qint64 toCancel = 0;
+    /// Issued off line and awaiting the contingency pass: one for each sale, though `unsent` also counts the attempt
+    /// that the note replaced.
+    qint64 toSend = 0;
 
     qint64 total() const { return unsent + toCancel; }
 };

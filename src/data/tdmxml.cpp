@@ -71,7 +71,10 @@ TDMXML::TDMXML(TDM& dm)
                 &CDS_CLIENTEINAD.file, &CDS_PRECOCLIENTE.file, &CDS_DEPENDENTE.file,    &CDS_PLACA.file,
                 &CDS_ADMCARTAO.file,   &CDS_TIPODOC.file,      &CDS_FERIADO.file};
     for (LocalFiles* master : masters_)
-        master->onLost = [this, master] { return dm_.isOnline() && refill(*master); };
+        // Its rows keep coming from the database: a refill that fails now is tried again at each connection.
+        master->onLost = [this, master] {
+            return dm_.isOnline() && refill(*master) ? LocalFiles::Loss::Rebuilt : LocalFiles::Loss::Pending;
+        };
 }
 
 Connectivity TDMXML::VerificaConexao(Refresh refresh)

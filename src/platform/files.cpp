@@ -100,6 +100,11 @@ void replaceAtomically(const QString& path, mode_t mode, IfExists ifExists,
     syncToDisk(folderOf(path));
 }
 
+mode_t modeOf(FileAccess access)
+{
+    return access == FileAccess::OwnerOnly ? 0600 : 0666;
+}
+
 } // namespace
 
 QByteArray readFile(const QString& path)
@@ -112,7 +117,7 @@ QByteArray readFile(const QString& path)
 
 void writeFile(const QString& path, QByteArrayView bytes, FileAccess access, IfExists ifExists)
 {
-    replaceAtomically(path, access == FileAccess::OwnerOnly ? 0600 : 0666, ifExists,
+    replaceAtomically(path, modeOf(access), ifExists,
                       [&](const Operation& operation, const Descriptor& file) { operation.write(file, bytes); });
 }
 
@@ -123,17 +128,24 @@ void appendToFile(const QString& path, QByteArrayView bytes)
     operation.write(operation.open(path, O_WRONLY | O_CREAT | O_APPEND), bytes);
 }
 
-void copyFile(const QString& from, const QString& to, IfExists ifExists)
+void copyFile(const QString& from, const QString& to, IfExists ifExists, std::optional<FileAccess> access)
 {
     const Operation reading(u"ler o arquivo", from);
     const Descriptor source = reading.open(from, O_RDONLY);
     struct stat status {};
     reading.require(::fstat(source.number(), &status) == 0);
-    replaceAtomically(to, status.st_mode & 0777, ifExists, [&](const Operation& writing, const Descriptor& file) {
-        reading.read(source, [&](QByteArrayView piece) { writing.write(file, piece); });
-        const timespec times[] = {status.st_atim, status.st_mtim};
-        writing.require(::futimens(file.number(), times) == 0);
-    });
+    replaceAtomically(to, access ? modeOf(*access) : status.st_mode & 0777, ifExists,
+                      [&](const Operation& writing, const Descriptor& file) {
+                          reading.read(source, [&](QByteArrayView piece) { writing.write(file, piece); });
+                          const timespec times[] = {status.st_atim, status.st_mtim};
+                          writing.require(::futimens(file.number(), times) == 0);
+                      });
+}
+
+void restrictToOwner(const QString& path)
+{
+    const Operation operation(u"restringir ao dono o arquivo", path);
+    operation.require(::chmod(native(path).constData(), 0600) == 0);
 }
 
 void moveFile(const QString& from, const QString& to, IfExists ifExists)

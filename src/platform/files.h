@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace platform {
 
 class FileError : public Error {
@@ -23,8 +25,12 @@ void writeFile(const QString& path, QByteArrayView bytes, FileAccess = FileAcces
 /// For logs: not synced. Makes missing folders.
 void appendToFile(const QString& path, QByteArrayView bytes);
 
-/// Copies as `writeFile` writes, keeping the permissions and the modification time.
-void copyFile(const QString& from, const QString& to, IfExists = IfExists::Replace);
+/// Copies as `writeFile` writes, keeping the modification time, and the permissions unless `access` is given.
+void copyFile(const QString& from, const QString& to, IfExists = IfExists::Replace,
+              std::optional<FileAccess> access = {});
+
+/// Lets only the owner read and write a file that something else wrote.
+void restrictToOwner(const QString& path);
 
 /// Moves durably, also between file systems. Makes missing folders.
 void moveFile(const QString& from, const QString& to, IfExists = IfExists::Refuse);

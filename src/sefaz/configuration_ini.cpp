@@ -9,8 +9,12 @@ namespace {
 
 struct Key {
     QString name;
+    /// Plain, even for a secret: only writing encrypts it, so that reading the settings writes nothing.
     QString value;
     std::function<void(const QString&)> take;
+    bool isSecret = false;
+
+    QString stored() const { return isSecret ? platform::protectSecret(value) : value; }
 };
 
 /// Booleans are "0" and "1", and enumerations their ordinals.
@@ -37,8 +41,8 @@ Key key(QStringView name, Value& member)
 
 Key secret(Key plain)
 {
-    return {plain.name, platform::protectSecret(plain.value),
-            [take = plain.take](const QString& stored) { take(platform::revealSecret(stored)); }};
+    return {plain.name, plain.value,
+            [take = plain.take](const QString& stored) { take(platform::revealSecret(stored)); }, true};
 }
 
 using std::bind_front;
@@ -172,7 +176,8 @@ void TConfiguracoesNFe::LerIni(const platform::IniFile& ini)
 void TConfiguracoesNFe::GravarIni(platform::IniFile& ini) const
 {
     TConfiguracoesNFe copy = *this;
-    forEachKey(copy, [&](const QString& section, const Key& entry) { ini.setValue(section, entry.name, entry.value); });
+    forEachKey(copy,
+               [&](const QString& section, const Key& entry) { ini.setValue(section, entry.name, entry.stored()); });
 }
 
 } // namespace sefaz

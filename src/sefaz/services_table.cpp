@@ -38,7 +38,7 @@ ServicesTable ServicesTable::load(const TConfiguracoesNFe& settings)
     const QString named = settings.Arquivos.IniServicos.trimmed();
     const QString file = named.isEmpty() ? platform::besideProgram(name + u".ini"_s) : platform::mapPath(named);
     if (QFileInfo::exists(file))
-        return {platform::IniFile::load(file), name};
+        return {platform::IniFile::load(file), name, file};
     return {platform::IniFile(QString::fromUtf8(QResource(u":/sefaz/%1.ini"_s.arg(name)).uncompressedData())), name};
 }
 
@@ -68,7 +68,8 @@ ServiceEntry ServicesTable::find(const ServiceQuery& query) const
         if (!table_.hasSection(section))
             throw EPdvDFeException(u"Sessão "_s + quoted(section) + u", não encontrada"_s + inFile);
         if (const auto [url, version] = LerURLDeParams(section, query.service, query.version); !url.isEmpty())
-            return {url, referred(u"WSDL"_s), referred(u"SoapAction"_s), version > 0 ? version : query.version};
+            return {url, referred(u"WSDL"_s), referred(u"SoapAction"_s), version > 0 ? version : query.version,
+                    source_};
 
         const QString next = table_.value(section, u"Usar"_s);
         if (next.isEmpty()) {

@@ -24,12 +24,17 @@ struct ServiceEntry {
     /// Empty when the table leaves them to the service.
     QString WSDL, SoapAction;
     double version = 0;
+    /// The file that holds the table, or its name, for messages.
+    QString source;
 };
 
 class ServicesTable {
 public:
-    /// `name` is the table's in messages.
-    ServicesTable(platform::IniFile table, QString name) : table_(std::move(table)), name_(std::move(name)) {}
+    /// `name` is the table's in messages, and `source` where it came from.
+    ServicesTable(platform::IniFile table, QString name, QString source = {})
+        : table_(std::move(table)), name_(std::move(name)), source_(source.isEmpty() ? name_ : std::move(source))
+    {
+    }
     /// From `Params`, else from the `IniServicos` file, else the one built in.
     static ServicesTable load(const TConfiguracoesNFe&);
 
@@ -44,7 +49,7 @@ private:
     Versioned LerURLDeParams(const QString& section, const QString& service, double version) const;
 
     platform::IniFile table_;
-    QString name_;
+    QString name_, source_;
 };
 
 struct SchemaFile {

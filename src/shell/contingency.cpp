@@ -34,7 +34,7 @@ std::optional<qint64> Contingency::pendingNotes() const
 {
     if (g_.sessao.SAT || !g_.DM.isOnline() || isRunning())
         return {};
-    return g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).total();
+    return g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).toSend;
 }
 
 bool Contingency::takePassResult(qint64 before, qint64 after)

@@ -20,7 +20,8 @@ public:
     /// Stops the timer, and a pass after the note in progress.
     void stop();
 
-    /// The notes that await the tax authority. Nothing in SAT mode, off line, or while a pass is sending them.
+    /// The notes that the next pass will send, one for each sale issued off line. Nothing in SAT mode, off line, or
+    /// while a pass is sending them.
     std::optional<qint64> pendingNotes() const;
     /// Takes the counts before and after a pass: notes that have left say that the tax authority is back. True then.
     bool takePassResult(qint64 before, qint64 after);

@@ -79,6 +79,23 @@ TEST_F(LocalStore, AMasterTableDamagedWithItsCopyIsRebuiltInTheMiddleOfALookup)
     EXPECT_THAT(shown, IsEmpty());
 }
 
+TEST_F(LocalStore, AMasterTableDamagedWithItsCopyOffLineIsSaidToComeBackFromTheDatabaseAndDoes)
+{
+    restart();
+    garble(localPath(u"Cliente.cds"_s), 4096);
+    garble(localPath(u"Cliente.bac"_s), 4096);
+    ASSERT_TRUE(QFile::rename(root.path(u"pdv.fdb"_s), root.path(u"longe.fdb"_s)));
+    local->VerificaConexao();
+    EXPECT_FALSE(local->CDS_CLIENTERESUMIDO.find(CLR_CODIGO == u"000007"_s));
+    ASSERT_THAT(shown, testing::Not(IsEmpty()));
+    EXPECT_THAT(shown.front(), Has(u"Cliente.cds está corrompido, como a sua cópia. Os dados serão recuperados do "
+                                   "Banco de Dados quando ele responder."_s));
+
+    ASSERT_TRUE(QFile::rename(root.path(u"longe.fdb"_s), root.path(u"pdv.fdb"_s)));
+    local->VerificaConexao();
+    EXPECT_EQ(local->CDS_CLIENTERESUMIDO.find(CLR_CODIGO == u"000007"_s).value()[CLR_NOME], u"MARIA"_s);
+}
+
 TEST_F(LocalStore, ChangedRowsArriveWithoutARebuildInWhateverOrderTheyAreCommitted)
 {
     const auto localProducts = [&] { return local->CDS_ITENS.select({}, {ITR_CODIGO}); };

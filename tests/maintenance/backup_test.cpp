@@ -33,12 +33,35 @@ TEST_F(Backup, RestoresWithGbakAndItsArchiveOpensWithUnzip)
     EXPECT_EQ(rows(copy), Rows);
 }
 
+TEST_F(Backup, EveryFileItMakesIsOwnerOnlyAndEachCopyOfABackupKeepsItsDigest)
+{
+    job.settings.CopiaZip = true;
+    job.settings.CaminhoAdicionalBackups = root.path(u"extra"_s);
+    platform::makeFolder(root.path(u"extra"_s));
+    backUpOnRequest(job);
+    ASSERT_THAT(console.takeTold(), Has(u"Backup Realizado com Sucesso!"_s)) << console.page;
+
+    const QString digest = BackupName + u".SHA256"_s;
+    for (const QString& path : {inBackups(BackupName), inBackups(digest), inBackups(u"ZOZ.ZIP"_s),
+                                inBackups(u"AURENZOZ-ECF-TEF_LOG_121220201530.TXT"_s),
+                                root.path(u"extra/"_s + BackupName), root.path(u"extra/"_s + digest)})
+        EXPECT_EQ(modeOf(path), 0600) << path;
+
+    EXPECT_EQ(platform::readFile(root.path(u"extra/"_s + digest)), platform::readFile(inBackups(digest)));
+    const auto sum = platform::runProcess(u"sha256sum"_s, {inBackups(BackupName)});
+    EXPECT_EQ(platform::readFile(inBackups(digest)), sum.output.left(66) + BackupName.toUtf8() + '\n');
+    ASSERT_EQ(platform::runProcess(u"unzip"_s, {inBackups(u"ZOZ.ZIP"_s), u"-d"_s, root.path(u"unzipped"_s)}).exitCode,
+              0);
+    EXPECT_THAT(namesIn(root.path(u"unzipped"_s), u"*"_s), ElementsAre(BackupName, digest));
+}
+
 TEST_F(Backup, RotatesOnlyItsOwnFilesAndCopiesOnlyMissingBackups)
 {
     job.settings.NomeProjeto = u"P"_s;
     job.settings.CaminhoAdicionalBackups = root.path(u"extra"_s);
     // The names run against the dates.
     for (int day = 1; day <= 6; ++day) {
+        plant(inBackups(u"p_%1.gbk.SHA256"_s.arg(7 - day)), DateTime(2020, 1, day));
         plant(inBackups(u"p_%1.gbk"_s.arg(7 - day)), DateTime(2020, 1, day));
         plant(inBackups(u"P_LOG_%1.TXT"_s.arg(7 - day)), DateTime(2020, 1, day));
     }
@@ -51,10 +74,14 @@ TEST_F(Backup, RotatesOnlyItsOwnFilesAndCopiesOnlyMissingBackups)
 
     EXPECT_EQ(namesIn(inBackups(), u"*.GBK"_s).join(u' '),
               u"OUTRO_1.GBK P_121220201530.GBK p_1.gbk p_2.gbk p_3.gbk p_4.gbk"_s);
+    EXPECT_EQ(namesIn(inBackups(), u"*.SHA256"_s).join(u' '),
+              u"P_121220201530.GBK.SHA256 p_1.gbk.SHA256 p_2.gbk.SHA256 p_3.gbk.SHA256 p_4.gbk.SHA256"_s);
     EXPECT_EQ(namesIn(inBackups(), u"*.TXT"_s).join(u' '),
               u"LEIAME.TXT P_LOG_1.TXT P_LOG_121220201530.TXT P_LOG_2.TXT P_LOG_3.TXT P_LOG_4.TXT P_LOG_5.TXT"_s);
     EXPECT_EQ(namesIn(root.path(u"extra"_s), u"*"_s).join(u' '),
-              u"OUTRO_1.GBK P_1.GBK P_121220201530.GBK p_2.gbk p_3.gbk p_4.gbk"_s);
+              u"OUTRO_1.GBK P_1.GBK P_1.GBK.SHA256 P_121220201530.GBK P_121220201530.GBK.SHA256 p_2.gbk p_2.gbk.SHA256 "
+              u"p_3.gbk "
+              "p_3.gbk.SHA256 p_4.gbk p_4.gbk.SHA256"_s);
 }
 
 TEST_F(Shop, RotationKeepsThreeAndSparesWhatIsNewerThanTheBackup)

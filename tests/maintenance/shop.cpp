@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <sys/stat.h>
+
 namespace maintenance {
 
 using namespace platform::firebird;
@@ -80,6 +82,13 @@ QString Shop::besideDatabase(const QString& name) const
 QStringList Shop::namesIn(const QString& folder, const QString& mask)
 {
     return QDir(folder).entryList({mask}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+int Shop::modeOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path;
+    return static_cast<int>(status.st_mode & 0777);
 }
 
 void Shop::plant(const QString& path, DateTime written)

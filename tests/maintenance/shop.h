@@ -44,6 +44,8 @@ protected:
     QString inBackups(const QString& name = {}) const;
     QString besideDatabase(const QString& name) const;
     static QStringList namesIn(const QString& folder, const QString& mask);
+    /// Its permission bits.
+    static int modeOf(const QString& path);
     /// A small file written at that moment.
     static void plant(const QString& path, DateTime written);
 

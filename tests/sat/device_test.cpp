@@ -6,6 +6,8 @@
 #include "sat_device/device.h"
 #include "support/support.h"
 
+#include <QProcess>
+
 namespace sat {
 namespace {
 
@@ -59,9 +61,21 @@ struct WithDevice : testing::Test {
         sat->EnviarDadosVenda(saleData(), [this](int session) { storedSession = session; });
     }
 
+    static QString keptPath(const QString& folder, const QString& name)
+    {
+        return platform::besideProgram(folder) + u"/11222333000181/202703/"_s + name;
+    }
     static QByteArray kept(const QString& folder, const QString& name)
     {
-        return platform::readFile(platform::besideProgram(folder) + u"/11222333000181/202703/"_s + name);
+        return platform::readFile(keptPath(folder, name));
+    }
+    /// What another verifier says of the signature of a kept document; empty when it holds.
+    static QString verdictOn(const QString& path)
+    {
+        QProcess xmlsec;
+        xmlsec.start(u"xmlsec1"_s, {u"--verify"_s, u"--insecure"_s, u"--id-attr:Id"_s, u"infCFe"_s, path});
+        EXPECT_TRUE(xmlsec.waitForFinished());
+        return xmlsec.exitCode() == 0 ? QString() : QString::fromUtf8(xmlsec.readAllStandardError());
     }
 };
 
@@ -77,6 +91,7 @@ TEST_F(WithDevice, IssuesAndCancelsASale)
     EXPECT_EQ(std::tuple(sat->CFe.total.vCFe, sat->CFe.pgto.vTroco), std::tuple(1230_brl, 70_brl));
     EXPECT_EQ(kept(u"Enviado"_s, u"AD20270305101112-000011-env.xml"_s), request.toUtf8());
     EXPECT_EQ(kept(u"Vendas"_s, u"AD%1.xml"_s.arg(coupon.key)), coupon.xml);
+    EXPECT_EQ(verdictOn(keptPath(u"Vendas"_s, u"AD%1.xml"_s.arg(coupon.key))), QString());
 
     const QString file = sat->CFe.NomeArquivo;
     start();
@@ -87,6 +102,7 @@ TEST_F(WithDevice, IssuesAndCancelsASale)
     EXPECT_THAT(kept(u"Enviado"_s, u"ADC%1-env.xml"_s.arg(coupon.key)),
                 Has(R"(UTF-8"?><CFeCanc><infCFe chCanc="CFe)" + coupon.key.toLatin1()));
     EXPECT_EQ(kept(u"Cancelamentos"_s, u"ADC%1.xml"_s.arg(sat->CFeCanc.infCFe.Id)), sat->CFeCanc.XMLOriginal);
+    EXPECT_EQ(verdictOn(keptPath(u"Cancelamentos"_s, u"ADC%1.xml"_s.arg(sat->CFeCanc.infCFe.Id))), QString());
 }
 
 TEST_F(WithDevice, ALostAnswerIsSettledAfterARestart)

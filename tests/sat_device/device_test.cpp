@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLibrary>
+#include <QProcess>
 
 namespace {
 
@@ -87,6 +88,29 @@ TEST_F(SatDevice, CompletesASale)
         EXPECT_EQ(info[path].text, value.toString()) << path.toString();
     ASSERT_THAT(device.liveCoupons(), SizeIs(1));
     EXPECT_EQ(device.liveCoupons()[0].number, 123);
+}
+
+TEST_F(SatDevice, SignsItsSalesAndCancellationsSoThatAnotherVerifierAcceptsThem)
+{
+    const auto verified = [&](const QByteArray& answerField) {
+        QFile file(root.path(u"assinado.xml"_s));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromBase64(answerField));
+        file.close();
+        QProcess xmlsec;
+        xmlsec.start(u"xmlsec1"_s, {u"--verify"_s, u"--insecure"_s, u"--id-attr:Id"_s, u"infCFe"_s, file.fileName()});
+        EXPECT_TRUE(xmlsec.waitForFinished());
+        return xmlsec.exitCode() == 0 ? QString() : QString::fromUtf8(xmlsec.readAllStandardError());
+    };
+    const QByteArrayList sold = sell(1);
+    ASSERT_GT(sold.size(), 6);
+    EXPECT_EQ(verified(sold[6]), QString());
+    QByteArray altered = QByteArray::fromBase64(sold[6]).replace("<vCFe>29.00</vCFe>", "<vCFe>19.00</vCFe>");
+    EXPECT_NE(verified(altered.toBase64()), QString()) << "a verifier that accepts anything tests nothing";
+
+    const QByteArrayList cancelled = cancel(device.coupons().back());
+    ASSERT_GT(cancelled.size(), 6) << cancelled.join('|').toStdString();
+    EXPECT_EQ(verified(cancelled[6]), QString());
 }
 
 TEST_F(SatDevice, AnswersInTheShapeOfARealDevice)

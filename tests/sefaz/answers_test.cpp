@@ -15,40 +15,58 @@ QString statusAnswer(const QString& fields)
 TEST_F(Answers, OfRealServersAreRead)
 {
     SKIP_WITHOUT_FISCAL_DATA();
-    addNote().Assinar();
+    // The samples come from homologation.
+    settings.WebServices.Ambiente = nfe::taHomologacao;
+    NotaFiscal& note = addNote();
+    note.NFe.ide.tpAmb = nfe::taHomologacao;
+    note.Assinar();
     services.Enviar.Sincrono = true;
     services.Consulta.setNFeChave(u"26200124494200000106550010000010111352744151"_s);
-    services.Inutilizacao.Modelo = 65;
+    services.Inutilizacao.Modelo = 55;
+    services.Inutilizacao.CNPJ = u"00000000000000"_s;
     component.EventoNFe.Evento.New().InfEvento = {
+        .tpAmb = nfe::taHomologacao,
         .chNFe = component.NotasFiscais.Items(0).NumID(),
         .dhEvento = clock.now(),
         .tpEvento = nfe::teCancelamento,
         .nSeqEvento = 1,
         .detEvento = {.nProt = u"135240000000001"_s, .xJust = u"Cliente desistiu da compra"_s}};
+    services.Inutilizacao.Serie = 3;
+    services.Inutilizacao.NumeroInicial = services.Inutilizacao.NumeroFinal = 53;
     const struct {
         QString file;
         TDFeWebService& service;
         int cStat;
         bool succeeds;
+        QString key = {};
     } cases[] = {
         {u"retConsStatServ-em_operacao"_s, services.StatusServico, 107, true},
         {u"retEnviNFe-rejeitada"_s, services.Enviar, 225, false},
         {u"retEnviNFe-denegada"_s, services.Enviar, 302, true},
         {u"retEnviNFe-soap"_s, services.Enviar, 100, true},
-        {u"retConsSitNFe-nao_consta_na_base"_s, services.Consulta, 217, false},
-        {u"retConsSitNFe-cancelado"_s, services.Consulta, 101, true},
+        {u"retConsSitNFe-nao_consta_na_base"_s, services.Consulta, 217, false,
+         u"42230675277525000259550010000364481754015406"_s},
         {u"retEnvEvento-nfce_cancelamento"_s, services.EnvEvento, 128, true},
         {u"retInutNFe-soap"_s, services.Inutilizacao, 102, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        if (!c.key.isEmpty())
+            services.Consulta.setNFeChave(c.key);
         answerWith(textOf(support::fiscalDataPath(u"samples/answers/%1.xml"_s.arg(c.file))));
         EXPECT_EQ(c.service.Executar(), c.succeeds);
         EXPECT_EQ(c.service.cStat, c.cStat);
     }
     EXPECT_EQ(services.Enviar.Protocolo, u"143210000624926"_s);
-    EXPECT_EQ(services.Consulta.RetCancNFe.nProt, u"143060000295038"_s);
     EXPECT_EQ(services.EnvEvento.EventoRetorno.retEvento.at(0).cStat, 135);
+
+    // This one cancels another key than the one that it answers for.
+    services.Consulta.setNFeChave(u"26200124494200000106550010000010111352744151"_s);
+    answerWith(textOf(support::fiscalDataPath(u"samples/answers/retConsSitNFe-cancelado.xml"_s)));
+    EXPECT_EQ(failureOf([&] { services.Consulta.Executar(); }).kind, Failure::Transport);
+    ASSERT_TRUE(services.Consulta.foreignAnswer);
+    EXPECT_EQ(services.Consulta.foreignAnswer->named, u"43060992665611012850550070000081711388781007"_s);
+    EXPECT_EQ(services.Consulta.RetCancNFe.nProt, QString());
 }
 
 TEST_F(Answers, AreDecodedOnceWhetherTheyComeAsXmlOrAsText)
@@ -116,7 +134,8 @@ using Requests = Issuer;
 
 TEST_F(Requests, FollowTheLayoutAndTheContingencyAuthority)
 {
-    settings.WebServices.Params = u"[NFe_BA_H]\nNfeStatusServico_3.10=bahia\n[NFe_SVC-AN_H]\nNfeStatusServico=svc\n"_s;
+    settings.WebServices.Params =
+        u"[NFe_BA_H]\nNfeStatusServico_3.10=https://bahia\n[NFe_SVC-AN_H]\nNfeStatusServico=https://svc\n"_s;
     settings.WebServices.setUF(u"BA"_s);
     settings.Geral.ModeloDF = nfe::moNFe;
     const struct {
@@ -124,9 +143,9 @@ TEST_F(Requests, FollowTheLayoutAndTheContingencyAuthority)
         nfe::TTipoEmissao emission;
         QString url, action;
     } cases[] = {
-        {nfe::ve310, nfe::teNormal, u"bahia"_s, u"NfeStatusServico/NfeStatusServicoNF"_s},
-        {nfe::ve310, nfe::teSVCAN, u"svc"_s, u"NfeStatusServico2"_s},
-        {nfe::ve400, nfe::teOffLine, u"bahia"_s, u"NFeStatusServico4/nfeStatusServicoNF"_s},
+        {nfe::ve310, nfe::teNormal, u"https://bahia"_s, u"NfeStatusServico/NfeStatusServicoNF"_s},
+        {nfe::ve310, nfe::teSVCAN, u"https://svc"_s, u"NfeStatusServico2"_s},
+        {nfe::ve400, nfe::teOffLine, u"https://bahia"_s, u"NFeStatusServico4/nfeStatusServicoNF"_s},
     };
     answerWith(statusAnswer({}));
     for (const auto& c : cases) {
@@ -250,6 +269,102 @@ TEST_F(Registry, AFreeMessageGivesBackTheSoapBody)
     EXPECT_THAT(sent.at(0).body, Has("<nfeDadosMsg xmlns=\"urn:acao\"><pedido/></nfeDadosMsg>"));
     EXPECT_EQ(service.RespostaServico, u"<ok/>"_s);
     EXPECT_EQ(files(), QStringList());
+}
+
+using ForeignAnswers = Issuer;
+
+/// Nothing of the answer is taken: the caller sees no status, no protocol and what the answer named.
+void expectNoResult(const TDFeWebService& service, ForeignAnswer::Subject subject, const QString& named)
+{
+    ASSERT_TRUE(service.foreignAnswer);
+    EXPECT_EQ(service.foreignAnswer->subject, subject);
+    EXPECT_EQ(service.foreignAnswer->named, named);
+    EXPECT_EQ(service.cStat, 0);
+    EXPECT_THAT(service.Msg, Has(u"continua pendente"_s));
+}
+
+TEST_F(ForeignAnswers, AQueryAnsweredWithAnotherNotesProtocolSettlesNeitherNote)
+{
+    settings.WebServices.Ambiente = nfe::taHomologacao;
+    addNote(1);
+    addNote(2);
+    for (int i = 0; i < 2; ++i)
+        component.NotasFiscais.Items(i).Assinar();
+    const QString one = component.NotasFiscais.Items(0).NumID(), two = component.NotasFiscais.Items(1).NumID();
+    const QString digest = component.NotasFiscais.Items(0).NFe.Signature.DigestValue;
+    const auto situation = [](const QString& answerKey, const QString& protocolKey, const QString& digVal) {
+        return u"<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><cStat>100</cStat><xMotivo>Autorizado</xMotivo>"
+               "<cUF>35</cUF><chNFe>%1</chNFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>%2</chNFe>"
+               "<dhRecbto>2024-03-05T10:00:00-03:00</dhRecbto><nProt>135240000000001</nProt>%3<cStat>100</cStat>"
+               "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></retConsSitNFe>"_s.arg(
+                   answerKey, protocolKey, digVal.isEmpty() ? QString() : u"<digVal>%1</digVal>"_s.arg(digVal));
+    };
+    const struct {
+        QString answerKey, protocolKey, digVal;
+    } cases[] = {{one, one, digest}, {one, one, {}}, {two, one, {}}, {{}, one, digest}, {one, two, {}}};
+    for (const bool holdsDocuments : {true, false}) {
+        if (!holdsDocuments)
+            component.NotasFiscais.Clear();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.answerKey + u' ' + c.protocolKey + u' ' + c.digVal);
+            services.Consulta.setNFeChave(two);
+            answerWith(situation(c.answerKey, c.protocolKey, c.digVal));
+            EXPECT_EQ(failureOf([&] { services.Consulta.Executar(); }).kind, Failure::Transport);
+            expectNoResult(services.Consulta, ForeignAnswer::Document, one);
+            EXPECT_EQ(services.Consulta.Protocolo, QString());
+            EXPECT_EQ(services.Consulta.protNFe.nProt, QString());
+            for (int i = 0; i < component.NotasFiscais.Count(); ++i)
+                EXPECT_EQ(component.NotasFiscais.Items(i).NFe.procNFe.nProt, QString());
+        }
+    }
+    services.Consulta.setNFeChave(one);
+    answerWith(situation(one, one, {}));
+    EXPECT_TRUE(services.Consulta.Executar());
+    EXPECT_FALSE(services.Consulta.foreignAnswer);
+    EXPECT_EQ(services.Consulta.Protocolo, u"135240000000001"_s);
+}
+
+TEST_F(ForeignAnswers, AnAnswerFromTheOtherEnvironmentIsNoResultEvenWhenTheLogTakesTheFailure)
+{
+    settings.WebServices.Ambiente = nfe::taHomologacao;
+    answerWith(u"<retConsStatServ versao=\"4.00\"><tpAmb>1</tpAmb><cStat>107</cStat></retConsStatServ>"_s);
+    EXPECT_EQ(failureOf([&] { services.StatusServico.Executar(); }).kind, Failure::Transport);
+    expectNoResult(services.StatusServico, ForeignAnswer::Environment, u"1"_s);
+    EXPECT_EQ(services.StatusServico.foreignAnswer->asked, u"2"_s);
+
+    component.OnGerarLog = [](const QString&) { return true; };
+    EXPECT_FALSE(services.StatusServico.Executar());
+    expectNoResult(services.StatusServico, ForeignAnswer::Environment, u"1"_s);
+}
+
+TEST_F(ForeignAnswers, AVoidingAnsweredForAnotherRangeVoidsNothing)
+{
+    settings.WebServices.Ambiente = nfe::taHomologacao;
+    const auto answer = [](const QString& range) {
+        return u"<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><cStat>102</cStat><xMotivo>Inutilizacao de "
+               "numero homologado</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod>%1"
+               "<dhRecbto>2024-03-05T10:00:00-03:00</dhRecbto><nProt>135240000000009</nProt></infInut></retInutNFe>"_s
+                   .arg(range);
+    };
+    const std::pair<QString, QString> foreign[] = {
+        {u"<serie>1</serie><nNFIni>8</nNFIni><nNFFin>8</nNFFin>"_s, u"8 a 8 da série 1 do modelo 65"_s},
+        {u"<serie>2</serie><nNFIni>7</nNFIni><nNFFin>7</nNFFin>"_s, u"7 a 7 da série 2 do modelo 65"_s},
+        {QString(), u"nenhuma"_s},
+    };
+    const auto voidSeven = [&] {
+        services.Inutiliza(u"11.222.333/0001-81"_s, u"Numero pulado por falha"_s, 2024, 65, 1, 7, 7);
+    };
+    for (const auto& [range, named] : foreign) {
+        answerWith(answer(range));
+        EXPECT_EQ(failureOf(voidSeven).kind, Failure::Transport) << range;
+        ASSERT_TRUE(services.Inutilizacao.foreignAnswer);
+        EXPECT_TRUE(services.Inutilizacao.foreignAnswer->named.startsWith(named)) << range;
+        EXPECT_EQ(services.Inutilizacao.Protocolo, QString());
+        EXPECT_EQ(services.Inutilizacao.cStat, 0);
+    }
+    answerWith(answer(u"<serie>1</serie><nNFIni>7</nNFIni><nNFFin>7</nNFFin>"_s));
+    voidSeven();
+    EXPECT_EQ(services.Inutilizacao.Protocolo, u"135240000000009"_s);
 }
 
 } // namespace

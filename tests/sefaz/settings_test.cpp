@@ -1,5 +1,7 @@
 #include "issuer.h"
 #include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "support/locations.h"
 
 namespace sefaz {
@@ -44,6 +46,22 @@ TEST_F(Settings, ComeBackFromAnIniThatShowsNoSecret)
     for (const QString& secret : {u"segredo"_s, u"c2VncmVk"_s, settings.Geral.CSC(),
                                   platform::toBase64(settings.Certificados.DadosPFX()).left(40)})
         EXPECT_FALSE(ini.toText().contains(secret)) << secret;
+
+    // Reading makes no station key, and sets none aside, though the settings that read hold passwords.
+    const QString key = platform::besideProgram(u"ESTACAO.KEY"_s);
+    const QByteArray stationKey = platform::readFile(key);
+    for (const QByteArray& content : {QByteArray(), "curta"_ba}) {
+        platform::removeFile(key);
+        if (!content.isEmpty())
+            platform::writeFile(key, content);
+        TConfiguracoesNFe holding;
+        holding.Certificados.setSenha(u"segredo"_s);
+        holding.WebServices.ProxyPass = u"segredo"_s;
+        holding.LerIni(platform::IniFile(u"[DFe]\nUF=MG\n"_s));
+        EXPECT_EQ(QFileInfo::exists(key) ? platform::readFile(key) : QByteArray(), content);
+        EXPECT_FALSE(QFileInfo::exists(key + u".BAD"_s));
+    }
+    platform::writeFile(key, stationKey, platform::FileAccess::OwnerOnly);
 
     ini.setValue(u"NFe"_s, u"Tentativas"_s, u"0"_s);
     ini.setValue(u"NFe"_s, u"IdCSC"_s, u"7"_s);

@@ -64,6 +64,24 @@ TEST_F(Transport, AnExpiredCertificateSendsNothing)
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(Transport, AServiceWhoseAddressIsNotHttpsIsRefusedBeforeAnythingIsSentAndTheOthersWork)
+{
+    QByteArray table = platform::readFile(server.servicesTable());
+    table.replace("NfeStatusServico_4.00=https://", "NfeStatusServico_4.00=http://");
+    platform::writeFile(server.servicesTable(), table);
+
+    const auto failure = failureOf([&] { services.StatusServico.Executar(); });
+    EXPECT_EQ(failure.kind, Failure::Other);
+    EXPECT_THAT(failure.message(),
+                Has(uR"(O endereço do serviço "NfeStatusServico" não usa HTTPS: http://127.0.0.1)"_s));
+    EXPECT_THAT(failure.message(), Has(uR"(Corrija o endereço em ")"_s + server.servicesTable() +
+                                       uR"(" (configuração "Tabela de Servicos"))"_s));
+    EXPECT_TRUE(server.requests().empty());
+
+    EXPECT_EQ(authorise().cStat(), 100);
+    EXPECT_THAT(component.GetURLQRCode({.cUF = 35, .tpAmb = nfe::taHomologacao}), Has(u"https://nfce.sefaz.example"_s));
+}
+
 TEST_F(Transport, AConfiguredProxyIsNotBypassed)
 {
     settings.WebServices.ProxyHost = u"127.0.0.1"_s;
@@ -146,6 +164,12 @@ TEST_F(Site, RedirectionsKeepTheLastBodyResendOn307AndNeverLeaveHttps)
     EXPECT_EQ(post(u"307?to=echo"_s), "POST \"act\"<a/>"_ba);
     EXPECT_EQ(post(u"302?to=/echo"_s), "GET "_ba);
     EXPECT_THAT(failureOf([&] { post(u"307?to=http://127.0.0.1:9/echo"_s); }).message(), Has(u"sem HTTPS"_s));
+}
+
+TEST_F(Site, IsNeverCalledOverPlainHttp)
+{
+    const QString plain = u"http"_s + address.mid(5) + u"echo"_s;
+    EXPECT_THAT(failureOf([&] { component.SSL.Enviar({.url = plain, .body = "<a/>"}); }).message(), Has(u"12005"_s));
 }
 
 TEST_F(Site, OldTlsChoicesGiveTls12AndTheNewestDemands13)

@@ -1,3 +1,4 @@
+#include "data/tdm.h"
 #include "pending_note.h"
 #include "shell/contingency.h"
 #include "shop/shop.h"
@@ -13,7 +14,9 @@ TEST_F(PassResult, OnlyNotesThatLeaveSayTheAuthorityIsBack)
     const std::optional<qint64> beforeIssue = contingency.pendingNotes();
     ASSERT_TRUE(beforeIssue);
     ASSERT_NO_FATAL_FAILURE(issueWithoutAuthority(*this));
-    EXPECT_GT(contingency.pendingNotes().value_or(0), *beforeIssue);
+    EXPECT_EQ(contingency.pendingNotes(), *beforeIssue + 1) << "one for the sale, not its attempt as well";
+    const data::PendingNFCe counts = g.DM.Verifica_NFCe_Pendentes(false).value();
+    EXPECT_EQ(counts.unsent, counts.toSend + 1) << "the history still sees the attempt";
     EXPECT_EQ(g.fiscal.SefazOnLine, false);
 
     for (const auto& [before, after] : {std::pair{1, 1}, {0, 1}, {0, 0}}) {

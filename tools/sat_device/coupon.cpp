@@ -1,5 +1,7 @@
 #include "sat_device/coupon.h"
 
+#include "sat_device/signature.h"
+
 #include <QCryptographicHash>
 
 namespace sat_device {
@@ -12,7 +14,7 @@ QString padded(int number, int width)
     return QString::number(number).rightJustified(width, u'0');
 }
 
-/// Base64 of `size` bytes that depend on `seed` alone.
+/// Base64 of `size` bytes that depend on `seed` alone, in place of the signature of the QR code's text.
 QString pretendSignature(const QByteArray& seed, int size)
 {
     QByteArray bytes;
@@ -59,23 +61,6 @@ void completeIssuer(Node& emit, bool simplesNacional)
     emit.insertAfter({u"CNPJ"},
                      {{u"xNome"_s, u"LOJA DEMONSTRACAO LTDA"_s}, {u"xFant"_s, u"LOJA DEMONSTRACAO"_s}, address});
     emit.insertAfter({u"IE", u"IM"}, {{u"cRegTrib"_s, simplesNacional ? u"1"_s : u"3"_s}});
-}
-
-Node withSignature(const QString& rootName, const Node& info)
-{
-    const QByteArray content = info.serialised();
-    const Node reference{u"Reference"_s,
-                         {},
-                         {{u"DigestValue"_s, pretendSignature(content, 32)}},
-                         {{u"URI"_s, u'#' + info.attribute(u"Id")}}};
-    const Node certificate{u"X509Data"_s, {}, {{u"X509Certificate"_s, pretendSignature("certificate", 900)}}};
-    const Node signature{u"Signature"_s,
-                         {},
-                         {{u"SignedInfo"_s, {}, {reference}},
-                          {u"SignatureValue"_s, pretendSignature("signature" + content, 256)},
-                          {u"KeyInfo"_s, {}, {certificate}}},
-                         {{u"xmlns"_s, u"http://www.w3.org/2000/09/xmldsig#"_s}}};
-    return {rootName, {}, {info, signature}};
 }
 
 void checkCancellation(const QString& key, const Node& request, const Node& last, const QDateTime& now)

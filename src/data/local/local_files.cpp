@@ -99,9 +99,9 @@ void LocalFiles::open()
     isSuspect_ = false;
 
     // Only now, because writing the log may come back to these very files.
-    const bool isRebuilt = std::ranges::any_of(recoveries, &Recovery::isNew) && onLost();
+    const Loss loss = std::ranges::any_of(recoveries, &Recovery::isNew) ? onLost() : Loss::Rebuilt;
     for (size_t i = 0; i < files_.size(); ++i)
-        report(files_[i], recoveries[i], isRebuilt);
+        report(files_[i], recoveries[i], loss);
     originals_ = connect(u".cds"_s, true);
 }
 
@@ -130,16 +130,20 @@ LocalFiles::Recovery LocalFiles::prepare(const LocalFile& file, bool wasInUse)
     return {found.damage, true};
 }
 
-void LocalFiles::report(const LocalFile& file, const Recovery& recovery, bool isRebuilt) const
+void LocalFiles::report(const LocalFile& file, const Recovery& recovery, Loss loss) const
 {
     if (recovery.damage.isEmpty())
         return;
     const QString text = u"013 - ERRO ao Processar XML: Erro ao ler a tabela: %1 %2%3"_s.arg(
         path(file), recovery.damage, file.damageRemark);
     environment_.log(recovery.isNew ? text : text + u" Foi utilizado o arquivo: "_s + path(file, copyExtension));
-    if (recovery.isNew && !isRebuilt)
-        environment_.show(u"O arquivo: %1 está corrompido e não foi possível recuperar os dados"_s.arg(path(file)),
-                          recovery.damage);
+    if (!recovery.isNew || loss == Loss::Rebuilt)
+        return;
+    environment_.show(loss == Loss::Pending
+                          ? u"O arquivo: %1 está corrompido, como a sua cópia. Os dados serão recuperados do Banco de "
+                            "Dados quando ele responder."_s.arg(path(file))
+                          : u"O arquivo: %1 está corrompido e não foi possível recuperar os dados"_s.arg(path(file)),
+                      recovery.damage);
 }
 
 std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension, bool isSynced) const

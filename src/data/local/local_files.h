@@ -57,9 +57,15 @@ public:
 
     /// Builds a new file aside with the rows that `fill` stores, then puts it in place of the table's file and copy.
     void rebuild(const Table& table, const QString& stamp, const std::function<void(Store&)>& fill);
-    /// Called when a file had to be made anew, so that its owner may rebuild it. Unless it returns true, the
-    /// operator is told of the loss.
-    std::function<bool()> onLost = [] { return false; };
+    /// What became of the rows of a file that had to be made anew.
+    enum class Loss {
+        Rebuilt, ///< Its owner has them back.
+        Pending, ///< Its owner will bring them back once the database answers.
+        Final,
+    };
+    /// Called when a file had to be made anew, so that its owner may rebuild it. Unless it is rebuilt, the operator is
+    /// told what became of the rows.
+    std::function<Loss()> onLost = [] { return Loss::Final; };
 
 private:
     struct Recovery;
@@ -71,7 +77,7 @@ private:
     void open();
     bool wereCreated() const;
     Recovery prepare(const LocalFile&, bool wasInUse);
-    void report(const LocalFile&, const Recovery&, bool isRebuilt) const;
+    void report(const LocalFile&, const Recovery&, Loss) const;
     std::unique_ptr<SqliteStore> connect(const QString& extension, bool isSynced) const;
     void withRecovery(const std::function<void()>& work);
     void commitChanges(const std::function<void()>& work);

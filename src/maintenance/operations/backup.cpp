@@ -40,6 +40,8 @@ bool requireBackupFolder(const Job& job)
 }
 
 /// The service deletes its target when it fails, and a good backup of the same minute may have that name.
+/// It holds every secret of the database. The embedded engine writes it as this user, who alone may then read it; a
+/// server writes under its own account and mode, which only it can change.
 void writeBackup(const Job& job, const QString& path, Report& report)
 {
     const QString partial = path + PartialSuffix;
@@ -47,11 +49,19 @@ void writeBackup(const Job& job, const QString& path, Report& report)
     ServiceRequest(isc_action_svc_backup, job.settings.database())
         .text(isc_spb_bkp_file, partial)
         .options(job.settings.backupOptions)
-        .run(job.settings.login(), [&](const QString& line) { report.write({line}); });
-    // A server writes under its own account, and may leave a file that this user can rename but not open.
-    if (QFileInfo(partial).isReadable())
+        .run(
+            job.settings.login(), [&](const QString& line) { report.write({line}); }, job.serverSilence);
+    if (job.settings.database().isEmbedded())
+        platform::restrictToOwner(partial);
+    // A server may leave a file that this user can rename but not open: it then has no digest.
+    const bool isReadable = QFileInfo(partial).isReadable();
+    if (isReadable)
         platform::syncToDisk(partial);
+    // A crash between the steps leaves a backup without a digest, never one with another backup's.
+    platform::removeFile(digestPathOf(path));
     platform::moveFile(partial, path, platform::IfExists::Replace);
+    if (isReadable)
+        recordDigest(path);
 }
 
 /// A backup that a crash cut short may be as large as a whole one, and no rotation would ever count it.
@@ -88,7 +98,7 @@ void Atualizar_Backups_Caminho_Adicional(const Job& job, Report& report, DateTim
 void saveLog(Report& report, const QString& path)
 {
     try {
-        platform::writeFile(path, report.text().toUtf8());
+        platform::writeFile(path, report.text().toUtf8(), platform::FileAccess::OwnerOnly);
     } catch (const platform::FileError& error) {
         report.write({u"NÃO FOI POSSÍVEL GRAVAR O LOG DO BACKUP:"_s, error.message()});
     }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <chrono>
+
 namespace maintenance {
 
 /// The user, as an operation sees them. Calls come from the operation's thread.
@@ -27,6 +29,8 @@ struct Job {
     Settings settings;
     const platform::Clock& clock;
     Console& console;
+    /// How long the database server may give no sign of life before an operation gives it up.
+    std::chrono::milliseconds serverSilence = std::chrono::minutes(2);
 
     /// The present minute, as file names carry it.
     QString stamp() const { return clock.now().format(u"ddmmyyyyhhnn"); }

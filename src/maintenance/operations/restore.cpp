@@ -1,5 +1,6 @@
 #include "maintenance/operations/restore.h"
 
+#include "maintenance/operations/backup_files.h"
 #include "maintenance/operations/service.h"
 #include "platform/files.h"
 #include "platform/firebird/connection.h"
@@ -59,10 +60,11 @@ QString failedDatabasePath(const Job& job, const QString& database)
 }
 
 /// Whether the service's output is free of complaints.
-bool runRestoreService(const Settings& settings, const QString& backup, const Address& target, Report& report)
+bool runRestoreService(const Job& job, const QString& backup, const Address& target, Report& report)
 {
     if (target.isEmbedded())
         detachFromTerminal();
+    const Settings& settings = job.settings;
     bool clean = true;
     const auto onLine = [&](const QString& line) {
         report.write({line});
@@ -73,7 +75,7 @@ bool runRestoreService(const Settings& settings, const QString& backup, const Ad
         .number(isc_spb_res_page_size, Sizes.at(settings.PageSize))
         .number(isc_spb_res_buffers, Sizes.at(settings.PageBuffers))
         .options(settings.restoreOptions)
-        .run(settings.login(), onLine, Sizes.at(settings.BufferSize));
+        .run(settings.login(), onLine, job.serverSilence, Sizes.at(settings.BufferSize));
     return clean;
 }
 
@@ -102,7 +104,7 @@ bool rebuild(const Job& job, const QString& backup, const Swap& swap, Report& re
     const Address target{job.settings.database().server, swap.unfinished()};
     try {
         platform::makeFolder(QFileInfo(swap.database).path());
-        if (!runRestoreService(job.settings, backup, target, report) || !isOnLine(target, job.settings.login())) {
+        if (!runRestoreService(job, backup, target, report) || !isOnLine(target, job.settings.login())) {
             report.end(failureLines(u"MÁXIMA URGÊNCIA"_s));
             return false;
         }
@@ -139,6 +141,23 @@ bool undo(const Job& job, const Swap& swap)
                          "O Banco Anterior [%2] deverá ser utilizado"_s.arg(swap.database, swap.previous));
         return false;
     }
+}
+
+/// Nothing, after saying so, when the backup differs from its digest; else why its integrity could not be checked,
+/// empty when it was.
+std::optional<QString> checkIntegrity(const Job& job, const QString& backup, const QString& shownPath)
+{
+    job.console.showStatus(u"Aguarde! Verificando a integridade do Backup!"_s);
+    const DigestCheck check = checkDigest(backup);
+    job.console.showStatus({});
+    if (check.outcome == DigestCheck::Matches)
+        return QString();
+    if (check.outcome == DigestCheck::Unchecked)
+        return check.reason;
+    job.console.tell(u"Atenção! O Arquivo de Backup está danificado: o seu conteúdo não confere com o resumo gravado "
+                     "quando ele foi feito.\n%1\n\nA Restauração não foi realizada e o Banco de Dados atual não foi "
+                     "alterado. Escolha outro Backup."_s.arg(shownPath));
+    return {};
 }
 
 /// Nothing when the live database could not be moved.
@@ -183,16 +202,24 @@ bool Restaurar_Backup_GDB(const Job& job, const QString& backupName)
         job.console.tell(u"O Arquivo de Backup Selecionado não foi localizado no Caminho :\n"_s + shownPath);
         return false;
     }
+    const auto integrity = checkIntegrity(job, backup.absoluteFilePath(), shownPath);
+    if (!integrity)
+        return false;
     const auto swap = moveAside(job);
     if (!swap)
         return false;
 
-    Report report(job, u"Aguarde! Restaurando Backup!"_s, u"UTILITÁRIO DE RESTAURAÇÃO DE BACKUPS"_s,
-                  {u"BACKUP : "_s + shownPath, u"BANCO DE DADOS : "_s + job.settings.CaminhoGDB});
+    QStringList subjects{u"BACKUP : "_s + shownPath, u"BANCO DE DADOS : "_s + job.settings.CaminhoGDB};
+    if (!integrity->isEmpty())
+        subjects << u"INTEGRIDADE DO BACKUP NÃO VERIFICADA: "_s + *integrity;
+    Report report(job, u"Aguarde! Restaurando Backup!"_s, u"UTILITÁRIO DE RESTAURAÇÃO DE BACKUPS"_s, subjects);
     const bool restored = rebuild(job, backup.absoluteFilePath(), *swap, report);
-    if (!restored)
-        undo(job, *swap);
-    platform::removeFile(notePath());
+    // The note stays while the old database is not back, for the next start to try again.
+    if (restored || undo(job, *swap))
+        platform::removeFile(notePath());
+    if (!integrity->isEmpty())
+        job.console.tell(u"Atenção! Não foi possível verificar a integridade do Backup:\n%1\n(%2).\n"
+                         "Verifique os Dados Restaurados com cuidado."_s.arg(shownPath, *integrity));
     return restored;
 }
 
@@ -207,11 +234,14 @@ void undoInterruptedRestore(const Job& job)
         return;
     const Swap swap = readNote();
     // A database under the real name is whole: the old one that had not moved yet, or the finished new one.
-    const bool undone = !QFileInfo::exists(swap.database) && undo(job, swap);
-    platform::removeFile(notePath());
-    if (undone)
+    // The note stays while the old database is not back, for the next start to try again.
+    if (QFileInfo::exists(swap.database)) {
+        platform::removeFile(notePath());
+    } else if (undo(job, swap)) {
+        platform::removeFile(notePath());
         job.console.tell(u"Atenção! A última Restauração foi interrompida e o backup não foi restaurado."_s +
                          (swap.previous.isEmpty() ? QString() : u"\nO Banco de Dados anterior voltou ao seu lugar."_s));
+    }
 }
 
 void restoreOnRequest(const Job& job, const QString& backupName)

@@ -2,6 +2,7 @@
 
 #include "maintenance/settings.h"
 #include "platform/encoding.h"
+#include "platform/firebird/abandonable.h"
 #include "platform/firebird/database_error.h"
 
 #include <QtEndian>
@@ -11,12 +12,16 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <deque>
+#include <mutex>
 
 namespace maintenance {
 namespace {
 
 using namespace platform::firebird;
+using namespace std::chrono_literals;
 
 template <class Integer>
 QByteArray littleEndian(Integer value)
@@ -54,17 +59,25 @@ public:
         check(isc_service_start(status_, &handle_, nullptr, request.size(), request.constData()));
     }
 
-    /// Nothing at the end of the output. An empty line of the service arrives as a blank.
-    std::optional<QString> nextLine(int bufferSize)
+    /// Nothing at the end of the output, and an empty line when the service had none to give within `wait`. An empty
+    /// line of the service arrives as a blank.
+    std::optional<QString> nextLine(int bufferSize, std::chrono::seconds wait)
     {
         constexpr char item = isc_info_svc_line;
+        // Each item that is sent has its length before its value.
+        const QByteArray patience =
+            QByteArray(1, isc_info_svc_timeout) + littleEndian(quint16(4)) + littleEndian(quint32(wait.count()));
         QByteArray answer(bufferSize, 0);
-        check(isc_service_query(status_, &handle_, nullptr, 0, nullptr, 1, &item, answer.size(), answer.data()));
+        check(isc_service_query(status_, &handle_, nullptr, patience.size(), patience.constData(), 1, &item,
+                                answer.size(), answer.data()));
         if (answer.front() != item)
             throw DatabaseError(Failure::Other, u"Resposta inesperada do serviço do Banco de Dados."_s);
-        const QByteArray line = answer.mid(3, qFromLittleEndian<quint16>(answer.constData() + 1));
+        const quint16 length = qFromLittleEndian<quint16>(answer.constData() + 1);
+        const QByteArray line = answer.mid(3, length);
+        const char next = 3 + length < answer.size() ? answer.at(3 + length) : char(isc_info_end);
         if (line.isEmpty())
-            return {};
+            return next == isc_info_svc_timeout || next == isc_info_data_not_ready ? std::optional(QString())
+                                                                                   : std::nullopt;
         return platform::decodeUtf8Or1252(line.endsWith(' ') ? line.chopped(1) : line);
     }
 
@@ -112,12 +125,69 @@ ServiceRequest& ServiceRequest::options(unsigned mask)
     return number(isc_spb_options, mask & ~Verbose);
 }
 
-void ServiceRequest::run(const Login& login, const std::function<void(const QString&)>& onLine, int bufferSize) const
+void ServiceRequest::run(const Login& login, const std::function<void(const QString&)>& onLine,
+                         std::chrono::milliseconds silence, int bufferSize) const
 {
-    ServiceManager manager(server_, login);
-    manager.start(block_);
-    while (const auto line = manager.nextLine(bufferSize))
-        onLine(*line);
+    // The service's thread may be left behind with a server that stopped answering, so it owns what it shares.
+    struct Exchange {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::deque<QString> lines;
+        std::chrono::steady_clock::time_point lastSign = std::chrono::steady_clock::now();
+        bool isOver = false;
+        std::exception_ptr failure;
+    };
+    const auto exchange = std::make_shared<Exchange>();
+    const auto tell = [exchange](const std::function<void(Exchange&)>& change) {
+        const std::scoped_lock guard(exchange->lock);
+        change(*exchange);
+        exchange->lastSign = std::chrono::steady_clock::now();
+        exchange->changed.notify_all();
+    };
+    const auto wait = std::clamp(std::chrono::duration_cast<std::chrono::seconds>(silence / 4), 1s, 30s);
+    std::thread service = platform::firebird::runAbandonable([=, server = server_, block = block_] {
+        try {
+            ServiceManager manager(server, login);
+            manager.start(block);
+            while (const auto line = manager.nextLine(bufferSize, wait))
+                tell([&](Exchange& state) {
+                    if (!line->isEmpty())
+                        state.lines.push_back(*line);
+                });
+        } catch (...) {
+            tell([](Exchange& state) { state.failure = std::current_exception(); });
+        }
+        tell([](Exchange& state) { state.isOver = true; });
+    });
+
+    std::unique_lock guard(exchange->lock);
+    for (;;) {
+        // An answer without a line is a sign of life too, and puts the limit further off.
+        const auto seen = exchange->lastSign;
+        const bool isSilent = !exchange->changed.wait_until(guard, seen + silence, [&] {
+            return !exchange->lines.empty() || exchange->isOver || exchange->lastSign != seen;
+        });
+        if (isSilent) {
+            service.detach();
+            throw DatabaseError(
+                Failure::Unreachable,
+                u"O servidor do Banco de Dados não deu sinal de vida por %1 segundos, e a operação "
+                "foi abandonada."_s.arg(std::chrono::duration_cast<std::chrono::seconds>(silence).count()));
+        }
+        while (!exchange->lines.empty()) {
+            const QString line = std::move(exchange->lines.front());
+            exchange->lines.pop_front();
+            guard.unlock();
+            onLine(line);
+            guard.lock();
+        }
+        if (exchange->isOver && exchange->lines.empty())
+            break;
+    }
+    guard.unlock();
+    service.join();
+    if (exchange->failure)
+        std::rethrow_exception(exchange->failure);
 }
 
 void detachFromTerminal()

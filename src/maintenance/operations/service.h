@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <functional>
 
 namespace maintenance {
@@ -20,9 +21,11 @@ public:
     /// A mask of the settings, which may hold `Verbose`.
     ServiceRequest& options(unsigned mask);
 
-    /// Returns when the service has ended. Throws `DatabaseError`.
+    /// Returns when the service has ended; `onLine` is called on this thread. Throws `DatabaseError`, also as
+    /// `Failure::Unreachable` once the server has given no sign of life for `silence`: a backup or a restore may
+    /// rightly take far longer than that.
     void run(const platform::firebird::Login&, const std::function<void(const QString&)>& onLine,
-             int bufferSize = 8192) const;
+             std::chrono::milliseconds silence, int bufferSize = 8192) const;
 
 private:
     QString server_;

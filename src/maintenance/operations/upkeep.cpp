@@ -80,12 +80,15 @@ bool Validar_GDB(const Job& job)
         bool silent = true;
         ServiceRequest(isc_action_svc_repair, job.settings.database())
             .options(job.settings.validateOptions)
-            .run(job.settings.login(), [&](const QString& line) {
-                if (platform::isBlank(line))
-                    return;
-                report.write({line});
-                silent = false;
-            });
+            .run(
+                job.settings.login(),
+                [&](const QString& line) {
+                    if (platform::isBlank(line))
+                        return;
+                    report.write({line});
+                    silent = false;
+                },
+                job.serverSilence);
         if (!silent)
             throw platform::Error(u"A verificação apontou as ocorrências acima."_s);
     } catch (const platform::Error& error) {
@@ -134,7 +137,8 @@ void changeWriteMode(const Job& job, WriteMode mode)
     try {
         ServiceRequest(isc_action_svc_properties, job.settings.database())
             .byte(isc_spb_prp_write_mode, mode == WriteMode::Sincronico ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async)
-            .run(job.settings.login(), [&](const QString& line) { job.console.log(line); });
+            .run(
+                job.settings.login(), [&](const QString& line) { job.console.log(line); }, job.serverSilence);
     } catch (const platform::Error& error) {
         return job.console.tell(u"Erro de Execução do Comando: "_s + error.message());
     }

@@ -1,5 +1,6 @@
 #include "platform/firebird/attachment.h"
 
+#include "platform/firebird/abandonable.h"
 #include "platform/firebird/statement.h"
 
 #include <QFileInfo>
@@ -76,27 +77,6 @@ struct Attached {
     }
 };
 
-/// Runs an attempt that may not end for minutes. The library's own clean-up at exit spins until it does, keeping the
-/// process alive, so the exit is cut short while one is under way; nothing durable waits for that clean-up.
-std::thread runAbandonable(std::packaged_task<Attached()> attempt)
-{
-    static std::atomic<int> underWay = 0;
-    constexpr auto leaveAtOnce = [](int status, void*) {
-        if (underWay > 0) {
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
-    };
-    [[maybe_unused]] static const int registered = ::on_exit(leaveAtOnce, nullptr);
-    ++underWay;
-    return std::thread([attempt = std::move(attempt)]() mutable {
-        attempt();
-        // Detaches from a server that answered after the caller had left.
-        attempt = {};
-        --underWay;
-    });
-}
-
 isc_db_handle attach(const Address& address, const Login& login, std::chrono::milliseconds timeout,
                      Attachment::Mode mode)
 {
@@ -112,7 +92,8 @@ isc_db_handle attach(const Address& address, const Login& login, std::chrono::mi
     } else {
         // The library has no time-out for the whole of this and no way to interrupt it, so a late attempt ends on its
         // own.
-        std::thread thread = runAbandonable(std::move(attempt));
+        auto shared = std::make_shared<std::packaged_task<Attached()>>(std::move(attempt));
+        std::thread thread = runAbandonable([shared = std::move(shared)] { (*shared)(); });
         if (outcome.wait_for(mode == Attachment::Mode::Create ? timeout + 30s : timeout) != std::future_status::ready) {
             thread.detach();
             throw silentServer();
@@ -193,6 +174,25 @@ void Attachment::watch(const std::stop_token& stop, isc_db_handle handle)
             return;
         }
     }
+}
+
+std::thread runAbandonable(std::function<void()> work)
+{
+    static std::atomic<int> underWay = 0;
+    constexpr auto leaveAtOnce = [](int status, void*) {
+        if (underWay > 0) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+    };
+    [[maybe_unused]] static const int registered = ::on_exit(leaveAtOnce, nullptr);
+    ++underWay;
+    return std::thread([work = std::move(work)]() mutable {
+        work();
+        // Detaches from a server that answered after the caller had left.
+        work = {};
+        --underWay;
+    });
 }
 
 } // namespace platform::firebird

@@ -7,6 +7,7 @@ namespace sefaz {
 void ServiceAnswer::readFrom(const nfe::TLeitor& in)
 {
     versao = in.rAtributo(u"versao");
+    namesEnvironment = !in.rCampo<nfe::tcTexto>(u"tpAmb").isEmpty();
     in.read(u"tpAmb", tpAmb);
     in.read(u"verAplic", verAplic);
     in.read(u"cStat", cStat);

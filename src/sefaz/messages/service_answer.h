@@ -18,6 +18,8 @@ struct ServiceAnswer {
     int cStat = 0;
     QString xMotivo;
     int cUF = 0;
+    /// Whether the answer named its environment in `tpAmb`.
+    bool namesEnvironment = false;
 
     /// From the reader's current group.
     void readFrom(const nfe::TLeitor&);

@@ -218,7 +218,7 @@ QByteArray TDFeSSL::Enviar(HttpRequest request, bool validateStatus)
 
 QByteArray TDFeSSL::HTTPGet(const QString& url)
 {
-    transfer({.url = url}, nullptr);
+    transfer({.url = url, .allowsPlainHttp = true}, nullptr);
     if (response_.error) {
         const QString step =
             response_.status ? u"Falha ao Ler Dados da Resposta. "_s : u"Falha Enviando a Requisição. "_s;

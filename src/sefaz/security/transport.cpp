@@ -100,12 +100,12 @@ public:
         : settings_(settings), client_(client), authorities_(platform::mapPath(settings.PathAC))
     {
         setTimeOuts();
-        setSecurity();
         setProxy();
     }
 
     HttpResponse run(const HttpRequest& request)
     {
+        setSecurity(request.allowsPlainHttp);
         setRequest(request);
         const CURLcode code = curl_easy_perform(curl_.get());
         long status = 0;
@@ -146,9 +146,9 @@ private:
         set(CURLOPT_XFERINFOFUNCTION, &watchSilence);
     }
 
-    void setSecurity()
+    void setSecurity(bool allowsPlainHttp)
     {
-        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_PROTOCOLS_STR, allowsPlainHttp ? "http,https" : "https");
         if (settings_.SSLType == TSSLType::LT_TLSv1_3)
             set(CURLOPT_SSLVERSION, long{CURL_SSLVERSION_TLSv1_3});
         // The system's hashed folder has the same roots as its bundle, and is not parsed whole for each request.

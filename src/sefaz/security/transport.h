@@ -1,4 +1,4 @@
-// One HTTP or HTTPS exchange. The server's chain, name and dates are always verified.
+// One HTTPS exchange, or a download over HTTP. The server's chain, name and dates are always verified.
 #pragma once
 
 #include "sefaz/errors.h"
@@ -13,6 +13,8 @@ struct HttpRequest {
     /// Empty makes a GET.
     QByteArray body;
     QString mimeType, soapAction, authorization;
+    /// Only a download may go over plain HTTP; a web service is called over HTTPS alone.
+    bool allowsPlainHttp = false;
 };
 
 /// The numbers that the logs and the support staff know a failed exchange by.

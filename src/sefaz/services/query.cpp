@@ -92,6 +92,7 @@ bool TNFeConsulta::TratarResposta()
 {
     TRetConsSitNFe answer;
     adopt(answer, answer.LerXml(RespostaServico));
+    requireThisKey(answer);
     takeSituation(answer);
     if (!CstatConfirmada(cStat) && !CstatCancelada(cStat))
         return false;
@@ -101,6 +102,23 @@ bool TNFeConsulta::TratarResposta()
     else if (NotaFiscal* note = component_.NotasFiscais.find(key_))
         updateDocument(*note, answer);
     return true;
+}
+
+void TNFeConsulta::requireThisKey(const TRetConsSitNFe& answer)
+{
+    // The authority names the key of its answer, the protocol's and each event's: all must be the one asked for.
+    QStringList named{answer.chNFe, answer.protNFe.chNFe, answer.retCancNFe.chNFe};
+    if (!answer.protNFe.nProt.isEmpty() && answer.protNFe.chNFe.isEmpty())
+        named << u"(nenhuma)"_s;
+    for (const TRetEventoNFe& event : answer.procEventoNFe) {
+        named << event.InfEvento.chNFe;
+        for (const TRetInfEvento& registered : event.retEvento)
+            named << registered.chNFe;
+    }
+    for (const QString& key : named) {
+        if (!key.isEmpty() && platform::SomenteNumeros(key) != key_)
+            refuseForeign({ForeignAnswer::Document, key_, key});
+    }
 }
 
 void TNFeConsulta::takeSituation(const TRetConsSitNFe& answer)

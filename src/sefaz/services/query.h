@@ -37,6 +37,8 @@ private:
     QString GerarPrefixoArquivo() const override { return key_; }
     int headerState() const override;
 
+    /// The answer may not settle another document: see `foreignAnswer`.
+    void requireThisKey(const TRetConsSitNFe&);
     void takeSituation(const TRetConsSitNFe&);
     void updateDocument(NotaFiscal&, const TRetConsSitNFe&);
     QString withEvents(const NotaFiscal&) const;

@@ -87,6 +87,7 @@ bool TNFeInutilizacao::TratarResposta()
 {
     TRetInutNFe& answer = component_.InutNFe.RetInutNFe;
     adopt(answer, answer.LerXml(RespostaServico));
+    requireThisRange(answer);
     dhRecbto = answer.dhRecbto;
     Protocolo = answer.nProt;
     if (cStat != voided && cStat != voidedBefore)
@@ -101,6 +102,28 @@ bool TNFeInutilizacao::TratarResposta()
     if (files.Salvar)
         component_.Gravar(NomeArquivo, XML_ProcInutNFe);
     return cStat == voided;
+}
+
+void TNFeInutilizacao::requireThisRange(TRetInutNFe& answer)
+{
+    const auto range = [](int model, int serie, int first, int last, const QString& cnpj) {
+        return u"%1 a %2 da série %3 do modelo %4 do CNPJ %5"_s.arg(QString::number(first), QString::number(last),
+                                                                    QString::number(serie), QString::number(model),
+                                                                    platform::SomenteNumeros(cnpj));
+    };
+    const bool names = answer.nNFIni != 0 || answer.nNFFin != 0 || answer.serie != 0;
+    const bool isThis =
+        answer.serie == Serie && answer.nNFIni == NumeroInicial && answer.nNFFin == NumeroFinal &&
+        (answer.mod == 0 || answer.mod == Modelo) &&
+        (answer.CNPJ.isEmpty() || platform::SomenteNumeros(answer.CNPJ) == platform::SomenteNumeros(CNPJ));
+    // A refusal may name no range; a voiding must name this one.
+    if (names ? !isThis : (cStat == voided || cStat == voidedBefore)) {
+        const ForeignAnswer foreign{ForeignAnswer::Range, range(Modelo, Serie, NumeroInicial, NumeroFinal, CNPJ),
+                                    names ? range(answer.mod, answer.serie, answer.nNFIni, answer.nNFFin, answer.CNPJ)
+                                          : u"nenhuma"_s};
+        answer = {};
+        refuseForeign(foreign);
+    }
 }
 
 QString TNFeInutilizacao::GerarPrefixoArquivo() const

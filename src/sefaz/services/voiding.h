@@ -1,6 +1,7 @@
 // Voids a range of numbers and keeps the authority's answer.
 #pragma once
 
+#include "sefaz/messages/voiding.h"
 #include "sefaz/services/web_service.h"
 
 namespace sefaz {
@@ -29,6 +30,8 @@ private:
     bool TratarResposta() override;
     QString GerarMsgLog() const override;
     QString GerarPrefixoArquivo() const override;
+    /// The answer may not settle another range: see `foreignAnswer`.
+    void requireThisRange(TRetInutNFe&);
 
     QString justification_;
 };

@@ -9,6 +9,8 @@
 #include "sefaz/services/descriptor.h"
 #include "sefaz/xml_fragments.h"
 
+#include <QUrl>
+
 namespace sefaz {
 namespace {
 
@@ -58,6 +60,7 @@ void TDFeWebService::Clear()
 {
     ServiceAnswer::operator=({.tpAmb = settings_.WebServices.Ambiente, .cUF = settings_.WebServices.UFCodigo()});
     DadosMsg = EnvelopeSoap = RespostaSoap = RespostaServico = Msg = QString();
+    foreignAnswer.reset();
     PrefixoArqEnvio = descriptor_.requestFile.toString();
     PrefixoArqResposta = descriptor_.answerFile.toString();
     component_.SSL.UseCertificateHTTP = true;
@@ -91,11 +94,25 @@ void TDFeWebService::InicializarServico()
     };
     DefinirURL();
     require(URL, u"URL não definida para: "_s);
+    requireHttps();
     DefinirServicoEAction();
     require(Servico, u"Servico não definido para: "_s);
     require(SoapAction, u"SoapAction não definido para: "_s);
     if (SoapAction == u"*")
         SoapAction.clear();
+}
+
+void TDFeWebService::requireHttps() const
+{
+    if (QUrl(URL.trimmed()).scheme().compare(u"https", Qt::CaseInsensitive) == 0)
+        return;
+    const QString service = serviceKey_.isEmpty() ? descriptor_.className.toString() : serviceKey_;
+    QString text =
+        u"O endereço do serviço %1 não usa HTTPS: %2\r\nOs serviços da SEFAZ só são chamados por HTTPS."_s.arg(
+            quoted(service), URL);
+    if (!addressSource_.isEmpty())
+        text += u" Corrija o endereço em %1 (configuração \"Tabela de Servicos\")."_s.arg(quoted(addressSource_));
+    component_.GerarException(text);
 }
 
 QString TDFeWebService::placeFor(int state) const
@@ -122,6 +139,8 @@ void TDFeWebService::useEntry(const ServiceQuery& query)
 {
     URL = VersaoDados = Servico = SoapAction = QString();
     const ServiceEntry entry = component_.LerServicoDeParams(query);
+    serviceKey_ = query.service;
+    addressSource_ = entry.source;
     URL = entry.URL;
     Servico = entry.WSDL;
     SoapAction = entry.SoapAction;
@@ -293,8 +312,25 @@ void TDFeWebService::adopt(const ServiceAnswer& answer, bool wasRead)
 {
     if (!wasRead || answer.cStat == 0)
         refuseAnswer(withoutSecrets(RespostaSoap));
+    if (answer.namesEnvironment && answer.tpAmb != tpAmb)
+        refuseForeign({ForeignAnswer::Environment, nfe::TpAmbToStr(tpAmb), nfe::TpAmbToStr(answer.tpAmb)});
     ServiceAnswer::operator=(answer);
     Msg = xMotivo;
+}
+
+void TDFeWebService::refuseForeign(const ForeignAnswer& foreign)
+{
+    static const std::map<ForeignAnswer::Subject, QStringView> subjects = {
+        {ForeignAnswer::Document, u"à chave"},
+        {ForeignAnswer::Range, u"à numeração"},
+        {ForeignAnswer::Environment, u"ao ambiente"},
+    };
+    const nfe::TTipoAmbiente asked = tpAmb;
+    ServiceAnswer::operator=({.tpAmb = asked, .cUF = cUF});
+    foreignAnswer = foreign;
+    Msg = u"A resposta da SEFAZ se refere %1 %2, e não %1 %3 do pedido: ela não vale para este documento, que "
+          "continua pendente."_s.arg(subjects.at(foreign.subject), foreign.named, foreign.asked);
+    throw EPdvDFeException(Msg, Failure::Transport);
 }
 
 void TDFeWebService::closeAnswer()

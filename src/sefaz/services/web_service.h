@@ -38,6 +38,14 @@ struct IntegratorRequest {
     QMap<QString, QString> Parametros;
 };
 
+/// An answer about something else than the request asked: another document, another range of numbers, or the other
+/// environment. It says nothing of the request, whose fate stays unknown.
+struct ForeignAnswer {
+    enum Subject { Document, Range, Environment } subject;
+    /// As the request and the answer name it: a key, a range such as "1-5 série 2", or "1" and "2".
+    QString asked, named;
+};
+
 /// The answer's fields (`cStat`, `xMotivo` …) and the texts below belong to the last exchange alone: each starts by
 /// clearing them, and they stay readable after it throws.
 class TDFeWebService : public ServiceAnswer {
@@ -58,6 +66,10 @@ public:
     QString RespostaSoap, RespostaServico;
     /// As a rule `xMotivo`.
     QString Msg;
+    /// Set when the answer was another's. The answer's fields then stay as cleared, `Msg` says what it named, and the
+    /// exchange fails as a `Failure::Transport`: the caller logs it and keeps the document pending, as if no answer
+    /// had come, also when the log handler took the failure.
+    std::optional<ForeignAnswer> foreignAnswer;
     QString URL, VersaoDados, Servico, SoapAction;
     /// The middle of the names of the saved request and answer, such as "ped-eve" and "eve".
     QString PrefixoArqEnvio, PrefixoArqResposta;
@@ -89,8 +101,11 @@ protected:
     void useEntry(const ServiceQuery&);
     nfe::TGerador newWriter() const;
     QString AssinarXML(const QString& xml, const SignatureTarget&, const QString& errorText);
-    /// Takes the answer's fields. One that could not be read says nothing, so it throws a `Failure::Transport`.
+    /// Takes the answer's fields. One that could not be read says nothing, so it throws a `Failure::Transport`; so
+    /// does one of the other environment, through `refuseForeign`.
     void adopt(const ServiceAnswer&, bool wasRead);
+    /// Clears the answer's fields, sets `foreignAnswer` and throws.
+    [[noreturn]] void refuseForeign(const ForeignAnswer&);
     QString timestamp() const;
 
     TPdvNFe& component_;
@@ -98,7 +113,11 @@ protected:
     const ServiceDescriptor& descriptor_;
 
 private:
+    /// The table's name for the service, and where its address came from; empty when the caller gave the address.
+    QString serviceKey_, addressSource_;
+
     void InicializarServico();
+    void requireHttps() const;
     void DefinirEnvelopeSoap();
     void EnviarDados();
     QByteArray transmit(const HttpRequest&, HttpResponse&);
