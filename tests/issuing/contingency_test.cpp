@@ -1,3 +1,4 @@
+#include "data/sale/document_state.h"
 #include "issuing/contingency/rules.h"
 #include "issuing/contingency/thread.h"
 #include "platform/files.h"
@@ -108,6 +109,26 @@ TEST_F(Contingency, SendsTheReissueAndVoidsAnAttemptThatNeverArrived)
     EXPECT_THAT(logText(), Has(u"072 - Thread: NFC-e: 000124 chave: NFe35"_s));
     EXPECT_THAT(log(), testing::Contains(
                            u"10:00:00 - 022 - AVISO: # Inutilização pela Thread finalizado. Notas processadas: 1"_s));
+}
+
+TEST(ContingencyVoiding, ANumberThatTheAuthorityHadVoidedIsSettledAsVoided)
+{
+    // No query by key sees a voided number, so only the voiding's answer can settle it.
+    for (const int cStat : {256, 563}) {
+        OfflineTill till;
+        till.sellOffline();
+        till.authority.misbehave(Service::Voiding, {.kind = Fault::Refuse, .cStat = cStat});
+        till.pass();
+
+        const Venda voided = till.note(first);
+        EXPECT_EQ(data::documentState(voided), data::DocumentState::Voided) << cStat;
+        EXPECT_EQ(std::tuple(voided[VEN_NR_PROTOCOLO_INUTILIZACAO], voided[VEN_STATUS_NFCE]),
+                  std::tuple(u"999999999999999"_s, u"102"_s))
+            << cStat;
+        EXPECT_FALSE(till.isGivenUp(first)) << cStat;
+        till.pass();
+        EXPECT_EQ(till.authority.requests(Service::Voiding).size(), 1U) << "the next pass asks nothing";
+    }
 }
 
 TEST_F(Contingency, CancelsByReissueAnAttemptWhoseAnswerWasLost)

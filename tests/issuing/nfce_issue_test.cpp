@@ -11,6 +11,8 @@
 #include "support/support.h"
 #include "till.h"
 
+#include <QRegularExpression>
+
 using namespace std::chrono_literals;
 using authority::Fault;
 using authority::Service;
@@ -317,6 +319,42 @@ TEST_F(NFCeIssue, AQueryThatSettlesNothingHasTheClosingReissueWithoutTouchingThe
     EXPECT_EQ(sends(), 1U);
     EXPECT_EQ(stored(u"000123"_s).header[VEN_XML_GERADO], signedXml);
     EXPECT_EQ(platform::readFile(file), saved);
+}
+
+TEST_F(NFCeIssue, OnlyAnAnswerAboutThisVeryNoteSettlesIt)
+{
+    ringUp();
+    crashAfterAuthorisation(*this);
+    const QString key = header()[VEN_A05_ID];
+    issuing::ConfiguraNFCe(g);
+    issuing::loadStoredDocument(g.NFe, header());
+    ASSERT_EQ(issuing::queryDocument(g.NFe, key).outcome, Outcome::Authorised);
+    const QByteArray truth = authority.requests(Service::Query).back().answer;
+
+    QByteArray otherKey = truth;
+    otherKey.replace(key.right(10).toUtf8(), "0000000000");
+    QByteArray otherEnvironment = truth;
+    otherEnvironment.replace("<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>");
+    const QByteArray withoutDigest =
+        QString::fromUtf8(truth).remove(QRegularExpression(u"<digVal>[^<]*</digVal>"_s)).toUtf8();
+    const struct {
+        QByteArray answer;
+        Outcome outcome;
+        QString logged;
+    } cases[] = {
+        {otherKey, Outcome::NoAnswer, u"se refere à chave"_s},
+        {otherEnvironment, Outcome::NoAnswer, u"se refere ao ambiente"_s},
+        {withoutDigest, Outcome::Undecided, u"sem informar o resumo"_s},
+    };
+    for (const auto& c : cases) {
+        issuing::editHeader(g, [&](data::Venda& row) { row.set(VEN_DT_TRANSMISSAO, clock.today()); });
+        authority.misbehave(Service::Query, {.kind = Fault::Garbage, .body = c.answer});
+        EXPECT_EQ(query(), c.outcome) << c.logged;
+        EXPECT_TRUE(data::isOutcomeUnknown(data::documentState(header()))) << c.logged;
+        EXPECT_TRUE(header()[VEN_NR_PROTOCOLO].isEmpty()) << c.logged;
+        EXPECT_THAT(logText(), Has(c.logged));
+    }
+    EXPECT_EQ(query(), Outcome::Authorised) << "the true answer still settles it";
 }
 
 TEST_F(NFCeIssue, AQueryThatFailedLetsTheSaleBeCancelledUnderItsOwnNumber)

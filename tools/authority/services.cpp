@@ -336,8 +336,9 @@ Answer Services::voiding(const Call& call)
         return Status::of(102);
     });
 
+    // A voiding, and a refusal that says the range is voided already, name the range.
     QByteArray echoed;
-    if (!nProt.isEmpty())
+    if (!nProt.isEmpty() || status.cStat == 256 || status.cStat == 563)
         for (const char* name : {"ano", "CNPJ", "mod", "serie", "nNFIni", "nNFFin"})
             echoed += tag(name, info[name].text());
     return {tag("retInutNFe", tag("infInut", call.heading(status) + echoed + call.time() + tag("nProt", nProt)),

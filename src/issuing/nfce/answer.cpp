@@ -124,6 +124,7 @@ Answer exchange(const sefaz::TDFeWebService& service, const std::function<void()
         answer.failure = Failure::Transport;
         answer.errorText = messageOf(error);
     }
+    answer.isForeign = service.foreignAnswer.has_value();
     answer.cStat = service.cStat;
     answer.xMotivo = service.xMotivo;
     answer.versao = service.versao;
@@ -167,6 +168,12 @@ Answer queryDocument(sefaz::TPdvNFe& component, const QString& key)
     const QString& heldDigest = service.protNFe.digVal;
     answer.outcome = outcomeOfQuery(answer, !digest.isEmpty() && !heldDigest.isEmpty() &&
                                                 !platform::equalsIgnoringCase(digest, heldDigest));
+    answer.lacksDigest = answer.outcome == Outcome::Authorised && !digest.isEmpty() && heldDigest.isEmpty();
+    if (answer.lacksDigest) {
+        answer.outcome = Outcome::Undecided;
+        answer.errorText = u"A SEFAZ autorizou a chave sem informar o resumo (digVal) do documento, que pode não ser "
+                           "este: a NFC-e continua pendente."_s;
+    }
     return answer;
 }
 

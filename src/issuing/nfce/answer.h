@@ -47,6 +47,12 @@ struct Answer {
     /// Set when the component threw. A `FileWrite` may come with any outcome.
     std::optional<nfe::Failure> failure;
     QString errorText;
+    /// The answer named another key, range of numbers or environment: it says nothing of this document, and
+    /// `errorText` says what it named.
+    bool isForeign = false;
+    /// Of a query: an authorisation that gives no digest, while the station holds the signed document. Two sales of
+    /// one day under one number have one key, so it proves nothing, and the outcome is `Undecided`.
+    bool lacksDigest = false;
 };
 
 bool isAuthorisation(int cStat);
@@ -56,7 +62,7 @@ Answer exchange(const sefaz::TDFeWebService& service, const std::function<void()
 /// Sends the batch's one document as it is signed, and waits for the answer. Never throws.
 Answer sendDocument(sefaz::TPdvNFe& component, const QString& lote);
 /// Asks for a key. When the batch holds its signed document the digests must agree, and that document then gets the
-/// protocol. Never throws.
+/// protocol; an authorisation without a digest is then `Undecided`. Never throws.
 Answer queryDocument(sefaz::TPdvNFe& component, const QString& key);
 
 /// Where the sale's XML file belongs: under the component's folder, by CNPJ and month of emission.

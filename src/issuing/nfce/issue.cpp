@@ -274,8 +274,8 @@ bool Issue::resolveDuplicate(const Answer& refusal)
         storeBeforeSending();
         held = queryDocument(g_.NFe, document().NumID());
     }
-    // Two sales of one day under one number have the same key, so an answer without the digest proves nothing.
-    if (held.outcome == Outcome::Authorised && g_.NFe.WebServices.Consulta.protNFe.digVal.isEmpty())
+    // After a duplicate, an authorisation that proves nothing is taken as another document's.
+    if (held.lacksDigest)
         held.outcome = Outcome::Foreign;
     if (held.outcome == Outcome::Authorised) {
         record(held);

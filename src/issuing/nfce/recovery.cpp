@@ -82,6 +82,8 @@ Answer ConsultaVendaAtual(station::TG& g)
     g.fiscal.NFCeEmConsulta = stored[VEN_NUMERO];
     const sefaz::NotaFiscal* document = loadStoredDocument(g.NFe, stored);
     const Answer answer = queryDocument(g.NFe, platform::SomenteNumeros(stored[VEN_A05_ID]));
+    if (answer.isForeign || answer.lacksDigest)
+        station::GravaLog(g, u"022 - AVISO: NFC-e: %1 %2"_s.arg(stored[VEN_NUMERO], answer.errorText));
 
     editHeader(g, [&](data::Venda& header) {
         recordAnswer(header, answer, document);

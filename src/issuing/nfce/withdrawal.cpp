@@ -2,12 +2,20 @@
 
 #include "data/sale/rules.h"
 #include "issuing/nfce/setup.h"
+#include "platform/one_of.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
 
 namespace issuing {
 
+using platform::isOneOf;
 using platform::toInteger;
+
+namespace {
+
+constexpr int voided = 102, rangeVoidedBefore = 256, requestedBefore = 563;
+
+} // namespace
 
 Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Venda& header,
                   const QString& justification)
@@ -21,6 +29,13 @@ Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Ve
     });
     answer.protocol = service.Protocolo;
     answer.xml = service.RespostaSoap;
+    const sefaz::TRetInutNFe& result = component.InutNFe.RetInutNFe;
+    const bool namesThisNumber = result.nNFIni == toInteger(header[VEN_NUMERO]) && result.nNFFin == result.nNFIni;
+    // Both say that the number is voided already, and no service tells that voiding again.
+    if (isOneOf(answer.cStat, {rangeVoidedBefore, requestedBefore}) && answer.protocol.isEmpty() && namesThisNumber) {
+        answer.protocol = platform::orIfBlank(header[VEN_NR_PROTOCOLO_INUTILIZACAO], voidedWithoutProtocol);
+        answer.cStat = voided;
+    }
     return answer;
 }
 

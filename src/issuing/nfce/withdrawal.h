@@ -9,7 +9,12 @@ namespace issuing {
 // Each returns the status, the protocol and the XML of the authority's answer, or the failure; `outcome` is not set.
 // Neither throws.
 
-/// The protocol is there also when the number was voided before, by a request whose answer was lost.
+/// The protocol of a number that the authority says was voided before, without telling that voiding's protocol.
+inline const QString voidedWithoutProtocol = u"999999999999999"_s;
+
+/// The protocol is there also when the number was voided before, by a request whose answer was lost. An answer that
+/// names this number as voided before without a protocol (256, 563) comes as a voiding (102) under the header's
+/// own protocol of voiding, or `voidedWithoutProtocol`.
 Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Venda& header,
                   const QString& justification);
 
