@@ -1,6 +1,7 @@
 #include "shell/contingency.h"
 
 #include "data/tdm.h"
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 
 namespace shell {
@@ -13,7 +14,7 @@ Contingency::Contingency(station::TG& g) : g_(g), thread_(g, [this](const QStrin
 void Contingency::schedule()
 {
     const std::chrono::minutes interval(g_.config.TempoEnvioAutomatico);
-    if (g_.sessao.SAT || !g_.config.EnvioAutomaticoContingencia)
+    if (!g_.fiscalMode().issuesOffline() || !g_.config.EnvioAutomaticoContingencia)
         TimerContingencias.stop();
     else if (!TimerContingencias.isActive() || TimerContingencias.intervalAsDuration() != interval)
         TimerContingencias.start(interval);
@@ -21,7 +22,7 @@ void Contingency::schedule()
 
 bool Contingency::startPass()
 {
-    return !g_.FechamentoEmAndamento && thread_.start();
+    return g_.fiscalMode().issuesOffline() && !g_.FechamentoEmAndamento && thread_.start();
 }
 
 void Contingency::stop()
@@ -32,7 +33,7 @@ void Contingency::stop()
 
 std::optional<qint64> Contingency::pendingNotes() const
 {
-    if (g_.sessao.SAT || !g_.DM.isOnline() || isRunning())
+    if (!g_.fiscalMode().issuesOffline() || !g_.DM.isOnline() || isRunning())
         return {};
     return g_.DM.Verifica_NFCe_Pendentes(false).value_or(data::PendingNFCe()).toSend;
 }

@@ -99,12 +99,12 @@ TEST(FiscalModes, TheStationAnswersWithTheModeOfItsSetting)
     const struct {
         bool isSat;
         QString documento, venda;
-        bool voidsNumbers;
+        bool answersToTheAuthority;
     } cases[] = {{false, u"NFC-e"_s, u"Pré NFC-e"_s, true}, {true, u"CF-e"_s, u"Venda"_s, false}};
     for (const auto& c : cases) {
         g.sessao.SAT = c.isSat;
         const station::FiscalMode& mode = g.fiscalMode();
-        EXPECT_EQ(std::tuple(mode.texts().documento, mode.texts().venda, mode.voidsNumbers()),
-                  std::tuple(c.documento, c.venda, c.voidsNumbers));
+        EXPECT_EQ(std::tuple(mode.texts().documento, mode.texts().venda, mode.voidsNumbers(), mode.issuesOffline()),
+                  std::tuple(c.documento, c.venda, c.answersToTheAuthority, c.answersToTheAuthority));
     }
 }

@@ -37,6 +37,7 @@ public:
     station::PendingOutcome settle(station::TG&) const override { return station::PendingOutcome::None; }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaPreNFCe(g, showMessages); }
     bool voidsNumbers() const override { return true; }
+    bool issuesOffline() const override { return true; }
 
 private:
     const station::DocumentTexts texts_{

@@ -23,6 +23,7 @@ public:
     station::PendingOutcome settle(station::TG& g) const override { return ConsultaSessaoPendente(g); }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaCupom(g, showMessages); }
     bool voidsNumbers() const override { return false; }
+    bool issuesOffline() const override { return false; }
 
 private:
     const station::DocumentTexts texts_{.documento = u"CF-e"_s, .venda = u"Venda"_s};
