@@ -5,6 +5,7 @@
 #include "platform/firebird/abandonable.h"
 #include "platform/firebird/database_error.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <fcntl.h>
@@ -159,6 +160,11 @@ void ServiceRequest::run(const Login& login, const std::function<void(const QStr
         }
         tell([](Exchange& state) { state.isOver = true; });
     });
+    // Whatever stops the wait leaves the service to end on its own.
+    const auto abandon = qScopeGuard([&] {
+        if (service.joinable())
+            service.detach();
+    });
 
     std::unique_lock guard(exchange->lock);
     for (;;) {
@@ -168,7 +174,6 @@ void ServiceRequest::run(const Login& login, const std::function<void(const QStr
             return !exchange->lines.empty() || exchange->isOver || exchange->lastSign != seen;
         });
         if (isSilent) {
-            service.detach();
             throw DatabaseError(
                 Failure::Unreachable,
                 u"O servidor do Banco de Dados não deu sinal de vida por %1 segundos, e a operação "
