@@ -1,5 +1,6 @@
 #include "data/tdm.h"
 
+#include "data/sale/document_state.h"
 #include "data/schema/sale_header.h"
 #include "data/schema/upgrade.h"
 #include "platform/text.h"
@@ -18,9 +19,6 @@ Where<ImpFiscal> stationsOf(const StationValues& station)
 {
     return IMP_CODIGO_EMPRESA == station.company && IMP_CODIGO_ESTAB == station.establishment;
 }
-
-/// The type of emission of a note issued while the tax authority did not answer.
-constexpr qint64 offLineEmission = 9;
 
 void announcePending(const Environment& environment, const PendingNFCe& pending, bool showMessages)
 {
@@ -227,9 +225,7 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
         Transaction transaction = read();
         pending.unsent = transaction.count(unsettled && inPeriod && VEN_NR_PROTOCOLO == QString());
         // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent.
-        pending.toSend = transaction.count(unsettled && inPeriod && VEN_NR_PROTOCOLO == QString() &&
-                                           VEN_NR_CCF == QString() && VEN_TPEMIS == offLineEmission &&
-                                           VEN_VENDA_ENCERRADA == u"S"_s && VEN_NOTA_REJEITADA != u"S"_s);
+        pending.toSend = transaction.count(unsettled && inPeriod && mayHavePendingWork(PendingWork::Send));
         pending.toCancel = transaction.count(unsettled && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
                                              VEN_NR_PROTOCOLO != QString() && VEN_NR_CCF != QString());
     } catch (const DatabaseError& error) {

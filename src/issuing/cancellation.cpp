@@ -4,9 +4,9 @@
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
-#include "issuing/sat/issue.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -71,7 +71,7 @@ bool cancelSale(station::TG& g, bool showMessages, const Cancellation& mode)
              u" ainda não foi registrado no sistema. Este Cupom pode ser um comprovante não fiscal."_s);
         return true;
     }
-    if (ConsultaSessaoPendente(g) != PendingSession::None)
+    if (g.fiscalMode().settle(g) != station::PendingOutcome::None)
         return false;
     if (const QString refusal = refusalOf(g, current.header(), mode); !refusal.isEmpty()) {
         tell(refusal);

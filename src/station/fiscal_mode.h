@@ -109,8 +109,6 @@ public:
     /// Gives up the sale in progress before it has a document. True also when there was nothing to give up; false,
     /// after the reason was shown or logged, changes nothing.
     virtual bool cancel(TG& g, bool showMessages = true) const = 0;
-    /// A number that never became a document can be voided at the authority. The SAT has no such thing.
-    virtual bool voidsNumbers() const = 0;
     /// Documents issued off line wait for the contingency pass to send them. The SAT issues none.
     virtual bool issuesOffline() const = 0;
 };

@@ -104,7 +104,7 @@ TEST(FiscalModes, TheStationAnswersWithTheModeOfItsSetting)
     for (const auto& c : cases) {
         g.sessao.SAT = c.isSat;
         const station::FiscalMode& mode = g.fiscalMode();
-        EXPECT_EQ(std::tuple(mode.texts().documento, mode.texts().venda, mode.voidsNumbers(), mode.issuesOffline()),
-                  std::tuple(c.documento, c.venda, c.answersToTheAuthority, c.answersToTheAuthority));
+        EXPECT_EQ(std::tuple(mode.texts().documento, mode.texts().venda, mode.issuesOffline()),
+                  std::tuple(c.documento, c.venda, c.answersToTheAuthority));
     }
 }

@@ -26,9 +26,9 @@ DocumentState cancelledState(const Venda& header)
 
 DocumentState closedState(const Venda& header)
 {
-    const bool hasProtocol = !header[VEN_NR_PROTOCOLO].isEmpty();
     if (isSatDocument(header))
         return IssuedBySat;
+    const bool hasProtocol = !header[VEN_NR_PROTOCOLO].isEmpty();
     const bool isSetAside = isYes(header[VEN_NOTA_REJEITADA]);
     // The first attempt keeps, as its link, the number of the copy that replaced it.
     const bool isReplaced = !header[VEN_NR_CCF].isEmpty() && header[VEN_TPEMIS] != emissaoOffLine;

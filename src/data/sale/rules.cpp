@@ -185,7 +185,7 @@ Venda newHeader(const QString& number, const StationValues& station, const Estab
         .set(VEN_NOME_CLIENTE, finalConsumerName)
         .set(VEN_TIPO, station.isSat ? u"SAT"_s : u"NFCE"_s)
         .set(VEN_B04_MOD, station.isSat ? u"59"_s : u"65"_s)
-        .set(VEN_TPEMIS, 1)
+        .set(VEN_TPEMIS, emissaoNormal)
         .set(VEN_B10_TPAMB, station.fiscalEnvironment)
         .set(VEN_B11_CNPJ, station.softwareHouseCnpj)
         .set(VEN_B12_SIGNAC, station.signAC)

@@ -92,7 +92,7 @@ bool Issue::run()
         refusePlainly(g_, u"O uso da NFC-e: %1 foi denegado pela SEFAZ. Status: %2. A Venda deve ser Cancelada."_s.arg(
                               number_, before_[VEN_STATUS_NFCE]));
     const bool isUnknown = data::isOutcomeUnknown(state_);
-    if (isUnknown && (!request_.enviar || data::isFinished(state_)))
+    if (isUnknown && !request_.enviar)
         station::refuse(g_.prompts, transmissionWarning(before_));
 
     if (!isOffline_)

@@ -36,7 +36,6 @@ public:
     // A transmission without an answer is settled by the operator's query, or by a copy issued off line.
     station::PendingOutcome settle(station::TG&) const override { return station::PendingOutcome::None; }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaPreNFCe(g, showMessages); }
-    bool voidsNumbers() const override { return true; }
     bool issuesOffline() const override { return true; }
 
 private:

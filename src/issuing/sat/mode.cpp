@@ -22,7 +22,6 @@ public:
     void noteIssued(station::TG&, const QString&) const override {}
     station::PendingOutcome settle(station::TG& g) const override { return ConsultaSessaoPendente(g); }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaCupom(g, showMessages); }
-    bool voidsNumbers() const override { return false; }
     bool issuesOffline() const override { return false; }
 
 private:
