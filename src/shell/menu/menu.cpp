@@ -6,6 +6,7 @@
 #include "shell/menu/entries.h"
 #include "shell/menu/tile.h"
 #include "shell/screens.h"
+#include "station/fiscal_mode.h"
 #include "station/start.h"
 #include "station/tg.h"
 #include "ui_menu.h"
@@ -132,8 +133,9 @@ void Tfrm_Menu::startTimers()
     });
     tmr_Mensagem.start(1min);
 
-    ui_->lbl_Envio->setVisible(!g_.sessao.SAT);
-    ui_->lbl_Contingencia->setVisible(!g_.sessao.SAT);
+    const bool issuesOffline = g_.fiscalMode().issuesOffline();
+    ui_->lbl_Envio->setVisible(issuesOffline);
+    ui_->lbl_Contingencia->setVisible(issuesOffline);
     ui_->lbl_Contingencia->setText(stageInWords(contingency_.stage()));
     contingency_.onStage = [this] {
         ui_->lbl_Contingencia->setText(stageInWords(contingency_.stage()));
