@@ -237,7 +237,7 @@ TEST(DocumentState, KeepsWhatThePassSettledWhileTheSaleWasLocal)
 TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
 {
     // Whatever wrote the row, a state comes out, and whether the sale is over follows the two closing columns.
-    constexpr int flags = 11;
+    constexpr int flags = 14;
     for (unsigned long bits = 0; bits < (1UL << flags); ++bits) {
         const std::bitset<flags> on(bits);
         const Columns columns{.tipo = on[0] ? u"SAT"_s : u"NFCE"_s,
@@ -249,13 +249,16 @@ TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
                               .status = on[6] ? u"110"_s : QString(),
                               .rejeitada = on[7],
                               .protocolo = on[8],
+                              .inutilizacao = on[11],
+                              .chCanc = on[12],
                               .link = on[9],
-                              .sessao = on[10] ? 7 : 0};
+                              .sessao = on[10] ? 7 : 0,
+                              .serie = on[13] ? u"P"_s : u"001"_s};
         const Venda header = columns.header();
         const DocumentState state = documentState(header);
         EXPECT_EQ(isFinished(state), former::wasFinished(header)) << on;
         EXPECT_EQ(isCancelled(state), columns.cancelada) << on;
-        EXPECT_LE(int(state), int(SaleCancelled)) << on;
+        EXPECT_EQ(hasPendingSession(state), former::hasPendingSession(header)) << on;
     }
 }
 

@@ -40,6 +40,7 @@ public:
         g.SAT.OnConsultarNumeroSessao = [](const QString&) { return u"?"_s; };
         prompts.expectMessage(unconfirmed);
         EXPECT_FALSE(closeSale());
+        EXPECT_EQ(data::documentState(header()), data::DocumentState::SessionPending);
         g.SAT.OnConsultarNumeroSessao = {};
     }
 
@@ -52,6 +53,7 @@ public:
         EXPECT_EQ(g.DM.read().count<data::Venda>(), 1);
         EXPECT_EQ(stored(u"000123"_s).header[VEN_A05_ID], device.coupons()[0].key);
         EXPECT_EQ(stored(u"000123"_s).header[VEN_XML_RECEBIDO], device.coupons()[0].xml);
+        EXPECT_EQ(data::documentState(stored(u"000123"_s).header), data::DocumentState::IssuedBySat);
     }
 };
 

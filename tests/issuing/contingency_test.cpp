@@ -65,6 +65,9 @@ public:
         EXPECT_THAT(note(second)[VEN_XML_RECEBIDO], Has("<protNFe"_ba));
         EXPECT_EQ(authority.stateOf(1, 123), firstAttempt);
         EXPECT_EQ(note(first)[VEN_VENDA_CANCELADA], u"S"_s);
+        EXPECT_EQ(data::documentState(note(second)), data::DocumentState::AuthorisedLate);
+        EXPECT_EQ(data::documentState(note(first)),
+                  firstAttempt == NumberState::Voided ? data::DocumentState::Voided : data::DocumentState::Cancelled);
         EXPECT_FALSE(isGivenUp(first) || isGivenUp(second));
         EXPECT_EQ(pass(), 0);
     }

@@ -71,6 +71,7 @@ TEST_F(NFCeIssue, ACashSaleIsAuthorisedRecordedAndPrintedOnce)
     payCash(50_brl);
 
     ASSERT_TRUE(close());
+    EXPECT_EQ(data::documentState(header()), data::DocumentState::Authorised);
 
     const authority::Document document = authority.liveDocuments().at(0);
     for (const auto& part : {u"<cNF>05032027</cNF>"_s, u"<det nItem=\"3\">"_s, u"<tPag>01</tPag><vPag>50.00</vPag>"_s,
@@ -168,6 +169,8 @@ TEST_F(NFCeIssue, AnUnreachableAuthorityGivesAnOfflineCopyWithEveryRow)
     EXPECT_EQ(copy.header[VEN_VENDA_ENCERRADA], u"S"_s);
     EXPECT_EQ(copy.header[VEN_A05_ID].mid(25, 10), u"0000001249"_s);
     EXPECT_TRUE(copy.header[VEN_NR_CCF].isEmpty() && copy.header[VEN_DT_TRANSMISSAO].isZero());
+    EXPECT_EQ(std::pair(data::documentState(first), data::documentState(copy.header)),
+              std::pair(data::DocumentState::Replaced, data::DocumentState::OfflineUnsent));
     EXPECT_EQ(std::tuple(copy.items.size(), copy.tef.size(), copy.grid.size()), std::tuple(1U, 2U, 1U));
     EXPECT_THAT(takePrinted(), testing::ResultOf([](const QString& text) { return text.toStdString(); },
                                                  testing::ContainsRegex("Empresa.*Consumidor")));
@@ -204,6 +207,7 @@ TEST_F(NFCeIssue, ARejectionLeavesTheSaleOpenUnderItsNumber)
     nextSendGets({Fault::Refuse, 778, u"Rejeição: webservice, chave 3527031200212029"_s});
     prompts.expectPlainMessage(u"chave 3527031200212029"_s);
     EXPECT_FALSE(close());
+    EXPECT_EQ(data::documentState(header()), data::DocumentState::Refused);
     nextSendGets({Fault::Refuse, 703, u"Rejeição: Data-Hora de Emissão posterior ao horário de recebimento"_s});
     prompts.expectPlainMessage(u"tente enviar a NFC-e novamente - Data-Hora da SEFAZ: 05/03/2027 10:00:00"_s);
     EXPECT_FALSE(close());
@@ -234,6 +238,7 @@ TEST_F(NFCeIssue, ADenialSpendsTheNumberAndALateAuthorisationHolds)
     nextSendGets({Fault::Deny});
     prompts.expectPlainMessage(u"302"_s);
     EXPECT_FALSE(close());
+    EXPECT_EQ(data::documentState(header()), data::DocumentState::DeniedOnSending);
     prompts.expectPlainMessage(u"foi denegado"_s);
     EXPECT_FALSE(close());
     EXPECT_EQ(sends(), 1U);
@@ -241,6 +246,7 @@ TEST_F(NFCeIssue, ADenialSpendsTheNumberAndALateAuthorisationHolds)
 
     ASSERT_TRUE(issuing::CancelaPreNFCe(g, false));
     const data::Venda denied = stored(u"000123"_s).header;
+    EXPECT_EQ(data::documentState(denied), data::DocumentState::SaleCancelled);
     EXPECT_EQ(std::tuple(denied[VEN_STATUS_NFCE], denied[VEN_NR_PROTOCOLO], denied[VEN_VENDA_CANCELADA]),
               std::tuple(u"302"_s, QString(), u"S"_s));
 
@@ -270,6 +276,7 @@ TEST_F(NFCeIssue, AfterACrashTheQueryFinishesAnAuthorisedSale)
 {
     ringUp();
     crashAfterAuthorisation(*this);
+    EXPECT_EQ(data::documentState(header()), data::DocumentState::InDoubt);
     prompts.expectMessage(u"tentativa de transmissão da NFC-e: 000123 em: 05/03/2027 Realize a Consulta \"F11\""_s);
     EXPECT_FALSE(issuing::CancelaPreNFCe(g));
 
@@ -304,6 +311,7 @@ TEST_F(NFCeIssue, AQueryThatSettlesNothingHasTheClosingReissueWithoutTouchingThe
     authority.misbehave(Service::Query, {Fault::Refuse, 108});
     EXPECT_EQ(query(), Outcome::NoAnswer);
     EXPECT_EQ(query(), Outcome::Undecided);
+    EXPECT_EQ(data::documentState(header()), data::DocumentState::Unresolved);
     advance(1min);
 
     const QString file = header()[VEN_CAMINHO_XML_GERADO];
