@@ -67,6 +67,9 @@ Value ColumnInfo::fit(Value value) const
 Table::Table(QString name, std::span<const ColumnInfo> columns, std::vector<Index> indexes)
     : name(std::move(name)), columns(columns), indexes(std::move(indexes))
 {
+    const auto words = std::ranges::stable_partition(this->indexes, std::not_fn(&Index::isWords));
+    wordIndexes.assign(words.begin(), words.end());
+    this->indexes.erase(words.begin(), words.end());
     for (const ColumnInfo& column : columns) {
         if (column.isKey)
             key.push_back(int(blank.size()));

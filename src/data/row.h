@@ -37,6 +37,9 @@ struct Index {
     QString name;
     std::vector<int> columns;
     bool isUnique = false;
+    /// Finds the rows whose one text column holds a given piece anywhere, whatever its case and accents. Only the local
+    /// tables keep one.
+    bool isWords = false;
 };
 
 struct Table {
@@ -49,6 +52,8 @@ struct Table {
     QString name;
     std::span<const ColumnInfo> columns;
     std::vector<Index> indexes;
+    /// Apart from `indexes`, which both kinds of store keep.
+    std::vector<Index> wordIndexes;
     /// Positions of the key's columns.
     std::vector<int> key;
     /// The names of all the columns, between commas.

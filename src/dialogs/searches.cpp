@@ -1,5 +1,6 @@
 #include "dialogs/searches.h"
 
+#include "data/local/word_index.h"
 #include "data/tdmxml.h"
 #include "platform/documents.h"
 #include "platform/number_format.h"
@@ -25,10 +26,10 @@ QString anySpellingOf(QChar letter)
 
 /// Only the local tables understand it.
 template <class R>
-data::Where<R> holdsWords(data::Column<R, QString> name, const QString& text)
+data::Where<R> holdsWords(data::Column<R, QString> name, const QStringList& words)
 {
     data::Where<R> where;
-    for (const QString& word : platform::removeAccents(text).split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : words) {
         QString pattern;
         for (const QChar letter : word)
             pattern += anySpellingOf(letter);
@@ -36,6 +37,9 @@ data::Where<R> holdsWords(data::Column<R, QString> name, const QString& text)
     }
     return where;
 }
+
+/// From this many entries of a word index on, a walk in the order of the names finds the first rows sooner.
+constexpr int manyEntries = 2'000;
 
 /// Gathers the rows of several queries on one table, the likeliest first, each row once.
 template <class R>
@@ -48,12 +52,42 @@ public:
     {
     }
 
-    void add(const data::Where<R>& where, const data::Order<R>& order = {})
+    void add(const data::Where<R>& where, const data::Order<R>& order = {}) { addRows(scope_ && where, order); }
+
+    Found thenByName(data::Column<R, QString> name, const QString& text, Depth depth)
+    {
+        add(text.isEmpty() ? data::Where<R>() : name.startingWith(text), {name});
+        if (depth == Depth::Anywhere && !text.isEmpty())
+            addHolding(name, platform::removeAccents(text).split(u' ', Qt::SkipEmptyParts));
+        return std::move(found_);
+    }
+
+private:
+    void addHolding(data::Column<R, QString> name, const QStringList& words)
+    {
+        if (std::ssize(found_) == mostRows)
+            return;
+        const data::Table& table = R::table();
+        const data::Where<R> holding = holdsWords(name, words);
+        // Rows of equal names come as the index of the names gives them, whichever way they are found.
+        const data::Order<R> order{name, {data::storageOrder(table)}};
+        const data::Index* index = data::wordIndexOf(table, name.position);
+        const QString query = index ? data::wordQuery(words) : QString();
+        if (query.isEmpty() || table_.count({data::amongIndexed(*index, query, manyEntries)}) == manyEntries)
+            return add(holding, order);
+
+        std::vector<data::Clause> terms;
+        for (const data::Sort<R>& term : order)
+            terms.push_back(term.clause);
+        addRows({data::throughIndex(table, *index, query, (scope_ && holding).clause, terms, mostRows)}, order);
+    }
+
+    void addRows(const data::Where<R>& where, const data::Order<R>& order)
     {
         if (std::ssize(found_) == mostRows)
             return;
         const auto earlier = std::ssize(found_);
-        for (const R& row : table_.select(scope_ && where, order, mostRows)) {
+        for (const R& row : table_.select(where, order, mostRows)) {
             QStringList cells = cells_(row);
             if (std::ssize(found_) < mostRows && std::ranges::find(found_, cells) == found_.end())
                 found_.push_back(std::move(cells));
@@ -63,15 +97,6 @@ public:
                                  [](const QStringList& cells) { return platform::removeAccents(cells[1]); });
     }
 
-    Found thenByName(data::Column<R, QString> name, const QString& text, Depth depth)
-    {
-        add(text.isEmpty() ? data::Where<R>() : name.startingWith(text), {name});
-        if (depth == Depth::Anywhere && !text.isEmpty())
-            add(holdsWords(name, text), {name});
-        return std::move(found_);
-    }
-
-private:
     data::TabelaLocal<R>& table_;
     data::Where<R> scope_;
     Cells cells_;

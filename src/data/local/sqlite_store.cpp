@@ -1,6 +1,8 @@
 #include "data/local/sqlite_store.h"
 
+#include "data/local/word_index.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +88,15 @@ void upper(sqlite3_context* context, int, sqlite3_value** arguments)
     }
 }
 
+void withoutAccents(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (const auto* text = sqlite3_value_text(arguments[0])) {
+        const QByteArray result =
+            platform::removeAccents(QString::fromUtf8(reinterpret_cast<const char*>(text))).toUtf8();
+        sqlite3_result_text(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
+    }
+}
+
 /// What a rebuild left behind when its process died.
 void removeAbandonedDrafts(const QFileInfo& file)
 {
@@ -109,6 +120,11 @@ SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
     check(sqlite3_busy_timeout(connection, lockWaitMilliseconds));
     check(sqlite3_create_function(connection, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upper, nullptr,
                                   nullptr));
+    check(sqlite3_create_function(connection, accentFreeFunction, 1,
+                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, withoutAccents,
+                                  nullptr, nullptr));
+    // A row replaced under its key leaves the word index by the trigger of its removal.
+    execute(u"PRAGMA recursive_triggers = ON"_s);
 
     for (int file = 0; file < paths.size(); ++file) {
         if (file > 0)
@@ -146,6 +162,7 @@ void SqliteStore::create(const QString& path, const Table& table, const QString&
                 fill(store);
             for (const Index& index : table.indexes)
                 store.execute(table.creation(index));
+            store.addWordIndexes(table);
         });
     }
     platform::syncToDisk(aside);
@@ -170,6 +187,7 @@ int SqliteStore::examine(const QString& path, const Table& table, bool checkWhol
         if (std::ranges::find(names, Value(column.sqlName())) == names.end())
             store.execute(u"ALTER TABLE %1 ADD %2"_s.arg(table.name, definitionOf(column)));
     }
+    store.transaction([&] { store.addWordIndexes(table); });
     return store.revision(0);
 }
 
@@ -225,6 +243,18 @@ qint64 SqliteStore::change(const Table&, const Clause& clause)
 {
     fetch(clause, {}, [](Values&) {});
     return sqlite3_changes64(connection_.get());
+}
+
+void SqliteStore::addWordIndexes(const Table& table)
+{
+    for (const Index& index : table.wordIndexes) {
+        const Values found =
+            firstColumn(u"SELECT name FROM sqlite_schema WHERE name = '%1'"_s.arg(index.name), ColumnKind::Text);
+        if (found.empty()) {
+            for (const QString& statement : wordIndexCreation(table, index))
+                execute(statement);
+        }
+    }
 }
 
 void SqliteStore::execute(const QString& sql)

@@ -44,6 +44,8 @@ public:
     qint64 change(const Table&, const Clause&) override;
 
 private:
+    /// Those that the file lacks, filled from its rows.
+    void addWordIndexes(const Table&);
     /// For a statement without values that is not worth keeping prepared.
     void execute(const QString& sql);
     Values firstColumn(const QString& sql, ColumnKind kind);

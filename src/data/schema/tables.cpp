@@ -25,6 +25,12 @@ Index unique(Index index)
     return index;
 }
 
+Index words(Index index)
+{
+    index.isWords = true;
+    return index;
+}
+
 template <class... R>
 std::vector<const Table*> tablesOf()
 {
@@ -53,7 +59,8 @@ ZOZ_DEFINE(TransacaoTEF, "PDV_TEF", ZOZ_TRANSACAO_TEF_COLUMNS)
 
 ZOZ_DEFINE(Produto, "PDV_ITENSRESUMIDO", ZOZ_PRODUTO_COLUMNS,
            indexOn(u"IND_ITR_REFERENCIA"_s, ITR_CODIGO_EMPRESA, ITR_CODIGO_ESTAB, ITR_REFERENCIA),
-           indexOn(u"IND_ITR_DESCRICAO"_s, ITR_CODIGO_EMPRESA, ITR_CODIGO_ESTAB, ITR_DESCRICAO))
+           indexOn(u"IND_ITR_DESCRICAO"_s, ITR_CODIGO_EMPRESA, ITR_CODIGO_ESTAB, ITR_DESCRICAO),
+           words(indexOn(u"IND_ITR_PALAVRAS"_s, ITR_DESCRICAO)))
 ZOZ_DEFINE(CodigoBarras, "PDV_CODIGOBARRAS", ZOZ_CODIGO_BARRAS_COLUMNS,
            indexOn(u"IND_COB_ITEM"_s, COB_CODIGO_EMPRESA, COB_CODIGO_ESTAB, COB_CODIGO_ITEM))
 ZOZ_DEFINE(ItemMix, "PDV_MIXITENS", ZOZ_ITEM_MIX_COLUMNS)
