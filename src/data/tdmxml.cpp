@@ -112,8 +112,13 @@ void TDMXML::refreshMasters(Refresh refresh)
         if (!mayTakeLong && isFilled(*master) && master->countRows(table, {}) >= longTableRows)
             continue;
         isWaiting = true;
-        environment.wait(u"Aguarde, atualizando dados... "_s + master->files().front().name);
-        if (refill(*master) >= longTableRows)
+        const QString waiting = u"Aguarde, atualizando dados... "_s + master->files().front().name;
+        environment.wait(waiting);
+        const auto progress = [&](qint64 done, qint64 total) {
+            environment.wait(done < total ? u"%1\n%L2 de %L3 registros"_s.arg(waiting).arg(done).arg(total)
+                                          : u"%1\nOrganizando os índices"_s.arg(waiting));
+        };
+        if (refill(*master, progress) >= longTableRows)
             lastLongRefresh_ = now;
     }
     if (!isWaiting)
@@ -150,17 +155,22 @@ bool TDMXML::catchUp(Transaction& database, LocalFiles& master)
     }
 }
 
-std::optional<qint64> TDMXML::refill(LocalFiles& master)
+std::optional<qint64> TDMXML::refill(LocalFiles& master, const Progress& progress)
 {
     const Table& table = tableOf(master);
     qint64 count = 0;
     try {
         const QString stamp = closeBatch(dm_, table);
+        const qint64 total = progress ? dm_.read().countRows(table, {}) : 0;
+        const qint64 step = std::max<qint64>(total / 50, 1'000);
         master.rebuild(table, stamp, [&](Store& file) {
             dm_.read().scan(table, {}, {}, 0, [&](Record& row) {
                 file.store(withoutSecrets(std::move(row)));
-                ++count;
+                if (++count % step == 0 && progress)
+                    progress(count, std::max(total, count + 1));
             });
+            if (progress && total >= step)
+                progress(count, count);
         });
     } catch (const platform::Error& error) {
         reportRefreshFailure(u"do arquivo "_s + master.path(master.files().front()), error);

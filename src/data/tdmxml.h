@@ -102,8 +102,10 @@ private:
     void refreshMasters(Refresh);
     /// Copies the rows that changed. False when only a rebuild will do. Reports its own failure.
     bool catchUp(Transaction& database, LocalFiles& master);
+    /// Told of the rows stored so far and of the rows to store; once they are all stored, of the same count twice.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
     /// The count of rows; nothing after a failure, which it reports.
-    std::optional<qint64> refill(LocalFiles& master);
+    std::optional<qint64> refill(LocalFiles& master, const Progress& = {});
     void reportRefreshFailure(const QString& subject, const platform::Error&);
     Connectivity goOffline();
 

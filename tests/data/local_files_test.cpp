@@ -149,6 +149,8 @@ TEST_F(LocalStore, ATableIsRebuiltWhenItsChangesCannotBeListed)
     }));
     EXPECT_TRUE(rebuildsAfter([&](Transaction& t) { t.execute(manyPlates.arg(u"")); }));
     EXPECT_EQ(local->CDS_PLACA.count(), 10'051);
+    EXPECT_EQ(waits.filter(u" registros"_s).size(), 10);
+    EXPECT_EQ(waits.at(waits.size() - 2), u"Aguarde, atualizando dados... Placa\nOrganizando os índices"_s);
     EXPECT_FALSE(rebuildsAfter([](Transaction& t) { t.execute(u"UPDATE PDV_PLACA SET PLA_PLACA = PLA_PLACA"_s); }));
 
     EXPECT_TRUE(rebuildsAfter([&](Transaction& t) { t.insert(Feriado().set(FER_DATA, clock.today())); }));
