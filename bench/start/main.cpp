@@ -1,4 +1,5 @@
-// The largest shop must start about as fast as the demo shop, and a day's sales must fit in a small computer.
+// The largest shop must start about as fast as the demo shop, and a day's sales must fit in a small computer without
+// the memory growing with them.
 #include "demo/shop.h"
 #include "demo/stand_ins.h"
 #include "figures/figures.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int starts = 15;
 constexpr int salesInDay = 200;
+/// A busy shop's longest day, without the program being started again.
+constexpr int salesInLongDay = 2'000;
 
 struct Shift {
     double readyMilliseconds, scannedMilliseconds, peakMegabytes;
@@ -92,7 +95,11 @@ void measure()
     compare("start", inSmall, inLarge, &Shift::readyMilliseconds);
     compare("first_item", inSmall, inLarge, &Shift::scannedMilliseconds);
     figures::print("rss_first_sale_mb", inLarge.back().peakMegabytes);
-    figures::print("rss_mb", large.work(salesInDay).peakMegabytes);
+    const double day = large.work(salesInDay).peakMegabytes;
+    figures::print("rss_mb", day);
+    const double longDay = large.work(salesInLongDay).peakMegabytes;
+    figures::print("rss_2000_mb", longDay);
+    figures::print("rss_2000_over_200", longDay / day);
 }
 
 } // namespace
