@@ -22,13 +22,16 @@ void measureClosings(Counter& counter, Floor& floor)
     counter.g.config.PosPrinterPorta = printer.portName();
     const authority::Authority& authority = counter.standIns.authority;
 
-    std::vector<double> closings, untilIdle, floors;
+    std::vector<double> closings, untilIdle, ready, floors;
+    counter.startSale();
     for (int round = 0; round < sales; ++round) {
-        counter.startSale();
-        for (int item = 0; item < items; ++item) {
+        // The next sale's first item came in with the previous closing.
+        for (int item = round == 0 ? 0 : 1; item < items; ++item) {
             counter.cashier.enter(demo::produto::generated(round * items + item).barcode);
             floors.push_back(floor.milliseconds());
         }
+        // Or the drawer would soon be too full for another sale.
+        counter.g.DMXML.moveCash({}, counter.g.DMXML.moveCash());
         counter.cashier.press(Qt::Key_F12);
         counter.cashier.expectWindow<sale::Tfrm_FormaPagamento>();
         counter.cashier.type(counter.cashier.text(u"dbedt_TotalVenda"_s).remove(u'.'));
@@ -42,12 +45,18 @@ void measureClosings(Counter& counter, Floor& floor)
         if (printer.take().isEmpty() || std::ssize(authority.liveDocuments()) != round + 1)
             qFatal("A sale was not authorised and printed.");
         closings.push_back(Milliseconds(lastByte.load() - start).count());
-        // Or the drawer would soon be too full for another sale.
-        counter.g.DMXML.moveCash({}, counter.g.DMXML.moveCash());
+
+        counter.startSale();
+        counter.cashier.type(demo::produto::generated((round + 1) * items).barcode);
+        counter.millisecondsOfKey(Qt::Key_Return);
+        ready.push_back(Milliseconds(Clock::now() - start).count());
     }
+    counter.cancelSale();
     figures::print("close_ms", figures::median(closings));
     figures::print("close_until_idle_ms", figures::median(untilIdle));
     figures::print("close_over_floor", figures::median(closings) / figures::median(floors));
+    figures::print("ready_ms", figures::median(ready));
+    figures::print("ready_over_floor", figures::median(ready) / figures::median(floors));
 }
 
 } // namespace bench
