@@ -134,6 +134,29 @@ TEST(ContingencyVoiding, ANumberThatTheAuthorityHadVoidedIsSettledAsVoided)
     }
 }
 
+TEST(ContingencyEvents, AnEventAnsweredForAnotherNoteCancelsNothing)
+{
+    QByteArray foreign;
+    {
+        OfflineTill till;
+        till.sellOffline(Fault::DropAnswer);
+        till.pass();
+        const QString key = till.note(first)[VEN_A05_ID].trimmed();
+        foreign = till.authority.requests(Service::Event).back().answer;
+        ASSERT_TRUE(foreign.contains(key.toUtf8()));
+        foreign.replace(key.right(10).toUtf8(), "0000000000");
+    }
+    OfflineTill till;
+    till.sellOffline(Fault::DropAnswer);
+    till.authority.misbehave(Service::Event, {.kind = Fault::Garbage, .body = foreign});
+    till.pass();
+    EXPECT_EQ(data::documentState(till.note(first)), data::DocumentState::ReplacedAuthorised);
+    EXPECT_EQ(till.authority.stateOf(1, 123), NumberState::Authorised);
+
+    till.pass();
+    EXPECT_EQ(data::documentState(till.note(first)), data::DocumentState::Cancelled) << "the next pass cancels it";
+}
+
 TEST_F(Contingency, CancelsByReissueAnAttemptWhoseAnswerWasLost)
 {
     sellOffline(Fault::DropAnswer);

@@ -322,6 +322,13 @@ TEST_F(ForeignAnswers, AQueryAnsweredWithAnotherNotesProtocolSettlesNeitherNote)
     EXPECT_TRUE(services.Consulta.Executar());
     EXPECT_FALSE(services.Consulta.foreignAnswer);
     EXPECT_EQ(services.Consulta.Protocolo, u"135240000000001"_s);
+
+    addNote(1);
+    component.NotasFiscais.Items(0).Assinar();
+    services.Consulta.setNFeChave(component.NotasFiscais.Items(0).NumID());
+    answerWith(situation(component.NotasFiscais.Items(0).NumID(), component.NotasFiscais.Items(0).NumID(), {}));
+    EXPECT_TRUE(services.Consulta.Executar());
+    EXPECT_EQ(component.NotasFiscais.Items(0).NFe.procNFe.nProt, QString()) << "without a digest, no proof of content";
 }
 
 TEST_F(ForeignAnswers, AnAnswerFromTheOtherEnvironmentIsNoResultEvenWhenTheLogTakesTheFailure)

@@ -35,6 +35,8 @@ Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Ve
     if (isOneOf(answer.cStat, {rangeVoidedBefore, requestedBefore}) && answer.protocol.isEmpty() && namesThisNumber) {
         answer.protocol = platform::orIfBlank(header[VEN_NR_PROTOCOLO_INUTILIZACAO], voidedWithoutProtocol);
         answer.cStat = voided;
+        answer.failure.reset();
+        answer.errorText.clear();
     }
     return answer;
 }
@@ -58,8 +60,9 @@ Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header
     sefaz::TNFeEnvEvento& service = component.WebServices.EnvEvento;
     service.Clear();
     Answer answer = exchange(service, [&] { component.EnviarEvento(toInteger(header[VEN_NUMERO])); });
-    if (!service.EventoRetorno.retEvento.empty()) {
-        const sefaz::TRetInfEvento& result = service.EventoRetorno.retEvento.front();
+    // Only the answer that names this event is this note's: the service leaves it beside the event it matched.
+    if (const sefaz::TRetInfEvento& result = component.EventoNFe.Evento.front().RetInfEvento;
+        !answer.isForeign && result.cStat != 0) {
         answer.cStat = result.cStat;
         answer.xMotivo = result.xMotivo;
         answer.protocol = result.isRegistered() ? result.nProt : QString();

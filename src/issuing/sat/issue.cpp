@@ -239,8 +239,6 @@ PendingSession settleSession(TG& g)
                                         headerOf(g)[VEN_NR_IF].trimmed(), *connected));
             return PendingSession::Unknown;
         }
-    }
-    if (outcome == SessionOutcome::NotIssued) {
         forgetSession(g);
         return PendingSession::None;
     }

@@ -217,7 +217,7 @@ bool Restaurar_Backup_GDB(const Job& job, const QString& backupName)
     // The note stays while the old database is not back, for the next start to try again.
     if (restored || undo(job, *swap))
         platform::removeFile(notePath());
-    if (!integrity->isEmpty())
+    if (restored && !integrity->isEmpty())
         job.console.tell(u"Atenção! Não foi possível verificar a integridade do Backup:\n%1\n(%2).\n"
                          "Verifique os Dados Restaurados com cuidado."_s.arg(shownPath, *integrity));
     return restored;

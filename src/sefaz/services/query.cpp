@@ -153,6 +153,10 @@ void TNFeConsulta::updateDocument(NotaFiscal& note, const TRetConsSitNFe& answer
                          (!CstatCancelada(cStat) || takesCancellation || CstatConfirmada(protNFe.cStat));
     if (!note.NFe.Signature.DigestValue.isEmpty())
         checkDigest(note, protNFe, settings_, Qt::CaseInsensitive);
+    // Two documents of one day under one number share a key: an authorisation without a digest is no proof that it
+    // is of this one, which therefore gets no protocol and no file.
+    if (!note.NFe.Signature.DigestValue.isEmpty() && protNFe.digVal.isEmpty() && !CstatCancelada(cStat))
+        return;
 
     note.NFe.procNFe.cStat = cStat;
     if (updates && takesCancellation) {
