@@ -336,12 +336,12 @@ TEST_F(ForeignAnswers, AnAnswerFromTheOtherEnvironmentIsNoResultEvenWhenTheLogTa
     settings.WebServices.Ambiente = nfe::taHomologacao;
     answerWith(u"<retConsStatServ versao=\"4.00\"><tpAmb>1</tpAmb><cStat>107</cStat></retConsStatServ>"_s);
     EXPECT_EQ(failureOf([&] { services.StatusServico.Executar(); }).kind, Failure::Transport);
-    expectNoResult(services.StatusServico, ForeignAnswer::Environment, u"1"_s);
-    EXPECT_EQ(services.StatusServico.foreignAnswer->asked, u"2"_s);
+    expectNoResult(services.StatusServico, ForeignAnswer::Environment, u"de produção"_s);
+    EXPECT_EQ(services.StatusServico.foreignAnswer->asked, u"de homologação"_s);
 
     component.OnGerarLog = [](const QString&) { return true; };
     EXPECT_FALSE(services.StatusServico.Executar());
-    expectNoResult(services.StatusServico, ForeignAnswer::Environment, u"1"_s);
+    expectNoResult(services.StatusServico, ForeignAnswer::Environment, u"de produção"_s);
 }
 
 TEST_F(ForeignAnswers, AVoidingAnsweredForAnotherRangeVoidsNothing)

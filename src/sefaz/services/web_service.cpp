@@ -308,12 +308,21 @@ bool TDFeWebService::readAnswer()
     return succeeded;
 }
 
+namespace {
+
+QString environmentName(nfe::TTipoAmbiente environment)
+{
+    return environment == nfe::taProducao ? u"de produção"_s : u"de homologação"_s;
+}
+
+} // namespace
+
 void TDFeWebService::adopt(const ServiceAnswer& answer, bool wasRead)
 {
     if (!wasRead || answer.cStat == 0)
         refuseAnswer(withoutSecrets(RespostaSoap));
     if (answer.namesEnvironment && answer.tpAmb != tpAmb)
-        refuseForeign({ForeignAnswer::Environment, nfe::TpAmbToStr(tpAmb), nfe::TpAmbToStr(answer.tpAmb)});
+        refuseForeign({ForeignAnswer::Environment, environmentName(tpAmb), environmentName(answer.tpAmb)});
     ServiceAnswer::operator=(answer);
     Msg = xMotivo;
 }

@@ -42,7 +42,8 @@ struct IntegratorRequest {
 /// environment. It says nothing of the request, whose fate stays unknown.
 struct ForeignAnswer {
     enum Subject { Document, Range, Environment } subject;
-    /// As the request and the answer name it: a key, a range such as "1-5 série 2", or "1" and "2".
+    /// As the request and the answer name it: a key, a range such as "7 a 7 da série 1 do modelo 65 do CNPJ …", or "de
+    /// produção" and "de homologação".
     QString asked, named;
 };
 
