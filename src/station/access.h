@@ -40,6 +40,8 @@ void requireRight(TG& g, const QString& program);
 /// Asks for the password of a manager, or the support password, and records who gave it in `g.sessao.Gerente`.
 /// False, after "Senha inválida.", when the operator gives up.
 bool SolicitaSenhaGerente(TG& g);
+/// The check behind it: a manager's password, typed in either case, or the support password. Says what is wrong.
+bool ConfereSenhaGerente(TG& g, const QString& password);
 /// Never true while no support password is configured.
 bool ValidaSenhaSuporte(const TG& g, const QString& password);
 
