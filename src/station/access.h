@@ -30,6 +30,7 @@ inline const QString emissorCupom = u"INI01-ECF - Emissor de Cupom Fiscal"_s;
 inline const QString consultaClientes = u"CON02-Consulta Clientes"_s;
 inline const QString consultaVendedores = u"CON06-Consulta Vendedores"_s;
 inline const QString abrirGaveta = u"UTI52-Abir Gaveta"_s;
+inline const QString tefAdministrativo = u"INI02-TEF - Funções Administrativas"_s;
 } // namespace programa
 
 /// The logged user's; none before the login.
