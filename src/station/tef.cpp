@@ -11,13 +11,16 @@
 #include "station/tg.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace station {
 namespace {
 
 using tef::TPdvTEFDOperacaoMensagem;
+
+/// Between two polls of the library.
+constexpr int intervaloConsulta = 50;
 
 QString restricoes(TG& g, const OpcoesTEF& opcoes)
 {
@@ -283,20 +286,24 @@ QString TefHost::InfoECF(tef::TPdvTEFDInfoECF informacao)
 
 void TefHost::AguardaResp(const QString& codigo, int, bool& interromper)
 {
-    if (codigo == u"23")
+    // While the library polls, the operator may press F12, which the waiting screen lets through alone.
+    const bool consulta = codigo == u"23" || codigo == u"52";
+    if (consulta)
         g_.prompts.setInputLocked(false);
-    QCoreApplication::processEvents();
-    if ((codigo == u"23" || codigo == u"52") && interrupcao && interrupcao())
+    // A poll of the library comes back at once: a moment lets the operator's F12 in.
+    if (consulta)
+        Dorme(intervaloConsulta);
+    else
+        QCoreApplication::processEvents();
+    if (consulta && interrupcao && interrupcao())
         interromper = true;
 }
 
 void TefHost::Dorme(int milissegundos)
 {
-    const QDeadlineTimer prazo(milissegundos);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(std::min<qint64>(10, std::max<qint64>(prazo.remainingTime(), 0)));
-    } while (!prazo.hasExpired());
+    QEventLoop espera;
+    QTimer::singleShot(milissegundos, &espera, &QEventLoop::quit);
+    espera.exec();
 }
 
 void TefHost::ExibeQRCode(const QString& dados)

@@ -172,7 +172,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
     if (busy_ && passedRequest_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
-        (watched == this || isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        (watched == this || watched == windowHandle() || isAncestorOf(qobject_cast<QWidget*>(watched)))) {
         const auto& key = static_cast<QKeyEvent&>(*event);
         if (key.key() != passedKey_)
             return false;

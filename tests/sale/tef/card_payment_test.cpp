@@ -79,3 +79,51 @@ TEST_P(CardPayment, LeavingTheCardScreenUndoesWhatWasNotConfirmedAndTheSaleStays
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(CardPayment, TwoCardsShareTheAmountAndAreFinalisedOnce)
+{
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 2u);
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL] + sale.tef[1][TEF_003_VLR_TOTAL], 100_brl);
+    EXPECT_THAT(states(), ElementsAre(u"confirmada"_s, u"confirmada"_s));
+    int finalised = 0;
+    for (const auto& call : network.calls())
+        finalised += call.function == u"FinalizaFuncaoSiTefInterativo";
+    EXPECT_EQ(finalised, 1);
+}
+
+TEST_P(CardPayment, F12DuringThePollUndoesTheChargedCard)
+{
+    network.set({.payments = {card_library::dialogue(card_library::Outcome::NeverReport)}});
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.waitUntil([&] { return !network.transactions().empty(); });
+    cashier.press(Qt::Key_F12);
+    // The library polls on until its next round takes the request.
+    cashier.waitUntil([&] { return cashier.message().has_value(); });
+    cashier.expectMessage(u"Transação não efetuada."_s);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    EXPECT_THAT(states(), ElementsAre(u"desfeita"_s));
+    EXPECT_THAT(backups(), IsEmpty());
+    cashier.press(Qt::Key_F11);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_TRUE(isSelling());
+}
+
+} // namespace
