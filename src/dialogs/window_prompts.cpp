@@ -3,6 +3,7 @@
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
 #include "dialogs/status_window.h"
+#include "dialogs/tef_windows.h"
 #include "station/tg.h"
 #include "widgets/application.h"
 #include "widgets/messages.h"
@@ -87,6 +88,22 @@ bool WindowPrompts::askOperator(const Check& check)
 {
     const Uncovered uncovered(*this);
     return Tfrm_Operador(*this, check).exec() == QDialog::Accepted;
+}
+
+station::MenuChoice WindowPrompts::menu(const QString& title, const QStringList& options)
+{
+    const Uncovered uncovered(*this);
+    Tfrm_TEFEixbeMenu window(title, options);
+    window.exec();
+    return window.choice();
+}
+
+station::FieldAnswer WindowPrompts::field(const station::FieldRequest& request, const Check& check)
+{
+    const Uncovered uncovered(*this);
+    Tfrm_TEFObtemCampo window(*this, request, check);
+    window.exec();
+    return window.answer();
 }
 
 std::optional<station::Picked> WindowPrompts::lookUp(station::Lookup kind, const QString& title, bool mayPick)

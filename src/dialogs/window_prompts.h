@@ -30,6 +30,8 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& initial = {}) override;
     bool askManagerPassword(const Check&) override;
     bool askOperator(const Check&) override;
+    station::MenuChoice menu(const QString& title, const QStringList& options) override;
+    station::FieldAnswer field(const station::FieldRequest& request, const Check& check) override;
     std::optional<station::Picked> lookUp(station::Lookup, const QString& title, bool mayPick = true) override;
     void showWait(const QString& text) override;
     void showFiscalStatus(const QString& text) override;

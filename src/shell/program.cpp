@@ -1,10 +1,12 @@
 #include "shell/program.h"
 
 #include "data/tdm.h"
+#include "data/tdmxml.h"
 #include "issuing/fiscal_modes.h"
 #include "issuing/nfce/setup.h"
 #include "printing/danfe/a4_danfe.h"
 #include "receipts/printer_setup.h"
+#include "receipts/tef_voucher.h"
 #include "shell/brand.h"
 #include "shell/companions.h"
 #include "shell/menu/menu.h"
@@ -15,6 +17,7 @@
 #include "shell/start/splash.h"
 #include "station/log.h"
 #include "station/start.h"
+#include "station/tef.h"
 #include "widgets/application.h"
 
 namespace shell {
@@ -25,6 +28,7 @@ Program::Program(const platform::Clock& clock, const platform::Random& random) :
 {
     issuing::installFiscalModes(g);
     g.DANFCeA4.pagePrompts = &pagePrompts;
+    receipts::installTefPrinting(g);
     widgets::Application::instance().onUnexpectedError = [this](const QString& message) {
         station::GravaLog(g, u"001 - ERRO:  "_s + message);
     };
@@ -104,6 +108,10 @@ void Program::prepareCheckout()
     receipts::IniciaGaveta(g);
     if (!station::RecuperaVenda(g))
         throw Abort();
+    // A recovered sale's cards are settled by its document, as every start of the card component does.
+    const data::VendaAtual& atual = g.DMXML.vendaAtual;
+    if (atual.exists() && !atual.header()[VEN_VLR_CARTAO].isZero())
+        station::PreparaTEF(g);
 }
 
 } // namespace shell

@@ -7,12 +7,14 @@
 #include "issuing/status.h"
 #include "receipts/printer_setup.h"
 #include "sale/screen/sale_screen.h"
+#include "sale/tef/tef_screen.h"
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
 #include "shell/menu/utilities.h"
 #include "shell/settings/settings_form.h"
 #include "station/access.h"
 #include "station/start.h"
+#include "station/tef.h"
 #include "station/tg.h"
 #include "widgets/application.h"
 
@@ -30,6 +32,7 @@ const Screen screens[] = {
     {CodigoTela::Venda, AbreTelaVenda},
     {CodigoTela::Configuracoes, AbreConfiguracoes},
     {CodigoTela::ConsultaItens, AbreConsultaItens},
+    {CodigoTela::AdministracaoTEF, AbreTEFAdministrativo},
 };
 
 void require(bool alreadyExplained)
@@ -129,6 +132,17 @@ void AbreUtilitarios(TG& g)
     g.FechamentoEmAndamento = true;
     const auto resume = qScopeGuard([&g] { g.FechamentoEmAndamento = false; });
     Tfrm_Utilitarios(g).exec();
+}
+
+void AbreTEFAdministrativo(TG& g)
+{
+    station::requireRight(g, programa::tefAdministrativo);
+    if (!station::TEFPelaBiblioteca(g.config))
+        station::refuse(g.prompts, g.ModoTelaUnica ? u"TEF ADM disponível apenas para TEF via DLL."_s
+                                                   : u"O Gerenciador Padrão não está instalado."_s);
+    const TelaAberta open(g, CodigoTela::AdministracaoTEF);
+    sale::SessaoTEF sessao(g, sale::ModoTEF::Administrativo);
+    sale::Tfrm_TEF(sessao).exec();
 }
 
 void AbrirGaveta(TG& g)

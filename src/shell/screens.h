@@ -12,6 +12,8 @@ void AbreConsultaVendedores(station::TG& g);
 void AbreConfiguracoes(station::TG& g);
 void AbreUtilitarios(station::TG& g);
 void AbrirGaveta(station::TG& g);
+/// The card networks' administrative functions, through the card network's library.
+void AbreTEFAdministrativo(station::TG& g);
 /// Shows the last and the next number, and closes a small gap between them.
 void ConfereNumeracaoNFCe(station::TG& g);
 /// The same, and then a manager may move the numbering on.

@@ -117,20 +117,26 @@ void requireRight(TG& g, const QString& program)
         refuse(g.prompts, u"Usuário não autorizado a realizar este procedimento."_s);
 }
 
+bool ConfereSenhaGerente(TG& g, const QString& password)
+{
+    if (password.isEmpty()) {
+        g.prompts.ExibeMensagem(u"A Senha do Gerente deve ser informada."_s);
+        return false;
+    }
+    auto manager = managerOf(g, password);
+    if (!manager && password.toUpper() != password)
+        manager = managerOf(g, password.toUpper());
+    if (manager)
+        g.sessao.Gerente = *manager;
+    else
+        g.prompts.ExibeMensagem(u"SENHA INCORRETA."_s);
+    return manager.has_value();
+}
+
 bool SolicitaSenhaGerente(TG& g)
 {
-    const bool confirmed = g.prompts.askManagerPassword([&g](const QString& password) {
-        if (password.isEmpty()) {
-            g.prompts.ExibeMensagem(u"A Senha do Gerente deve ser informada."_s);
-            return false;
-        }
-        const auto manager = managerOf(g, password);
-        if (manager)
-            g.sessao.Gerente = *manager;
-        else
-            g.prompts.ExibeMensagem(u"SENHA INCORRETA."_s);
-        return manager.has_value();
-    });
+    const bool confirmed =
+        g.prompts.askManagerPassword([&g](const QString& password) { return ConfereSenhaGerente(g, password); });
     if (!confirmed)
         g.prompts.ExibeMensagem(u"Senha inválida."_s);
     return confirmed;

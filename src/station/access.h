@@ -30,6 +30,7 @@ inline const QString emissorCupom = u"INI01-ECF - Emissor de Cupom Fiscal"_s;
 inline const QString consultaClientes = u"CON02-Consulta Clientes"_s;
 inline const QString consultaVendedores = u"CON06-Consulta Vendedores"_s;
 inline const QString abrirGaveta = u"UTI52-Abir Gaveta"_s;
+inline const QString tefAdministrativo = u"INI02-TEF - Funções Administrativas"_s;
 } // namespace programa
 
 /// The logged user's; none before the login.
@@ -40,6 +41,8 @@ void requireRight(TG& g, const QString& program);
 /// Asks for the password of a manager, or the support password, and records who gave it in `g.sessao.Gerente`.
 /// False, after "Senha inválida.", when the operator gives up.
 bool SolicitaSenhaGerente(TG& g);
+/// The check behind it: a manager's password, typed in either case, or the support password. Says what is wrong.
+bool ConfereSenhaGerente(TG& g, const QString& password);
 /// Never true while no support password is configured.
 bool ValidaSenhaSuporte(const TG& g, const QString& password);
 

@@ -56,6 +56,8 @@ struct SaleRules {
     std::optional<Currency> largestAnonymousSale;
     /// The discount and the surcharge are spread over the items before the document is made (NFC-e); else at release.
     bool apportionsBeforeIssuing = false;
+    /// A closing that fails before its document tells and logs that its TEF cards are undone (NFC-e).
+    bool announcesUndoneCards = false;
     /// A card's operator needs its SAT code (CF-e).
     bool needsOperatorSatCode = false;
     /// Paying the rest with another means leaves the cash typed as it is (NFC-e).

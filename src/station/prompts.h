@@ -18,6 +18,31 @@ struct Picked {
     QString Nome;
 };
 
+/// The choice made in a menu of the card network. `chosen` is -1 when the operator confirmed nothing.
+struct MenuChoice {
+    int chosen = -1;
+    bool confirmed = false; ///< F3; otherwise the operator cancelled or went back
+    bool back = false;      ///< F11: the previous menu
+};
+
+/// What the card network asks the operator to type.
+struct FieldRequest {
+    enum class Kind { Text, Amount, ChequeCode, BarCode, Masked };
+    QString title;
+    int minimum = 0;
+    int maximum = 0; ///< 0 does not limit
+    Kind kind = Kind::Text;
+    /// Shown as "@" for each character.
+    bool secret = false;
+    QString initial;
+};
+
+struct FieldAnswer {
+    QString text;
+    bool typed = false; ///< F3; otherwise the operator cancelled or went back
+    bool back = false;  ///< F11
+};
+
 /// Whatever waits for the operator releases the input lock first.
 class Prompts {
 public:
@@ -37,6 +62,11 @@ public:
     /// The two dialogs behind `SolicitaSenhaGerente` and `SolicitaOperador`; false when the operator gives up.
     virtual bool askManagerPassword(const Check&) = 0;
     virtual bool askOperator(const Check&) = 0;
+
+    /// The menu window of the card network.
+    virtual MenuChoice menu(const QString& title, const QStringList& options) = 0;
+    /// The field window of the card network. `check` judges what was typed before the window closes with it.
+    virtual FieldAnswer field(const FieldRequest& request, const Check& check) = 0;
 
     /// Nothing when no row was picked. With `mayPick` off the rows are only shown.
     virtual std::optional<Picked> lookUp(Lookup, const QString& title, bool mayPick = true) = 0;

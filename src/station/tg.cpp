@@ -8,6 +8,7 @@
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
 #include "station/log.h"
+#include "station/tef.h"
 
 #include <stdexcept>
 
@@ -30,7 +31,8 @@ data::Environment environmentOf(TG& g, const platform::Clock& clock)
 
 struct TG::Components {
     Components(TG& g, const platform::Clock& clock, const platform::Random& random)
-        : DM(environmentOf(g, clock)), PosPrinter(clock), NFe(clock, random), SAT(clock, random)
+        : DM(environmentOf(g, clock)), PosPrinter(clock), NFe(clock, random), SAT(clock, random), tefHost(g),
+          PdvTEFD(tefHost, clock)
     {
     }
 
@@ -43,13 +45,15 @@ struct TG::Components {
     sat::TPdvSATExtratoESCPOS ExtratoSAT;
     sefaz::TPdvNFe NFe;
     sat::TPdvSAT SAT;
+    TefHost tefHost;
+    tef::TPdvTEFD PdvTEFD;
 };
 
 TG::TG(Prompts& prompts, const platform::Clock& clock, const platform::Random& random)
     : components_(std::make_unique<Components>(*this, clock, random)), prompts(prompts), clock(clock), random(random),
       DM(components_->DM), DMXML(components_->DMXML), NFe(components_->NFe), SAT(components_->SAT),
       PosPrinter(components_->PosPrinter), DANFeESCPOS(components_->DANFeESCPOS), DANFCeA4(components_->DANFCeA4),
-      ExtratoSAT(components_->ExtratoSAT)
+      ExtratoSAT(components_->ExtratoSAT), tefHost(components_->tefHost), PdvTEFD(components_->PdvTEFD)
 {
 }
 

@@ -31,9 +31,14 @@ class TPdvSAT;
 class TPdvSATExtratoESCPOS;
 } // namespace sat
 
+namespace tef {
+class TPdvTEFD;
+}
+
 namespace station {
 
 class FiscalMode;
+class TefHost;
 
 class TG {
     struct Components;
@@ -75,6 +80,9 @@ public:
     printing::TPdvNFeDANFeESCPOS& DANFeESCPOS;
     printing::TPdvNFeDANFCeFortesA4& DANFCeA4;
     sat::TPdvSATExtratoESCPOS& ExtratoSAT;
+    /// The station's card component, and the answers that it gets.
+    TefHost& tefHost;
+    tef::TPdvTEFD& PdvTEFD;
 
     /// What the data modules read of the station, as a copy that another thread may keep.
     data::StationValues stationValues() const;

@@ -162,9 +162,24 @@ bool Form::run(const Handler& action)
     return completed;
 }
 
+void Form::passWhileBusy(Qt::Key key, std::function<void()> request)
+{
+    passedKey_ = key;
+    passedRequest_ = std::move(request);
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (busy_ && passedRequest_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        (watched == this || watched == windowHandle() || isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        if (key.key() != passedKey_)
+            return false;
+        if (type == QEvent::KeyRelease && !key.isAutoRepeat())
+            passedRequest_();
+        return true;
+    }
     if (Application::instance().isInputLocked())
         return false;
     // Qt moves the focus before a widget sees a click, so clicks are caught on their way into the window.

@@ -58,6 +58,9 @@ protected:
     void onShow(Handler action);
     /// Runs before the form closes, for any reason. Throwing `Abort` keeps it open.
     void onClose(Handler check);
+    /// While a handler of this form runs and waits, `key` still does `request` when released, locked input or not;
+    /// no other key does anything. For asking the handler to stop what it waits for.
+    void passWhileBusy(Qt::Key key, std::function<void()> request);
 
     /// Maximises the window, also where no window manager runs.
     void fillScreen();
@@ -95,6 +98,8 @@ private:
     std::map<int, Binding> bindings_;
     std::map<QWidget*, Handler> exitChecks_, enterActions_, returnActions_;
     Handler showAction_, closeCheck_;
+    Qt::Key passedKey_ = Qt::Key_unknown;
+    std::function<void()> passedRequest_;
     /// Keys that are down, to the combination they were pressed in: the modifier may be let go first.
     std::map<int, int> pressed_;
     int focusRequests_ = 0;

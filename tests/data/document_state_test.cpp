@@ -221,6 +221,19 @@ bool mayFollow(const Columns& local, const Columns& stored)
            local.link == stored.link && keeps(local.rejeitada, stored.rejeitada);
 }
 
+TEST(DocumentState, SaysWhatBecomesOfTheCardsOfAnInterruptedClosing)
+{
+    const std::pair<DocumentState, CardFate> cases[] = {
+        {NoDocument, CardFate::Undo},     {Refused, CardFate::Undo},          {Denied, CardFate::Undo},
+        {SaleCancelled, CardFate::Undo},  {InDoubt, CardFate::Keep},          {Unresolved, CardFate::Keep},
+        {SessionPending, CardFate::Keep}, {OfflineCopy, CardFate::Keep},      {Authorised, CardFate::Confirm},
+        {IssuedBySat, CardFate::Confirm}, {OfflineUnsent, CardFate::Confirm}, {Replaced, CardFate::Confirm},
+        {Voided, CardFate::Confirm},
+    };
+    for (const auto& [state, fate] : cases)
+        EXPECT_EQ(cardFate(state), fate) << int(state);
+}
+
 TEST(DocumentState, KeepsWhatThePassSettledWhileTheSaleWasLocal)
 {
     for (const Written& local : written) {

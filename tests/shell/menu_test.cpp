@@ -49,7 +49,7 @@ TEST_F(Menu, OpensTheSaleAndTheLookups)
 TEST_F(Menu, RefusesAUserWithoutTheRight)
 {
     logIn(usuario::estoquista);
-    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7}) {
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F12}) {
         op.press(key);
         op.expectMessage(u"Usuário não autorizado a realizar este procedimento."_s);
     }
@@ -69,6 +69,24 @@ TEST_F(Menu, OpensTheDrawer)
     op.press(Qt::Key_F7);
     QByteArray sent;
     op.waitUntil([&] { return (sent += printer.take()).contains("\x1bp"); });
+}
+
+TEST_F(Menu, RunsTheCardNetworksAdministrativeFunctions)
+{
+    configure([](auto& config) { config.TefDLL = true; });
+    logIn();
+    op.press(Qt::Key_F12);
+    op.expectWindow(u"TEF - Transferência Eletrônica de Fundos"_s);
+    EXPECT_FALSE(op.find<QWidget>(u"btnPedidoAutorizacaoCartao"_s).isEnabled()) << "only F3";
+    op.press(Qt::Key_F3);
+    QByteArray sent;
+    op.waitUntil([&] { return (sent += printer.take()).contains("COMPROVANTE TEF"); });
+    op.press(Qt::Key_F11);
+    op.expectWindow<shell::Tfrm_Menu>();
+    bool administrative = false;
+    for (const auto& call : network.calls())
+        administrative |= call.function == u"IniciaFuncaoSiTefInterativo" && call.data.startsWith(u"110|"_s);
+    EXPECT_TRUE(administrative);
 }
 
 TEST_F(Menu, ShowsTheNumberingAndTheAuthoritysStatus)

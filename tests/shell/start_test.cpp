@@ -134,6 +134,20 @@ TEST_F(Launcher, OpensOneScreenAndRecordsItWhileItIsOpen)
     }
 }
 
+TEST_F(Launcher, OpensTheCardNetworksFunctionsOnlyThroughTheLibrary)
+{
+    start(launcherArguments(usuario::gerente, static_cast<int>(CodigoTela::AdministracaoTEF)));
+    op.expectMessage(u"TEF ADM disponível apenas para TEF via DLL."_s);
+    op.waitUntil([&] { return status.has_value(); });
+
+    configure([](auto& config) { config.TefDLL = true; });
+    start(launcherArguments(usuario::gerente, static_cast<int>(CodigoTela::AdministracaoTEF)));
+    op.expectWindow(u"TEF - Transferência Eletrônica de Fundos"_s);
+    EXPECT_EQ(station::LeCodigoTela(g), CodigoTela::AdministracaoTEF);
+    op.press(Qt::Key_F11);
+    EXPECT_EQ(status, EXIT_SUCCESS);
+}
+
 TEST_F(Launcher, ASecondStartOfTheRealProgramRaisesTheOpenScreen)
 {
     const QStringList arguments = launcherArguments(usuario::gerente, 9);

@@ -11,6 +11,8 @@ const QString question = u"question"_s;
 const QString inputBox = u"input"_s;
 const QString managerDialog = u"manager's password"_s;
 const QString operatorDialog = u"operator's code"_s;
+const QString menuWindow = u"card menu"_s;
+const QString fieldWindow = u"card field"_s;
 
 } // namespace
 
@@ -47,6 +49,42 @@ void ScriptedPrompts::expectManager(const QStringList& passwords)
 void ScriptedPrompts::expectOperator(const QStringList& codes)
 {
     expected_.push_back({operatorDialog, {}, codes});
+}
+
+void ScriptedPrompts::expectMenu(const QString& part, const std::optional<QString>& option)
+{
+    expected_.push_back({menuWindow, part, option ? QStringList{*option} : QStringList()});
+}
+
+void ScriptedPrompts::expectField(const QString& part, const QStringList& typed)
+{
+    expected_.push_back({fieldWindow, part, typed});
+}
+
+station::MenuChoice ScriptedPrompts::menu(const QString& title, const QStringList& options)
+{
+    if (windows_)
+        return windows_->menu(title, options);
+    const QStringList picked = answersTo(menuWindow, title + u'\n' + options.join(u'\n'));
+    if (picked.isEmpty())
+        return {};
+    for (int i = 0; i < options.size(); ++i) {
+        if (options[i].contains(picked.front()))
+            return {i, true, false};
+    }
+    ADD_FAILURE() << "No option " << picked.front() << " in " << options.join(u';');
+    return {};
+}
+
+station::FieldAnswer ScriptedPrompts::field(const station::FieldRequest& request, const Check& check)
+{
+    if (windows_)
+        return windows_->field(request, check);
+    for (const QString& typed : answersTo(fieldWindow, request.title)) {
+        if (!check || check(typed))
+            return {typed, true, false};
+    }
+    return {};
 }
 
 void ScriptedPrompts::allowMessage(const QString& part)

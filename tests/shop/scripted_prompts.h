@@ -25,6 +25,11 @@ public:
     /// prompt like any other.
     void expectManager(const QStringList& passwords);
     void expectOperator(const QStringList& codes);
+    /// A card network's menu whose title or options hold `part`; the option whose text holds `option` is
+    /// confirmed, and none cancels.
+    void expectMenu(const QString& part, const std::optional<QString>& option);
+    /// A card network's field: types each in turn until one is accepted; none cancels.
+    void expectField(const QString& part, const QStringList& typed);
     /// Lets a message of either kind come at any time, or never.
     void allowMessage(const QString& part);
 
@@ -46,6 +51,8 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& initial = {}) override;
     bool askManagerPassword(const Check&) override;
     bool askOperator(const Check&) override;
+    station::MenuChoice menu(const QString& title, const QStringList& options) override;
+    station::FieldAnswer field(const station::FieldRequest& request, const Check& check) override;
     std::optional<station::Picked> lookUp(station::Lookup, const QString& title, bool mayPick = true) override;
     void showWait(const QString& text) override;
     void showFiscalStatus(const QString& text) override;

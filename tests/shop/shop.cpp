@@ -3,6 +3,7 @@
 #include "data/sale/rules.h"
 #include "issuing/fiscal_modes.h"
 #include "paper/paper.h"
+#include "receipts/tef_voucher.h"
 #include "servers/firebird_server.h"
 #include "station/access.h"
 #include "station/start.h"
@@ -32,7 +33,8 @@ void require(bool succeeded, const char* step)
 Shop::Shop(Options options)
     : server(options.onServer ? std::make_unique<servers::FirebirdServer>() : nullptr), options_(std::move(options)),
       standIns_(openShop(options_.shop, server.get(), clock)), authority(standIns_->authority),
-      printer(standIns_->printer), device(standIns_->device), g(station_.emplace(prompts, clock, *options_.random))
+      printer(standIns_->printer), device(standIns_->device), network(standIns_->network),
+      g(station_.emplace(prompts, clock, *options_.random))
 {
     start();
 }
@@ -46,6 +48,7 @@ Shop::~Shop()
 void Shop::start()
 {
     issuing::installFiscalModes(g);
+    receipts::installTefPrinting(g);
     if (options_.stage == Stage::Closed)
         return;
     require(station::IniciaEstacao(g), "start");

@@ -55,6 +55,7 @@ public:
     authority::Authority& authority;
     servers::Device& printer;
     sat_device::Device& device;
+    card_library::Network& network;
     station::TG& g;
 
     /// Moves `clock`, and the SAT device's with it.

@@ -55,6 +55,9 @@ StandIns::StandIns(const platform::Clock& clock)
     config.SATNomeDLL = sat_device::libraryPath();
     config.SATCodigoAtivacao = switches.activationCode;
     config.SATTesteSeries = switches.serial;
+    config.TefBiblioteca = card_library::libraryPath();
+    config.TefIdLoja = u"00000000"_s;
+    config.TefIdTerminal = u"00000001"_s;
     station::saveSettings(config);
 }
 

@@ -1,7 +1,9 @@
-// The world around the demo shop, on loopback: the tax authority, a receipt printer and the SAT device.
+// The world around the demo shop, on loopback: the tax authority, a receipt printer, the SAT device and the card
+// network.
 #pragma once
 
 #include "authority/authority.h"
+#include "card_library/network.h"
 #include "platform/clock.h"
 #include "sat_device/device.h"
 #include "servers/devices.h"
@@ -27,6 +29,8 @@ public:
     servers::Device printer;
     /// Unless the clock is the system's, the device's own stands still: see `setDeviceClock`.
     sat_device::Device device;
+    /// The card network's library. Card payments stay off until "TEF DLL" is turned on.
+    card_library::Network network;
 
     void setDeviceClock(DateTime now) const;
 };

@@ -157,6 +157,16 @@ bool hasPendingSession(DocumentState state)
     return state == SessionPending;
 }
 
+CardFate cardFate(DocumentState state)
+{
+    // A voided number is always that of a first attempt, whose off-line copy carries the sale on.
+    if (state == Voided || (isFinished(state) && !isCancelled(state)))
+        return CardFate::Confirm;
+    if (isOutcomeUnknown(state) || hasPendingSession(state) || isOfflineCopy(state))
+        return CardFate::Keep;
+    return CardFate::Undo;
+}
+
 bool isBookable(DocumentState state)
 {
     const bool isReplaced = state == Replaced || state == ReplacedAuthorised || state == ReplacedSetAside;

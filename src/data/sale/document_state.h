@@ -76,6 +76,14 @@ bool hasPendingSession(DocumentState state);
 bool wasTransmitted(DocumentState state);
 bool isDenied(DocumentState state);
 
+/// What becomes of the cards charged for a sale whose closing a crash or a failure interrupted.
+enum class CardFate {
+    Confirm, ///< the sale was issued with them, itself or by the copy that replaced it
+    Keep,    ///< its document may yet be issued: only the resumed closing can tell
+    Undo,    ///< no document holds them
+};
+CardFate cardFate(DocumentState state);
+
 // Of any stored sale.
 /// Its stock, balance and cash are booked when it is released.
 bool isBookable(DocumentState state);

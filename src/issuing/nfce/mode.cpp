@@ -50,6 +50,7 @@ private:
                                     .largestChange = 200'000_brl,
                                     .largestAnonymousSale = 10'000_brl,
                                     .apportionsBeforeIssuing = true,
+                                    .announcesUndoneCards = true,
                                     .keepsCashForRest = true,
                                     .leavesSalespersonBlank = true,
                                     .refusesStaleSale = true,

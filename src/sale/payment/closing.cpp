@@ -1,6 +1,7 @@
 #include "sale/payment/closing.h"
 
 #include "data/sale/apportionment.h"
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/document_rules.h"
 #include "platform/number_format.h"
@@ -10,9 +11,11 @@
 #include "sale/guards.h"
 #include "sale/payment/instalments.h"
 #include "sale/payment/tender.h"
+#include "sale/tef/session.h"
 #include "station/access.h"
 #include "station/fiscal_mode.h"
 #include "station/log.h"
+#include "station/tef.h"
 #include "station/tg.h"
 
 #include <QScopedValueRollback>
@@ -66,6 +69,10 @@ private:
     void recordSale();
     void requireNamedCustomer();
     bool collectCard();
+    bool collectTef();
+    /// Undoes the cards of a closing that ends without a document, unless the document may yet come.
+    void settleCardsWithoutDocument(bool announce);
+    void confirmCards();
     bool collectCashCheque();
     void recordPayment();
 
@@ -116,6 +123,8 @@ void Closing::run()
         if (tender_.isFrozen() || (check() && collect())) {
             issue();
             complete();
+        } else {
+            settleCardsWithoutDocument(false);
         }
     } catch (const std::exception& error) {
         reportFailure(error);
@@ -309,6 +318,8 @@ bool Closing::collectCard()
 {
     if (!header_[VEN_VLR_CARTAO].isZero()) {
         view_.RegistraLogVenda(u"Verifica Valor Cartão TEF"_s);
+        if (station::TEFPelaBiblioteca(g_.config))
+            return collectTef();
         return !issuing::liveTransactions(tender_.stored()).empty() ||
                decline(u"Não há transação aprovada para o valor do Cartão TEF."_s, {Cartao, CartaoPrazo});
     }
@@ -331,6 +342,68 @@ bool Closing::collectCard()
            decline(wording::cardsDiffer(g_), {CartaoPOS, CartaoPrazoPOS});
 }
 
+bool Closing::collectTef()
+{
+    view_.RegistraLogVenda(u"Iniciou TEF DLL"_s);
+    tender_.tef = std::make_unique<SessaoTEF>(g_, ModoTEF::Cartao);
+    announce(u"TEF Acionado..."_s, u"TEF Acionado..."_s);
+    station::DestravarTecladoGeral(g_);
+    view_.runCard(*tender_.tef, header_[VEN_VLR_CARTAO]);
+    station::TravarTecladoGeral(g_);
+    // The screen may have put the rest in cash.
+    const data::Venda& stored = tender_.stored().header;
+    header_.set(VEN_VLR_DINHEIRO, stored[VEN_VLR_DINHEIRO]).set(VEN_VLR_CARTAO, stored[VEN_VLR_CARTAO]);
+    if (!tender_.tef->tef.Inicializado(tef::gpCliSiTef)) {
+        tender_.tef.reset();
+        return decline(u"TEFD não inicializado."_s, {Cartao, CartaoPrazo});
+    }
+    view_.RegistraLogVenda(u"Excluindo arquivos temporários do TEF"_s);
+    if (tender_.tef->TEFConfirmado)
+        return true;
+    // Leaving the card screen without its confirmation leaves no card pending.
+    tender_.tef->desfazCartoes();
+    tender_.tef.reset();
+    tender_.title = u"Forma de Pagamento"_s;
+    return false;
+}
+
+void Closing::settleCardsWithoutDocument(bool announce)
+{
+    if (!tender_.tef || tender_.isIssued())
+        return;
+    const auto fate = data::cardFate(data::documentState(tender_.stored().header));
+    if (fate == data::CardFate::Keep)
+        return;
+    if (announce && mode_.rules().announcesUndoneCards) {
+        const QString warning = u"Atenção !!! Ocorreu um Erro ao Enviar a NFC-e. A Transação TEF será CANCELADA. "
+                                u"Realize os ajustes necessários na NFC-e e Informe os Dados do Cartão Novamente..."_s;
+        station::GravaLog(g_, u"011 - ERRO no Cupom Fiscal:  "_s + warning);
+        tender_.tef->desfazCartoes(warning);
+    } else {
+        tender_.tef->desfazCartoes();
+    }
+    tender_.tef.reset();
+    tender_.reload();
+    header_.set(VEN_TEF, u"N"_s);
+    tender_.save();
+}
+
+void Closing::confirmCards()
+{
+    if (tender_.tef) {
+        announce(u"Aguarde. Imprimindo comprovante TEF..."_s, u"Imprimindo comprovante TEF."_s);
+        tender_.tef->confirmaEImprime();
+        tender_.tef.reset();
+        return;
+    }
+    // A closing resumed after the card screen was gone: its cards wait in their backups.
+    if (station::TEFPelaBiblioteca(g_.config) && !issuing::liveTransactions(tender_.stored()).empty()) {
+        station::PreparaTEF(g_);
+        if (g_.PdvTEFD.Inicializado(tef::gpCliSiTef))
+            g_.PdvTEFD.TEFCliSiTef().TratarTransacoesPendentes();
+    }
+}
+
 bool Closing::collectCashCheque()
 {
     return header_[VEN_VLR_CH_VISTA].isZero() || !g_.config.InformaDadosChVista || view_.askCashCheque() ||
@@ -341,7 +414,12 @@ bool Closing::collectCashCheque()
 void Closing::recordPayment()
 {
     copySelectedCard(header_, card_);
-    header_.set(VEN_TEF, u"N"_s).set(VEN_NR_PARCELAS, card_.instalments);
+    const bool tefConfirmado = tender_.tef && tender_.tef->TEFConfirmado;
+    header_.set(VEN_TEF, tefConfirmado ? u"S"_s : u"N"_s);
+    if (tefConfirmado && !tender_.tef->parcelas.trimmed().isEmpty())
+        header_.set(VEN_NR_PARCELAS, tender_.tef->parcelas.toInt());
+    else
+        header_.set(VEN_NR_PARCELAS, card_.instalments);
     tender_.save([&](data::RegistroVenda& sale) {
         // What an earlier attempt collected for a means of payment that has since been taken out.
         if (header_[VEN_VLR_CH_VISTA].isZero())
@@ -373,6 +451,7 @@ void Closing::complete()
 {
     step(wording::savingSale);
     mode_.noteIssued(g_, header_[VEN_NUMERO]);
+    confirmCards();
 
     view_.RegistraLogVenda(u"Aciona a Gaveta"_s);
     receipts::AbreGaveta(g_, true);
@@ -392,6 +471,8 @@ void Closing::reportFailure(const std::exception& error)
     station::GravaLog(g_, wording::failureLog(g_).arg(header_[VEN_NUMERO], g_.sessao.Caixa, reason));
 
     const bool isIssued = tender_.isIssued();
+    // Once issued the cards stay: the next F12 confirms them.
+    settleCardsWithoutDocument(true);
     if (!isIssued && dynamic_cast<const Abort*>(&error))
         return;
     g_.prompts.ExibeMensagem(

@@ -11,6 +11,7 @@
 #include "sale/payment/card_dialogs.h"
 #include "sale/payment/closing.h"
 #include "sale/payment/instalments_dialog.h"
+#include "sale/tef/tef_screen.h"
 #include "sefaz/component.h"
 #include "station/tg.h"
 #include "ui_payment_screen.h"
@@ -444,6 +445,11 @@ std::optional<CartaoSelecionado> Tfrm_FormaPagamento::askOperator(OperatorKind k
 std::optional<CartaoSelecionado> Tfrm_FormaPagamento::askCards(const CardOperators& operators)
 {
     return Tfrm_MultiplosCartoes(g_, operators, this).ExibeMultiplosCartoes();
+}
+
+void Tfrm_FormaPagamento::runCard(SessaoTEF& sessao, Currency valor)
+{
+    Tfrm_TEF(sessao, valor).exec();
 }
 
 bool Tfrm_FormaPagamento::askCashCheque()

@@ -35,6 +35,7 @@ private:
     std::optional<CartaoSelecionado> askOperator(OperatorKind, const CardOperators&) override;
     std::optional<CartaoSelecionado> askCards(const CardOperators&) override;
     bool askCashCheque() override;
+    void runCard(SessaoTEF& sessao, Currency valor) override;
 
     void adaptToStation();
     void bindFields();

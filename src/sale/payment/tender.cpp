@@ -9,6 +9,7 @@
 #include "receipts/pre_coupon.h"
 #include "sale/customer/rules.h"
 #include "sale/payment/instalments.h"
+#include "sale/tef/session.h"
 #include "station/access.h"
 #include "station/log.h"
 #include "station/start.h"
@@ -42,6 +43,8 @@ Tender::Tender(station::TG& station, TenderView& screen)
     : g(station), view(screen), header(stored().header), rules_{g.config, g.fiscalMode(), findTef(g.config)}
 {
 }
+
+Tender::~Tender() = default;
 
 void Tender::start()
 {

@@ -6,9 +6,12 @@
 #include "sale/payment/cards.h"
 #include "sale/payment/values.h"
 
+#include <memory>
+
 namespace sale {
 
 struct InstalmentKind;
+class SessaoTEF;
 
 /// What the payment needs of its screen, beyond the station's prompts.
 class TenderView {
@@ -28,12 +31,15 @@ public:
     virtual std::optional<CartaoSelecionado> askOperator(OperatorKind, const CardOperators&) = 0;
     virtual std::optional<CartaoSelecionado> askCards(const CardOperators&) = 0;
     virtual bool askCashCheque() = 0;
+    /// The card screen, charging `valor` on the session's component.
+    virtual void runCard(SessaoTEF& sessao, Currency valor) = 0;
 };
 
 /// Made anew for each showing of the screen, which so forgets what a manager has released.
 class Tender {
 public:
     Tender(station::TG& station, TenderView& screen);
+    ~Tender();
 
     station::TG& g;
     TenderView& view;
@@ -45,6 +51,8 @@ public:
     bool isClosing = false;
     /// The sale was closed or cancelled, and may have left the station's files.
     bool isOver = false;
+    /// The card screen's component, with the cards that the closing charged, until they are settled.
+    std::unique_ptr<SessaoTEF> tef;
 
     /// Clears whatever an earlier showing left, unless the sale is frozen, and chooses the station's usual kind.
     void start();

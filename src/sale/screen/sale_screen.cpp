@@ -14,6 +14,7 @@
 #include "sale/items/cancellation.h"
 #include "sale/payment/payment.h"
 #include "station/start.h"
+#include "station/tef.h"
 #include "station/tg.h"
 #include "ui_sale_screen.h"
 #include "widgets/application.h"
@@ -169,6 +170,7 @@ void Tfrm_Venda::prepare()
     }
     timer_.start(tickInterval);
     widgets::guard([this] { showCashLimit(); });
+    station::PreparaTEF(g_);
     if (g_.sessao.SAT)
         issuing::ConfiguraSAT(g_);
     else if (station::LerParametrosEstabelecimento(g_))

@@ -1,0 +1,88 @@
+// The station's card component: its set-up from the settings, the answers that the station gives a card component,
+// and what becomes of the cards that a previous run left approved.
+#pragma once
+
+#include "tef/component.h"
+#include "tef/virtual_printer.h"
+
+#include <functional>
+
+namespace station {
+
+class TG;
+struct ConfiguracaoPDV;
+
+/// "TEF DLL": card payments through the card network's library.
+bool TEFPelaBiblioteca(const ConfiguracaoPDV& config);
+/// Eight digits, "00000001" for a text that is not a number; the setting keeps what it gives.
+QString FormataTerminalTEF(TG& g, const QString& terminal);
+/// Whole cents in digits: 1.234,56 gives "123456".
+QString FormataValorTEF(Currency valor);
+
+/// The set-ups of the station, of the card screen and of the PIN pad differ only in these.
+struct OpcoesTEF {
+    bool arquivoLog = true;
+    /// The PIN pad asks for QR codes whatever the setting says.
+    bool qrCodeLigado = false;
+};
+
+/// Sets `tef` up for the library route from the settings, starting from no additional parameters.
+void ConfiguraTEF(TG& g, tef::TPdvTEFD& tef, const OpcoesTEF& opcoes = {});
+/// Initialises `tef` unless it is, after giving it the restrictions and the CNPJs again. A failure reaches the
+/// caller.
+void InicializaTEF(TG& g, tef::TPdvTEFD& tef, const OpcoesTEF& opcoes = {});
+/// The station's own component, as the sale screens and the start use it; nothing outside the library route.
+void ConfiguraTEF(TG& g);
+void InicializaTEF(TG& g);
+/// Both, for a screen or the start that goes on without cards: a failure is shown and logged, not thrown.
+void PreparaTEF(TG& g);
+
+/// What a previous run's approved cards become, by the records of their sale: confirmed when a live row of an
+/// issued sale holds them, kept while the sale cannot be seen or its document may yet be issued, undone otherwise.
+tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente& pendente);
+
+/// How the station answers a card component: its questions through `Prompts`, its lasting messages in the wait
+/// window, its input lock as the application's, and the virtual fiscal printer.
+class TefHost : public tef::TPdvTEFDHost {
+public:
+    explicit TefHost(TG& g);
+
+    tef::TPdvTEFDImpressoraVirtual impressora;
+    /// Prints one copy of a voucher; false when printing failed. Set by the floor that prints.
+    std::function<bool(tef::TPdvTEFDTipoRelatorio, int via, const QStringList& imagem)> imprimeVia;
+    /// Whether a copy prints at all; the station's component prints only in SAT mode.
+    std::function<bool()> imprime;
+    /// The lasting messages and the QR code, where a screen shows them; the wait window otherwise.
+    std::function<void(tef::TPdvTEFDOperacaoMensagem, const QString&)> mensagem;
+    std::function<void(const QString&)> qrCode;
+    /// A request to stop the dialogue that is waiting, as F12 makes it; read once.
+    std::function<bool()> interrupcao;
+
+    /// The last message shown.
+    QString UltimaMensagemTEF;
+
+    int ExibeMsg(tef::TPdvTEFDOperacaoMensagem operacao, const QString& texto) override;
+    int ComandaECF(tef::TPdvTEFDOperacaoECF operacao, const tef::TPdvTEFDResp& resposta) override;
+    int ComandaECFSubtotaliza(Currency descontoAcrescimo) override;
+    int ComandaECFPagamento(const QString& indice, Currency valor) override;
+    int ComandaECFAbreVinculado(const QString& coo, const QString& indice, Currency valor) override;
+    int ComandaECFImprimeVia(tef::TPdvTEFDTipoRelatorio tipo, int via, const QStringList& imagem) override;
+    QString InfoECF(tef::TPdvTEFDInfoECF informacao) override;
+    void AguardaResp(const QString& codigo, int segundos, bool& interromper) override;
+    void Dorme(int milissegundos) override;
+    void ExibeQRCode(const QString& dados) override;
+    void BloqueiaMouseTeclado(bool bloquear) override;
+    void LimpaTeclado() override {}
+    void ExibeMenu(const QString& titulo, const QStringList& opcoes, int& selecionado, bool& voltar) override;
+    void ObtemCampo(const QString& titulo, int tamanhoMinimo, int tamanhoMaximo, int codigoCampo,
+                    tef::TPdvTEFDCliSiTefOperacaoCampo tipo, QString& resposta, bool& digitado, bool& voltar) override;
+    tef::TPdvTEFDDestino DestinoPendente(const tef::TPdvTEFDocumentoPendente& pendente) override;
+
+private:
+    void mostrarMensagens();
+
+    TG& g_;
+    QString operador_, cliente_;
+};
+
+} // namespace station

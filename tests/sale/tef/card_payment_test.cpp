@@ -1,0 +1,129 @@
+// A sale paid by card through the card network's library, from the payment screen to the printed voucher.
+#include "../payment/paying_lane.h"
+#include "platform/paths.h"
+#include "sale/tef/tef_screen.h"
+
+#include <QDir>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class CardPayment : public testing::TestWithParam<bool>, public PayingLane {
+protected:
+    CardPayment() : PayingLane({.shop = {.sat = GetParam()}})
+    {
+        g.config.TefDLL = true;
+        network.set({.payments = {card_library::dialogue()}});
+    }
+
+    /// The stand-in's dialogue, answered in its windows: credit, then four digits.
+    void answerTheDialogue()
+    {
+        cashier.expectWindow(u"TEF - Corvana Softwares"_s);
+        cashier.press(Qt::Key_F3);
+        cashier.expectWindow(u"TEF - Corvana Softwares"_s);
+        cashier.type(u"1234"_s);
+        cashier.press(Qt::Key_F3);
+    }
+
+    QStringList backups() const { return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files); }
+
+    std::vector<QString> states() const
+    {
+        std::vector<QString> list;
+        for (const auto& t : network.transactions())
+            list.push_back(t.state);
+        return list;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Mode, CardPayment, testing::Bool(),
+                         [](const auto& mode) { return mode.param ? "Sat" : "NFCe"; });
+
+TEST_P(CardPayment, F1ChargesTheCardAndTheSaleIsIssuedWithIt)
+{
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    snapshots(u"tef-screen"_s);
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    EXPECT_EQ(sale.header[VEN_TEF], u"S");
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], u"000001");
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL], 30_brl);
+    EXPECT_EQ(sale.tef[0][TEF_009_STATUS], u"0");
+    EXPECT_THAT(states(), ElementsAre(u"confirmada"_s));
+    EXPECT_THAT(backups(), IsEmpty());
+}
+
+TEST_P(CardPayment, LeavingTheCardScreenUndoesWhatWasNotConfirmedAndTheSaleStaysOpen)
+{
+    card_library::Turn refused = card_library::dialogue(card_library::Outcome::Refuse);
+    network.set({.payments = {refused}});
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F11);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_TRUE(isSelling());
+    EXPECT_THAT(network.transactions(), IsEmpty());
+    EXPECT_THAT(backups(), IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(CardPayment, TwoCardsShareTheAmountAndAreFinalisedOnce)
+{
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 2u);
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL] + sale.tef[1][TEF_003_VLR_TOTAL], 100_brl);
+    EXPECT_THAT(states(), ElementsAre(u"confirmada"_s, u"confirmada"_s));
+    int finalised = 0;
+    for (const auto& call : network.calls())
+        finalised += call.function == u"FinalizaFuncaoSiTefInterativo";
+    EXPECT_EQ(finalised, 1);
+}
+
+TEST_P(CardPayment, F12DuringThePollUndoesTheChargedCard)
+{
+    network.set({.payments = {card_library::dialogue(card_library::Outcome::NeverReport)}});
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.waitUntil([&] { return !network.transactions().empty(); });
+    cashier.press(Qt::Key_F12);
+    // The library polls on until its next round takes the request.
+    cashier.waitUntil([&] { return cashier.message().has_value(); });
+    cashier.expectMessage(u"Transação não efetuada."_s);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    EXPECT_THAT(states(), ElementsAre(u"desfeita"_s));
+    EXPECT_THAT(backups(), IsEmpty());
+    cashier.press(Qt::Key_F11);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_TRUE(isSelling());
+}
+
+} // namespace

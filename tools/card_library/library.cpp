@@ -1,0 +1,247 @@
+// The functions that the card network's client library exports, playing a scripted dialogue.
+
+#include "card_library/network.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+using namespace card_library;
+
+namespace {
+
+constexpr int more = 10000;
+
+/// A step that charges the card and starts polling until the program cancels.
+constexpr int chargeAndPoll = -1;
+
+struct Session {
+    bool active = false;
+    bool payment = false;
+    Turn run;
+    std::vector<Step> steps;
+    size_t next = 0;
+    bool polling = false;
+    bool firstMessage = true;
+    QString document;
+    QString value;
+};
+
+Session session;
+
+QString text(const char* bytes)
+{
+    return bytes ? QString::fromLatin1(bytes) : QString();
+}
+
+QString folder()
+{
+    return folderOfRoot();
+}
+
+void note(const char* function, const QStringList& arguments)
+{
+    record(folder(), {QString::fromLatin1(function), arguments.join(u'|')});
+}
+
+int nextPayment()
+{
+    QFile file(folder() + u"/payments.txt"_s);
+    int started = 0;
+    if (file.open(QIODevice::ReadOnly))
+        started = file.readAll().trimmed().toInt();
+    file.close();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QByteArray::number(started + 1));
+    return started;
+}
+
+QString charge()
+{
+    std::vector<Transaction> list = readTransactions(folder());
+    const QString nsu = QString::number(list.size() + 1).rightJustified(6, u'0');
+    list.push_back({session.document, session.value, nsu, u"pendente"_s});
+    writeTransactions(folder(), list);
+    return nsu;
+}
+
+void stepsOfApproval(const QString& nsu)
+{
+    const Turn& run = session.run;
+    auto& steps = session.steps;
+    steps.push_back({0, 156, run.network});
+    steps.push_back({0, 134, nsu});
+    steps.push_back({0, 135, run.authorisation});
+    steps.push_back({0, 950, run.cnpj});
+    steps.push_back({0, 953, run.brand});
+    steps.push_back({0, 105, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss")});
+    if (run.instalments > 0)
+        steps.push_back({0, 505, QString::number(run.instalments)});
+    if (!run.receipt.isEmpty())
+        steps.push_back({0, 121, run.receipt.join(u'\n')});
+    if (!run.customerReceipt.isEmpty())
+        steps.push_back({0, 122, run.customerReceipt.join(u'\n')});
+    steps.push_back({0, 133, run.authorisation});
+}
+
+void give(const Step& step, int* command, int* field, short* minimum, short* maximum, char* buffer, int size)
+{
+    *command = step.command;
+    *field = step.field;
+    *minimum = static_cast<short>(step.minimum);
+    *maximum = static_cast<short>(step.maximum);
+    const QByteArray bytes = step.text.toLatin1().left(size - 1);
+    const bool message = step.command >= 1 && step.command <= 3;
+    if (message && session.firstMessage && session.run.unterminatedMessage) {
+        std::memset(buffer, ' ', static_cast<size_t>(size));
+        std::memcpy(buffer, bytes.constData(), static_cast<size_t>(bytes.size()));
+    } else {
+        std::memcpy(buffer, bytes.constData(), static_cast<size_t>(bytes.size()));
+        buffer[bytes.size()] = '\0';
+    }
+    if (message)
+        session.firstMessage = false;
+}
+
+int end(int result)
+{
+    session.active = false;
+    return result;
+}
+
+} // namespace
+
+extern "C" {
+
+int ConfiguraIntSiTefInterativoEx(const char* address, const char* store, const char* terminal, short reserved,
+                                  const char* parameters)
+{
+    note(__func__, {text(address), text(store), text(terminal), QString::number(reserved), text(parameters)});
+    return readScript(folder()).configureResult;
+}
+
+int IniciaFuncaoSiTefInterativo(int modality, const char* value, const char* document, const char* date,
+                                const char* time, const char* cashier, const char* restrictions)
+{
+    note(__func__, {QString::number(modality), text(value), text(document), text(date), text(time), text(cashier),
+                    text(restrictions)});
+    const Script script = readScript(folder());
+    session = Session();
+    session.active = true;
+    session.payment = modality == 0;
+    session.document = text(document);
+    session.value = text(value);
+    if (session.payment) {
+        const int index = nextPayment();
+        session.run = script.payments[std::min<size_t>(size_t(index), script.payments.size() - 1)];
+    } else {
+        session.run = script.administrative;
+    }
+    session.steps = session.run.dialogue;
+    if (session.run.outcome == Outcome::NeverReport)
+        session.steps.push_back({chargeAndPoll, 0, {}});
+    else if (session.run.outcome == Outcome::Approve && session.payment)
+        session.steps.push_back({chargeAndPoll - 1, 0, {}}); // charges, then reports
+    else if (session.run.outcome == Outcome::Approve)
+        session.steps.insert(session.steps.end(),
+                             {{0, 121, session.run.receipt.join(u'\n')}, {0, 133, session.run.authorisation}});
+    return more;
+}
+
+int ContinuaFuncaoSiTefInterativo(int* command, int* field, short* minimum, short* maximum, char* buffer, int size,
+                                  int proceed)
+{
+    note(__func__, {QString::number(proceed), QString::fromLatin1(buffer, qstrnlen(buffer, size_t(size)))});
+    if (!session.active)
+        return -9;
+    if (proceed == -1)
+        return end(-2);
+    if (proceed == 1) {
+        // Back to the menu before the step just given.
+        size_t back = session.next > 0 ? session.next - 1 : 0;
+        while (back > 0 && session.steps[back].command != 21)
+            --back;
+        session.next = back;
+    }
+    if (session.polling) {
+        give({3, 0, u"Aguardando resposta do autorizador..."_s}, command, field, minimum, maximum, buffer, size);
+        return more;
+    }
+    while (session.next < session.steps.size()) {
+        const Step step = session.steps[session.next++];
+        if (step.command == chargeAndPoll) {
+            charge();
+            session.polling = true;
+            give({0, 107, u"1"_s}, command, field, minimum, maximum, buffer, size);
+            return more;
+        }
+        if (step.command == chargeAndPoll - 1) {
+            stepsOfApproval(charge());
+            continue;
+        }
+        give(step, command, field, minimum, maximum, buffer, size);
+        return more;
+    }
+    return end(session.run.outcome == Outcome::Refuse ? session.run.result : 0);
+}
+
+void FinalizaFuncaoSiTefInterativo(short confirm, const char* document, const char* date, const char* time,
+                                   const char* parameters)
+{
+    note(__func__, {QString::number(confirm), text(document), text(date), text(time), text(parameters)});
+    std::vector<Transaction> list = readTransactions(folder());
+    bool changed = false;
+    for (Transaction& t : list) {
+        if (t.document == text(document) && t.state == u"pendente") {
+            t.state = confirm ? u"confirmada"_s : u"desfeita"_s;
+            changed = true;
+        }
+    }
+    if (changed)
+        writeTransactions(folder(), list);
+}
+
+int EscreveMensagemPermanentePinPad(const char* message)
+{
+    note(__func__, {text(message)});
+    return 0;
+}
+
+int ObtemDadoPinPadDiretoEx(const char* key, const char* identifier, const char* definition, char* output)
+{
+    note(__func__, {text(key), text(identifier), text(definition)});
+    const Script script = readScript(folder());
+    const QByteArray area = script.pinPadArea.toLatin1().leftJustified(23, ' ', true);
+    std::memcpy(output, area.constData(), 23); // the area has no terminator of its own
+    return script.pinPadResult;
+}
+
+int ObtemQuantidadeTransacoesPendentes(const char*, const char*)
+{
+    return 0;
+}
+
+int ValidaCampoCodigoEmBarras(const char*, short*)
+{
+    return 0;
+}
+
+int EnviaRecebeSiTefDireto(short, short, short, const char*, short, char*, short, short, const char*, short, short)
+{
+    return 0;
+}
+
+int VerificaPresencaPinPad()
+{
+    return 1;
+}
+
+#ifndef WITHOUT_LEDIGITOPINPAD
+int LeDigitoPinPad(const char*, char*)
+{
+    return 0;
+}
+#endif
+}
