@@ -148,6 +148,13 @@ void restrictToOwner(const QString& path)
     operation.require(::chmod(native(path).constData(), 0600) == 0);
 }
 
+OwnerOnlyCreation::OwnerOnlyCreation() : previous_(::umask(0077)) {}
+
+OwnerOnlyCreation::~OwnerOnlyCreation()
+{
+    ::umask(static_cast<mode_t>(previous_));
+}
+
 void moveFile(const QString& from, const QString& to, IfExists ifExists)
 {
     const Operation operation(u"mover o arquivo", from + u"\" para \""_s + to);

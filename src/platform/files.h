@@ -32,6 +32,19 @@ void copyFile(const QString& from, const QString& to, IfExists = IfExists::Repla
 /// Lets only the owner read and write a file that something else wrote.
 void restrictToOwner(const QString& path);
 
+/// While it lives, whatever this process creates, a library or an embedded engine too, is its owner's alone from
+/// the start: a file that holds secrets is never readable by others while it is written.
+class OwnerOnlyCreation {
+public:
+    OwnerOnlyCreation();
+    ~OwnerOnlyCreation();
+    OwnerOnlyCreation(const OwnerOnlyCreation&) = delete;
+    OwnerOnlyCreation& operator=(const OwnerOnlyCreation&) = delete;
+
+private:
+    unsigned previous_;
+};
+
 /// Moves durably, also between file systems. Makes missing folders.
 void moveFile(const QString& from, const QString& to, IfExists = IfExists::Refuse);
 

@@ -137,4 +137,19 @@ TEST(Secrets, PasswordHashesAreSaltedAndMalformedOnesMatchNothing)
         EXPECT_FALSE(matchesPasswordHash(u"1234"_s, malformed)) << malformed;
 }
 
+TEST_F(Files, WhatIsCreatedUnderOwnerOnlyCreationIsTheOwnersFromItsFirstByte)
+{
+    const auto created = [&](const QString& name) {
+        const QString path = root.path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther);
+    };
+    {
+        const OwnerOnlyCreation ownerOnly;
+        EXPECT_EQ(created(u"during"_s), QFileDevice::Permissions());
+    }
+    EXPECT_NE(created(u"after"_s), QFileDevice::Permissions()) << "the usual mask is back";
+}
+
 } // namespace

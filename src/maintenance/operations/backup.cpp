@@ -46,6 +46,9 @@ void writeBackup(const Job& job, const QString& path, Report& report)
 {
     const QString partial = path + PartialSuffix;
     const auto discard = qScopeGuard([&] { QFile::remove(partial); });
+    std::optional<platform::OwnerOnlyCreation> ownerOnly;
+    if (job.settings.database().isEmbedded())
+        ownerOnly.emplace();
     ServiceRequest(isc_action_svc_backup, job.settings.database())
         .text(isc_spb_bkp_file, partial)
         .options(job.settings.backupOptions)

@@ -110,6 +110,7 @@ void zipFile(const QString& path, const QString& archivePath)
         return platform::FileError(u"Não foi possível criar o arquivo %1: %2"_s.arg(archivePath, reason));
     };
     int code = 0;
+    const platform::OwnerOnlyCreation ownerOnly;
     zip_t* archive = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         throw failure(u"erro %1"_s.arg(code));
