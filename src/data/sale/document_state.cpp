@@ -210,4 +210,42 @@ Where<Venda> mayHavePendingWork(PendingWork work)
     throw std::invalid_argument("pending work");
 }
 
+Where<Venda> holdsNoProtocol()
+{
+    return VEN_A06_CHCANC == QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() && VEN_NR_PROTOCOLO == QString() &&
+           !VEN_SERIE.startingWith(u"P"_s);
+}
+
+Where<Venda> awaitsSubstitution()
+{
+    return VEN_NR_PROTOCOLO != QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() && VEN_A06_CHCANC == QString() &&
+           VEN_NR_CCF != QString();
+}
+
+Where<Venda> ofContingency()
+{
+    return VEN_TPEMIS == emissaoOffLine || (VEN_TPEMIS == emissaoNormal && VEN_NR_CCF != QString());
+}
+
+Where<Venda> cancelledAtAuthority()
+{
+    return VEN_VENDA_CANCELADA == u"S"_s && VEN_A06_CHCANC != QString();
+}
+
+Where<Venda> voidedAtAuthority()
+{
+    return VEN_VENDA_CANCELADA == u"S"_s && VEN_NR_PROTOCOLO_INUTILIZACAO != QString();
+}
+
+bool isUntransmitted(const Venda& header)
+{
+    return !header[VEN_A05_ID].trimmed().isEmpty() && header[VEN_NR_PROTOCOLO].trimmed().isEmpty();
+}
+
+bool isWithdrawn(const Venda& header)
+{
+    const DocumentState state = documentState(header);
+    return (state == Cancelled || state == Voided) && !header[VEN_A05_ID].trimmed().isEmpty();
+}
+
 } // namespace data

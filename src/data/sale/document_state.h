@@ -97,4 +97,19 @@ std::optional<PendingWork> pendingWork(DocumentState state);
 /// For a query: the rows among which `pendingWork` finds `work`. They may be more: decide each by its state.
 Where<Venda> mayHavePendingWork(PendingWork work);
 
+// The history's filters and colours, as the shop has always read them.
+/// No protocol of any kind came from the authority, outside the pre-sales.
+Where<Venda> holdsNoProtocol();
+/// Authorised, replaced by its off-line copy, and neither cancelled nor voided.
+Where<Venda> awaitsSubstitution();
+/// Off line, or a first attempt that an off-line copy replaced.
+Where<Venda> ofContingency();
+/// Marked cancelled with the authority's protocol of the cancellation, or of the voiding.
+Where<Venda> cancelledAtAuthority();
+Where<Venda> voidedAtAuthority();
+/// It has a key, and the authority gave it no protocol of authorisation.
+bool isUntransmitted(const Venda& header);
+/// Its document, which has a key, was cancelled or its number voided.
+bool isWithdrawn(const Venda& header);
+
 } // namespace data
