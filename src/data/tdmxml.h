@@ -59,6 +59,9 @@ public:
     /// Adds to today's cash-control row of this register and returns its CVA_VLR_MAXIMO. A sale's own cash is booked
     /// by `Atualiza_Retaguarda`, not through this.
     Currency moveCash(Currency movement = {}, Currency withdrawal = {}, Currency supply = {});
+    /// Takes the cash of a cancelled sale that `hasBooked` out of today's control, once however often it is called:
+    /// the sale is noted in the same write. False after a failure, which it reports.
+    bool giveBackCash(const Venda& header);
     /// Shows and logs why the cash control could not be written.
     void reportCashFailure(const platform::Error& error);
 

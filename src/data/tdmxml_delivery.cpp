@@ -169,6 +169,29 @@ bool TDMXML::bookCash(const std::vector<Venda>& finished)
     }
 }
 
+bool TDMXML::giveBackCash(const Venda& header)
+{
+    const QString sale = header[VEN_IDENTIFICADOR];
+    try {
+        const auto isNoted = [&] {
+            return std::ranges::any_of(CDS_CONTROLAVALORESCAIXA.select(CVA_DEVOLUCOES_LANCADAS != QString()),
+                                       [&](const ControleValoresCaixa& row) {
+                                           return row[CVA_DEVOLUCOES_LANCADAS].split(u' ').contains(sale);
+                                       });
+        };
+        changeCash([&](ControleValoresCaixa& day) {
+            if (isNoted())
+                return;
+            day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] - cashOf(header));
+            day.set(CVA_DEVOLUCOES_LANCADAS, (day[CVA_DEVOLUCOES_LANCADAS] + u' ' + sale).trimmed());
+        });
+        return true;
+    } catch (const platform::Error& error) {
+        reportCashFailure(error);
+        return false;
+    }
+}
+
 Currency TDMXML::changeCash(const std::function<void(ControleValoresCaixa&)>& change)
 {
     const StationValues station = dm_.station();

@@ -1,5 +1,6 @@
 #include "checkout.h"
 #include "data/local/archive.h"
+#include "data/sale/delivery.h"
 #include "platform/files.h"
 #include "servers/firebird_server.h"
 
@@ -60,6 +61,39 @@ TEST_F(Sending, StoresAndBooksASaleOnceHoweverOftenItIsSent)
     waits.clear();
     local->VerificaConexao();
     EXPECT_THAT(waits, IsEmpty()) << "booking a sale must not cost a rebuild of the product table";
+}
+
+TEST_F(Sending, ACancellationGivesBackWhatTheReleaseBookedOnce)
+{
+    openFullSale();
+    closeSale(20_brl);
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    RegistroVenda sale = storedSales().at(0);
+    ASSERT_TRUE(hasBooked(sale.header));
+
+    dm->write([&](Transaction& t) { giveBackBooking(t, sale, true); });
+    EXPECT_EQ(stockOf(rice), 100_brl);
+    EXPECT_EQ(dm->read().sum(CLR_VLR_SALDO), 0_brl);
+    EXPECT_TRUE(local->giveBackCash(sale.header));
+    EXPECT_TRUE(local->giveBackCash(sale.header)) << "a retry gives back nothing more";
+    EXPECT_EQ(local->moveCash(), 0_brl);
+
+    openSale();
+    sell(shirt);
+    closeSale(50_brl);
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_EQ(local->moveCash(), 50_brl) << "the next sale's cash is booked as ever";
+
+    const auto booked = [](auto change) {
+        Venda header;
+        header.set(VEN_VENDA_ENCERRADA, u"S"_s).set(VEN_LIBERADA, u"S"_s).set(VEN_NR_PROTOCOLO, u"1"_s);
+        change(header);
+        return hasBooked(header);
+    };
+    EXPECT_TRUE(booked([](Venda&) {}));
+    EXPECT_FALSE(booked([](Venda& h) { h.set(VEN_LIBERADA, u"N"_s); }));
+    EXPECT_FALSE(booked([](Venda& h) { h.set(VEN_NR_CCF, u"124"_s); })) << "a replaced first attempt";
+    EXPECT_FALSE(booked([](Venda& h) { h.set(VEN_VENDA_CANCELADA, u"S"_s); })) << "a sale cancelled before";
 }
 
 TEST_F(Sending, ASaleOnAccountAddsToBothBalancesAndStockFollowsItsSetting)

@@ -18,6 +18,7 @@ struct Columns {
     bool rejeitada = false, protocolo = false, inutilizacao = false, chCanc = false, link = false;
     int sessao = 0;
     QString serie = u"001"_s;
+    QString devolucao;
 
     Venda header() const
     {
@@ -31,7 +32,8 @@ struct Columns {
             .set(VEN_STATUS_NFCE, status)
             .set(VEN_NOTA_REJEITADA, rejeitada ? u"S"_s : QString())
             .set(VEN_SAT_NR_SESSAO, sessao)
-            .set(VEN_SERIE, serie);
+            .set(VEN_SERIE, serie)
+            .set(VEN_DEVOLUCAO, devolucao);
         if (transmitida)
             row.set(VEN_DT_TRANSMISSAO, DateTime(2027, 3, 5));
         const auto fill = [&](bool isSet, auto column, const QString& value) {
@@ -166,6 +168,18 @@ const Written written[] = {
     {"cancelled after its denial", {.encerrada = true, .cancelada = true, .status = u"110"_s}, SaleCancelled},
     {"in doubt, and a query found it cancelled",
      {.cancelada = true, .status = u"101"_s, .protocolo = true, .chCanc = true},
+     Cancelled},
+    {"authorised, its cancellation asked in the history",
+     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .devolucao = u"P"_s},
+     CancellationAsked},
+    {"cancelled in the history, its cash and tickets owed",
+     {.encerrada = true,
+      .cancelada = true,
+      .transmitida = true,
+      .status = u"135"_s,
+      .protocolo = true,
+      .chCanc = true,
+      .devolucao = u"CI"_s},
      Cancelled},
     {"new CF-e", {.tipo = u"SAT"_s}, NoDocument},
     {"sent to the device", {.tipo = u"SAT"_s, .sessao = 4217}, SessionPending},

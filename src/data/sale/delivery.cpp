@@ -61,20 +61,21 @@ Where<Produto> productOf(const ItemVenda& item)
            ITR_CODIGO == item[ITV_CODIGO];
 }
 
-void bookStock(Transaction& transaction, const RegistroVenda& sale)
+/// `sign` is 1 to book, -1 to give back.
+void bookStock(Transaction& transaction, const RegistroVenda& sale, int sign = 1)
 {
     for (const ItemVenda& item : sale.liveItems())
-        transaction.update(productOf(item), {ITR_SALDO.plus(-item[ITV_QTD])});
+        transaction.update(productOf(item), {ITR_SALDO.plus(item[ITV_QTD] * -sign)});
 }
 
-void bookBalance(Transaction& transaction, const Venda& header)
+void bookBalance(Transaction& transaction, const Venda& header, int sign = 1)
 {
     if (creditOf(header).isZero())
         return;
     const Where<Cliente> customer = CLR_CODIGO == header[VEN_CODIGO_CLIENTE];
-    transaction.update(customer, {CLR_VLR_SALDO.plus(creditOf(header))});
+    transaction.update(customer, {CLR_VLR_SALDO.plus(creditOf(header) * sign)});
     transaction.update(customer && CLR_CORRENTISTA.containing(u"S"_s),
-                       {CLR_VLR_SALDO_CC.plus(header[VEN_VLR_CONTA_CORRENTE])});
+                       {CLR_VLR_SALDO_CC.plus(header[VEN_VLR_CONTA_CORRENTE] * sign)});
 }
 
 } // namespace
@@ -105,6 +106,18 @@ bool releaseSale(Transaction& transaction, RegistroVenda sale, bool updatesStock
             bookStock(transaction, sale);
     }
     return true;
+}
+
+bool hasBooked(const Venda& header)
+{
+    return header[VEN_LIBERADA] == u"S" && isBookable(documentState(header));
+}
+
+void giveBackBooking(Transaction& transaction, const RegistroVenda& sale, bool updatesStock)
+{
+    bookBalance(transaction, sale.header, -1);
+    if (updatesStock)
+        bookStock(transaction, sale, -1);
 }
 
 } // namespace data

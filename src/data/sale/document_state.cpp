@@ -34,6 +34,8 @@ DocumentState closedState(const Venda& header)
     const bool isReplaced = !header[VEN_NR_CCF].isEmpty() && header[VEN_TPEMIS] != emissaoOffLine;
     if (isSetAside)
         return isReplaced ? ReplacedSetAside : Rejected;
+    if (hasProtocol && header[VEN_DEVOLUCAO].contains(devolucao::pedida))
+        return CancellationAsked;
     if (header[VEN_TPEMIS] == emissaoOffLine)
         return hasProtocol ? AuthorisedLate : OfflineUnsent;
     if (isReplaced)
@@ -99,6 +101,7 @@ bool isFinished(DocumentState state)
     case Replaced:
     case ReplacedAuthorised:
     case ReplacedSetAside:
+    case CancellationAsked:
     case Voided:
     case Cancelled:
     case SaleCancelled:
@@ -114,7 +117,7 @@ bool isCancelled(DocumentState state)
 
 bool isAuthorised(DocumentState state)
 {
-    return state == Authorised || state == AuthorisedLate || state == ReplacedAuthorised;
+    return state == Authorised || state == AuthorisedLate || state == ReplacedAuthorised || state == CancellationAsked;
 }
 
 bool wasTransmitted(DocumentState state)
@@ -175,6 +178,10 @@ bool isBookable(DocumentState state)
 
 bool isSettledSince(DocumentState before, DocumentState now)
 {
+    // Asking for a cancellation settles nothing: only its answer does.
+    const auto asked = [](DocumentState state) { return state == CancellationAsked ? Authorised : state; };
+    before = asked(before);
+    now = asked(now);
     const bool isSettlement = isAuthorised(now) || now == Voided || now == Cancelled;
     const bool isSetAside = now == Rejected || now == ReplacedSetAside;
     return isFinished(before) && (isSetAside || (isSettlement && now != before));
@@ -235,6 +242,16 @@ Where<Venda> cancelledAtAuthority()
 Where<Venda> voidedAtAuthority()
 {
     return VEN_VENDA_CANCELADA == u"S"_s && VEN_NR_PROTOCOLO_INUTILIZACAO != QString();
+}
+
+bool owes(const Venda& header, char16_t what)
+{
+    return isCancelled(documentState(header)) && header[VEN_DEVOLUCAO].contains(what);
+}
+
+bool owesGiveBack(const Venda& header)
+{
+    return owes(header, devolucao::caixa) || owes(header, devolucao::ingressos);
 }
 
 bool isUntransmitted(const Venda& header)

@@ -14,6 +14,13 @@ namespace data {
 inline constexpr qint64 emissaoNormal = 1;
 inline constexpr qint64 emissaoOffLine = 9;
 
+/// VEN_DEVOLUCAO: what the history's cancellation of a sale asked, and what it still owes, a letter each.
+namespace devolucao {
+inline constexpr char16_t pedida = u'P';    ///< The cancellation was asked of the authority.
+inline constexpr char16_t caixa = u'C';     ///< The cash that the sale booked is owed back to the day's control.
+inline constexpr char16_t ingressos = u'I'; ///< Its tickets are still in the back office.
+} // namespace devolucao
+
 enum class DocumentState {
     NoDocument,         ///< Open, and nothing about it has reached the authority or the device.
     Refused,            ///< Open: it was sent, and refused or not taken; it may be corrected and sent again.
@@ -35,6 +42,7 @@ enum class DocumentState {
     Replaced,           ///< Closed as a first attempt, replaced by its off-line copy; its number waits to be voided.
     ReplacedAuthorised, ///< That, but the authority had authorised it: it waits to be cancelled by substitution.
     ReplacedSetAside,   ///< A first attempt that the contingency pass set aside, its voiding or cancellation refused.
+    CancellationAsked,  ///< Authorised, and its cancellation was asked of the authority, which may have registered it.
     Voided,             ///< Its number was voided at the authority.
     Cancelled,          ///< Its document was cancelled at the authority.
     SaleCancelled,      ///< Given up before it had a document.
@@ -107,6 +115,10 @@ Where<Venda> ofContingency();
 /// Marked cancelled with the authority's protocol of the cancellation, or of the voiding.
 Where<Venda> cancelledAtAuthority();
 Where<Venda> voidedAtAuthority();
+/// Its cancellation was recorded, and gave back not all that it owes: see `devolucao`.
+bool owesGiveBack(const Venda& header);
+bool owes(const Venda& header, char16_t what);
+
 /// It has a key, and the authority gave it no protocol of authorisation.
 bool isUntransmitted(const Venda& header);
 /// Its document, which has a key, was cancelled or its number voided.

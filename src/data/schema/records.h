@@ -66,7 +66,7 @@ ZOZ_TABLE(Log, ZOZ_LOG_COLUMNS)
 ZOZ_TABLE(SangriaSuprimento, ZOZ_SANGRIA_SUPRIMENTO_COLUMNS)
 
 /// The cash of one register on one day; it never leaves the station. CVA_VENDAS_LANCADAS lists the sales counted in
-/// it that are still in the local files.
+/// it that are still in the local files, and CVA_DEVOLUCOES_LANCADAS the cancelled sales whose cash it gave back.
 #define ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS(C)                                                                          \
     C(CVA_CODIGO_ESTAB, text(2).key())                                                                                 \
     C(CVA_NR_IMPRESSORA, text(50).key())                                                                               \
@@ -77,7 +77,8 @@ ZOZ_TABLE(SangriaSuprimento, ZOZ_SANGRIA_SUPRIMENTO_COLUMNS)
     C(CVA_VLR_SUPRIMENTO, decimal())                                                                                   \
     C(CVA_VLR_SANGRIA, decimal())                                                                                      \
     C(CVA_VLR_MAXIMO, decimal())                                                                                       \
-    C(CVA_VENDAS_LANCADAS, memo())
+    C(CVA_VENDAS_LANCADAS, memo())                                                                                     \
+    C(CVA_DEVOLUCOES_LANCADAS, memo())
 ZOZ_TABLE(ControleValoresCaixa, ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS)
 
 /// PDV_VERSAO: one row for each version that the schema was brought to.

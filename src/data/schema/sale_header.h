@@ -7,7 +7,8 @@ namespace data {
 
 /// PDV_VENDA. VEN_IDENTIFICADOR stays with a sale when its number or series changes; VEN_LIBERADA says that its stock
 /// and balances were booked; VEN_ENVIO_INCERTO, that a transmission's outcome is unknown; VEN_SAT_NR_SESSAO is the
-/// session of a CF-e request that has no answer yet.
+/// session of a CF-e request that has no answer yet. VEN_CONTADOR is the number that a voiding placeholder was made
+/// for; VEN_DEVOLUCAO, what the history's cancellation of the sale still owes (see `data::GiveBack`).
 #define ZOZ_VENDA_COLUMNS(C)                                                                                           \
     C(VEN_CODIGO_EMPRESA, integer().key())                                                                             \
     C(VEN_CODIGO_ESTAB, text(2).key())                                                                                 \
@@ -212,7 +213,9 @@ namespace data {
     C(VEN_IDENTIFICADOR, text(32).initially(""))                                                                       \
     C(VEN_LIBERADA, flag().initially("N"))                                                                             \
     C(VEN_ENVIO_INCERTO, flag().initially("N"))                                                                        \
-    C(VEN_SAT_NR_SESSAO, integer())
+    C(VEN_SAT_NR_SESSAO, integer())                                                                                    \
+    C(VEN_CONTADOR, integer())                                                                                         \
+    C(VEN_DEVOLUCAO, text(4).initially(""))
 ZOZ_TABLE(Venda, ZOZ_VENDA_COLUMNS)
 
 } // namespace data
