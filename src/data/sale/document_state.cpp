@@ -254,6 +254,11 @@ bool owesGiveBack(const Venda& header)
     return owes(header, devolucao::caixa) || owes(header, devolucao::ingressos);
 }
 
+bool holdsAuthorisation(const Venda& header)
+{
+    return !header[VEN_NR_PROTOCOLO].trimmed().isEmpty() && !isDenial(header[VEN_STATUS_NFCE].toInt());
+}
+
 bool isUntransmitted(const Venda& header)
 {
     return !header[VEN_A05_ID].trimmed().isEmpty() && header[VEN_NR_PROTOCOLO].trimmed().isEmpty();

@@ -119,6 +119,9 @@ Where<Venda> voidedAtAuthority();
 bool owesGiveBack(const Venda& header);
 bool owes(const Venda& header, char16_t what);
 
+/// It holds the authority's protocol of authorisation, also once it was cancelled.
+bool holdsAuthorisation(const Venda& header);
+
 /// It has a key, and the authority gave it no protocol of authorisation.
 bool isUntransmitted(const Venda& header);
 /// Its document, which has a key, was cancelled or its number voided.
