@@ -17,4 +17,8 @@ bool Verificar_Ingresso(TDM& dm, Currency count);
 /// Creates one ticket of the sale. A failure is reported and gives nothing.
 std::optional<Ingresso> Gerar_Ingresso(TDM& dm, const Venda& sale);
 
+/// Removes the tickets of a cancelled sale, as `Gerar_Ingresso` made them; removing them again removes nothing.
+/// False, after the back office's path was asked for and not given; a database failure throws.
+bool Excluir_Ingressos(TDM& dm, const Venda& sale);
+
 } // namespace data

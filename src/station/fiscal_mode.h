@@ -3,6 +3,7 @@
 // station's mode. Screens and rules ask it, and `data::documentState` for a stored sale, rather than the mode's flag.
 #pragma once
 
+#include "data/schema/sale_header.h"
 #include "platform/currency.h"
 #include "platform/error.h"
 
@@ -85,6 +86,23 @@ enum class PendingOutcome {
     Unknown, ///< Nobody says: the sale must stay as it is.
 };
 
+/// What became of asking to cancel a stored document.
+struct StoredCancellation {
+    enum class Result {
+        Registered, ///< The authority or the device registered it: `protocol` and `xml` hold its record.
+        Refused,    ///< It answered no: `cStat` and `xMotivo` say why.
+        NoAnswer,   ///< Nothing came back, or nothing for this document: it may have been registered all the same.
+        Unsupported ///< The mode cancels no stored document: `xMotivo` says where to go.
+    };
+    Result result = Result::NoAnswer;
+    int cStat = 0;
+    QString xMotivo;
+    QString protocol;
+    QString xml;
+    /// The failure's own text, when the exchange failed.
+    QString errorText;
+};
+
 class FiscalMode {
 public:
     virtual ~FiscalMode() = default;
@@ -111,6 +129,11 @@ public:
     /// Gives up the sale in progress before it has a document. True also when there was nothing to give up; false,
     /// after the reason was shown or logged, changes nothing.
     virtual bool cancel(TG& g, bool showMessages = true) const = 0;
+    /// Asks the authority to cancel a stored, authorised document of this station, with the operator's justification.
+    /// A missing setting is refused with `Abort`; with `needsService`, so is a service out of operation, after its
+    /// message. Any other failure is in the result.
+    virtual StoredCancellation cancelStored(TG& g, const data::Venda& header, const QString& justification,
+                                            bool needsService = true) const = 0;
     /// Documents issued off line wait for the contingency pass to send them. The SAT issues none.
     virtual bool issuesOffline() const = 0;
 };

@@ -4,7 +4,9 @@
 #include "issuing/fiscal_modes.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
+#include "issuing/nfce/withdrawal.h"
 #include "issuing/status.h"
+#include "sefaz/component.h"
 #include "station/start.h"
 #include "station/tg.h"
 
@@ -36,6 +38,8 @@ public:
     // A transmission without an answer is settled by the operator's query, or by a copy issued off line.
     station::PendingOutcome settle(station::TG&) const override { return station::PendingOutcome::None; }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaPreNFCe(g, showMessages); }
+    station::StoredCancellation cancelStored(station::TG& g, const data::Venda& header, const QString& justification,
+                                             bool needsService) const override;
     bool issuesOffline() const override { return true; }
 
 private:
@@ -58,6 +62,44 @@ private:
                                     .numbersByRegister = true,
                                     .warnsOfHomologation = true};
 };
+
+station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::Venda& header,
+                                                   const QString& justification, bool needsService) const
+{
+    using Result = station::StoredCancellation::Result;
+    ConfiguraNFCe(g, header[VEN_TPEMIS]);
+    station::StoredCancellation result;
+    sefaz::TNFeStatusServico& status = g.NFe.WebServices.StatusServico;
+    // The event is timed as the authority's clock answered.
+    DateTime when = g.clock.now();
+    try {
+        const bool isInOperation = status.Executar();
+        if (!status.dhRecbto.isZero())
+            when = status.dhRecbto;
+        if (!isInOperation && needsService) {
+            g.prompts.ExibeMensagemSimples(status.Msg);
+            throw Abort();
+        }
+    } catch (const nfe::EPdvDFeException& error) {
+        if (needsService) {
+            g.prompts.ExibeMensagemSimples(error.message());
+            throw Abort();
+        }
+    }
+
+    const Answer answer = cancelDocument(g.NFe, header, g.emitente.CNPJ, justification, when);
+    result.cStat = answer.cStat;
+    result.xMotivo = answer.xMotivo;
+    result.errorText = answer.errorText;
+    if (answer.outcome == Outcome::Cancelled) {
+        result.result = Result::Registered;
+        result.protocol = answer.cancellation.protocol;
+        result.xml = answer.cancellation.xml;
+    } else {
+        result.result = answer.cStat != 0 ? Result::Refused : Result::NoAnswer;
+    }
+    return result;
+}
 
 } // namespace
 

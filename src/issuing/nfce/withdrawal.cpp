@@ -15,6 +15,32 @@ namespace {
 
 constexpr int voided = 102, rangeVoidedBefore = 256, requestedBefore = 563;
 
+/// Sends the one event that `fill` describes, for the header's key, and reads the answer given for that key.
+Answer sendEvent(sefaz::TPdvNFe& component, const data::Venda& header,
+                 const std::function<void(sefaz::TInfEvento&)>& fill)
+{
+    const QString key = header[VEN_A05_ID].trimmed();
+    component.EventoNFe.Evento.clear();
+    sefaz::TInfEvento& event = component.EventoNFe.Evento.New().InfEvento;
+    event.chNFe = key;
+    event.detEvento.nProt = header[VEN_NR_PROTOCOLO];
+    fill(event);
+
+    sefaz::TNFeEnvEvento& service = component.WebServices.EnvEvento;
+    service.Clear();
+    Answer answer = exchange(service, [&] { component.EnviarEvento(toInteger(header[VEN_NUMERO])); });
+    // Only the answer that names this event is this note's: the service leaves it beside the event it matched.
+    if (const sefaz::TRetInfEvento& result = component.EventoNFe.Evento.front().RetInfEvento;
+        !answer.isForeign && result.cStat != 0) {
+        answer.cStat = result.cStat;
+        answer.xMotivo = result.xMotivo;
+        answer.protocol = result.isRegistered() ? result.nProt : QString();
+        if (result.isRegistered())
+            answer.cancellation = {result.nProt, result.cStat, result.xMotivo, result.XML};
+    }
+    return answer;
+}
+
 } // namespace
 
 Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Venda& header,
@@ -43,30 +69,32 @@ Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Ve
 
 Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header, const Substitution& substitute)
 {
-    component.EventoNFe.Evento.clear();
-    sefaz::TInfEvento& event = component.EventoNFe.Evento.New().InfEvento;
-    event.chNFe = header[VEN_A05_ID].trimmed();
-    event.CNPJ = substitute.cnpj;
-    event.dhEvento = component.clock.now();
-    event.tpEvento = nfe::teCancelamentoPorSubstituicao;
-    event.detEvento.cOrgaoAutor = substitute.cOrgaoAutor;
-    event.detEvento.tpAutor = nfe::TTpAutor::tauEmpresaEmitente;
-    event.detEvento.xJust =
-        u"CANCELAMENTO POR SUBSTITUIÇÃO DE NFC-e: %1 PELA NFC-e: %2"_s.arg(header[VEN_NUMERO], substitute.number);
-    event.detEvento.nProt = header[VEN_NR_PROTOCOLO];
-    event.detEvento.verAplic = versaoAplicativo;
-    event.detEvento.chNFeRef = substitute.key;
+    Answer answer = sendEvent(component, header, [&](sefaz::TInfEvento& event) {
+        event.CNPJ = substitute.cnpj;
+        event.dhEvento = component.clock.now();
+        event.tpEvento = nfe::teCancelamentoPorSubstituicao;
+        event.detEvento.cOrgaoAutor = substitute.cOrgaoAutor;
+        event.detEvento.tpAutor = nfe::TTpAutor::tauEmpresaEmitente;
+        event.detEvento.xJust =
+            u"CANCELAMENTO POR SUBSTITUIÇÃO DE NFC-e: %1 PELA NFC-e: %2"_s.arg(header[VEN_NUMERO], substitute.number);
+        event.detEvento.verAplic = versaoAplicativo;
+        event.detEvento.chNFeRef = substitute.key;
+    });
+    answer.cancellation = {};
+    return answer;
+}
 
-    sefaz::TNFeEnvEvento& service = component.WebServices.EnvEvento;
-    service.Clear();
-    Answer answer = exchange(service, [&] { component.EnviarEvento(toInteger(header[VEN_NUMERO])); });
-    // Only the answer that names this event is this note's: the service leaves it beside the event it matched.
-    if (const sefaz::TRetInfEvento& result = component.EventoNFe.Evento.front().RetInfEvento;
-        !answer.isForeign && result.cStat != 0) {
-        answer.cStat = result.cStat;
-        answer.xMotivo = result.xMotivo;
-        answer.protocol = result.isRegistered() ? result.nProt : QString();
-    }
+Answer cancelDocument(sefaz::TPdvNFe& component, const data::Venda& header, const QString& cnpj,
+                      const QString& justification, DateTime when)
+{
+    Answer answer = sendEvent(component, header, [&](sefaz::TInfEvento& event) {
+        event.CNPJ = cnpj;
+        event.dhEvento = when;
+        event.tpEvento = nfe::teCancelamento;
+        event.detEvento.xJust = justification;
+    });
+    if (!answer.cancellation.protocol.isEmpty())
+        answer.outcome = Outcome::Cancelled;
     return answer;
 }
 

@@ -29,6 +29,12 @@ struct Substitution {
 /// The status is the event's own when its batch was processed, and the protocol is there only for a registered event.
 Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header, const Substitution& substitute);
 
+/// Cancels an authorised note by its own event, timed `when` (as the status service answered). The status and the
+/// protocol are as `cancelBySubstitution` gives them; only an event registered for this very key counts, and it is
+/// then also the answer's `cancellation`, with its XML, and the outcome is `Cancelled`.
+Answer cancelDocument(sefaz::TPdvNFe& component, const data::Venda& header, const QString& cnpj,
+                      const QString& justification, DateTime when);
+
 /// Cancels the sale whose number was voided.
 void recordVoiding(data::Venda& header, const Answer& answer, const QString& justification);
 

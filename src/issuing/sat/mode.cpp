@@ -22,6 +22,12 @@ public:
     void noteIssued(station::TG&, const QString&) const override {}
     station::PendingOutcome settle(station::TG& g) const override { return ConsultaSessaoPendente(g); }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaCupom(g, showMessages); }
+    // A CF-e is cancelled by the device, from the SAT coupons' history.
+    station::StoredCancellation cancelStored(station::TG&, const data::Venda&, const QString&, bool) const override
+    {
+        return {.result = station::StoredCancellation::Result::Unsupported,
+                .xMotivo = u"O CF-e deve ser cancelado na Consulta de Cupons SAT."_s};
+    }
     bool issuesOffline() const override { return false; }
 
 private:

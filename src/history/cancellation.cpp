@@ -1,0 +1,296 @@
+#include "history/cancellation.h"
+
+#include "data/admission.h"
+#include "data/sale/delivery.h"
+#include "data/sale/document_state.h"
+#include "data/sale/rules.h"
+#include "data/tdm.h"
+#include "data/tdmxml.h"
+#include "history/guards.h"
+#include "issuing/nfce/answer.h"
+#include "issuing/nfce/setup.h"
+#include "platform/number_format.h"
+#include "platform/text.h"
+#include "receipts/common_lines.h"
+#include "receipts/printer_setup.h"
+#include "sefaz/component.h"
+#include "station/access.h"
+#include "station/fiscal_mode.h"
+#include "station/log.h"
+#include "station/start.h"
+#include "station/tg.h"
+
+namespace history {
+
+using namespace data;
+using station::StoredCancellation;
+using station::TG;
+
+namespace {
+
+const QString failurePrefix = u"Falha durante a tentativa de Cancelamento.\r\n"_s;
+
+std::optional<Venda> stored(TG& g, const Venda& row)
+{
+    return g.DM.read().find(row.sameKey());
+}
+
+void setOwed(TG& g, const Venda& row, const QString& owed)
+{
+    g.DM.write([&](Transaction& t) { t.update(row.sameKey(), {VEN_DEVOLUCAO.to(owed)}); });
+}
+
+QString without(QString letters, char16_t letter)
+{
+    return letters.remove(QChar(letter));
+}
+
+/// A copy of type 9 may be cancelled only once the first attempt that it replaced was cancelled or voided.
+void requireFirstAttemptSettled(TG& g, const Venda& row)
+{
+    if (row[VEN_TPEMIS] != emissaoOffLine)
+        return;
+    const QString number = QString::number(platform::parseInteger(row[VEN_NUMERO]).value_or(0));
+    const std::optional<Venda> first =
+        g.DM.read().find(VEN_CODIGO_EMPRESA == row[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == row[VEN_CODIGO_ESTAB] &&
+                         VEN_NR_CCF == number && VEN_SERIE == row[VEN_SERIE] && VEN_TPEMIS == emissaoNormal);
+    const DocumentState state = first ? documentState(*first) : DocumentState::NoDocument;
+    if (state == DocumentState::Voided || state == DocumentState::Cancelled)
+        return;
+    g.prompts.ExibeMensagem(u"Atenção !! Para Cancelar a NFC-e %1 a NFC-e %2 deve ser Cancelada ou Inutilizada"_s.arg(
+        row[VEN_NUMERO], first ? (*first)[VEN_NUMERO] : QString()));
+    throw Abort();
+}
+
+void warnOfCards(TG& g, const Venda& row)
+{
+    if (row[VEN_TEF] != u"S" ||
+        g.DM.read().count(TEF_NUMERO_VENDA == row[VEN_NUMERO] && TEF_SERIE_VENDA == row[VEN_SERIE] &&
+                          TEF_DT_VENDA == row[VEN_DT_EMISSAO]) == 0)
+        return;
+    const QString text = u"ATENÇÃO !!! Essa venda foi finalizada utilizando TEF. Para cancelar a operação do cartão, "
+                         "você deve executar as funções administrativas."_s;
+    g.prompts.ExibeMensagem(text);
+    station::GravaLog(g, u"022 - AVISO:  "_s + text, {.cupom = row[VEN_NUMERO]});
+}
+
+/// Tells why the event did not cancel the note, as the authority put it.
+void reportRefusal(TG& g, const StoredCancellation& answer)
+{
+    QString context;
+    if (!answer.errorText.isEmpty())
+        g.prompts.ExibeMensagemSimples(answer.errorText);
+    else if (!answer.xMotivo.trimmed().isEmpty()) {
+        g.prompts.ExibeMensagemSimples(u"Motivo: %1-%2"_s.arg(answer.cStat).arg(answer.xMotivo));
+        context = u"Protocolo de Cancelamento: Satus: "_s + QString::number(answer.cStat);
+    } else {
+        g.prompts.ExibeMensagemSimples(u"ATENÇÃO !!! A SEFAZ NÃO RETORNOU O PROTOCOLO DE CANCELAMENTO DA NFC-e. Favor "
+                                       "verificar juntto a SEFAZ se a NFC-e foi cancelada."_s);
+    }
+    station::GravaLog(g, u"001 - ERRO:   Erro ao Cancelar da NFC-e. "_s + context + u"Operation aborted"_s);
+}
+
+bool sellsTickets(const TG& g)
+{
+    return g.config.ImprimeEtiquetaCatraca || g.config.ImprimeEtiquetaCatracaNaImpressora;
+}
+
+} // namespace
+
+std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& selected)
+{
+    if (!station::VerificaConexaoBanco(g)) {
+        g.prompts.ExibeMensagem(u"Não foi possível cancelar o NFc-e. Não existe conexão com o Banco de Dados."_s);
+        throw Abort();
+    }
+    std::optional<Venda> row = stored(g, selected);
+    if (!row) {
+        g.prompts.ExibeMensagem(u"Não existe NFC-e selecionada para cancelamento. "_s);
+        throw Abort();
+    }
+    if (owesGiveBack(*row)) {
+        completeGiveBack(g, *row);
+        return stored(g, *row);
+    }
+    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+        throw Abort();
+    exige(Operacao::Cancelar, *row, g.prompts);
+    requireFirstAttemptSettled(g, *row);
+
+    // Asked before, and the answer lost: the authority may hold the cancellation already.
+    if (documentState(*row) == DocumentState::CancellationAsked) {
+        issuing::ConfiguraNFCe(g, (*row)[VEN_TPEMIS]);
+        issuing::loadStoredDocument(g.NFe, *row);
+        const issuing::Answer situation = issuing::queryDocument(g.NFe, (*row)[VEN_A05_ID].trimmed());
+        if (situation.outcome == issuing::Outcome::Cancelled)
+            return recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol,
+                                      situation.cancellation.xml, (*row)[VEN_MOTIVO_CANCELAMENTO]);
+    }
+
+    if (!g.prompts.confirm(
+            u"A NFC-e número: %1-%2 será Cancelada. Confirma ?"_s.arg((*row)[VEN_NUMERO], (*row)[VEN_SERIE]),
+            u"Confirmação"_s, station::Answer::Yes))
+        throw Abort();
+    warnOfCards(g, *row);
+    const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamento);
+
+    // Noted before the event leaves, so that a crash after it still finds the cancellation to record.
+    setOwed(g, *row, QString(devolucao::pedida));
+    const StoredCancellation answer = g.fiscalMode().cancelStored(g, *row, justificativa, !historico.automatico);
+    if (answer.result == StoredCancellation::Result::Registered) {
+        station::GravaLog(g, u"022 - AVISO:  Motivo do Cancelamento da NFC-e. "_s + justificativa,
+                          {.cupom = (*row)[VEN_NUMERO]});
+        const Venda recorded = recordCancellation(g, *row, answer.cStat, answer.protocol, answer.xml, justificativa);
+        if (!historico.lote)
+            g.prompts.ExibeMensagemSimples(
+                u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: %1 Status: %2"_s.arg(answer.protocol)
+                    .arg(answer.cStat));
+        return recorded;
+    }
+    if (answer.result == StoredCancellation::Result::Unsupported) {
+        setOwed(g, *row, {});
+        g.prompts.ExibeMensagemSimples(answer.xMotivo);
+        throw Abort();
+    }
+
+    // Refused, or unanswered: an earlier event may have been registered, whose record the query gives.
+    const issuing::Answer situation = issuing::queryDocument(g.NFe, (*row)[VEN_A05_ID].trimmed());
+    if (situation.outcome == issuing::Outcome::Cancelled)
+        return recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol, situation.cancellation.xml,
+                                  justificativa);
+    if (situation.outcome == issuing::Outcome::Authorised || answer.result == StoredCancellation::Result::Refused)
+        setOwed(g, *row, {});
+    reportRefusal(g, answer);
+    g.prompts.ExibeMensagem(failurePrefix + u"Operation aborted"_s);
+    return std::nullopt;
+}
+
+Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& protocol, const QString& xml,
+                         const QString& justificativa)
+{
+    Venda recorded;
+    g.DM.write([&](Transaction& t) {
+        // Locks the row, which is read again: a retry finds it cancelled and books nothing twice.
+        t.update(before.sameKey(), {VEN_IDENTIFICADOR.to(before[VEN_IDENTIFICADOR])});
+        const Venda current = t.find(before.sameKey()).value_or(before);
+        if (isCancelled(documentState(current))) {
+            recorded = current;
+            return;
+        }
+        const bool booked = hasBooked(current);
+        QString owed;
+        if (booked && !cashOf(current).isZero())
+            owed += devolucao::caixa;
+        if (sellsTickets(g))
+            owed += devolucao::ingressos;
+
+        recorded = current;
+        recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+            .set(VEN_VENDA_CANCELADA, u"S"_s)
+            .set(VEN_NATUREZA_OP, u"04"_s)
+            .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
+            .set(VEN_A06_CHCANC, protocol)
+            .set(VEN_STATUS_NFCE, QString::number(cStat))
+            .set(VEN_XML_CANCELADO, xml.toUtf8())
+            .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(current[VEN_CODIGO_CLIENTE], finalConsumerCode))
+            .set(VEN_ENVIO_INCERTO, u"N"_s)
+            .set(VEN_DEVOLUCAO, owed);
+        t.update(current, recorded);
+        if (booked)
+            giveBackBooking(t, Seleciona_Venda(t, current), g.config.AtualizaEstoque);
+    });
+    completeGiveBack(g, recorded);
+    ImprimirComprovanteCancelamento(g, recorded);
+    station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + recorded[VEN_NUMERO],
+                      {.cliente = recorded[VEN_CODIGO_CLIENTE], .cupom = recorded[VEN_NUMERO]});
+    return stored(g, recorded).value_or(recorded);
+}
+
+void completeGiveBack(TG& g, Venda row)
+{
+    QString owed = row[VEN_DEVOLUCAO];
+    try {
+        if (owes(row, devolucao::caixa) && g.DMXML.giveBackCash(row)) {
+            owed = without(owed, devolucao::caixa);
+            setOwed(g, row, owed);
+        }
+        if (owes(row, devolucao::ingressos)) {
+            try {
+                if (Excluir_Ingressos(g.DM, row)) {
+                    owed = without(owed, devolucao::ingressos);
+                    setOwed(g, row, owed);
+                    station::GravaLog(g,
+                                      u"022 - AVISO:   Excluiu Ingresso no Varesso referente ao CF-e: %1 .Cupom/Série: "
+                                      "%1/%2"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
+                                      {.cupom = row[VEN_NUMERO]});
+                }
+            } catch (const DatabaseError& error) {
+                g.prompts.ExibeMensagemSimples(u"Erro ao Atualiza tabela RTG_INGRESSOS "_s + error.message());
+            }
+        }
+    } catch (const platform::Error& error) {
+        station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO]);
+    }
+}
+
+void completeGiveBacks(TG& g)
+{
+    try {
+        const std::vector<Venda> owing = g.DM.read().select(
+            VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
+            VEN_SERIE == g.sessao.Caixa && VEN_VENDA_CANCELADA == u"S"_s && VEN_DEVOLUCAO != QString());
+        for (const Venda& row : owing)
+            completeGiveBack(g, row);
+    } catch (const DatabaseError& error) {
+        station::GravaLog(g, u"001 - ERRO:  "_s + error.message());
+    }
+}
+
+QStringList comprovanteCancelamento(TG& g, const Venda& row)
+{
+    const QString identity = row[VEN_NUMERO] + u'-' + row[VEN_SERIE];
+    QString title, protocol;
+    if (!row[VEN_A06_CHCANC].trimmed().isEmpty()) {
+        title = u"</ce><n>** NFC-e "_s + identity + u" CANCELADA **"_s;
+        protocol = row[VEN_A06_CHCANC];
+    } else if (!row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty()) {
+        title = u"</ce><n>** NFC-e "_s + identity + u" INUTILIZADA **"_s;
+        protocol = row[VEN_NR_PROTOCOLO_INUTILIZACAO];
+    }
+    QString operador = row[VEN_CODIGO_OPERADOR];
+    if (const auto seller = g.DMXML.CDS_VENDEDOR.find(vendedor::VEN_CODIGO == row[VEN_CODIGO_OPERADOR]))
+        operador += u'-' + (*seller)[vendedor::VEN_APELIDO];
+    QStringList lines{u"</zera>"_s, u"</ae></linha_dupla>"_s, u"</ce><n>**** COMPROVANTE ****"_s};
+    if (!title.isEmpty())
+        lines << title;
+    lines << u"</ae></n></linha_simples>"_s
+          << u"</ae><n>Protocolo.......: "_s + platform::orIfBlank(protocol, u"SEM PROTOCOLO-CONSULTE A SEFAZ"_s)
+          << u"</ae></n>Data-Hora-Valor.: "_s + row[VEN_DT_EMISSAO].dateText() + u' ' + row[VEN_HR_EMISSAO].timeText() +
+                 u' ' + platform::formatDecimal(row[VEN_VLR_TOTAL])
+          << u"</ae></n>Cliente.........: "_s + row[VEN_NOME_CLIENTE].left(30).toUpper()
+          << u"</ae></n>Motivo..........: "_s + row[VEN_MOTIVO_CANCELAMENTO].left(30).toUpper()
+          << u"</ae></n>Gerente.........: "_s + g.sessao.Gerente.Nome.left(30).toUpper()
+          << u"</ae></n>Operador........: "_s + operador.left(30).toUpper() << u"</ae></n>Tipo............: NORMAL"_s;
+    if (row[VEN_TPEMIS] == emissaoOffLine)
+        lines << u"</ae></n>Tipo............: CONTINGENCIA"_s;
+    lines << u"</ae></n>Chave"_s << u"</ae></n>"_s + row[VEN_A05_ID] << u"</ae></n></linha_simples>"_s
+          << u"</ae><n>CAIXA: "_s + g.sessao.Caixa + u" - "_s + g.clock.now().format(u"dd/mm/yyyy hh:nn")
+          << u"</ae><n>NFC-e: "_s + g.sessao.Identificador << u"</ae></linha_dupla>"_s << u"</corte_parcial>"_s;
+    return lines;
+}
+
+void ImprimirComprovanteCancelamento(TG& g, const Venda& row)
+{
+    if (g.config.UsarFortes)
+        return;
+    try {
+        receipts::ConfiguraImpressora(g);
+        receipts::printLines(g, comprovanteCancelamento(g, row));
+    } catch (const platform::Error& error) {
+        g.prompts.ExibeMensagemSimples(u"Impressora Desligada ou Não Responde. Verifique se a impressora está ligada e "
+                                       "com Papel. "_s +
+                                       error.message());
+    }
+}
+
+} // namespace history

@@ -1,0 +1,45 @@
+// The cancellation of an authorised NFC-e from the history, and the bookkeeping that follows it: the row, the stock and
+// the balance in one transaction, then the cash, then the tickets, then the receipt. What remains after a crash is
+// noted on the row, and the next F9 or opening of the screen does it.
+#pragma once
+
+#include "data/schema/sale_header.h"
+
+#include <QStringList>
+
+namespace station {
+class TG;
+}
+
+namespace history {
+
+/// What the screen keeps for the whole run: the last justification typed, and whether a batch runs.
+struct Historico {
+    QString justificativa;
+    /// The automatic processing: no message, and the event goes even when the status fails.
+    bool automatico = false;
+    /// A batch: refusals are logged instead of shown.
+    bool lote = false;
+};
+
+/// F9 on `selected`. Refusals are shown and thrown as `Abort`. Returns the row as it was recorded; nothing when the
+/// operator gave up or the authority did not cancel it, which has then been told.
+std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
+
+/// Records a cancellation that the authority registered (`cStat`, `protocol`, `xml`) in the stored row of `before`:
+/// the row, and the stock and balance that its sale booked, in one transaction, noting the cash and the tickets that
+/// remain. Then gives those back. Returns the row as recorded.
+data::Venda recordCancellation(station::TG& g, const data::Venda& before, int cStat, const QString& protocol,
+                               const QString& xml, const QString& justificativa);
+/// The cash and the tickets that a recorded cancellation still owes, each cleared from the row once done. Never
+/// throws: a failure is shown or logged, and left for the next time.
+void completeGiveBack(station::TG& g, data::Venda row);
+/// Runs `completeGiveBack` for the station's cancelled rows that owe something, as when the screen opens.
+void completeGiveBacks(station::TG& g);
+
+/// The cancellation's or voiding's receipt, in the printer's tags.
+QStringList comprovanteCancelamento(station::TG& g, const data::Venda& row);
+/// Prints it; a failure is shown and swallowed.
+void ImprimirComprovanteCancelamento(station::TG& g, const data::Venda& row);
+
+} // namespace history

@@ -1,0 +1,125 @@
+#include "data/sale/document_state.h"
+#include "history/cancellation.h"
+#include "issuing/nfce/issue.h"
+#include "issuing/nfce/setup.h"
+#include "shop/shop.h"
+
+namespace {
+
+using authority::Fault;
+using authority::NumberState;
+using authority::Service;
+using data::Venda;
+
+/// An authorised sale of one `arroz`, 000123, paid in cash and released.
+class Cancelling : public testing::Test, public shop::Shop {
+protected:
+    history::Historico historico;
+
+    void SetUp() override
+    {
+        g.config.SenhaCancelamentoVenda = false;
+        g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, 122);
+        sell(demo::produto::arroz);
+        issuing::editHeader(
+            g, [](Venda& row) { row.set(VEN_NATUREZA_OP, u"01"_s).set(VEN_VLR_DINHEIRO, row[VEN_VLR_TOTAL]); });
+        issuing::ConfiguraNFCe(g);
+        ASSERT_TRUE(issuing::GerarXMLVenda_NFCe(g, {}));
+        ASSERT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+        takePrinted();
+        cash = g.DMXML.moveCash();
+        stock = stockOfArroz();
+    }
+
+    Venda row() { return g.DM.read().find(VEN_NUMERO == u"000123"_s).value(); }
+    Currency stockOfArroz() { return g.DM.read().find(ITR_CODIGO == demo::produto::arroz.code).value()[ITR_SALDO]; }
+    NumberState atAuthority() { return authority.stateOf(1, 123); }
+
+    void expectCancelling()
+    {
+        prompts.expectQuestion(u"A NFC-e número: 000123-001 será Cancelada. Confirma ?"_s, station::Answer::Yes);
+        prompts.expectInput(u"WebServices Cancelamento"_s, u"cliente desistiu da compra"_s);
+    }
+
+    void expectGivenBackOnce()
+    {
+        EXPECT_EQ(stockOfArroz(), stock + 1_brl);
+        EXPECT_EQ(g.DMXML.moveCash(), cash - row()[VEN_VLR_DINHEIRO]);
+        EXPECT_TRUE(row()[VEN_DEVOLUCAO].isEmpty());
+    }
+
+    Currency cash, stock;
+};
+
+TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
+{
+    expectCancelling();
+    prompts.expectPlainMessage(u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: "_s);
+    const std::optional<Venda> recorded = history::CancelarNFCe(g, historico, row());
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(atAuthority(), NumberState::Cancelled);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
+    EXPECT_EQ(row()[VEN_STATUS_NFCE], u"135"_s);
+    EXPECT_FALSE(row()[VEN_NR_PROTOCOLO].isEmpty()) << "the authorisation stays";
+    EXPECT_TRUE(row()[VEN_XML_CANCELADO].contains("procEventoNFe"));
+    EXPECT_EQ(row()[VEN_MOTIVO_CANCELAMENTO], u"cliente desistiu da compra"_s);
+    EXPECT_EQ(historico.justificativa, u"cliente desistiu da compra"_s);
+    expectGivenBackOnce();
+    EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
+
+    prompts.expectMessage(u"NFC-e já Cancelada."_s);
+    EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
+    expectGivenBackOnce();
+}
+
+TEST_F(Cancelling, ARefusedEventLeavesTheSaleAsItWas)
+{
+    authority.misbehave(Service::Event, Fault{.kind = Fault::Refuse,
+                                              .cStat = 501,
+                                              .xMotivo = u"Rejeição: Prazo de "
+                                                         "Cancelamento Superior ao "
+                                                         "Previsto na Legislação"_s});
+    expectCancelling();
+    prompts.expectPlainMessage(u"Motivo: 501-Rejeição: Prazo"_s);
+    prompts.expectMessage(u"Falha durante a tentativa de Cancelamento."_s);
+    EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
+    EXPECT_EQ(atAuthority(), NumberState::Authorised);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Authorised);
+    EXPECT_EQ(stockOfArroz(), stock);
+    EXPECT_EQ(g.DMXML.moveCash(), cash);
+}
+
+TEST_F(Cancelling, AnEventWhoseAnswerWasLostIsFoundByTheQuery)
+{
+    authority.misbehave(Service::Event, Fault{.kind = Fault::DropAnswer});
+    expectCancelling();
+    const std::optional<Venda> recorded = history::CancelarNFCe(g, historico, row());
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(atAuthority(), NumberState::Cancelled);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
+    EXPECT_EQ(row()[VEN_STATUS_NFCE], u"101"_s) << "the query's own status";
+    expectGivenBackOnce();
+}
+
+TEST_F(Cancelling, ACancellationAskedBeforeACrashIsRecordedByTheNextF9)
+{
+    authority.misbehave(Service::Event, Fault{.kind = Fault::DropAnswer});
+    authority.misbehave(Service::Query, Fault{.kind = Fault::DropAnswer});
+    expectCancelling();
+    prompts.expectPlainMessage(u""_s);
+    prompts.expectMessage(u"Falha durante a tentativa de Cancelamento."_s);
+    EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
+    EXPECT_EQ(atAuthority(), NumberState::Cancelled);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::CancellationAsked);
+    EXPECT_EQ(stockOfArroz(), stock);
+
+    restart();
+    g.config.SenhaCancelamentoVenda = false;
+    const std::optional<Venda> recorded = history::CancelarNFCe(g, historico, row());
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
+    EXPECT_EQ(authority.requests(Service::Event).size(), 1U) << "no second event";
+    expectGivenBackOnce();
+}
+
+} // namespace
