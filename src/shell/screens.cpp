@@ -1,6 +1,7 @@
 #include "shell/screens.h"
 
 #include "data/tdmxml.h"
+#include "history/screen/history_screen.h"
 #include "issuing/nfce/setup.h"
 #include "issuing/numbering.h"
 #include "issuing/sat/setup.h"
@@ -30,6 +31,7 @@ namespace programa = station::programa;
 
 const Screen screens[] = {
     {CodigoTela::Venda, AbreTelaVenda},
+    {CodigoTela::HistoricoNFCe, AbreHistoricoNFCe},
     {CodigoTela::Configuracoes, AbreConfiguracoes},
     {CodigoTela::ConsultaItens, AbreConsultaItens},
     {CodigoTela::AdministracaoTEF, AbreTEFAdministrativo},
@@ -143,6 +145,19 @@ void AbreTEFAdministrativo(TG& g)
     const TelaAberta open(g, CodigoTela::AdministracaoTEF);
     sale::SessaoTEF sessao(g, sale::ModoTEF::Administrativo);
     sale::Tfrm_TEF(sessao).exec();
+}
+
+void AbreHistoricoNFCe(TG& g)
+{
+    // The pass and the screen must never act on one note.
+    g.FechamentoEmAndamento = true;
+    const auto resume = qScopeGuard([&g] { g.FechamentoEmAndamento = false; });
+    history::AbreHistoricoNFCe(g);
+}
+
+void AbreHistoricoNFCeCentralizado(TG& g)
+{
+    history::AbreHistoricoNFCeCentralizado(g);
 }
 
 void AbrirGaveta(TG& g)

@@ -28,6 +28,7 @@ bool LoginLauncher(TG& g, const Identidade& who, const QString& token);
 namespace programa {
 inline const QString emissorCupom = u"INI01-ECF - Emissor de Cupom Fiscal"_s;
 inline const QString consultaClientes = u"CON02-Consulta Clientes"_s;
+inline const QString consultaCuponsFiscais = u"CON05-Consulta Cupons Fiscais"_s;
 inline const QString consultaVendedores = u"CON06-Consulta Vendedores"_s;
 inline const QString abrirGaveta = u"UTI52-Abir Gaveta"_s;
 inline const QString tefAdministrativo = u"INI02-TEF - Funções Administrativas"_s;

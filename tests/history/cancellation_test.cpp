@@ -1,7 +1,6 @@
+#include "authorised_sale.h"
 #include "data/sale/document_state.h"
 #include "history/cancellation.h"
-#include "issuing/nfce/issue.h"
-#include "issuing/nfce/setup.h"
 #include "shop/shop.h"
 
 namespace {
@@ -19,13 +18,7 @@ protected:
     void SetUp() override
     {
         g.config.SenhaCancelamentoVenda = false;
-        g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, 122);
-        sell(demo::produto::arroz);
-        issuing::editHeader(
-            g, [](Venda& row) { row.set(VEN_NATUREZA_OP, u"01"_s).set(VEN_VLR_DINHEIRO, row[VEN_VLR_TOTAL]); });
-        issuing::ConfiguraNFCe(g);
-        ASSERT_TRUE(issuing::GerarXMLVenda_NFCe(g, {}));
-        ASSERT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+        sellAuthorised(*this, 123);
         takePrinted();
         cash = g.DMXML.moveCash();
         stock = stockOfArroz();

@@ -87,6 +87,8 @@ Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header
 Answer cancelDocument(sefaz::TPdvNFe& component, const data::Venda& header, const QString& cnpj,
                       const QString& justification, DateTime when)
 {
+    // The event carries the protocol; a document left in the batch by another sale would be refused as not its own.
+    component.NotasFiscais.Clear();
     Answer answer = sendEvent(component, header, [&](sefaz::TInfEvento& event) {
         event.CNPJ = cnpj;
         event.dhEvento = when;

@@ -20,6 +20,8 @@ struct MenuEntry {
     QString title;
     QString hint;
     void (*open)(station::TG&);
+    /// The contingency pass must not run while it is open: the menu stops it first.
+    bool holdsContingency = false;
 };
 
 struct MenuGroup {

@@ -1,6 +1,7 @@
 #include "shell/menu/menu.h"
 
 #include "data/tdmxml.h"
+#include "history/screen/history_screen.h"
 #include "shell/brand.h"
 #include "shell/contingency.h"
 #include "shell/menu/entries.h"
@@ -12,6 +13,8 @@
 #include "ui_menu.h"
 #include "widgets/application.h"
 #include "widgets/theme.h"
+
+#include <QScopeGuard>
 
 namespace shell {
 namespace {
@@ -64,7 +67,17 @@ Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
     bindKey(Qt::CTRL | Qt::Key_B, ui_->sb_ConectarBD, [this] { open([this] { station::ReconectaBanco(g_); }); });
     bindKey(Qt::CTRL | Qt::Key_S, ui_->sb_StatusSEFAZ, [this] { open([this] { ConsultaStatusFiscal(g_); }); });
     bindKey(Qt::Key_F8, ui_->btn_Sair, [this] { reject(); });
-    onShow([this] { refresh(); });
+    onShow([this] {
+        refresh();
+        // Once, at the first showing after the login.
+        if (!std::exchange(isReminded_, true) && !contingency_.isRunning())
+            open([this] {
+                contingency_.stop();
+                g_.FechamentoEmAndamento = true;
+                const auto resume = qScopeGuard([this] { g_.FechamentoEmAndamento = false; });
+                history::AbreHistoricoNFCePendentes(g_);
+            });
+    });
     // F8 also closes every screen and message, so one press too many must not end the program.
     onClose([this] {
         if (!g_.prompts.confirm(u"Deseja sair do ZOZ?"_s))
@@ -114,7 +127,13 @@ void Tfrm_Menu::layOutEntries()
 Tile* Tfrm_Menu::addTile(const MenuEntry& entry, Tile::Look look)
 {
     auto* tile = new Tile(entry.name, entry.key, entry.title, entry.hint, look);
-    actions_[tile] = [this, screen = entry.open] { open([&] { screen(g_); }); };
+    actions_[tile] = [this, screen = entry.open, holds = entry.holdsContingency] {
+        open([&] {
+            if (holds)
+                contingency_.stop();
+            screen(g_);
+        });
+    };
     bindKey(entry.key, tile, actions_[tile]);
     return tile;
 }

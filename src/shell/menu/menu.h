@@ -50,6 +50,7 @@ private:
     QLabel* lbl_Data = nullptr;
     /// The notes that await the tax authority, as last shown.
     qint64 pending_ = 0;
+    bool isReminded_ = false;
     QTimer tmr_Relogio;
     QTimer tmr_Mensagem;
 };

@@ -1,0 +1,539 @@
+#include "history/screen/history_screen.h"
+
+#include "data/rights.h"
+#include "data/sale/document_state.h"
+#include "data/sale/registro_venda.h"
+#include "data/tdm.h"
+#include "data/tdmxml.h"
+#include "issuing/status.h"
+#include "platform/number_format.h"
+#include "platform/text.h"
+#include "sefaz/component.h"
+#include "station/access.h"
+#include "station/log.h"
+#include "station/start.h"
+#include "station/tg.h"
+#include "ui_history_screen.h"
+#include "widgets/application.h"
+#include "widgets/grid.h"
+#include "widgets/theme.h"
+
+#include <QScopeGuard>
+
+namespace history {
+
+using namespace data;
+using station::TG;
+
+namespace {
+
+data::Transaction readLocal(TG& g)
+{
+    return g.DM.read();
+}
+
+data::Transaction readCentral(TG& g)
+{
+    return g.DM.beginCentral();
+}
+
+const HistoryPolicy local{
+    .central = false, .caption = u"Consulta Cupom NFC-e "_s, .banco = u"Banco de Dados Local"_s, .read = readLocal};
+const HistoryPolicy central{.central = true,
+                            .caption = u"Consulta Cupom NFC-e - Banco de Dados Centralizado"_s,
+                            .banco = u"Banco de Dados Centralizado"_s,
+                            .read = readCentral};
+
+QColor colourOf(Cor cor)
+{
+    switch (cor) {
+    case Cor::PreNFCe:
+        return QColor(255, 128, 0);
+    // Shades that read on both skins.
+    case Cor::CanceladaInutilizada:
+        return QColor(235, 50, 50);
+    case Cor::Cortesia:
+        return QColor(70, 130, 255);
+    case Cor::NaoEnviada:
+        return QColor(230, 0, 230);
+    case Cor::Normal:
+        break;
+    }
+    return {};
+}
+
+QString money(Currency value)
+{
+    return platform::formatNumber(value, u"#,##0.00");
+}
+
+QString statusOf(const Venda& row)
+{
+    switch (corDoCupom(row)) {
+    case Cor::PreNFCe:
+        return u"Pré NFC-e"_s;
+    case Cor::CanceladaInutilizada:
+        return row[VEN_A06_CHCANC].trimmed().isEmpty() ? u"Inutilizada"_s : u"Cancelada"_s;
+    case Cor::NaoEnviada:
+        return u"Não Enviada"_s;
+    case Cor::Cortesia:
+    case Cor::Normal:
+        break;
+    }
+    return row[VEN_STATUS_NFCE];
+}
+
+void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)
+{
+    grid.setHeaderLabels(headings);
+    widgets::layOutGrid(grid, amounts, wide);
+}
+
+} // namespace
+
+const HistoryPolicy& localHistory()
+{
+    return local;
+}
+
+const HistoryPolicy& centralHistory()
+{
+    return central;
+}
+
+Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidget* parent)
+    : Form(parent), g_(g), policy_(policy), ui_(std::make_unique<Ui::HistoryScreen>()),
+      caixas_(filtro_, policy.central, g.config.DiasPesquisaContingencia, [&g] { return g.clock.now(); })
+{
+    ui_->setupUi(this);
+    setWindowTitle(policy.caption);
+    ui_->lbl_Titulo->setText(policy.central ? u"Consulta Cupom NFC-e - Centralizado"_s : u"Consulta Cupom NFC-e"_s);
+    ui_->lbl_Banco->setText(policy.banco);
+    ui_->lbl_Serie->setVisible(policy.central);
+    ui_->msk_Serie->setVisible(policy.central);
+    // The central screen only searches and shows.
+    for (QWidget* operation :
+         {static_cast<QWidget*>(ui_->btn_StatusServico), static_cast<QWidget*>(ui_->btn_ConsultarNFe),
+          static_cast<QWidget*>(ui_->btn_CancelarCupom)})
+        operation->setEnabled(!policy.central);
+    ui_->btn_ConsultarNFe->hide();
+    QStringList legend;
+    for (const auto& [cor, text] : {std::pair{Cor::PreNFCe, u"Pré NFC-e"_s},
+                                    {Cor::CanceladaInutilizada, u"NFC-e Cancelada/Inutilizada"_s},
+                                    {Cor::Cortesia, u"Vendas/Itens em Cortesia"_s},
+                                    {Cor::NaoEnviada, u"Não Enviadas para SEFAZ"_s}})
+        legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
+    ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
+    widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Warning);
+
+    setHeadings(*ui_->dbg_Cupons,
+                {u"Status"_s, u"Tipo "_s, u"Série"_s, u"CF-e"_s, u"CF-e Contingência"_s, u"Valor"_s, u"Emissão"_s,
+                 u"Hora"_s, u"Cliente"_s, u"Código"_s, u"Cancelada"_s, u"Exportada"_s, u"Encerrada"_s,
+                 u"Protocolo de Autorização"_s, u"Protocolo de Cancelamento"_s, u"Protocolo de Inutilização"_s,
+                 u"Motivo do Cancelamento/Inutilização"_s, u"Chave de Acesso"_s},
+                {5}, 8);
+    setHeadings(*ui_->dbg_CuponsItens,
+                {u"Item"_s, u"Código"_s, u"Descrição"_s, u"Quantidade"_s, u"Unitário"_s, u"Total"_s, u"Cancelado"_s},
+                {3, 4, 5}, 2);
+    setHeadings(*ui_->dbg_Parcelas, {u"Tipo"_s, u"Vencimento"_s, u"Valor"_s}, {2}, 1);
+    setHeadings(*ui_->dbg_MultiplosCartoes, {u"Cartão"_s, u"Autorização"_s, u"Valor"_s}, {2}, 0);
+    setHeadings(*ui_->dbg_TEF, {u"Rede"_s, u"NSU"_s, u"Status"_s, u"Valor"_s}, {3}, 0);
+    setHeadings(*ui_->dbg_Historico, {u"Data"_s, u"Hora"_s, u"Operação Realizada"_s}, {}, 2);
+    ui_->pag_Detalhes->setTabText(2, g.config.TefDLL ? u" TEF"_s : u" Múltiplos Cartões "_s);
+
+    const DateTime today = g.clock.today();
+    filtro_.de = filtro_.ate = filtro_.calendarioDe = filtro_.calendarioAte = today;
+    if (policy.central) {
+        caixas_.set(Caixa::QuebraNumeracao, false);
+        caixas_.set(Caixa::TodasSeries, true);
+        ui_->cb_QuebraNumeracao->setEnabled(false);
+    }
+    showFilter();
+
+    for (const auto& [box, caixa] : boxes()) {
+        connect(box, &QCheckBox::toggled, this, [this, caixa](bool ticked) {
+            readFields();
+            caixas_.set(caixa, ticked);
+            showFilter();
+        });
+    }
+    caixas_.changed = [](Caixa, bool) {};
+
+    onExit(ui_->edt_Numero, [this] {
+        const QString typed = ui_->edt_Numero->text().trimmed();
+        if (!typed.isEmpty())
+            ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
+    });
+    onExit(ui_->msk_CodigoCliente, [this] {
+        const QString code = ui_->msk_CodigoCliente->text().trimmed();
+        ui_->msk_DescCliente->clear();
+        if (code.isEmpty())
+            return;
+        const std::optional<Cliente> found = g_.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == code);
+        if (!found) {
+            ui_->msk_CodigoCliente->clear();
+            station::refuse(g_.prompts, u"Cliente não Cadastrado."_s);
+        }
+        ui_->msk_CodigoCliente->setText((*found)[CLR_CODIGO]);
+        ui_->msk_DescCliente->setText((*found)[CLR_NOME]);
+    });
+    connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
+            [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
+
+    bindKey(Qt::ALT | Qt::Key_L, ui_->btn_Procurar, [this] { PesquisarNFCe(); });
+    bindClick(ui_->btn_StatusServico, [this] { showServiceStatus(); });
+    bindKey(
+        Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
+    bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
+    onClose([this] { closeCheck(); });
+    onShow([this] {
+        if (!policy_.central)
+            completeGiveBacks(g_);
+        FocaControle(ui_->msk_CodigoCliente);
+    });
+    fillScreen();
+}
+
+Tfrm_HistoricoNFCe::~Tfrm_HistoricoNFCe() = default;
+
+std::vector<std::pair<QCheckBox*, Caixa>> Tfrm_HistoricoNFCe::boxes() const
+{
+    return {
+        {ui_->cb_TodasIF, Caixa::TodasSeries},
+        {ui_->cb_ExportouNao, Caixa::NaoExportadas},
+        {ui_->cb_QuebraNumeracao, Caixa::QuebraNumeracao},
+        {ui_->cb_CancelarPorSubstituicao, Caixa::CancelarPorSubstituicao},
+        {ui_->cb_Cancelados, Caixa::Canceladas},
+        {ui_->cb_Contingencia, Caixa::Contingencia},
+        {ui_->cb_Inutilizado, Caixa::Inutilizadas},
+        {ui_->cb_NaoEnvidasSEFAZ, Caixa::NaoEnviadas},
+    };
+}
+
+void Tfrm_HistoricoNFCe::readFields()
+{
+    filtro_.codigoCliente = ui_->msk_CodigoCliente->text().trimmed();
+    filtro_.nomeCliente = ui_->msk_DescCliente->text();
+    filtro_.de = ui_->msk_De->value();
+    filtro_.ate = ui_->msk_Ate->value();
+    filtro_.numero = ui_->edt_Numero->text().trimmed();
+    filtro_.codigoOperador = ui_->msk_CodigoOperador->text();
+    filtro_.serie = ui_->msk_Serie->text();
+}
+
+void Tfrm_HistoricoNFCe::showFilter()
+{
+    ui_->msk_CodigoCliente->setText(filtro_.codigoCliente);
+    ui_->msk_DescCliente->setText(filtro_.nomeCliente);
+    ui_->msk_De->setValue(filtro_.de);
+    ui_->msk_Ate->setValue(filtro_.ate);
+    ui_->edt_Numero->setText(filtro_.numero);
+    ui_->msk_CodigoOperador->setText(filtro_.codigoOperador);
+    ui_->msk_Serie->setText(filtro_.serie);
+    for (const auto& [box, caixa] : boxes()) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(filtro_[caixa]);
+    }
+}
+
+void Tfrm_HistoricoNFCe::prepareForPending()
+{
+    caixas_.set(Caixa::Contingencia, false);
+    caixas_.set(Caixa::QuebraNumeracao, false);
+    caixas_.set(Caixa::NaoEnviadas, true);
+    filtro_.de = g_.clock.today() - std::chrono::days(30);
+    showFilter();
+}
+
+void Tfrm_HistoricoNFCe::askAboutPending()
+{
+    const std::optional<PendingNFCe> pending = g_.DM.Verifica_NFCe_Pendentes(true, filtro_.de, filtro_.ate);
+    if (!pending || pending->total() < 1) {
+        ui_->sb_Mensagem->clear();
+        return;
+    }
+    const auto emptyFields = [this] {
+        filtro_.codigoCliente.clear();
+        filtro_.numero.clear();
+        filtro_.codigoOperador.clear();
+    };
+    if (pending->unsent > 0) {
+        if (g_.prompts.confirm(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, u" Confirmação"_s,
+                               station::Answer::No)) {
+            emptyFields();
+            for (const Caixa caixa :
+                 {Caixa::QuebraNumeracao, Caixa::CancelarPorSubstituicao, Caixa::Canceladas, Caixa::Inutilizadas})
+                caixas_.set(caixa, false);
+            caixas_.set(Caixa::NaoEnviadas, true);
+        } else {
+            caixas_.set(Caixa::QuebraNumeracao, false);
+        }
+    } else if (pending->toCancel > 0) {
+        if (g_.prompts.confirm(u"Deseja filtrar apenas as NFC-es que serão canceladas por substituição na SEFAZ?"_s,
+                               u" Confirmação"_s, station::Answer::No)) {
+            emptyFields();
+            caixas_.set(Caixa::CancelarPorSubstituicao, true);
+        } else {
+            caixas_.set(Caixa::QuebraNumeracao, false);
+        }
+    }
+    ui_->sb_Mensagem->setText(
+        u"ATENÇÃO !!! EXISTE(M) %1 NFC-e(S) EMITIDA(S) E NÃO ENVIADA(S)/CANCELADA(S)/INUTILIZADA(S) PARA SEFAZ."_s.arg(
+            pending->total()));
+}
+
+void Tfrm_HistoricoNFCe::PesquisarNFCe()
+{
+    readFields();
+    ui_->lbl_TotalCupons->setText(u"0"_s);
+    ui_->lbl_VlrTotalCupons->setText(u"0,00"_s);
+    try {
+        if (policy_.central) {
+            if (std::exchange(isFirstSearch_, false))
+                g_.DMXML.Atualiza_Retaguarda();
+            const std::optional<PendingNFCe> pending = g_.DM.Verifica_NFCe_Pendentes(true);
+            ui_->sb_Mensagem->setText(
+                pending && pending->total() > 0
+                    ? u"ATENÇÃO !!! EXISTE(M) %1 NFC-e(S) EMITIDA(S) E NÃO ENVIADA(S)/CANCELADA(S)/INUTILIZADA(S) "
+                      "PARA SEFAZ "_s.arg(pending->total())
+                    : QString());
+        } else {
+            if (filtro_.de.isZero() || filtro_.ate.isZero())
+                throw platform::ConversionError(u"'00/00/0000' não é uma data válida"_s);
+            askAboutPending();
+            if (!filtro_.codigoOperador.trimmed().isEmpty())
+                caixas_.set(Caixa::QuebraNumeracao, false);
+            if (filtro_[Caixa::QuebraNumeracao]) {
+                filtro_.codigoCliente.clear();
+                filtro_.numero.clear();
+                for (const Caixa caixa :
+                     {Caixa::TodasSeries, Caixa::NaoExportadas, Caixa::CancelarPorSubstituicao, Caixa::Canceladas,
+                      Caixa::Contingencia, Caixa::Inutilizadas, Caixa::NaoEnviadas})
+                    caixas_.set(caixa, false);
+            }
+        }
+        const Estacao estacao{g_.sessao.Empresa, g_.sessao.Estabelecimento, g_.sessao.Identificador, g_.sessao.Caixa};
+        condition_ = condition(filtro_, caixas_, estacao, policy_.central);
+        showFilter();
+        {
+            const station::Waiting waiting(g_.prompts, u"Aguarde. Processando Cupons Fiscais"_s);
+            rows_ = policy_.read(g_).select(*condition_, searchOrder());
+        }
+        const Totais totais = totalize(rows_, !policy_.central && filtro_[Caixa::QuebraNumeracao]);
+        ui_->lbl_TotalCupons->setText(QString::number(totais.cupons));
+        ui_->lbl_VlrTotalCupons->setText(money(totais.valor));
+        fillList();
+        if (totais.numeroInvalido)
+            g_.prompts.ExibeMensagem(u"Número ["_s + *totais.numeroInvalido +
+                                     u"] de cupom inválido! Para corrigi-lo, clique com o botão direito no Cupom e "
+                                     "informe o número CORRETO !"_s);
+        if (!totais.quebras.empty())
+            g_.prompts.ExibeMensagem(
+                u"Atenção !! Houve uma Quebra na Númeração de %1 NFC-e(s)"_s.arg(totais.quebras.size()),
+                u"Númeração que deve(m) ser Gerada(s) para Inutilização: "_s + totais.listaQuebras());
+    } catch (const platform::Error& error) {
+        g_.prompts.ExibeMensagemSimples(u"Erro: "_s + error.message());
+    }
+}
+
+void Tfrm_HistoricoNFCe::fillList()
+{
+    QList<QStringList> cells;
+    for (const Venda& row : rows_) {
+        cells.push_back({statusOf(row), QString::number(row[VEN_TPEMIS]), row[VEN_SERIE], row[VEN_NUMERO],
+                         row[VEN_NR_CCF], money(row[VEN_VLR_TOTAL]), row[VEN_DT_EMISSAO].dateText(),
+                         row[VEN_HR_EMISSAO].isZero() ? QString() : row[VEN_HR_EMISSAO].timeText(),
+                         row[VEN_NOME_CLIENTE], row[VEN_CODIGO_CLIENTE], row[VEN_VENDA_CANCELADA],
+                         row[VEN_EXPORTOU_RETAGUARDA], row[VEN_VENDA_ENCERRADA], row[VEN_NR_PROTOCOLO],
+                         row[VEN_A06_CHCANC], row[VEN_NR_PROTOCOLO_INUTILIZACAO], row[VEN_MOTIVO_CANCELAMENTO],
+                         row[VEN_A05_ID]});
+    }
+    {
+        const QSignalBlocker quiet(ui_->dbg_Cupons);
+        widgets::fillGrid(*ui_->dbg_Cupons, cells);
+        for (int i = 0; i < ui_->dbg_Cupons->topLevelItemCount(); ++i) {
+            const QColor colour = colourOf(corDoCupom(rows_[size_t(i)]));
+            if (colour.isValid())
+                for (int column = 0; column < ui_->dbg_Cupons->columnCount(); ++column)
+                    ui_->dbg_Cupons->topLevelItem(i)->setForeground(column, colour);
+        }
+    }
+    showDetails(rows_.empty() ? -1 : 0);
+}
+
+std::optional<Venda> Tfrm_HistoricoNFCe::currentRow() const
+{
+    const int index = ui_->dbg_Cupons->currentIndex().row();
+    if (index < 0 || size_t(index) >= rows_.size() || ui_->dbg_Cupons->selectedItems().isEmpty())
+        return std::nullopt;
+    return rows_[size_t(index)];
+}
+
+void Tfrm_HistoricoNFCe::showDetails(int index)
+{
+    for (QTreeWidget* grid :
+         {ui_->dbg_CuponsItens, ui_->dbg_Parcelas, ui_->dbg_MultiplosCartoes, ui_->dbg_TEF, ui_->dbg_Historico})
+        grid->clear();
+    for (QPlainTextEdit* memo : {ui_->mem_Autorizacao, ui_->mem_XMLRecebido, ui_->mem_XMLCancelado, ui_->mem_XMLGerado})
+        memo->clear();
+    if (index < 0 || size_t(index) >= rows_.size())
+        return;
+    const Venda& header = rows_[size_t(index)];
+    data::Transaction reading = policy_.read(g_);
+    const RegistroVenda sale = Seleciona_Venda(reading, header);
+
+    QList<QStringList> items;
+    for (const ItemVenda& item : sale.items)
+        items.push_back({item[ITV_CODIGO_IMP], item[ITV_CODIGO], item[ITV_DESCRICAO],
+                         platform::formatDecimal(item[ITV_QTD], 3), money(item[ITV_VLR_UNITARIO]),
+                         money(item[ITV_VLR_TOTAL]), item[ITV_CANCELADO]});
+    widgets::fillGrid(*ui_->dbg_CuponsItens, items);
+    for (int i = 0; i < int(sale.items.size()); ++i) {
+        if (sale.items[size_t(i)][ITV_CANCELADO] == u"S")
+            for (int column = 0; column < ui_->dbg_CuponsItens->columnCount(); ++column)
+                ui_->dbg_CuponsItens->topLevelItem(i)->setForeground(column, QColor(Qt::red));
+    }
+    QList<QStringList> instalments, cards, tef, log;
+    for (const ParcelaVenda& row : sale.instalments)
+        instalments.push_back({row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), money(row[PAR_VLR_PARCELA])});
+    for (const MultiploCartao& row : sale.cards)
+        cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], money(row[MCA_VALOR])});
+    for (const TransacaoTEF& row : sale.tef)
+        tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS], money(row[TEF_003_VLR_TOTAL])});
+    for (const Log& line : reading.select(LOG_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
+                                              LOG_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] &&
+                                              LOG_NUMERO_CUPOM == header[VEN_NUMERO] && LOG_SERIE == header[VEN_SERIE],
+                                          {LOG_DATA, LOG_HORA}))
+        log.push_back({line[LOG_DATA].dateText(), line[LOG_HORA].timeText(), line[LOG_OPERACAO_REALIZADA]});
+    widgets::fillGrid(*ui_->dbg_Parcelas, instalments);
+    widgets::fillGrid(*ui_->dbg_MultiplosCartoes, cards);
+    widgets::fillGrid(*ui_->dbg_TEF, tef);
+    widgets::fillGrid(*ui_->dbg_Historico, log);
+
+    ui_->mem_Autorizacao->setPlainText(QStringList{
+        u"Protocolo de Autorização: "_s + header[VEN_NR_PROTOCOLO], u"XML: "_s + header[VEN_CAMINHO_XML_RECEBIDO],
+        u"Protocolo de Cancelamento: "_s + header[VEN_A06_CHCANC],
+        u"Protocolo de Inutilização: "_s + header[VEN_NR_PROTOCOLO_INUTILIZACAO],
+        u"Chave de Acesso: "_s + header[VEN_A05_ID], u"Emissão: "_s + header[VEN_DT_EMISSAO].dateText()}
+                                           .join(u'\n'));
+    ui_->mem_XMLRecebido->setPlainText(QString::fromUtf8(header[VEN_XML_RECEBIDO]));
+    ui_->mem_XMLCancelado->setPlainText(QString::fromUtf8(header[VEN_XML_CANCELADO]));
+    ui_->mem_XMLGerado->setPlainText(QString::fromUtf8(header[VEN_XML_GERADO]));
+}
+
+void Tfrm_HistoricoNFCe::cancelCurrent()
+{
+    const auto enable = qScopeGuard([this] { ui_->btn_CancelarCupom->setEnabled(true); });
+    ui_->btn_CancelarCupom->setEnabled(false);
+    const std::optional<Venda> row = currentRow();
+    if (!row)
+        station::refuse(g_.prompts, u"Selecione a NFC-e que será cancelada."_s);
+    if (!issuing::StatusSAT(g_)) {
+        FocaControle(ui_->msk_CodigoCliente);
+        throw Abort();
+    }
+    CancelarNFCe(g_, historico_, *row);
+    PesquisarNFCe();
+}
+
+void Tfrm_HistoricoNFCe::showServiceStatus()
+{
+    const auto enable = qScopeGuard([this] { ui_->btn_StatusServico->setEnabled(!policy_.central); });
+    ui_->btn_StatusServico->setEnabled(false);
+    try {
+        issuing::StatusSAT(g_);
+    } catch (const nfe::EPdvDFeException& error) {
+        station::refuse(g_.prompts, error.message());
+    }
+    const sefaz::TNFeStatusServico& answer = g_.NFe.WebServices.StatusServico;
+    g_.prompts.ExibeMensagemSimples(
+        u"Status do Serviço\r\n Ambiente (tpAmb): %1\r\n Versão (verAplic):%2\r\n Status (cStat): %3\r\n Motivo "
+        "(xMotivo): %4\r\n UF (cUF): %5\r\n Recebimento (dhRecbto): %6\r\n tMed: %7\r\n Retorno (dhRetorno): %8\r\n "
+        "Observação (xObs): %9"_s.arg(
+            QString::number(int(answer.tpAmb) + 1), answer.verAplic, QString::number(answer.cStat), answer.xMotivo,
+            QString::number(answer.cUF), answer.dhRecbto.format(u"dd/mm/yyyy hh:nn:ss"), QString::number(answer.tMed),
+            answer.dhRetorno.isZero() ? QString() : answer.dhRetorno.format(u"dd/mm/yyyy hh:nn:ss"), answer.xObs));
+}
+
+void Tfrm_HistoricoNFCe::closeCheck()
+{
+    if (policy_.central || g_.config.PermiteFecharConsultaNFCePendentes)
+        return;
+    caixas_.set(Caixa::Contingencia, true);
+    caixas_.set(Caixa::NaoEnviadas, true);
+    caixas_.set(Caixa::QuebraNumeracao, false);
+    showFilter();
+    readFields();
+    const std::optional<PendingNFCe> pending = g_.DM.Verifica_NFCe_Pendentes(false, filtro_.de, filtro_.ate);
+    if (!pending || pending->total() <= 0)
+        return;
+    if (g_.prompts.confirm(u"Atenção !!! Existe(m) %1 NFC-e(s) que não foi(ram) enviada(s)/cancelada(s)/inutilizada(s) "
+                           "na SEFAZ. Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s.arg(pending->total()),
+                           u"Confirmação"_s)) {
+        PesquisarNFCe();
+        FocaControle(ui_->btn_Procurar);
+        throw Abort();
+    }
+    if (!station::SolicitaSenhaGerente(g_))
+        throw Abort();
+    station::GravaLog(
+        g_,
+        u"022 - AVISO:  Gerente Liberou Fechar a Tela de Consulta NFC-e E NÃO Resolveu as Pendencias das NFC-es."_s);
+}
+
+namespace {
+
+void requireScreen(TG& g)
+{
+    station::requireRight(g, station::programa::consultaCuponsFiscais);
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+}
+
+} // namespace
+
+void AbreHistoricoNFCe(TG& g)
+{
+    requireScreen(g);
+    const station::TelaAberta open(g, station::CodigoTela::HistoricoNFCe);
+    Tfrm_HistoricoNFCe(g, localHistory(), widgets::frontWindow()).exec();
+}
+
+void AbreHistoricoNFCePendentes(TG& g)
+{
+    try {
+        if (!g.config.AbreConsultaNFCePendentes || g.sessao.SAT)
+            return;
+        const std::optional<PendingNFCe> pending = g.DM.Verifica_NFCe_Pendentes(false);
+        if (!pending || pending->total() <= 0 ||
+            !station::DireitosUsuario(g, station::programa::consultaCuponsFiscais).consultar ||
+            !station::VerificaConexaoBanco(g))
+            return;
+        const station::TelaAberta open(g, station::CodigoTela::HistoricoNFCe);
+        Tfrm_HistoricoNFCe screen(g, localHistory(), widgets::frontWindow());
+        screen.prepareForPending();
+        screen.PesquisarNFCe();
+        screen.exec();
+    } catch (const platform::Error& error) {
+        station::GravaLog(g,
+                          u"001 - ERRO:  Ao Tentar Realizar Conexão com a SEFAZ, Não foi possível verificar se existe "
+                          "NFC-e Pendente para Transmissão. "_s +
+                              error.message());
+    }
+}
+
+void AbreHistoricoNFCeCentralizado(TG& g)
+{
+    if (g.DM.Seleciona_Caminho_Retaguarda().central.isEmpty()) {
+        const QString text = u"065 - ALERTA 068 - O Caminho do Banco de Dados do ZOZ Centralizado não foi informado ou "
+                             "esta incorreto. Entre em contato com o suporte técnico da Corvana Softwares."_s;
+        station::GravaLog(g, text);
+        station::refuse(g.prompts, text);
+    }
+    if (!station::SolicitaSenhaGerente(g))
+        throw Abort();
+    requireScreen(g);
+    Tfrm_HistoricoNFCe(g, centralHistory(), widgets::frontWindow()).exec();
+}
+
+} // namespace history

@@ -1,0 +1,79 @@
+// The NFC-e history: one window over this station's database or the shop's central one. It only connects fields,
+// boxes and keys to the search and the operations, which work without it.
+#pragma once
+
+#include "history/cancellation.h"
+#include "history/search.h"
+#include "widgets/form.h"
+
+#include <memory>
+
+namespace data {
+class Transaction;
+}
+namespace station {
+class TG;
+}
+namespace Ui {
+class HistoryScreen;
+}
+class QCheckBox;
+class QTreeWidget;
+
+namespace history {
+
+/// What tells the two screens apart.
+struct HistoryPolicy {
+    bool central = false;
+    QString caption;
+    QString banco;
+    /// A reading of the screen's database.
+    data::Transaction (*read)(station::TG& g);
+};
+const HistoryPolicy& localHistory();
+const HistoryPolicy& centralHistory();
+
+class Tfrm_HistoricoNFCe : public widgets::Form {
+public:
+    Tfrm_HistoricoNFCe(station::TG& g, const HistoryPolicy& policy, QWidget* parent = nullptr);
+    ~Tfrm_HistoricoNFCe() override;
+
+    /// The search, as Localizar runs it.
+    void PesquisarNFCe();
+    /// As the pending reminder prepares it before showing it.
+    void prepareForPending();
+
+    /// The rows of the last search, and its condition, which the batches take again.
+    const std::vector<data::Venda>& rows() const { return rows_; }
+
+private:
+    std::vector<std::pair<QCheckBox*, Caixa>> boxes() const;
+    void readFields();
+    void showFilter();
+    void askAboutPending();
+    void fillList();
+    void showDetails(int row);
+    std::optional<data::Venda> currentRow() const;
+    void cancelCurrent();
+    void showServiceStatus();
+    void closeCheck();
+
+    station::TG& g_;
+    const HistoryPolicy& policy_;
+    std::unique_ptr<Ui::HistoryScreen> ui_;
+    Filtro filtro_;
+    Caixas caixas_;
+    Historico historico_;
+    std::vector<data::Venda> rows_;
+    std::optional<data::Where<data::Venda>> condition_;
+    bool isFirstSearch_ = true;
+};
+
+/// The menu's and the launcher's roads, with the right, the database and the contingency pass held off.
+void AbreHistoricoNFCe(station::TG& g);
+void AbreHistoricoNFCeCentralizado(station::TG& g);
+/// The menu's reminder: the local screen with the notes that await the authority, when the setting asks for it and
+/// some do. Its checks are silent, and a failure is only logged.
+void AbreHistoricoNFCePendentes(station::TG& g);
+
+} // namespace history

@@ -1,0 +1,16 @@
+#include "authorised_sale.h"
+
+#include "issuing/nfce/issue.h"
+#include "issuing/nfce/setup.h"
+
+void sellAuthorised(shop::Shop& shop, int number)
+{
+    station::TG& g = shop.g;
+    g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, number - 1);
+    shop.sell(demo::produto::arroz);
+    issuing::editHeader(
+        g, [](data::Venda& row) { row.set(VEN_NATUREZA_OP, u"01"_s).set(VEN_VLR_DINHEIRO, row[VEN_VLR_TOTAL]); });
+    issuing::ConfiguraNFCe(g);
+    ASSERT_TRUE(issuing::GerarXMLVenda_NFCe(g, {}));
+    ASSERT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+}

@@ -1,0 +1,115 @@
+#include "authorised_sale.h"
+#include "data/sale/document_state.h"
+#include "dialogs/window_prompts.h"
+#include "history/screen/history_screen.h"
+#include "shop/shop.h"
+#include "support/operator.h"
+#include "widgets/theme.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+using authority::NumberState;
+using data::Venda;
+using history::Tfrm_HistoricoNFCe;
+
+/// Sales 000005, 000006 and 000009 of this register, authorised, and 000012 of another.
+class HistoryScreen : public testing::Test, public shop::Shop {
+protected:
+    dialogs::WindowPrompts windows{g};
+    support::Operator op;
+
+    void SetUp() override
+    {
+        prompts.forwardTo(&windows);
+        g.config.SenhaCancelamentoVenda = false;
+        for (const int number : {5, 6, 9})
+            sellAuthorised(*this, number);
+        g.DM.write([](data::Transaction& t) {
+            Venda other = t.find(VEN_NUMERO == u"000009"_s).value();
+            t.insert(other.set(VEN_NUMERO, u"000012"_s)
+                         .set(VEN_SERIE, u"002"_s)
+                         .set(VEN_A05_ID, {})
+                         .set(VEN_IDENTIFICADOR, data::newIdentifier()));
+        });
+        takePrinted();
+    }
+
+    QTreeWidget& list() { return op.find<QTreeWidget>(u"dbg_Cupons"_s); }
+    QStringList numbers()
+    {
+        QStringList found;
+        for (int i = 0; i < list().topLevelItemCount(); ++i)
+            found += list().topLevelItem(i)->text(3);
+        return found;
+    }
+    void search() { op.press(Qt::ALT | Qt::Key_L); }
+};
+
+TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNumbering)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    search();
+    op.expectMessage(u"Houve uma Quebra na Númeração de 1 NFC-e(s)"_s);
+    EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s}));
+    EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
+    EXPECT_EQ(op.find<QTreeWidget>(u"dbg_CuponsItens"_s).topLevelItemCount(), 1);
+    op.snapshot(u"history_local"_s, {1024, 768});
+    widgets::applySkin(widgets::Skin::Dark);
+    op.snapshot(u"history_local_dark"_s, {1920, 1050});
+    widgets::applySkin(widgets::Skin::Light);
+
+    op.find(u"cb_TodasIF"_s);
+    op.click(u"cb_TodasIF"_s);
+    EXPECT_FALSE(op.find<QCheckBox>(u"cb_QuebraNumeracao"_s).isChecked()) << "the boxes move one another";
+    search();
+    EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s, u"000012"_s}));
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_QuebraNumeracao"_s);
+    search();
+    op.find<QTreeWidget>(u"dbg_Cupons"_s).setFocus();
+    op.press(Qt::Key_Down);
+    op.press(Qt::Key_F9);
+    op.expectQuestion(u"A NFC-e número: 000006-001 será Cancelada. Confirma ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"curta"_s);
+    op.expectMessage(u"deve conter mais de 15 caracteres."_s);
+    EXPECT_EQ(authority.stateOf(1, 6), NumberState::Authorised);
+
+    op.press(Qt::Key_F9);
+    op.expectQuestion(u"será Cancelada. Confirma ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"cliente desistiu da compra"_s);
+    op.expectMessage(u"NFC-e Cancelada com Sucesso."_s);
+    EXPECT_EQ(authority.stateOf(1, 6), NumberState::Cancelled);
+    EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"2"_s) << "searched again";
+    EXPECT_TRUE(takePrinted().contains(u"CANCELADA"_s));
+    op.click(u"cb_QuebraNumeracao"_s);
+    search();
+    op.expectMessage(u"Quebra na Númeração"_s);
+    op.snapshot(u"history_cancelled"_s, {1280, 800});
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, TheCentralScreenSearchesAnotherDatabaseAndWritesNothingThere)
+{
+    op.start([this] { history::AbreHistoricoNFCeCentralizado(g); });
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    EXPECT_FALSE(op.find(u"btn_CancelarCupom"_s).isEnabled());
+    search();
+    op.snapshot(u"history_central"_s, {1024, 768});
+    op.pressUnavailable(Qt::Key_F9);
+    op.press(Qt::Key_F8);
+}
+
+} // namespace
