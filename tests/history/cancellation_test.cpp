@@ -1,6 +1,9 @@
 #include "authorised_sale.h"
 #include "data/sale/document_state.h"
 #include "history/cancellation.h"
+#include "issuing/nfce/answer.h"
+#include "issuing/nfce/setup.h"
+#include "sefaz/component.h"
 #include "shop/shop.h"
 
 namespace {
@@ -63,6 +66,21 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     prompts.expectMessage(u"NFC-e já Cancelada."_s);
     EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
     expectGivenBackOnce();
+}
+
+TEST_F(Cancelling, ALateCancellationCountsAndItsQueryTellsItApart)
+{
+    authority.misbehave(Service::Event, Fault{.kind = Fault::Deny});
+    expectCancelling();
+    prompts.expectPlainMessage(u"Status: 155"_s);
+    ASSERT_TRUE(history::CancelarNFCe(g, historico, row()));
+    EXPECT_EQ(row()[VEN_STATUS_NFCE], u"155"_s);
+    expectGivenBackOnce();
+
+    issuing::ConfiguraNFCe(g);
+    const issuing::Answer query = issuing::queryDocument(g.NFe, row()[VEN_A05_ID]);
+    EXPECT_EQ(query.outcome, issuing::Outcome::Cancelled);
+    EXPECT_EQ(query.cStat, 151);
 }
 
 TEST_F(Cancelling, ARefusedEventLeavesTheSaleAsItWas)

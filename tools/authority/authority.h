@@ -29,7 +29,8 @@ struct Options {
 struct Fault {
     enum Kind {
         Refuse,    ///< answers `cStat` and `xMotivo` and records nothing; for a document or an event, inside 104 or 128
-        Deny,      ///< gives a sound document a protocol with `cStat`: by default 302; 150 is a late authorisation
+        Deny,      ///< gives a sound document a protocol with `cStat`: by default 302; 150 is a late authorisation. Of
+                   ///< an event, registers it with `cStat`, by default 155, as a late cancellation
         Queue,     ///< answers a synchronous batch with 103 and a receipt, and a receipt query with 105
         Hang,      ///< processes nothing and stays silent until the client gives up
         HttpError, ///< processes nothing and answers HTTP 500

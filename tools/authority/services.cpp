@@ -217,8 +217,10 @@ Answer Services::query(const Call& call)
         rejectIf(held.digits != key.digits, 613, "chNFe:" + held.digits);
 
         found = entry->protNFe + entry->procEventoNFe;
+        // A cancellation registered after its deadline is told apart.
         if (entry->state == NumberState::Cancelled)
-            return Status::of(101);
+            return Status::of(
+                XmlDocument(entry->procEventoNFe).root()["retEvento/infEvento/cStat"].number() == 155 ? 151 : 101);
         return Status::of(XmlDocument(entry->protNFe).root()["infProt/cStat"].number());
     });
     return {tag("retConsSitNFe", call.heading(status) + call.time() + tag("chNFe", escaped(key.digits)) + found,
@@ -287,7 +289,8 @@ Answer Services::cancel(const Call& call, const XmlDocument& evento)
     const Status status = verdictOf([&] {
         call.refuseIfScripted();
         cancelled = checkCancellation(evento);
-        return Status::of(135);
+        // Deny stands for a cancellation registered after its deadline.
+        return call.suffers(Fault::Deny) ? call.scriptedStatus(155) : Status::of(135);
     });
 
     const QByteArray nProt = cancelled ? ledger_.nextProtocol(call.cUF, call.now.date().year()) : QByteArray();

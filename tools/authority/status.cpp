@@ -20,6 +20,8 @@ const std::map<int, const char*> outcomes = {
     {128, "Lote de Evento Processado"},
     {135, "Evento registrado e vinculado a NF-e"},
     {150, "Autorizado o uso da NF-e, autorização fora de prazo"},
+    {151, "Cancelamento de NF-e homologado fora de prazo"},
+    {155, "Cancelamento homologado fora de prazo"},
     {301, "Uso Denegado: Irregularidade fiscal do emitente"},
     {302, "Uso Denegado: Irregularidade fiscal do destinatário"},
     {303, "Uso Denegado: Destinatário não habilitado a operar na UF"},
