@@ -97,6 +97,15 @@ bool sellsTickets(const TG& g)
 
 } // namespace
 
+void requireStored(TG& g, const Venda& row)
+{
+    for (const Venda& local : g.DMXML.vendaAtual.localHeaders()) {
+        if (local[VEN_IDENTIFICADOR] == row[VEN_IDENTIFICADOR])
+            station::refuse(g.prompts, u"A NFC-e %1-%2 ainda está nos arquivos locais deste caixa. Conclua-a na tela "
+                                       "de venda antes de alterá-la aqui."_s.arg(row[VEN_NUMERO], row[VEN_SERIE]));
+    }
+}
+
 std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& selected)
 {
     if (!station::VerificaConexaoBanco(g)) {
@@ -108,6 +117,7 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
         g.prompts.ExibeMensagem(u"Não existe NFC-e selecionada para cancelamento. "_s);
         throw Abort();
     }
+    requireStored(g, *row);
     if (owesGiveBack(*row)) {
         completeGiveBack(g, *row);
         return stored(g, *row);

@@ -22,6 +22,9 @@ struct Historico {
     bool lote = false;
 };
 
+/// Refuses, after its message, a row that the local files still hold: their next save would undo a change here.
+void requireStored(station::TG& g, const data::Venda& row);
+
 /// F9 on `selected`. Refusals are shown and thrown as `Abort`. Returns the row as it was recorded; nothing when the
 /// operator gave up or the authority did not cancel it, which has then been told.
 std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);

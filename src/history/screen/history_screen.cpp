@@ -5,6 +5,7 @@
 #include "data/sale/registro_venda.h"
 #include "data/tdm.h"
 #include "data/tdmxml.h"
+#include "history/consultation.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -116,7 +117,6 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
          {static_cast<QWidget*>(ui_->btn_StatusServico), static_cast<QWidget*>(ui_->btn_ConsultarNFe),
           static_cast<QWidget*>(ui_->btn_CancelarCupom)})
         operation->setEnabled(!policy.central);
-    ui_->btn_ConsultarNFe->hide();
     QStringList legend;
     for (const auto& [cor, text] : {std::pair{Cor::PreNFCe, u"Pré NFC-e"_s},
                                     {Cor::CanceladaInutilizada, u"NFC-e Cancelada/Inutilizada"_s},
@@ -182,6 +182,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
 
     bindKey(Qt::ALT | Qt::Key_L, ui_->btn_Procurar, [this] { PesquisarNFCe(); });
     bindClick(ui_->btn_StatusServico, [this] { showServiceStatus(); });
+    bindClick(ui_->btn_ConsultarNFe, [this] { consultCurrent(); });
     bindKey(
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
@@ -433,6 +434,20 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
         throw Abort();
     }
     CancelarNFCe(g_, historico_, *row);
+    PesquisarNFCe();
+}
+
+void Tfrm_HistoricoNFCe::consultCurrent()
+{
+    const auto enable = qScopeGuard([this] { ui_->btn_ConsultarNFe->setEnabled(!policy_.central); });
+    ui_->btn_ConsultarNFe->setEnabled(false);
+    const std::optional<Venda> row = currentRow();
+    if (!row) {
+        g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
+        FocaControle(ui_->btn_Procurar);
+        throw Abort();
+    }
+    ConsultarNFCe(g_, historico_, *row);
     PesquisarNFCe();
 }
 

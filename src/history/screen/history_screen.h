@@ -55,6 +55,7 @@ private:
     void showDetails(int row);
     std::optional<data::Venda> currentRow() const;
     void cancelCurrent();
+    void consultCurrent();
     void showServiceStatus();
     void closeCheck();
 

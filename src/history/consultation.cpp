@@ -1,0 +1,81 @@
+#include "history/consultation.h"
+
+#include "data/sale/document_state.h"
+#include "data/tdm.h"
+#include "data/tdmxml.h"
+#include "history/guards.h"
+#include "issuing/nfce/answer.h"
+#include "issuing/nfce/setup.h"
+#include "sefaz/component.h"
+#include "station/log.h"
+#include "station/tg.h"
+
+namespace history {
+
+using namespace data;
+using issuing::Outcome;
+using station::TG;
+
+Venda ConsultarNFCe(TG& g, Historico& historico, const Venda& selected)
+{
+    exige(Operacao::Consultar, selected, g.prompts);
+    const Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
+    const QString key = row[VEN_A05_ID].trimmed();
+    if (key.isEmpty()) {
+        g.prompts.ExibeMensagemSimples(u"Não existe número da chave de acesso para realizar a consulta."_s);
+        throw Abort();
+    }
+    requireStored(g, row);
+
+    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    const sefaz::NotaFiscal* document = issuing::loadStoredDocument(g.NFe, row);
+    issuing::Answer answer = issuing::queryDocument(g.NFe, key);
+    const auto tell = [&](const QString& text) {
+        if (!historico.lote)
+            g.prompts.ExibeMensagemSimples(text);
+    };
+
+    switch (answer.outcome) {
+    case Outcome::Cancelled: {
+        tell(u"NFC-e cancelada, protocolo: %1 Status: %2 %3 %4"_s.arg(answer.cancellation.protocol)
+                 .arg(answer.cStat)
+                 .arg(answer.xMotivo, answer.cancellation.xMotivo));
+        if (isCancelled(documentState(row)) && !row[VEN_A06_CHCANC].trimmed().isEmpty())
+            return row;
+        // Recorded with the query's own status, which tells a late cancellation (151).
+        answer.cancellation.cStat = answer.cStat;
+        if (documentState(row) == DocumentState::CancellationAsked)
+            return recordCancellation(g, row, answer.cStat, answer.cancellation.protocol, answer.cancellation.xml,
+                                      row[VEN_MOTIVO_CANCELAMENTO]);
+        break;
+    }
+    case Outcome::Authorised:
+    case Outcome::Denied:
+        tell(u"NFC-e autorizada, protocolo: %1 Status: %2 %3"_s.arg(answer.protocol)
+                 .arg(answer.cStat)
+                 .arg(answer.xMotivo));
+        break;
+    case Outcome::Duplicate:
+    case Outcome::Foreign:
+    case Outcome::Rejected:
+    case Outcome::Undecided:
+    case Outcome::NoAnswer:
+    case Outcome::NotSent:
+        tell(u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
+             (answer.xMotivo.isEmpty() ? answer.errorText : answer.xMotivo));
+        return row;
+    }
+
+    Venda recorded = row;
+    issuing::recordAnswer(recorded, answer, document);
+    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+    try {
+        g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    } catch (const platform::Error& error) {
+        station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO]);
+        throw;
+    }
+    return recorded;
+}
+
+} // namespace history

@@ -1,0 +1,14 @@
+// What the authority knows of a stored note, recorded in its row: the way by which every operation of the history
+// learns whether a note was authorised, cancelled or never arrived.
+#pragma once
+
+#include "history/cancellation.h"
+
+namespace history {
+
+/// Asks the authority about the note of `selected` and records what it holds: an authorisation, a denial or a
+/// cancellation. A cancellation that this station asked for is recorded with its give-backs. Tells the operator
+/// unless `historico.lote`; refusals throw `Abort`. Returns the row as it stands after.
+data::Venda ConsultarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
+
+} // namespace history
