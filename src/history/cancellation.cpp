@@ -175,8 +175,7 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
     return std::nullopt;
 }
 
-Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& protocol, const QString& xml,
-                         const QString& justificativa)
+Venda recordGivingBack(TG& g, const Venda& before, const std::function<void(Venda&)>& change, bool withTickets)
 {
     Venda recorded;
     g.DM.write([&](Transaction& t) {
@@ -191,29 +190,41 @@ Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& p
         QString owed;
         if (booked && !cashOf(current).isZero())
             owed += devolucao::caixa;
-        if (sellsTickets(g))
+        if (withTickets && sellsTickets(g))
             owed += devolucao::ingressos;
 
         recorded = current;
-        recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-            .set(VEN_VENDA_CANCELADA, u"S"_s)
-            .set(VEN_NATUREZA_OP, u"04"_s)
-            .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-            .set(VEN_A06_CHCANC, protocol)
-            .set(VEN_STATUS_NFCE, QString::number(cStat))
-            .set(VEN_XML_CANCELADO, xml.toUtf8())
-            .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(current[VEN_CODIGO_CLIENTE], finalConsumerCode))
-            .set(VEN_ENVIO_INCERTO, u"N"_s)
-            .set(VEN_DEVOLUCAO, owed);
+        change(recorded);
+        recorded.set(VEN_DEVOLUCAO, owed);
         t.update(current, recorded);
         if (booked)
             giveBackBooking(t, Seleciona_Venda(t, current), g.config.AtualizaEstoque);
     });
     completeGiveBack(g, recorded);
+    return stored(g, recorded).value_or(recorded);
+}
+
+Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& protocol, const QString& xml,
+                         const QString& justificativa)
+{
+    const Venda recorded = recordGivingBack(
+        g, before,
+        [&](Venda& row) {
+            row.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+                .set(VEN_VENDA_CANCELADA, u"S"_s)
+                .set(VEN_NATUREZA_OP, u"04"_s)
+                .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
+                .set(VEN_A06_CHCANC, protocol)
+                .set(VEN_STATUS_NFCE, QString::number(cStat))
+                .set(VEN_XML_CANCELADO, xml.toUtf8())
+                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode))
+                .set(VEN_ENVIO_INCERTO, u"N"_s);
+        },
+        true);
     ImprimirComprovanteCancelamento(g, recorded);
     station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + recorded[VEN_NUMERO],
                       {.cliente = recorded[VEN_CODIGO_CLIENTE], .cupom = recorded[VEN_NUMERO]});
-    return stored(g, recorded).value_or(recorded);
+    return recorded;
 }
 
 void completeGiveBack(TG& g, Venda row)

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace station {
 class TG;
 }
@@ -29,6 +31,11 @@ void requireStored(station::TG& g, const data::Venda& row);
 /// operator gave up or the authority did not cancel it, which has then been told.
 std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
 
+/// In one transaction: the row as `change` makes it, and the stock and balance that its sale booked given back,
+/// noting on the row the cash (and with `withTickets` the tickets) that remain. Then gives those back. A row found
+/// cancelled already is left as it is. Returns the row as recorded.
+data::Venda recordGivingBack(station::TG& g, const data::Venda& before, const std::function<void(data::Venda&)>& change,
+                             bool withTickets);
 /// Records a cancellation that the authority registered (`cStat`, `protocol`, `xml`) in the stored row of `before`:
 /// the row, and the stock and balance that its sale booked, in one transaction, noting the cash and the tickets that
 /// remain. Then gives those back. Returns the row as recorded.

@@ -3,7 +3,9 @@
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
 
-void sellAuthorised(shop::Shop& shop, int number)
+namespace {
+
+void sellAndClose(shop::Shop& shop, int number)
 {
     station::TG& g = shop.g;
     g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, number - 1);
@@ -13,4 +15,18 @@ void sellAuthorised(shop::Shop& shop, int number)
     issuing::ConfiguraNFCe(g);
     ASSERT_TRUE(issuing::GerarXMLVenda_NFCe(g, {}));
     ASSERT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+}
+
+} // namespace
+
+void sellAuthorised(shop::Shop& shop, int number)
+{
+    sellAndClose(shop, number);
+}
+
+void sellOffline(shop::Shop& shop, int number)
+{
+    shop.authority.misbehave(authority::Service::Authorisation, authority::Fault{.kind = authority::Fault::HttpError});
+    sellAndClose(shop, number);
+    ASSERT_EQ(shop.g.DM.read().count(VEN_NR_CCF == QString::number(number + 1)), 1);
 }

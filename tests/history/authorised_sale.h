@@ -5,3 +5,6 @@
 
 /// One `arroz` paid in cash, numbered `number`.
 void sellAuthorised(shop::Shop& shop, int number);
+
+/// One `arroz` whose first attempt, `number`, got no answer: the copy `number` + 1 was issued off line.
+void sellOffline(shop::Shop& shop, int number);

@@ -99,6 +99,35 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
+{
+    sellOffline(*this, 123);
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_Contingencia"_s);
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, false);
+    EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s}));
+    EXPECT_THAT(op.text(u"sb_Mensagem"_s), Has(u"EXISTE(M) 2 NFC-e(S)"_s));
+    op.snapshot(u"history_contingency"_s, {1280, 800});
+
+    list().setCurrentItem(list().topLevelItem(1));
+    op.click(u"btn_EnviarNFE"_s);
+    op.expectMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+
+    list().setCurrentItem(list().topLevelItem(0));
+    op.click(u"btn_InutilizarNFe"_s);
+    op.expectQuestion(u"A NFC-e número: 000123-001 será Inutilizada. Confirma ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"nota emitida em contingencia"_s);
+    op.expectMessage(u"Numeração inutilizada com sucesso."_s);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Voided);
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, TheCentralScreenSearchesAnotherDatabaseAndWritesNothingThere)
 {
     op.start([this] { history::AbreHistoricoNFCeCentralizado(g); });

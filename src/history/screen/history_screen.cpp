@@ -6,6 +6,7 @@
 #include "data/tdm.h"
 #include "data/tdmxml.h"
 #include "history/consultation.h"
+#include "history/withdrawal.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -113,9 +114,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     ui_->lbl_Serie->setVisible(policy.central);
     ui_->msk_Serie->setVisible(policy.central);
     // The central screen only searches and shows.
-    for (QWidget* operation :
-         {static_cast<QWidget*>(ui_->btn_StatusServico), static_cast<QWidget*>(ui_->btn_ConsultarNFe),
-          static_cast<QWidget*>(ui_->btn_CancelarCupom)})
+    for (QWidget* operation : operations())
         operation->setEnabled(!policy.central);
     QStringList legend;
     for (const auto& [cor, text] : {std::pair{Cor::PreNFCe, u"Pré NFC-e"_s},
@@ -182,7 +181,9 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
 
     bindKey(Qt::ALT | Qt::Key_L, ui_->btn_Procurar, [this] { PesquisarNFCe(); });
     bindClick(ui_->btn_StatusServico, [this] { showServiceStatus(); });
-    bindClick(ui_->btn_ConsultarNFe, [this] { consultCurrent(); });
+    bindClick(ui_->btn_ConsultarNFe, [this] { onCurrent(ui_->btn_ConsultarNFe, ConsultarNFCe); });
+    bindClick(ui_->btn_EnviarNFE, [this] { onCurrent(ui_->btn_EnviarNFE, EnviarNFCe); });
+    bindClick(ui_->btn_InutilizarNFe, [this] { onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe); });
     bindKey(
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
@@ -437,17 +438,23 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
     PesquisarNFCe();
 }
 
-void Tfrm_HistoricoNFCe::consultCurrent()
+std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
 {
-    const auto enable = qScopeGuard([this] { ui_->btn_ConsultarNFe->setEnabled(!policy_.central); });
-    ui_->btn_ConsultarNFe->setEnabled(false);
+    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe, ui_->btn_EnviarNFE, ui_->btn_InutilizarNFe,
+            ui_->btn_CancelarCupom};
+}
+
+void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation)
+{
+    const auto enable = qScopeGuard([this, button] { button->setEnabled(!policy_.central); });
+    button->setEnabled(false);
     const std::optional<Venda> row = currentRow();
     if (!row) {
         g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
         FocaControle(ui_->btn_Procurar);
         throw Abort();
     }
-    ConsultarNFCe(g_, historico_, *row);
+    operation(g_, historico_, *row);
     PesquisarNFCe();
 }
 

@@ -17,6 +17,7 @@ class TG;
 namespace Ui {
 class HistoryScreen;
 }
+class QAbstractButton;
 class QCheckBox;
 class QTreeWidget;
 
@@ -55,7 +56,11 @@ private:
     void showDetails(int row);
     std::optional<data::Venda> currentRow() const;
     void cancelCurrent();
-    void consultCurrent();
+    using Operation = data::Venda (*)(station::TG&, Historico&, const data::Venda&);
+    /// The buttons of the operations, which the central screen does not offer.
+    std::vector<QWidget*> operations() const;
+    /// Runs `operation` on the selected row, and searches again.
+    void onCurrent(QAbstractButton* button, Operation operation);
     void showServiceStatus();
     void closeCheck();
 

@@ -1,0 +1,143 @@
+#include "history/withdrawal.h"
+
+#include "data/sale/document_state.h"
+#include "data/tdm.h"
+#include "history/consultation.h"
+#include "history/guards.h"
+#include "issuing/nfce/answer.h"
+#include "issuing/nfce/setup.h"
+#include "issuing/nfce/withdrawal.h"
+#include "platform/text.h"
+#include "sefaz/component.h"
+#include "station/access.h"
+#include "station/log.h"
+#include "station/start.h"
+#include "station/tg.h"
+
+namespace history {
+
+using namespace data;
+using issuing::Outcome;
+using station::TG;
+
+namespace {
+
+Venda freshRow(TG& g, const Venda& selected)
+{
+    std::optional<Venda> row = g.DM.read().find(selected.sameKey());
+    if (!row)
+        station::refuse(g.prompts, u"Não existe NFC-e selecionada. "_s);
+    requireStored(g, *row);
+    return *row;
+}
+
+QString reasonOf(const issuing::Answer& answer)
+{
+    return platform::orIfBlank(answer.errorText, answer.xMotivo).trimmed();
+}
+
+/// The first attempt that an off-line copy replaced names the copy's number, without its zeros.
+std::optional<Venda> replacedBy(TG& g, const Venda& copy)
+{
+    const QString number = QString::number(platform::parseInteger(copy[VEN_NUMERO]).value_or(0));
+    return g.DM.read().find(VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] &&
+                            VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] && VEN_SERIE == copy[VEN_SERIE] &&
+                            VEN_NR_CCF == number && VEN_TPEMIS == emissaoNormal);
+}
+
+} // namespace
+
+Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
+{
+    exige(Operacao::Enviar, selected, g.prompts);
+    const Venda row = freshRow(g, selected);
+    exige(Operacao::Enviar, row, g.prompts);
+    const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
+
+    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    sefaz::NotaFiscal* document = issuing::loadStoredDocument(g.NFe, row);
+    if (!document) {
+        g.prompts.ExibeMensagemSimples(u"A NFC-e: %1-%2 Não será enviada. XML não encontrado no caminho: %3"_s.arg(
+            number, series, issuing::documentPath(g.NFe, row, row[VEN_A05_ID])));
+        throw Abort();
+    }
+    try {
+        document->Validar();
+    } catch (const platform::Error& error) {
+        g.prompts.ExibeMensagemSimples(u"Erro ao Validar a NFC-e: %1 %2"_s.arg(number, error.message()));
+        station::GravaLog(g, u"001 - ERRO:   Ao Validar a NFC-e número: %1 chave: %2 %3"_s.arg(
+                                 number, document->NFe.infNFe.Id, error.message()));
+        throw Abort();
+    }
+
+    const issuing::Answer answer = issuing::sendDocument(g.NFe, number);
+    if (answer.outcome == Outcome::Duplicate) {
+        // The authority holds it, maybe by an earlier send whose answer was lost: the query tells.
+        Historico quiet = historico;
+        quiet.lote = true;
+        const Venda settled = ConsultarNFCe(g, quiet, row);
+        if (isAuthorised(documentState(settled)) && !historico.lote)
+            g.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number, series));
+        return settled;
+    }
+    if (answer.outcome != Outcome::Authorised) {
+        station::GravaLog(g, u"001 - ERRO:  NFC-e: %1 %2"_s.arg(number, reasonOf(answer)), {.cupom = number});
+        if (!historico.lote)
+            g.prompts.ExibeMensagemSimples(u"Erro ao Enviar NFC-e: %1 Erro:%2"_s.arg(number, reasonOf(answer)));
+        return row;
+    }
+    Venda recorded = row;
+    issuing::recordAnswer(recorded, answer, document);
+    recorded.set(VEN_CAMINHO_XML_RECEBIDO, document->NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    if (!historico.lote)
+        g.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number, series));
+    return recorded;
+}
+
+Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
+{
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Não foi possível Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
+    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+        throw Abort();
+    exige(Operacao::Inutilizar, selected, g.prompts);
+    const Venda row = freshRow(g, selected);
+    exige(Operacao::Inutilizar, row, g.prompts);
+    const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
+
+    if (row[VEN_TPEMIS] == emissaoOffLine) {
+        const std::optional<Venda> first = replacedBy(g, row);
+        const QString suggested = first ? (*first)[VEN_NUMERO] : QString();
+        if (!g.prompts.confirm(u"ATENÇÃO !! Em caso de NFC-e gerada em Contingência deve ser Inutilizada a NFC-e %1 "
+                               ".Tem certeza que deseja prosseguir ?"_s.arg(suggested),
+                               u"Confirmação"_s, station::Answer::No))
+            throw Abort();
+        station::GravaLog(g,
+                          u"022 - AVISO:  Usuário escolheu Inutilizar NFC-e diferente da NFC-e sugerida pelo "
+                          "Sistemas. Sugerida: %1 Inutilizada: %2"_s.arg(suggested, number),
+                          {.cupom = u"000000"_s});
+    } else if (!g.prompts.confirm(u"A NFC-e número: %1-%2 será Inutilizada. Confirma ?"_s.arg(number, series),
+                                  u"Confirmação"_s)) {
+        throw Abort();
+    }
+    const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacao);
+
+    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    const issuing::Answer answer = issuing::voidNumber(g.NFe, g.emitente.CNPJ, row, justificativa);
+    if (answer.protocol.trimmed().isEmpty()) {
+        station::GravaLog(g, u"001 - ERRO:   Tentativa de inutilizar: %1 .%2"_s.arg(number, reasonOf(answer)),
+                          {.cupom = number});
+        g.prompts.ExibeMensagemSimples(u"Tentativa de inutilizar: %1 .%2"_s.arg(number, reasonOf(answer)));
+        throw Abort();
+    }
+    const Venda recorded = recordGivingBack(
+        g, row, [&](Venda& voided) { issuing::recordVoiding(voided, answer, justificativa); }, false);
+    station::GravaLog(g, u"022 - AVISO:  Motivo da Inutilização da NFC-e. "_s + justificativa, {.cupom = number});
+    if (!historico.lote)
+        g.prompts.ExibeMensagemSimples(u"Numeração inutilizada com sucesso. Protocolo do inutilização: "_s +
+                                       recorded[VEN_NR_PROTOCOLO_INUTILIZACAO]);
+    return recorded;
+}
+
+} // namespace history

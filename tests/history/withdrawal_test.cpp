@@ -1,0 +1,78 @@
+#include "authorised_sale.h"
+#include "data/sale/document_state.h"
+#include "history/withdrawal.h"
+
+namespace {
+
+using authority::Fault;
+using authority::NumberState;
+using authority::Service;
+using data::DocumentState;
+using data::Venda;
+
+/// 000123 got no answer, and its copy 000124 was issued off line and released.
+class Contingency : public testing::Test, public shop::Shop {
+protected:
+    history::Historico historico;
+
+    void SetUp() override
+    {
+        g.config.SenhaCancelamentoVenda = false;
+        sellOffline(*this, 123);
+        takePrinted();
+        stock = stockOfArroz();
+        cash = g.DMXML.moveCash();
+    }
+
+    Venda row(const QString& number) { return g.DM.read().find(VEN_NUMERO == number).value(); }
+    Currency stockOfArroz() { return g.DM.read().find(ITR_CODIGO == demo::produto::arroz.code).value()[ITR_SALDO]; }
+
+    Currency stock, cash;
+};
+
+TEST_F(Contingency, SendsTheCopyAndVoidsTheFirstAttemptGivingNothingBack)
+{
+    prompts.expectPlainMessage(u"deve ser cancelada ou inutilizada. Foi gerada a NFC-e: 124"_s);
+    EXPECT_THROW(history::EnviarNFCe(g, historico, row(u"000123"_s)), Abort);
+
+    prompts.expectPlainMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
+    history::EnviarNFCe(g, historico, row(u"000124"_s));
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::AuthorisedLate);
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+
+    prompts.expectQuestion(u"A NFC-e número: 000123-001 será Inutilizada. Confirma ?"_s, station::Answer::Yes);
+    prompts.expectInput(u"WebServices Inutilização"_s, u"nota emitida em contingencia"_s);
+    prompts.expectPlainMessage(u"Numeração inutilizada com sucesso. Protocolo do inutilização: "_s);
+    history::InutilizarNFCe(g, historico, row(u"000123"_s));
+    EXPECT_EQ(data::documentState(row(u"000123"_s)), DocumentState::Voided);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Voided);
+    EXPECT_EQ(stockOfArroz(), stock) << "a first attempt booked nothing";
+    EXPECT_EQ(g.DMXML.moveCash(), cash);
+}
+
+TEST_F(Contingency, ASendWhoseAnswerWasLostIsSettledByTheQuery)
+{
+    authority.misbehave(Service::Authorisation, Fault{.kind = Fault::DropAnswer});
+    prompts.expectPlainMessage(u"Erro ao Enviar NFC-e: 000124"_s);
+    history::EnviarNFCe(g, historico, row(u"000124"_s));
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::OfflineUnsent);
+
+    prompts.expectPlainMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
+    history::EnviarNFCe(g, historico, row(u"000124"_s));
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::AuthorisedLate);
+}
+
+TEST_F(Contingency, VoidingTheCopyGivesBackWhatItsReleaseBooked)
+{
+    prompts.expectQuestion(u"deve ser Inutilizada a NFC-e 000123"_s, station::Answer::Yes);
+    prompts.expectInput(u"Justificativa"_s, u"nota emitida em contingencia"_s);
+    prompts.expectPlainMessage(u"Numeração inutilizada com sucesso."_s);
+    history::InutilizarNFCe(g, historico, row(u"000124"_s));
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::Voided);
+    EXPECT_EQ(stockOfArroz(), stock + 1_brl);
+    EXPECT_EQ(g.DMXML.moveCash(), cash - row(u"000124"_s)[VEN_VLR_DINHEIRO]);
+    EXPECT_THAT(logText(), Has(u"Sugerida: 000123 Inutilizada: 000124"_s));
+}
+
+} // namespace
