@@ -1,5 +1,6 @@
 #include "authorised_sale.h"
 #include "data/sale/document_state.h"
+#include "history/batch.h"
 #include "history/withdrawal.h"
 
 namespace {
@@ -73,6 +74,29 @@ TEST_F(Contingency, VoidingTheCopyGivesBackWhatItsReleaseBooked)
     EXPECT_EQ(stockOfArroz(), stock + 1_brl);
     EXPECT_EQ(g.DMXML.moveCash(), cash - row(u"000124"_s)[VEN_VLR_DINHEIRO]);
     EXPECT_THAT(logText(), Has(u"Sugerida: 000123 Inutilizada: 000124"_s));
+}
+
+TEST_F(Contingency, TheBatchSendsTheCopyAloneAndCountsWhatItSettled)
+{
+    const data::Where<Venda> search = data::ofContingency();
+    prompts.expectQuestion(u"Confirma o Envio de Todas as NFC-e(s) Emitidas em Contingência ?"_s, station::Answer::Yes);
+    prompts.expectPlainMessage(u"1 NFC-e(s) Enviada(s) com Sucesso"_s);
+    history::EnviarNFCesContingencia(g, historico, search, {});
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Unused) << "the first attempt is never sent";
+
+    prompts.expectQuestion(u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s, station::Answer::Yes);
+    prompts.expectPlainMessage(u"\"0\" NFC-e atualizadas."_s);
+    history::ConsultarTodasNFCes(g, historico, search, {});
+}
+
+TEST_F(Contingency, TheBatchNeverSendsANoteCancelledAtTheSaleScreen)
+{
+    g.DM.write([](data::Transaction& t) { t.update(VEN_NUMERO == u"000124"_s, {VEN_VENDA_CANCELADA.to(u"S"_s)}); });
+    prompts.expectQuestion(u"Confirma o Envio"_s, station::Answer::Yes);
+    prompts.expectPlainMessage(u"0 NFC-e(s) Enviada(s) com Sucesso"_s);
+    history::EnviarNFCesContingencia(g, historico, data::ofContingency(), {});
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Unused);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/sale/registro_venda.h"
 #include "data/tdm.h"
 #include "data/tdmxml.h"
+#include "history/batch.h"
 #include "history/consultation.h"
 #include "history/withdrawal.h"
 #include "issuing/status.h"
@@ -20,6 +21,8 @@
 #include "widgets/grid.h"
 #include "widgets/theme.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace history {
@@ -188,6 +191,17 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
     onClose([this] { closeCheck(); });
+    if (!policy.central) {
+        const auto addEntry = [this](const QString& text,
+                                     void (*batch)(TG&, Historico&, const Where<Venda>&, const BatchView&)) {
+            auto* action = new QAction(text, this);
+            connect(action, &QAction::triggered, this, [this, batch] { run([this, batch] { runOnSearch(batch); }); });
+            addAction(action);
+        };
+        addEntry(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s, EnviarNFCesContingencia);
+        addEntry(u"Consultar Todas NFC-es"_s, ConsultarTodasNFCes);
+        setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
     onShow([this] {
         if (!policy_.central)
             completeGiveBacks(g_);
@@ -455,6 +469,29 @@ void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation)
         throw Abort();
     }
     operation(g_, historico_, *row);
+    PesquisarNFCe();
+}
+
+void Tfrm_HistoricoNFCe::runOnSearch(Batch batch)
+{
+    if (!condition_) {
+        g_.prompts.ExibeMensagemSimples(u"A(s) NFC-e(s) deve(m) ser selecionada(s)"_s);
+        FocaControle(ui_->btn_Procurar);
+        throw Abort();
+    }
+    if (rows_.empty())
+        station::refuse(g_.prompts, u"Não existe NFC-e selecionada. "_s);
+    const BatchView view{.show =
+                             [this](const QString& text) {
+                                 ui_->sb_Mensagem->setText(text);
+                                 ui_->sb_Mensagem->repaint();
+                             },
+                         .stopRequested =
+                             [] {
+                                 QCoreApplication::processEvents();
+                                 return false;
+                             }};
+    batch(g_, historico_, *condition_, view);
     PesquisarNFCe();
 }
 

@@ -2,6 +2,7 @@
 // boxes and keys to the search and the operations, which work without it.
 #pragma once
 
+#include "history/batch.h"
 #include "history/cancellation.h"
 #include "history/search.h"
 #include "widgets/form.h"
@@ -56,6 +57,9 @@ private:
     void showDetails(int row);
     std::optional<data::Venda> currentRow() const;
     void cancelCurrent();
+    using Batch = void (*)(station::TG&, Historico&, const data::Where<data::Venda>&, const BatchView&);
+    /// Runs a pass over the last search's rows, and searches again.
+    void runOnSearch(Batch batch);
     using Operation = data::Venda (*)(station::TG&, Historico&, const data::Venda&);
     /// The buttons of the operations, which the central screen does not offer.
     std::vector<QWidget*> operations() const;

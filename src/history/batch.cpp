@@ -1,0 +1,87 @@
+#include "history/batch.h"
+
+#include "data/sale/document_state.h"
+#include "data/tdm.h"
+#include "history/consultation.h"
+#include "history/guards.h"
+#include "history/search.h"
+#include "history/withdrawal.h"
+#include "station/log.h"
+#include "station/tg.h"
+
+#include <QScopeGuard>
+
+namespace history {
+
+using namespace data;
+using station::TG;
+
+std::optional<int> runBatch(TG& g, Historico& historico, const Where<Venda>& condition, const BatchTexts& texts,
+                            const BatchView& view, const std::function<bool(const Venda&)>& step)
+{
+    if (!historico.automatico && !texts.confirmation.isEmpty() &&
+        !g.prompts.confirm(texts.confirmation, u"Confirmação"_s, station::Answer::No))
+        return std::nullopt;
+    const bool wasBatch = std::exchange(historico.lote, true);
+    const auto restore = qScopeGuard([&] {
+        historico.lote = wasBatch;
+        view.show({});
+    });
+
+    int settled = 0;
+    for (const Venda& row : g.DM.read().select(condition, searchOrder())) {
+        if (view.stopRequested() && g.prompts.confirm(texts.stopQuestion, u"Confirmação"_s))
+            return std::nullopt;
+        view.show(texts.working + row[VEN_NUMERO]);
+        try {
+            if (step(row))
+                ++settled;
+        } catch (const Abort&) {
+            // Its reason was logged or shown.
+        } catch (const platform::Error& error) {
+            station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO],
+                              {.cupom = row[VEN_NUMERO]});
+        }
+    }
+    return settled;
+}
+
+void ConsultarTodasNFCes(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
+{
+    const std::optional<int> settled = runBatch(
+        g, historico, condition,
+        {u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s,
+         u"A Consulta Automática da NFC-e será Cancelada. Confirma ?"_s, u"Consultando NFC-e: "_s},
+        view, [&](const Venda& row) {
+            if (row[VEN_A05_ID].trimmed().isEmpty() || row[VEN_SERIE].trimmed().startsWith(u'P'))
+                return false;
+            const Venda after = ConsultarNFCe(g, historico, row);
+            // Only a note whose row learnt something counts.
+            return documentState(after) != documentState(row) || after[VEN_NR_PROTOCOLO] != row[VEN_NR_PROTOCOLO];
+        });
+    if (settled)
+        g.prompts.ExibeMensagemSimples(
+            u"Processamento realizado com sucesso. \"%1\" NFC-e atualizadas."_s.arg(*settled));
+}
+
+void EnviarNFCesContingencia(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
+{
+    const std::optional<int> settled =
+        runBatch(g, historico, condition,
+                 {u"Confirma o Envio de Todas as NFC-e(s) Emitidas em Contingência ?"_s,
+                  u"O Envio Automático da NFC-e será Cancelado. Confirma ?"_s, u"ENVIANDO NFC-e: "_s},
+                 view, [&](const Venda& row) {
+                     // Of the guards' refusals, one is for a row cancelled at the sale screen: the authority may hold
+                     // it, and only a query settles it.
+                     if (recusa(Operacao::Enviar, row))
+                         return false;
+                     const Venda after = EnviarNFCe(g, historico, row);
+                     station::GravaLog(g, u"022 - AVISO: Executou a Rotina: Enviar NFC-e Automática"_s,
+                                       {.cupom = row[VEN_NUMERO]});
+                     return isAuthorised(documentState(after));
+                 });
+    if (settled)
+        g.prompts.ExibeMensagemSimples(u"%1 NFC-e(s) Enviada(s) com Sucesso"_s.arg(*settled));
+}
+
+} // namespace history
