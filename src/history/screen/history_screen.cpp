@@ -8,6 +8,7 @@
 #include "history/batch.h"
 #include "history/consultation.h"
 #include "history/withdrawal.h"
+#include "history/xml_files.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -187,6 +188,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     bindClick(ui_->btn_ConsultarNFe, [this] { onCurrent(ui_->btn_ConsultarNFe, ConsultarNFCe); });
     bindClick(ui_->btn_EnviarNFE, [this] { onCurrent(ui_->btn_EnviarNFE, EnviarNFCe); });
     bindClick(ui_->btn_InutilizarNFe, [this] { onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe); });
+    bindClick(ui_->btn_EnviarEmail, [this] { onCurrent(ui_->btn_EnviarEmail, EnviarEmailNFCe); });
     bindKey(
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
@@ -454,8 +456,8 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
 
 std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
 {
-    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe, ui_->btn_EnviarNFE, ui_->btn_InutilizarNFe,
-            ui_->btn_CancelarCupom};
+    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe,  ui_->btn_EnviarNFE,
+            ui_->btn_EnviarEmail,   ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom};
 }
 
 void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation)
