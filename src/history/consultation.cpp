@@ -18,6 +18,11 @@ using station::TG;
 
 Venda ConsultarNFCe(TG& g, Historico& historico, const Venda& selected)
 {
+    return consultNote(g, historico, selected).first;
+}
+
+std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& selected)
+{
     exige(Operacao::Consultar, selected, g.prompts);
     const Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
     const QString key = row[VEN_A05_ID].trimmed();
@@ -41,12 +46,13 @@ Venda ConsultarNFCe(TG& g, Historico& historico, const Venda& selected)
                  .arg(answer.cStat)
                  .arg(answer.xMotivo, answer.cancellation.xMotivo));
         if (isCancelled(documentState(row)) && !row[VEN_A06_CHCANC].trimmed().isEmpty())
-            return row;
+            return {row, true};
         // Recorded with the query's own status, which tells a late cancellation (151).
         answer.cancellation.cStat = answer.cStat;
         if (documentState(row) == DocumentState::CancellationAsked)
-            return recordCancellation(g, row, answer.cStat, answer.cancellation.protocol, answer.cancellation.xml,
-                                      row[VEN_MOTIVO_CANCELAMENTO]);
+            return {recordCancellation(g, row, answer.cStat, answer.cancellation.protocol, answer.cancellation.xml,
+                                       row[VEN_MOTIVO_CANCELAMENTO]),
+                    true};
         break;
     }
     case Outcome::Authorised:
@@ -63,7 +69,7 @@ Venda ConsultarNFCe(TG& g, Historico& historico, const Venda& selected)
     case Outcome::NotSent:
         tell(u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
              (answer.xMotivo.isEmpty() ? answer.errorText : answer.xMotivo));
-        return row;
+        return {row, false};
     }
 
     Venda recorded = row;
@@ -75,7 +81,7 @@ Venda ConsultarNFCe(TG& g, Historico& historico, const Venda& selected)
         station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO]);
         throw;
     }
-    return recorded;
+    return {recorded, true};
 }
 
 } // namespace history

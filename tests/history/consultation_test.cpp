@@ -1,6 +1,7 @@
 #include "authorised_sale.h"
 #include "data/sale/document_state.h"
 #include "history/consultation.h"
+#include "history/manual_records.h"
 #include "issuing/nfce/setup.h"
 #include "issuing/nfce/withdrawal.h"
 #include "sefaz/component.h"
@@ -74,6 +75,48 @@ TEST_F(Consulting, ACancellationThatThisStationAskedGivesBackWhatTheSaleBooked)
 
     history::ConsultarNFCe(g, historico, row());
     EXPECT_EQ(stockOfArroz(), stock + 1_brl) << "once";
+}
+
+TEST_F(Consulting, AProtocolTypedByHandIsRecordedOnlyWhenTheAuthorityDoesNotKnowTheNote)
+{
+    g.config.SenhaCancelamentoVenda = false;
+    historico.lote = false;
+    const auto expectTyping = [this] {
+        prompts.expectQuestion(u"será Cancelada no ZOZ. Confirma ?"_s, station::Answer::Yes);
+        prompts.expectInput(u"Justificativa"_s, u"cancelada no portal da sefaz"_s);
+        prompts.expectInput(u"Informe o Protocolo de Cancelamento retornado pela SEFAZ"_s, u"135.270.000.000.777"_s);
+    };
+    expectTyping();
+    prompts.expectPlainMessage(u"NFC-e autorizada, protocolo: "_s);
+    history::InformarProtocoloCancelamento(g, historico, row());
+    EXPECT_EQ(data::documentState(row()), DocumentState::Authorised) << "the authority's word holds";
+
+    authority.misbehave(authority::Service::Query, authority::Fault{.kind = authority::Fault::Refuse, .cStat = 217});
+    expectTyping();
+    prompts.expectPlainMessage(u"Protoloco de autorização não retornado pela SEFAZ."_s);
+    prompts.expectPlainMessage(u"NFC-e Cancelada no ZOZ com Sucesso. Protocolo do Cancelamento: 135270000000777"_s);
+    history::InformarProtocoloCancelamento(g, historico, row());
+    EXPECT_EQ(data::documentState(row()), DocumentState::Cancelled);
+    EXPECT_EQ(row()[VEN_A06_CHCANC], u"135270000000777"_s);
+    EXPECT_EQ(stockOfArroz(), stock) << "it books nothing";
+
+    takePrinted();
+    prompts.expectQuestion(u"Confirma a Impressão do Comprovante"_s, station::Answer::Yes);
+    history::ImprimirComprovante(g, historico, row());
+    EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
+}
+
+TEST_F(Consulting, TheBulkMarkingCancelsTheRowsThatHoldAProtocol)
+{
+    g.config.SenhaCancelamentoVenda = false;
+    change({VEN_A06_CHCANC.to(u"135270000000888"_s)});
+    prompts.expectQuestion(u"Será(ãos) Atualizada(s). Confirma ?"_s, station::Answer::Yes);
+    prompts.expectPlainMessage(u"1 Foi(ram) Atualizada(s)"_s);
+    history::AtualizarVendasCanceladas(g, {row()});
+    EXPECT_EQ(row()[VEN_VENDA_CANCELADA], u"S"_s);
+    prompts.expectQuestion(u"Confirma ?"_s, station::Answer::Yes);
+    prompts.expectPlainMessage(u"0 Foi(ram) Atualizada(s)"_s);
+    history::AtualizarVendasCanceladas(g, {row()});
 }
 
 TEST_F(Consulting, APreSaleIsNotAsked)

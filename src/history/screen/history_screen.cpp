@@ -7,6 +7,7 @@
 #include "data/tdmxml.h"
 #include "history/batch.h"
 #include "history/consultation.h"
+#include "history/manual_records.h"
 #include "history/withdrawal.h"
 #include "history/xml_files.h"
 #include "issuing/status.h"
@@ -202,6 +203,24 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         };
         addEntry(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s, EnviarNFCesContingencia);
         addEntry(u"Consultar Todas NFC-es"_s, ConsultarTodasNFCes);
+        const auto addRowEntry = [this](const QString& text, Operation operation) {
+            auto* action = new QAction(text, this);
+            connect(action, &QAction::triggered, this,
+                    [this, operation] { run([this, operation] { onCurrent(nullptr, operation); }); });
+            addAction(action);
+        };
+        addRowEntry(u"Informar Protocolo de Cancelamento. NFC-e Cancelada na SEFAZ  e não Cancelada no ZOZ"_s,
+                    InformarProtocoloCancelamento);
+        addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante);
+        auto* marking = new QAction(
+            u"Atualizar Vendas Canceladas/Inutilizadas na SEFAZ e não Canceladas/Inutilizadas no ZOZ"_s, this);
+        connect(marking, &QAction::triggered, this, [this] {
+            run([this] {
+                AtualizarVendasCanceladas(g_, rows_);
+                PesquisarNFCe();
+            });
+        });
+        addAction(marking);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     onShow([this] {
@@ -462,8 +481,12 @@ std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
 
 void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation)
 {
-    const auto enable = qScopeGuard([this, button] { button->setEnabled(!policy_.central); });
-    button->setEnabled(false);
+    const auto enable = qScopeGuard([this, button] {
+        if (button)
+            button->setEnabled(!policy_.central);
+    });
+    if (button)
+        button->setEnabled(false);
     const std::optional<Venda> row = currentRow();
     if (!row) {
         g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
