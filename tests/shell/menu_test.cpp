@@ -1,6 +1,7 @@
 #include "cashier/cashier.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
+#include "history/screen/history_screen.h"
 #include "pending_note.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -9,9 +10,11 @@
 #include "servers/firebird_server.h"
 #include "shell/menu/menu.h"
 #include "shell/menu/utilities.h"
+#include "shell/start/login.h"
 #include "widgets/theme.h"
 
 #include <QFile>
+#include <QTreeWidget>
 
 namespace {
 
@@ -126,6 +129,38 @@ TEST_F(Menu, TimerResendsAPendingNoteAlsoBehindAScreen)
     op.press(Qt::Key_F8);
     EXPECT_EQ(op.text(u"lbl_Mensagem"_s), QString());
     EXPECT_FALSE(timer.isActive());
+}
+
+TEST_F(Menu, RemindsOfPendingNotesOnceAndKeepsTheHistoryOpenUntilAManagerLetsItClose)
+{
+    ASSERT_NO_FATAL_FAILURE(issueWithoutAuthority(*this));
+    configure([](auto& config) { config.AbreConsultaNFCePendentes = true; });
+    start();
+    op.expectWindow<shell::Tfrm_Login>();
+    op.enter(usuario::gerente.code);
+    op.enter(usuario::gerente.password);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, true);
+    op.expectWindow<history::Tfrm_HistoricoNFCe>();
+    EXPECT_EQ(op.find<QTreeWidget>(u"dbg_Cupons"_s).topLevelItemCount(), 2) << "the attempt and its copy";
+    EXPECT_TRUE(program.g.FechamentoEmAndamento) << "no pass while it is open";
+
+    op.press(Qt::Key_F8);
+    op.expectQuestion(u"Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s, false);
+    op.expectWindow<dialogs::Tfrm_SenhaGerente>();
+    op.press(Qt::Key_F8);
+    op.expectMessage(u"Senha inválida."_s);
+    op.expectWindow<history::Tfrm_HistoricoNFCe>();
+
+    op.press(Qt::Key_F8);
+    op.expectQuestion(u"Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s, false);
+    cashier::giveManagerPassword(op);
+    op.expectWindow<shell::Tfrm_Menu>();
+    EXPECT_FALSE(program.g.FechamentoEmAndamento);
+    EXPECT_THAT(logText(), Has(u"Gerente Liberou Fechar a Tela de Consulta NFC-e"_s));
+
+    op.press(Qt::Key_F12);
+    op.expectWindow<history::Tfrm_HistoricoNFCe>();
 }
 
 TEST_F(Menu, UtilitiesHandTheDatabaseToCustodio)

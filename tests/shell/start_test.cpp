@@ -1,5 +1,6 @@
 #include "cashier/cashier.h"
 #include "dialogs/lookups.h"
+#include "history/screen/history_screen.h"
 #include "pending_note.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -120,6 +121,7 @@ TEST_F(Launcher, OpensOneScreenAndRecordsItWhileItIsOpen)
     const std::pair<CodigoTela, std::function<void()>> cases[] = {
         {CodigoTela::Configuracoes, [&] { op.expectWindow<shell::Tfrm_ConfigGeral>(); }},
         {CodigoTela::ConsultaItens, [&] { op.expectWindow<dialogs::Tfrm_ConItens>(); }},
+        {CodigoTela::HistoricoNFCe, [&] { op.expectWindow<history::Tfrm_HistoricoNFCe>(); }},
         {CodigoTela::Venda, [&] { cashier::enterSale(op); }},
     };
     for (const auto& [screen, reach] : cases) {
