@@ -2,6 +2,8 @@
 #include "data/sale/document_state.h"
 #include "dialogs/window_prompts.h"
 #include "history/screen/history_screen.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "shop/shop.h"
 #include "support/operator.h"
 #include "widgets/theme.h"
@@ -128,7 +130,35 @@ TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
     op.press(Qt::Key_F8);
 }
 
-TEST_F(HistoryScreen, TheCentralScreenSearchesAnotherDatabaseAndWritesNothingThere)
+TEST_F(HistoryScreen, TheCentralScreenShowsTheSalesOfTheShopsDatabase)
+{
+    const QString central = u"C:\\Kelm\\ZOZ\\BD\\CENTRAL.FDB"_s;
+    g.DM.Desconecta_BD();
+    platform::copyFile(platform::mapPath(demo::bancoLocal), platform::mapPath(central));
+    change<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(central)});
+    {
+        data::Transaction shop = g.DM.beginCentral();
+        Venda other = shop.find(VEN_NUMERO == u"000009"_s).value();
+        shop.insert(other.set(VEN_NUMERO, u"000077"_s)
+                        .set(VEN_SERIE, u"003"_s)
+                        .set(VEN_NR_SERIE_IMPRESSORA_FISCAL, u"CAIXA3"_s)
+                        .set(VEN_IDENTIFICADOR, data::newIdentifier()));
+        shop.commit();
+    }
+    const qint64 localRows = g.DM.read().count<Venda>();
+
+    op.start([this] { history::AbreHistoricoNFCeCentralizado(g); });
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    search();
+    EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s, u"000012"_s, u"000077"_s}));
+    EXPECT_EQ(g.DM.read().count<Venda>(), localRows);
+    EXPECT_EQ(g.DM.read().count(VEN_NUMERO == u"000077"_s), 0) << "the central rows stay there";
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, TheCentralScreenOnlySearchesAndShows)
 {
     op.start([this] { history::AbreHistoricoNFCeCentralizado(g); });
     op.expectWindow(u"Confirmação de Senha"_s);
