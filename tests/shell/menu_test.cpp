@@ -159,7 +159,7 @@ TEST_F(Menu, RemindsOfPendingNotesOnceAndKeepsTheHistoryOpenUntilAManagerLetsItC
     EXPECT_FALSE(program.g.FechamentoEmAndamento);
     EXPECT_THAT(logText(), Has(u"Gerente Liberou Fechar a Tela de Consulta NFC-e"_s));
 
-    op.press(Qt::Key_F12);
+    op.press(Qt::CTRL | Qt::Key_F12);
     op.expectWindow<history::Tfrm_HistoricoNFCe>();
 }
 
