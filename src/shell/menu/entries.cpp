@@ -32,7 +32,7 @@ const struct {
       u"Enviar, consultar, cancelar e inutilizar"_s, AbreHistoricoNFCe, true},
      Mode::NFCe},
     {lookups,
-     {u"mnu_ConCupomFiscalCentralizado"_s, Qt::CTRL | Qt::SHIFT | Qt::Key_F12,
+     {u"mnu_ConCupomFiscalCentralizado"_s, Qt::CTRL | Qt::Key_F11,
       u"NFC-e - Nota Fiscal Consumidor Eletrônica - Banco de Dados  Centralizado"_s, u"As vendas de todos os caixas"_s,
       AbreHistoricoNFCeCentralizado},
      Mode::NFCe},
