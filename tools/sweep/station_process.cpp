@@ -29,7 +29,7 @@ QProcessEnvironment environment()
 
 } // namespace
 
-StationProcess::StationProcess(const QStringList& arguments, const QString& outputFile)
+StationProcess::StationProcess(const QStringList& arguments, const QString& outputFile, const QString& traceFile)
 {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
@@ -41,7 +41,18 @@ StationProcess::StationProcess(const QStringList& arguments, const QString& outp
     process_.setProcessEnvironment(environment());
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(outputFile, QIODevice::Append);
-    process_.start(QString::fromUtf8(ZOZ_SWEEP_STATION), arguments);
+    if (traceFile.isEmpty()) {
+        process_.start(QString::fromUtf8(ZOZ_SWEEP_STATION), arguments);
+    } else {
+        // The tracer itself runs without the library. -y names the file behind each descriptor.
+        QProcessEnvironment variables = environment();
+        variables.remove(u"LD_PRELOAD"_s);
+        process_.setProcessEnvironment(variables);
+        process_.start(u"strace"_s, QStringList{u"-f"_s, u"-qq"_s, u"-y"_s, u"-s0"_s, u"-o"_s, traceFile, u"-E"_s,
+                                                u"LD_PRELOAD="_s + QString::fromUtf8(ZOZ_TRIPWIRE), u"-e"_s,
+                                                u"trace=%file,%desc"_s, QString::fromUtf8(ZOZ_SWEEP_STATION)} +
+                                        arguments);
+    }
     if (!process_.waitForStarted())
         throw platform::Error(u"could not start the station: "_s + process_.errorString());
 }
@@ -67,7 +78,8 @@ std::optional<Report> StationProcess::nextReport()
         return {};
     }
     const QString text = QString::fromUtf8(packet, size);
-    return Report{text.section(u' ', 0, 0).toStdString(), text.section(u' ', 1)};
+    const QString rest = text.section(u' ', 1);
+    return Report{text.section(u' ', 0, 0).toStdString(), rest.section(u'\n', 0, 0), rest.section(u'\n', 1)};
 }
 
 void StationProcess::answer(int error)

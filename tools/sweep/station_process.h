@@ -12,12 +12,15 @@ namespace sweep {
 struct Report {
     std::string verb;
     QString subject;
+    /// Such as a write's offset and size.
+    QString detail;
 };
 
 /// Works in $ZOZ_ROOT under the preloaded library, and stands still from each report until it is answered.
 class StationProcess {
 public:
-    StationProcess(const QStringList& arguments, const QString& outputFile);
+    /// Under strace when `traceFile` is given, which then holds its record of the station's system calls.
+    StationProcess(const QStringList& arguments, const QString& outputFile, const QString& traceFile = {});
     ~StationProcess();
 
     /// Nothing once it has ended. Throws when it hangs.

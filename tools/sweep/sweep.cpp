@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "servers/firebird_server.h"
 #include "sweep/judge.h"
+#include "sweep/power_cut.h"
 #include "sweep/purchase.h"
 #include "sweep/station_process.h"
 #include "tripwire/line.h"
@@ -18,12 +19,25 @@ namespace {
 namespace verb = tripwire::verb;
 
 const QStringList scenarioNames{u"authorised"_s, u"contingency"_s, u"lost-answer"_s, u"sat"_s};
-const QStringList mishapNames{u"kill"_s, u"server-stopped"_s, u"disk-full"_s};
+const QStringList mishapNames{u"kill"_s, u"server-stopped"_s, u"disk-full"_s, u"cut"_s, u"torn-cut"_s};
+
+/// What the stand-ins and the engine keep under the root stands for other machines, and for memory.
+const QStringList sparedByCuts{u"authority"_s, u"sat_device"_s, u"firebird"_s, u"transcript"_s};
+
+bool isCut(Mishap mishap)
+{
+    return mishap == Mishap::Cut || mishap == Mishap::TornCut;
+}
+
+bool isWrite(const Report& call)
+{
+    return call.verb == verb::extend || call.verb == verb::overwrite;
+}
 
 /// One sale in the shop of $ZOZ_ROOT, from the program's start to the next customer.
 class Run {
 public:
-    Run(Course, servers::FirebirdServer* server, const QDir& root, int target);
+    Run(Course, servers::FirebirdServer* server, const QDir& root, int target, QString traceFile);
 
     Outcome play(const Ledger& before);
 
@@ -33,10 +47,12 @@ private:
     bool watch(const QStringList& arguments);
     void hear(const Report& remark);
     bool isStep(const Report& call);
+    bool isChangeHere(const Report& call) const;
     bool needsRoom(const Report& call) const;
     bool isToServer(const Report& call) const;
     QString placeOf(const Report& call) const;
     void strike();
+    void cutPower();
     int verdictOn(const Report& call) const;
     void repair();
 
@@ -44,18 +60,21 @@ private:
     servers::FirebirdServer* server_;
     const QDir root_;
     const int target_;
+    const QString traceFile_;
     MorningClock clock_;
     demo::StandIns standIns_{clock_};
 
     Outcome outcome_;
     Recollection recollection_;
+    std::optional<PowerCut> powerCut_;
+    Report lastCall_;
     bool isCounting_ = false;
     bool isBroken_ = false;
     bool isCommitting_ = false;
 };
 
-Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, int target)
-    : course_(course), server_(server), root_(root), target_(target)
+Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, int target, QString traceFile)
+    : course_(course), server_(server), root_(root), target_(target), traceFile_(std::move(traceFile))
 {
 }
 
@@ -63,6 +82,8 @@ Outcome Run::play(const Ledger& before)
 {
     try {
         stageScenario();
+        if (isCut(course_.mishap))
+            powerCut_.emplace(root_, sparedByCuts);
         if (!watch({}))
             watch({QString::number(recollection_.itemsEntered), QString::number(recollection_.hasPressedClose)});
         outcome_.faults += judge(before, readLedger(), standIns_);
@@ -84,19 +105,24 @@ void Run::stageScenario()
 
 bool Run::watch(const QStringList& arguments)
 {
-    StationProcess station(arguments, root_.filePath(u"transcript"_s));
+    StationProcess station(arguments, root_.filePath(u"transcript"_s), traceFile_);
     while (const std::optional<Report> report = station.nextReport()) {
         hear(*report);
+        if (isChangeHere(*report))
+            outcome_.calls += QString::fromStdString(report->verb) + u' ' + root_.relativeFilePath(report->subject);
         if (isCounting_ && !outcome_.hasStruck && isStep(*report)) {
             outcome_.steps += QString::fromStdString(report->verb) + u' ' + placeOf(*report);
             if (outcome_.steps.size() == target_) {
                 strike();
-                if (course_.mishap == Mishap::Kill) {
+                if (course_.mishap == Mishap::Kill || isCut(course_.mishap)) {
                     station.kill();
+                    cutPower();
                     return false;
                 }
             }
         }
+        if (powerCut_ && !outcome_.hasStruck)
+            powerCut_->hear(*report);
         station.answer(verdictOn(*report));
     }
     if (!station.hasSucceeded())
@@ -132,16 +158,27 @@ bool Run::isStep(const Report& call)
 {
     const bool answersCommit = call.verb == verb::receive && std::exchange(isCommitting_, false);
     isCommitting_ |= call.verb == verb::commit;
+    // Consecutive writes to one file are one step.
+    const bool repeats = isWrite(call) && call.verb == lastCall_.verb && call.subject == lastCall_.subject;
+    lastCall_ = call;
 
     switch (course_.mishap) {
     case Mishap::Kill:
-        return call.verb == verb::send || call.subject.startsWith(root_.path());
+        return call.verb == verb::send || (isChangeHere(call) && call.verb != verb::sync && !repeats);
     case Mishap::ServerStopped:
         return isToServer(call) && (call.verb == verb::send || answersCommit);
     case Mishap::DiskFull:
-        return needsRoom(call);
+        return needsRoom(call) && !repeats;
+    case Mishap::Cut:
+    case Mishap::TornCut:
+        return call.verb == verb::send || (isChangeHere(call) && powerCut_->isModelled(call.subject) && !repeats);
     }
     return false;
+}
+
+bool Run::isChangeHere(const Report& call) const
+{
+    return call.verb != verb::send && call.verb != verb::receive && call.subject.startsWith(root_.path());
 }
 
 bool Run::needsRoom(const Report& call) const
@@ -163,6 +200,15 @@ QString Run::placeOf(const Report& call) const
     if (isToServer(call))
         return u"database"_s;
     return call.subject.toInt() == standIns_.authority.port() ? u"authority"_s : u"printer"_s;
+}
+
+void Run::cutPower()
+{
+    if (!powerCut_)
+        return;
+    const QStringList lost = powerCut_->strike(course_.mishap == Mishap::TornCut);
+    platform::appendToFile(root_.filePath(u"transcript"_s),
+                           (u"*** the cut takes back "_s + lost.join(u", "_s) + u'\n').toUtf8());
 }
 
 void Run::strike()
@@ -229,6 +275,16 @@ QStringList Sweep::survey()
 
 Outcome Sweep::strikeAt(int step)
 {
+    return run(step, {});
+}
+
+Outcome Sweep::trace(const QString& file)
+{
+    return run(0, file);
+}
+
+Outcome Sweep::run(int step, const QString& traceFile)
+{
     const QTemporaryDir folder;
     const QDir root(QDir(folder.path()).canonicalPath());
     const auto restoreRoot = qScopeGuard([previous = qgetenv("ZOZ_ROOT")] { qputenv("ZOZ_ROOT", previous); });
@@ -242,7 +298,9 @@ Outcome Sweep::strikeAt(int step)
     demo::createShop(options);
     if (!newShop_)
         newShop_ = std::make_unique<Ledger>(readLedger());
-    return Run(course_, server_.get(), root, step).play(*newShop_);
+    Outcome outcome = Run(course_, server_.get(), root, step, traceFile).play(*newShop_);
+    outcome.root = root.path();
+    return outcome;
 }
 
 QString describe(const Outcome& outcome)

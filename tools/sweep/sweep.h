@@ -21,7 +21,13 @@ enum class Scenario {
     Sat,
 };
 
-enum class Mishap { Kill, ServerStopped, DiskFull };
+enum class Mishap {
+    Kill,
+    ServerStopped,
+    DiskFull,
+    Cut,     ///< a power cut: only what was synced survives
+    TornCut, ///< likewise, but part of what was not synced reached the disk
+};
 
 struct Course {
     Scenario scenario;
@@ -43,6 +49,10 @@ struct Outcome {
     QStringList faults;
     /// The keys that the cashier pressed and the messages that came up.
     QString transcript;
+    /// The shop's folder, gone by then.
+    QString root;
+    /// Each change to a file or a name under the root that the station reported, as "verb path", in order.
+    QStringList calls;
 };
 
 /// Each run has a new shop, which is $ZOZ_ROOT meanwhile. So a process makes one run at a time.
@@ -55,8 +65,12 @@ public:
     QStringList survey();
     /// Has the mishap strike just before that step, counted from 1, and judges what comes of it.
     Outcome strikeAt(int step);
+    /// Runs the sale undisturbed under strace, which writes its record to `file`.
+    Outcome trace(const QString& file);
 
 private:
+    Outcome run(int step, const QString& traceFile);
+
     Course course_;
     std::unique_ptr<servers::FirebirdServer> server_;
     std::unique_ptr<Ledger> newShop_;

@@ -14,15 +14,22 @@ namespace tripwire {
 /// The descriptor under which the watched process finds its end of a SOCK_SEQPACKET pair.
 inline constexpr int line = 99;
 
-/// What the preloaded library reports before it happens. The subject is a path, or the peer's port for a socket.
+/// What the preloaded library reports before it happens. The subject is an absolute path, or the peer's port for a
+/// socket; a detail, on a line of its own, follows for some.
 namespace verb {
+/// Of a file, a folder or a link.
 inline constexpr std::string_view create = "create";
-/// A write past the end of the file. Of a run of like writes to one file, only the first is reported.
+/// A write past the end of the file. Of a run of like writes to one file, only the first is reported, unless the
+/// descriptor writes through (`O_SYNC` or `O_DSYNC`): then each is, with the detail "<offset> <size>".
 inline constexpr std::string_view extend = "extend";
 inline constexpr std::string_view overwrite = "overwrite";
 inline constexpr std::string_view truncate = "truncate";
+/// The subject is the new name, the detail the old one.
 inline constexpr std::string_view rename = "rename";
+/// Of a file or a folder.
 inline constexpr std::string_view remove = "remove";
+/// `fsync` or `fdatasync` of a file, or of a folder for its names.
+inline constexpr std::string_view sync = "sync";
 inline constexpr std::string_view send = "send";
 inline constexpr std::string_view receive = "receive";
 /// Of a database transaction; it has no subject.
@@ -30,9 +37,11 @@ inline constexpr std::string_view commit = "commit";
 } // namespace verb
 
 /// Waits for the watcher's answer: 0, or the `errno` to fail with. A process whose watcher is gone ends.
-inline int report(std::string_view verb, std::string_view subject = {})
+inline int report(std::string_view verb, std::string_view subject = {}, std::string_view detail = {})
 {
-    const std::string packet = std::string(verb).append(" ").append(subject);
+    std::string packet = std::string(verb).append(" ").append(subject);
+    if (!detail.empty())
+        packet.append("\n").append(detail);
     // Straight to the kernel, because the library stands in for `send` and `recv`.
     const auto transfer = [](long call, const void* bytes, size_t size) {
         while (const long count = syscall(call, line, bytes, size, MSG_NOSIGNAL, nullptr, 0)) {
