@@ -5,14 +5,17 @@
 
 namespace {
 
-/// Some steps from all over the sale, and those just after the authority or the device has answered.
-std::set<int> sampleOf(const QStringList& steps)
+/// Some steps from all over the sale, and those just after the authority or the device has answered. A scenario whose
+/// runs are long gets three from all over.
+std::set<int> sampleOf(const QStringList& steps, const sweep::Scenario& scenario)
 {
-    constexpr int spread = 10;
+    const int spread = scenario.every > 1 ? 3 : 10;
     const int count = static_cast<int>(steps.size());
     std::set<int> sample;
     for (int part = 0; part < spread; ++part)
         sample.insert(1 + count * (2 * part + 1) / (2 * spread));
+    if (scenario.every > 1)
+        return sample;
 
     const auto isOutside = [&](int index) {
         const QString& step = steps[index];
@@ -33,13 +36,25 @@ TEST_P(Sale, HappensExactlyOnce)
     const QStringList steps = sweep.survey();
     ASSERT_GT(steps.size(), 50) << "the preloaded library misses calls";
 
-    for (const int step : sampleOf(steps)) {
+    for (const int step : sampleOf(steps, *GetParam().scenario)) {
         const sweep::Outcome outcome = sweep.strikeAt(step);
         EXPECT_TRUE(outcome.hasStruck && outcome.faults.isEmpty()) << "step " << step << ' ' << describe(outcome);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Sale, testing::ValuesIn(sweep::courses()), [](const auto& test) {
+std::vector<sweep::Course> sampled()
+{
+    std::vector<sweep::Course> courses = sweep::courses();
+    // A scenario whose runs are long meets a kill and a cut.
+    std::erase_if(courses, [](const sweep::Course& course) {
+        const bool isShort = course.scenario->every == 1;
+        return !course.scenario->isSampled ||
+               !(isShort || course.mishap == sweep::Mishap::Kill || course.mishap == sweep::Mishap::Cut);
+    });
+    return courses;
+}
+
+INSTANTIATE_TEST_SUITE_P(, Sale, testing::ValuesIn(sampled()), [](const auto& test) {
     return test.param.name().replace(u'/', u'_').replace(u'-', u'_').toStdString();
 });
 

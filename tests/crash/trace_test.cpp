@@ -57,10 +57,10 @@ std::set<QString> changesIn(const QString& trace, const QDir& root)
 
 TEST(Tripwire, ReportsEveryChangeThatTheSystemSees)
 {
-    for (const auto& scenario : {sweep::Scenario::Authorised, sweep::Scenario::Sat}) {
+    for (const QString& course : {u"authorised/kill"_s, u"sat/kill"_s}) {
         const QTemporaryDir folder;
         const QString trace = folder.filePath(u"trace"_s);
-        sweep::Sweep sweep({scenario, sweep::Mishap::Kill});
+        sweep::Sweep sweep(sweep::course(course));
         const sweep::Outcome outcome = sweep.trace(trace);
         ASSERT_TRUE(outcome.faults.isEmpty()) << describe(outcome);
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace authority {
 namespace {
@@ -107,8 +108,8 @@ private:
         if (notify)
             notify(request);
         if (fault && (fault->kind == Fault::Hang || fault->kind == Fault::HoldAnswer)) {
-            while (!stopping && releases == releasesBefore && !http.clientLeft()) {
-            }
+            while (!stopping && releases == releasesBefore && !http.clientLeft())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return {};
         }
         return fault && fault->kind == Fault::DropAnswer ? HttpAnswer{} : answer;

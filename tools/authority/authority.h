@@ -35,8 +35,9 @@ struct Fault {
         Hang,      ///< processes nothing and stays silent until the client gives up
         HttpError, ///< processes nothing and answers HTTP 500
         Garbage,   ///< processes nothing and answers HTTP 200 with `body`
-        DropAnswer, ///< processes the request, then closes the connection
-        HoldAnswer, ///< processes the request, then stays silent until the client gives up
+        DropAnswer,       ///< processes the request, then closes the connection
+        HoldAnswer,       ///< processes the request, then stays silent until the client gives up
+        NamesAnotherNote, ///< authorises a document, and gives its protocol under the key of the next number
     };
 
     Kind kind = Refuse;

@@ -181,12 +181,22 @@ void checkPayments(Element pag, qint64 vNF)
 
 bool AccessKey::hasRightDigit() const
 {
-    if (digits.size() != 44)
-        return false;
+    return digits.size() == 44 && digits.back() == checkDigit();
+}
+
+char AccessKey::checkDigit() const
+{
     int sum = 0;
     for (int fromRight = 0; fromRight < 43; ++fromRight)
         sum += (digits[42 - fromRight] - '0') * (2 + fromRight % 8);
-    return digits.back() - '0' == (sum % 11 < 2 ? 0 : 11 - sum % 11);
+    return static_cast<char>('0' + (sum % 11 < 2 ? 0 : 11 - sum % 11));
+}
+
+AccessKey AccessKey::withNumber(int number) const
+{
+    AccessKey other{digits.left(25) + QByteArray::number(number).rightJustified(9, '0') + digits.mid(34, 9) + '0'};
+    other.digits.back() = other.checkDigit();
+    return other;
 }
 
 QByteArray padded(Element element, int width)

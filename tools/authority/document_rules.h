@@ -19,6 +19,11 @@ struct AccessKey {
     int tpEmis() const { return digits.mid(34, 1).toInt(); }
     QByteArray cNF() const { return digits.mid(35, 8); }
     bool hasRightDigit() const;
+    /// The key of the same issuer's document under `number`, with its own check digit.
+    AccessKey withNumber(int number) const;
+
+private:
+    char checkDigit() const;
 };
 
 inline constexpr int normalEmission = 1;

@@ -157,6 +157,8 @@ Answer Services::authorise(const Call& call, const XmlDocument& nfe)
 {
     const Element info = nfe.root()["infNFe"];
     const QByteArray key = info.attribute("Id").mid(3);
+    const AccessKey accessKey{key};
+    const QByteArray namedKey = accessKey.withNumber(accessKey.number() + 1).digits;
     QByteArray nProt;
     const Status status = verdictOf([&] {
         call.refuseIfScripted();
@@ -169,8 +171,8 @@ Answer Services::authorise(const Call& call, const XmlDocument& nfe)
     const QByteArray digest = nfe.root()["Signature/SignedInfo/Reference/DigestValue"].text();
     const QByteArray protNFe =
         tag("protNFe",
-            tag("infProt", call.origin() + tag("chNFe", key) + call.time() + tag("nProt", nProt) +
-                               tag("digVal", escaped(digest)) + statusTags(status)),
+            tag("infProt", call.origin() + tag("chNFe", call.suffers(Fault::NamesAnotherNote) ? namedKey : key) +
+                               call.time() + tag("nProt", nProt) + tag("digVal", escaped(digest)) + statusTags(status)),
             layout400);
     if (!nProt.isEmpty()) {
         const bool authorised = status.cStat == 100 || status.cStat == 150;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -22,7 +23,10 @@ enum class Fault {
     SilentAfterIssuing,  ///< issues, and answers nothing
     SilentBeforeIssuing, ///< never gets the request
     ForeignSession,      ///< issues, and answers as to a ConsultarSAT of another session
+    AnswersLate,         ///< issues, and answers `lateAnswer` later
 };
+
+inline constexpr std::chrono::seconds lateAnswer{5};
 
 struct Switches {
     QString activationCode = QStringLiteral("12345678");

@@ -1,5 +1,7 @@
 #include "sat_device/session.h"
 
+#include <thread>
+
 namespace sat_device {
 namespace {
 
@@ -111,7 +113,9 @@ QByteArray Session::issue(int rejectionOffset, const std::function<Node(const Is
     }
     const QByteArray text = issueOrRefuse(rejectionOffset, complete);
     memory_.keep(text);
-    if (!faulty)
+    if (faulty && switches_.fault == Fault::AnswersLate)
+        std::this_thread::sleep_for(lateAnswer);
+    if (!faulty || switches_.fault == Fault::AnswersLate)
         return text;
     return switches_.fault == Fault::ForeignSession ? padded(number_ % 999'998 + 1, 6) + "|08000|SAT em operação||"
                                                     : QByteArray();

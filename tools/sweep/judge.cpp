@@ -3,6 +3,7 @@
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "demo/stand_ins.h"
+#include "paper/paper.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "station/settings.h"
@@ -10,6 +11,11 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+#include <numeric>
 
 namespace sweep {
 namespace {
@@ -31,6 +37,56 @@ std::vector<LiveDocument> liveDocuments(const demo::StandIns& standIns)
     for (const sat_device::Coupon& coupon : standIns.device.liveCoupons())
         live.push_back({coupon.key, coupon.vCFe, {}, coupon.xml});
     return live;
+}
+
+/// The values of `tag`, within the first `within` when that is given.
+std::vector<Currency> amountsIn(const QByteArray& xml, const QString& tag, const QString& within = {})
+{
+    QString text = QString::fromUtf8(xml);
+    if (!within.isEmpty())
+        text = text.section(u'<' + within + u'>', 1, 1).section(u"</"_s + within + u'>', 0, 0);
+    const QRegularExpression value(u"<%1>(.*?)</%1>"_s.arg(tag));
+    std::vector<Currency> amounts;
+    for (const QRegularExpressionMatch& match : value.globalMatch(text))
+        amounts.push_back(Currency::parsePlain(match.captured(1)).value_or(Currency::fromRaw(-1)));
+    return amounts;
+}
+
+Currency sumOf(const std::vector<Currency>& amounts)
+{
+    return std::accumulate(amounts.begin(), amounts.end(), Currency());
+}
+
+/// Every row of every table of an SQLite file, as text, or why it could not be read.
+QString rowsOf(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    const auto close = qScopeGuard([&] { sqlite3_close_v2(connection); });
+    if (sqlite3_open_v2(qUtf8Printable(path), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return u"unreadable"_s;
+    QString rows;
+    const auto query = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& visit) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(connection, qUtf8Printable(sql), -1, &statement, nullptr) != SQLITE_OK)
+            return void(rows += u"unreadable "_s + sql);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            visit(statement);
+        sqlite3_finalize(statement);
+    };
+    const auto text = [](sqlite3_stmt* statement, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    };
+    QStringList tables;
+    query(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s,
+          [&](sqlite3_stmt* statement) { tables += text(statement, 0); });
+    for (const QString& table : tables) {
+        query(u"SELECT * FROM \"%1\" ORDER BY rowid"_s.arg(table), [&](sqlite3_stmt* statement) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                rows += text(statement, column) + u'|';
+            rows += u'\n';
+        });
+    }
+    return rows;
 }
 
 QStringList productsIn(const QByteArray& xml)
@@ -61,6 +117,7 @@ struct Judge {
     const Ledger& before;
     const Ledger& after;
     const demo::StandIns& standIns;
+    const Circumstances& circumstances;
     QStringList faults = {};
 
     void expect(const QString& subject, const QString& found, const QString& due)
@@ -94,6 +151,9 @@ struct Judge {
 
     void checkDocument();
     void checkStoredSale(const LiveDocument& document);
+    void checkAmounts(const data::Venda& header, const QByteArray& document);
+    void checkReceipts(const LiveDocument& document);
+    void checkLocalFiles();
     void checkNextSale();
     void checkNumbers(int next);
     void checkBookings();
@@ -107,6 +167,7 @@ void Judge::checkDocument()
     expectPurchase(u"the document's items"_s, productsIn(live.front().xml));
     expect(u"the document's total"_s, live.front().total, platform::formatPlain(purchase::cash + purchase::credit, 2));
     checkStoredSale(live.front());
+    checkReceipts(live.front());
 }
 
 void Judge::checkStoredSale(const LiveDocument& document)
@@ -127,12 +188,55 @@ void Judge::checkStoredSale(const LiveDocument& document)
     expectPurchase(u"the sale's items"_s, products);
     expectCount(u"grid rows"_s, std::ssize(sale.grid), 1);
     expectCount(u"instalments"_s, std::ssize(sale.instalments), 1);
+    checkAmounts(sale.header, document.xml);
+}
+
+void Judge::checkAmounts(const data::Venda& header, const QByteArray& document)
+{
+    const std::vector<Currency> total = amountsIn(document, after.isSat ? u"vCFe"_s : u"vNF"_s);
+    expect(u"the sale's total"_s, header[VEN_VLR_TOTAL], total.empty() ? Currency::fromRaw(-1) : total.front());
+    expect(u"the sale's discount"_s, header[VEN_VLR_DESCONTO], sumOf(amountsIn(document, u"vDesc"_s, u"ICMSTot"_s)));
+    const Currency paid = header[VEN_VLR_DINHEIRO] + header[VEN_VLR_CH_VISTA] + header[VEN_VLR_CH_PRE] +
+                          header[VEN_VLR_CARTAO] + header[VEN_VLR_CARTAO_POS] + header[VEN_VLR_TICKET] +
+                          header[VEN_VLR_CONTA_CORRENTE] + header[VEN_VLR_PROMISSORIA] + header[VEN_VLR_BOLETO];
+    expect(u"the sale's payments"_s, paid, sumOf(amountsIn(document, after.isSat ? u"vMP"_s : u"vPag"_s)));
+    expect(u"the sale's change"_s, header[VEN_VLR_TROCO], sumOf(amountsIn(document, u"vTroco"_s)));
+}
+
+/// A receipt is what lies between two cuts of the paper; the document's shows its key in the QR code.
+void Judge::checkReceipts(const LiveDocument& document)
+{
+    static const QRegularExpression cut(u"\\[(partial )?cut\\]"_s);
+    const QStringList receipts = paper::toText(circumstances.printed).split(cut);
+    const auto copies = std::ranges::count_if(receipts, [&](const QString& receipt) {
+        return receipt.contains(QRegularExpression(u"\\[QR [^\\]]*"_s + document.key));
+    });
+    // An off-line NFC-e has the shop's copy and the customer's. No start prints again what a fault stopped.
+    const qsizetype due = document.xml.contains("<tpEmis>9</tpEmis>") ? 2 : 1;
+    if (copies > due || (copies < due && !circumstances.struckAfterClosing))
+        faults += u"the document's receipt came out %1 times instead of %2"_s.arg(copies).arg(due);
+}
+
+void Judge::checkLocalFiles()
+{
+    expectCount(u"local files set aside as damaged"_s, after.damagedFiles.size(), 0);
+    expect(u"local tables whose copy differs"_s, after.staleCopies.join(u", "_s), {});
+    for (const data::Venda& local : after.localHeaders) {
+        const auto stored = salesWhere(
+            [&](const data::Venda& header) { return header[VEN_IDENTIFICADOR] == local[VEN_IDENTIFICADOR]; });
+        const QString subject = u"the local sale "_s + local[VEN_NUMERO];
+        if (expectCount(subject + u" in the database"_s, std::ssize(stored), 1)) {
+            expect(subject + u"'s number"_s, stored.front().header[VEN_NUMERO], local[VEN_NUMERO]);
+            expect(subject + u"'s state"_s, stored.front().header[VEN_VENDA_ENCERRADA], local[VEN_VENDA_ENCERRADA]);
+            expect(subject + u"'s total"_s, stored.front().header[VEN_VLR_TOTAL], local[VEN_VLR_TOTAL]);
+        }
+    }
 }
 
 void Judge::checkNextSale()
 {
     expectCount(u"sales in the local files"_s, after.localSales, 1);
-    expectCount(u"local files set aside as damaged"_s, after.damagedFiles.size(), 0);
+    checkLocalFiles();
     const auto open = salesWhere([](const data::Venda& header) { return !data::isFinished(header); });
     if (!expectCount(u"open sales"_s, std::ssize(open), 1))
         return;
@@ -188,14 +292,22 @@ Ledger readLedger()
     ledger.balance = database.find(CLR_CODIGO == purchase::customer.code).value()[CLR_VLR_SALDO];
     for (const data::ControleValoresCaixa& day : local.CDS_CONTROLAVALORESCAIXA.select())
         ledger.cash += day[CVA_VLR_MOVIMENTACAO];
-    ledger.localSales = std::ssize(local.vendaAtual.localHeaders());
-    ledger.damagedFiles = QDir(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s)).entryList({u"*.danificado_*"_s});
+    ledger.localHeaders = local.vendaAtual.localHeaders();
+    ledger.localSales = std::ssize(ledger.localHeaders);
+    const QDir localFolder(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s));
+    ledger.damagedFiles = localFolder.entryList({u"*.danificado_*"_s});
+    for (const QString& table : localFolder.entryList({u"*.cds"_s})) {
+        const QString copy = table.chopped(4) + u".bac"_s;
+        if (!localFolder.exists(copy) || rowsOf(localFolder.filePath(table)) != rowsOf(localFolder.filePath(copy)))
+            ledger.staleCopies += table.chopped(4);
+    }
     return ledger;
 }
 
-QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIns& standIns)
+QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIns& standIns,
+                  const Circumstances& circumstances)
 {
-    Judge judge{before, after, standIns};
+    Judge judge{before, after, standIns, circumstances};
     judge.checkDocument();
     judge.checkNextSale();
     judge.checkBookings();

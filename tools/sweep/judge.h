@@ -18,13 +18,25 @@ struct Ledger {
     Currency balance;
     Currency cash;
     qsizetype localSales = 0;
+    /// The local sales' headers, which the database must hold alike.
+    std::vector<data::Venda> localHeaders;
     QStringList damagedFiles;
+    /// Each local table whose copy holds other rows.
+    QStringList staleCopies;
+};
+
+/// What else the judge must know of the run.
+struct Circumstances {
+    /// The bytes that the printer got, over every start of the station.
+    QByteArray printed;
+    /// Whether the mishap struck after the closing key, so that it may have come between the document and its receipt.
+    bool struckAfterClosing = false;
 };
 
 /// While the station is not running.
 Ledger readLedger();
 
 /// What is wrong after the purchase was sold and the next sale opened; nothing when all is well.
-QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIns&);
+QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIns&, const Circumstances&);
 
 } // namespace sweep

@@ -1,5 +1,5 @@
 // The worker of scripts/crash-sweep.
-//   zoz_sweep                   lists the courses
+//   zoz_sweep                   lists the courses, each with the share of its steps to try ("8" for every eighth)
 //   zoz_sweep COURSE            lists the steps of one
 //   zoz_sweep COURSE STEP...    tries those points; prints "ok", "unreached" or "FAILED" and a transcript for each
 #include "platform/error.h"
@@ -21,17 +21,13 @@ void say(const QString& text)
 
 void run(const QStringList& arguments)
 {
-    const std::vector<sweep::Course> courses = sweep::courses();
     if (arguments.isEmpty()) {
-        for (const sweep::Course& course : courses)
-            say(course.name());
+        for (const sweep::Course& course : sweep::courses())
+            say(course.name() + u' ' + QString::number(course.every()));
         return;
     }
-    const auto course = std::ranges::find(courses, arguments.front(), &sweep::Course::name);
-    if (course == courses.end())
-        throw platform::Error(u"There is no course "_s + arguments.front());
-
-    sweep::Sweep sweep(*course);
+    const sweep::Course course = sweep::course(arguments.front());
+    sweep::Sweep sweep(course);
     if (arguments.size() == 1) {
         int number = 0;
         for (const QString& step : sweep.survey())
@@ -40,7 +36,7 @@ void run(const QStringList& arguments)
     for (const QString& step : arguments.mid(1)) {
         const sweep::Outcome outcome = sweep.strikeAt(step.toInt());
         const QString verdict = !outcome.faults.isEmpty() ? u"FAILED"_s : outcome.hasStruck ? u"ok"_s : u"unreached"_s;
-        say(QStringList{verdict, course->name(), step, sweep::describe(outcome)}.join(u' '));
+        say(QStringList{verdict, course.name(), step, sweep::describe(outcome)}.join(u' '));
     }
 }
 

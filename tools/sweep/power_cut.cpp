@@ -133,7 +133,9 @@ void PowerCut::rename(const QString& name)
     while (entries.hasNext()) {
         const QString path = entries.next();
         if (const auto status = statusOf(path))
-            listing[entries.fileName()] = {status->st_ino, S_ISDIR(status->st_mode)};
+            listing[entries.fileName()] = {status->st_ino, S_ISDIR(status->st_mode)   ? Entry::Folder
+                                                           : S_ISREG(status->st_mode) ? Entry::File
+                                                                                      : Entry::Other};
     }
 }
 
@@ -181,7 +183,7 @@ QStringList PowerCut::strike(bool isTorn)
     std::map<QString, QByteArray> contents;
     for (const auto& [folder, durable] : listings_) {
         for (const auto& [name, entry] : durable) {
-            if (!entry.isFolder && isModelled(folder + u'/' + name))
+            if (entry.kind == Entry::File && isModelled(folder + u'/' + name))
                 contents[folder + u'/' + name] =
                     durableContent(entry.inode, placeOf.contains(entry.inode) ? placeOf[entry.inode] : QString());
         }
@@ -211,9 +213,9 @@ QStringList PowerCut::strike(bool isTorn)
             const auto status = statusOf(path);
             if (!isModelled(path) || (status && status->st_ino == entry.inode))
                 continue;
-            if (entry.isFolder)
+            if (entry.kind == Entry::Folder)
                 QDir().mkpath(path);
-            else
+            else if (entry.kind == Entry::File)
                 put(path, contents[path]);
             changed += path;
         }

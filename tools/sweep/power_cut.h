@@ -29,8 +29,8 @@ public:
 private:
     struct Entry {
         ino_t inode = 0;
-        bool isFolder = false;
-        bool operator==(const Entry&) const = default;
+        /// A link that went is not made again: the program makes none.
+        enum Kind { File, Folder, Other } kind = File;
     };
     using Listing = std::map<QString, Entry>;
     /// A write through that is to reach a file whose own content is not durable.

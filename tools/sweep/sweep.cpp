@@ -18,7 +18,6 @@ namespace {
 
 namespace verb = tripwire::verb;
 
-const QStringList scenarioNames{u"authorised"_s, u"contingency"_s, u"lost-answer"_s, u"sat"_s};
 const QStringList mishapNames{u"kill"_s, u"server-stopped"_s, u"disk-full"_s, u"cut"_s, u"torn-cut"_s};
 
 /// What the stand-ins and the engine keep under the root stands for other machines, and for memory.
@@ -66,11 +65,13 @@ private:
 
     Outcome outcome_;
     Recollection recollection_;
+    Circumstances circumstances_;
     std::optional<PowerCut> powerCut_;
     Report lastCall_;
     bool isCounting_ = false;
     bool isBroken_ = false;
     bool isCommitting_ = false;
+    bool hasRetried_ = false;
 };
 
 Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, int target, QString traceFile)
@@ -86,7 +87,8 @@ Outcome Run::play(const Ledger& before)
             powerCut_.emplace(root_, sparedByCuts);
         if (!watch({}))
             watch({QString::number(recollection_.itemsEntered), QString::number(recollection_.hasPressedClose)});
-        outcome_.faults += judge(before, readLedger(), standIns_);
+        circumstances_.printed = standIns_.printer.received();
+        outcome_.faults += judge(before, readLedger(), standIns_, circumstances_);
     } catch (const std::exception& error) {
         outcome_.faults += messageOf(error);
     }
@@ -97,10 +99,8 @@ Outcome Run::play(const Ledger& before)
 
 void Run::stageScenario()
 {
-    if (course_.scenario == Scenario::Contingency)
-        standIns_.authority.stop();
-    else if (course_.scenario == Scenario::LostAnswer)
-        standIns_.authority.misbehave(authority::Service::Authorisation, {authority::Fault::DropAnswer});
+    if (course_.scenario->stage)
+        course_.scenario->stage(standIns_);
 }
 
 bool Run::watch(const QStringList& arguments)
@@ -132,9 +132,7 @@ bool Run::watch(const QStringList& arguments)
 
 void Run::hear(const Report& report)
 {
-    // Up to the closing key, the NFC-e scenarios are one and the same sale.
-    const bool hasOwnBeginning = course_.scenario == Scenario::Authorised || course_.scenario == Scenario::Sat;
-    if (report.verb == (hasOwnBeginning ? remark::ready : remark::closing))
+    if (report.verb == (course_.scenario->beginsAtClosing ? remark::closing : remark::ready))
         isCounting_ = true;
 
     if (report.verb == remark::entered) {
@@ -142,11 +140,12 @@ void Run::hear(const Report& report)
     } else if (report.verb == remark::closing) {
         recollection_.hasPressedClose = true;
     } else if (report.verb == remark::stuck) {
-        if (!outcome_.hasStruck)
+        const bool isAsked = course_.scenario->asksToRetry && !std::exchange(hasRetried_, true);
+        if (!outcome_.hasStruck && !isAsked)
             outcome_.faults += u"the cashier got stuck with nothing broken"_s;
         repair();
-    } else if (report.verb == remark::sold && course_.scenario == Scenario::Contingency) {
-        standIns_.authority.start();
+    } else if (report.verb == remark::sold && course_.scenario->afterSale) {
+        course_.scenario->afterSale(standIns_);
     } else if (report.verb == remark::passed) {
         isCounting_ = false;
         repair();
@@ -214,6 +213,7 @@ void Run::cutPower()
 void Run::strike()
 {
     outcome_.hasStruck = true;
+    circumstances_.struckAfterClosing = recollection_.hasPressedClose;
     isBroken_ = course_.mishap != Mishap::Kill;
     if (server_)
         server_->stop();
@@ -243,17 +243,31 @@ void Run::repair()
 
 QString Course::name() const
 {
-    return scenarioNames[static_cast<int>(scenario)] + u'/' + mishapNames[static_cast<int>(mishap)];
+    return scenario->name + u'/' + mishapNames[static_cast<int>(mishap)];
+}
+
+int Course::every() const
+{
+    return scenario->every * (mishap == Mishap::Cut ? 2 : mishap == Mishap::TornCut ? 4 : 1);
 }
 
 std::vector<Course> courses()
 {
     std::vector<Course> all;
-    for (int scenario = 0; scenario < scenarioNames.size(); ++scenario) {
+    for (const Scenario& scenario : scenarios()) {
         for (int mishap = 0; mishap < mishapNames.size(); ++mishap)
-            all.push_back({static_cast<Scenario>(scenario), static_cast<Mishap>(mishap)});
+            all.push_back({&scenario, static_cast<Mishap>(mishap)});
     }
     return all;
+}
+
+Course course(const QString& name)
+{
+    const std::vector<Course> all = courses();
+    const auto found = std::ranges::find(all, name, &Course::name);
+    if (found == all.end())
+        throw platform::Error(u"There is no course "_s + name);
+    return *found;
 }
 
 Sweep::Sweep(Course course) : course_(course)
@@ -290,7 +304,7 @@ Outcome Sweep::run(int step, const QString& traceFile)
     const auto restoreRoot = qScopeGuard([previous = qgetenv("ZOZ_ROOT")] { qputenv("ZOZ_ROOT", previous); });
     qputenv("ZOZ_ROOT", QFile::encodeName(root.path()));
 
-    demo::ShopOptions options{.sat = course_.scenario == Scenario::Sat};
+    demo::ShopOptions options{.sat = course_.scenario->isSat};
     if (server_) {
         options.server = server_->address({}).server;
         options.login = server_->login();

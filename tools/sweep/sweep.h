@@ -2,6 +2,8 @@
 // explains it.
 #pragma once
 
+#include "sweep/scenarios.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -14,13 +16,6 @@ namespace sweep {
 
 struct Ledger;
 
-enum class Scenario {
-    Authorised,
-    Contingency, ///< The authority refuses connections until the customer has left.
-    LostAnswer,  ///< The authority takes the first document and drops the connection.
-    Sat,
-};
-
 enum class Mishap {
     Kill,
     ServerStopped,
@@ -30,15 +25,19 @@ enum class Mishap {
 };
 
 struct Course {
-    Scenario scenario;
+    const Scenario* scenario;
     Mishap mishap;
 
     /// Such as "lost-answer/disk-full".
     QString name() const;
+    /// The sweep tries every this many steps: the scenario's share, halved again for each kind of cut.
+    int every() const;
 };
 
 /// Every scenario with every mishap.
 std::vector<Course> courses();
+/// Throws when there is none of that name.
+Course course(const QString& name);
 
 struct Outcome {
     /// Those at which the mishap could have struck, up to the one at which it did.

@@ -102,7 +102,7 @@ void LocalFiles::open()
     const Loss loss = std::ranges::any_of(recoveries, &Recovery::isNew) ? onLost() : Loss::Rebuilt;
     for (size_t i = 0; i < files_.size(); ++i)
         report(files_[i], recoveries[i], loss);
-    originals_ = connect(u".cds"_s, true);
+    originals_ = connect(u".cds"_s);
 }
 
 LocalFiles::Recovery LocalFiles::prepare(const LocalFile& file, bool wasInUse)
@@ -146,12 +146,12 @@ void LocalFiles::report(const LocalFile& file, const Recovery& recovery, Loss lo
                       recovery.damage);
 }
 
-std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension, bool isSynced) const
+std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension) const
 {
     QStringList paths;
     for (const LocalFile& file : files_)
         paths += path(file, extension);
-    return std::make_unique<SqliteStore>(paths, isSynced ? SqliteStore::Sync::Full : SqliteStore::Sync::None);
+    return std::make_unique<SqliteStore>(paths, SqliteStore::Sync::Full);
 }
 
 void LocalFiles::close()
@@ -204,10 +204,11 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
 
 void LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions)
 {
-    // The copies are not synced: one that a power cut leaves behind shows by its revision and is made again.
+    // The copies are synced too: a power cut that kept part of an unsynced copy's writes could leave its new revision
+    // over old rows, and the copy would be trusted. One that is left a change behind shows by its revision.
     try {
         if (!copies_)
-            copies_ = connect(copyExtension, false);
+            copies_ = connect(copyExtension);
         copies_->transaction([&] {
             for (const auto& [file, revision] : revisions) {
                 if (copies_->revision(file) != revision - 1)

@@ -78,7 +78,7 @@ private:
     bool wereCreated() const;
     Recovery prepare(const LocalFile&, bool wasInUse);
     void report(const LocalFile&, const Recovery&, Loss) const;
-    std::unique_ptr<SqliteStore> connect(const QString& extension, bool isSynced) const;
+    std::unique_ptr<SqliteStore> connect(const QString& extension) const;
     void withRecovery(const std::function<void()>& work);
     void commitChanges(const std::function<void()>& work);
     void updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions);

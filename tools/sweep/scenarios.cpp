@@ -1,0 +1,103 @@
+#include "sweep/scenarios.h"
+
+#include "demo/stand_ins.h"
+
+namespace sweep {
+namespace {
+
+using authority::Fault;
+using authority::Service;
+
+/// The authority does that to the first request of the service.
+std::function<void(demo::StandIns&)> authorityFault(Service service, Fault::Kind kind, int cStat = 0)
+{
+    return [=](demo::StandIns& standIns) { standIns.authority.misbehave(service, {.kind = kind, .cStat = cStat}); };
+}
+
+/// The authority loses the first document's answer, and does that to the first request of the service.
+std::function<void(demo::StandIns&)> answerLostAnd(Service service, Fault::Kind kind)
+{
+    return [=](demo::StandIns& standIns) {
+        standIns.authority.misbehave(Service::Authorisation, {Fault::DropAnswer});
+        standIns.authority.misbehave(service, {kind});
+    };
+}
+
+std::function<void(demo::StandIns&)> deviceFault(sat_device::Fault fault)
+{
+    return [=](demo::StandIns& standIns) { standIns.device.misbehave(fault); };
+}
+
+/// The shares of the steps that the sweep tries, so that it ends within half an hour on eight cores. A held answer
+/// waits for the station's time-out, [NFCe] "TimeOut".
+constexpr int often = 8;
+constexpr int slow = 32;
+
+} // namespace
+
+const std::vector<Scenario>& scenarios()
+{
+    static const std::vector<Scenario> all{
+        {.name = u"authorised"_s},
+        {.name = u"contingency"_s,
+         .beginsAtClosing = true,
+         .stage = [](demo::StandIns& standIns) { standIns.authority.stop(); },
+         .afterSale = [](demo::StandIns& standIns) { standIns.authority.start(); }},
+        {.name = u"lost-answer"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer)},
+        {.name = u"held-answer"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::HoldAnswer),
+         .every = slow},
+        {.name = u"hang"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::Hang),
+         .every = slow},
+        {.name = u"http-error"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::HttpError),
+         .every = often},
+        {.name = u"garbage"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::Garbage),
+         .every = often},
+        {.name = u"lost-query"_s,
+         .beginsAtClosing = true,
+         .stage = answerLostAnd(Service::Query, Fault::DropAnswer),
+         .every = often},
+        {.name = u"lost-event"_s,
+         .beginsAtClosing = true,
+         .stage = answerLostAnd(Service::Event, Fault::DropAnswer),
+         .every = often},
+        {.name = u"held-event"_s,
+         .beginsAtClosing = true,
+         .stage = answerLostAnd(Service::Event, Fault::HoldAnswer),
+         .every = slow},
+        {.name = u"another-note"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::NamesAnotherNote),
+         .every = often,
+         .isSampled = false},
+        {.name = u"sat"_s, .isSat = true},
+        {.name = u"sat-silent-after"_s,
+         .isSat = true,
+         .beginsAtClosing = true,
+         .stage = deviceFault(sat_device::Fault::SilentAfterIssuing),
+         .every = often},
+        {.name = u"sat-silent-before"_s,
+         .isSat = true,
+         .beginsAtClosing = true,
+         .stage = deviceFault(sat_device::Fault::SilentBeforeIssuing),
+         .asksToRetry = true,
+         .every = often},
+        {.name = u"sat-late"_s,
+         .isSat = true,
+         .beginsAtClosing = true,
+         .stage = deviceFault(sat_device::Fault::AnswersLate),
+         .every = slow},
+    };
+    return all;
+}
+
+} // namespace sweep

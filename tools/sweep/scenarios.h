@@ -1,0 +1,35 @@
+// The ways in which the sweep's sale may go, apart from the mishap. To add one, add a line to the table in
+// scenarios.cpp; docs/crashes.md lists them.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace demo {
+class StandIns;
+}
+
+namespace sweep {
+
+struct Scenario {
+    QString name;
+    bool isSat = false;
+    /// Up to the closing key it is the plain sale of its mode, so its steps begin there.
+    bool beginsAtClosing = false;
+    /// Before the station first starts.
+    std::function<void(demo::StandIns&)> stage = {};
+    /// Once the customer has left, before the contingency pass.
+    std::function<void(demo::StandIns&)> afterSale = {};
+    /// The station tells the cashier to close the sale again, once: that is no fault.
+    bool asksToRetry = false;
+    /// The sweep tries every this many steps: a run that waits for a time-out is long.
+    int every = 1;
+    /// False for a fault that the program is not yet mended for: the fixed sample leaves it out.
+    bool isSampled = true;
+};
+
+const std::vector<Scenario>& scenarios();
+
+} // namespace sweep
