@@ -37,7 +37,7 @@ TEST_P(Sale, HappensExactlyOnce)
     ASSERT_GT(steps.size(), 50) << "the preloaded library misses calls";
 
     for (const int step : sampleOf(steps, *GetParam().scenario)) {
-        const sweep::Outcome outcome = sweep.strikeAt(step);
+        const sweep::Outcome outcome = sweep.strikeAt(sweep::Point::parse(steps[step - 1].section(u' ', 0, 0)));
         EXPECT_TRUE(outcome.hasStruck && outcome.faults.isEmpty()) << "step " << step << ' ' << describe(outcome);
     }
 }

@@ -155,7 +155,8 @@ struct Judge {
     void checkReceipts(const LiveDocument& document);
     void checkLocalFiles();
     void checkNextSale();
-    void checkNumbers(int next);
+    void checkNumbers(int next, bool isNextStored);
+    bool isUnsaved(const data::Venda& local) const;
     void checkBookings();
 };
 
@@ -225,6 +226,8 @@ void Judge::checkLocalFiles()
         const auto stored = salesWhere(
             [&](const data::Venda& header) { return header[VEN_IDENTIFICADOR] == local[VEN_IDENTIFICADOR]; });
         const QString subject = u"the local sale "_s + local[VEN_NUMERO];
+        if (stored.empty() && isUnsaved(local))
+            continue;
         if (expectCount(subject + u" in the database"_s, std::ssize(stored), 1)) {
             expect(subject + u"'s number"_s, stored.front().header[VEN_NUMERO], local[VEN_NUMERO]);
             expect(subject + u"'s state"_s, stored.front().header[VEN_VENDA_ENCERRADA], local[VEN_VENDA_ENCERRADA]);
@@ -238,16 +241,30 @@ void Judge::checkNextSale()
     expectCount(u"sales in the local files"_s, after.localSales, 1);
     checkLocalFiles();
     const auto open = salesWhere([](const data::Venda& header) { return !data::isFinished(header); });
+    if (open.empty() && after.localHeaders.size() == 1 && isUnsaved(after.localHeaders.front())) {
+        if (!after.isSat)
+            checkNumbers(after.localHeaders.front()[VEN_NUMERO].toInt(), false);
+        return;
+    }
     if (!expectCount(u"open sales"_s, std::ssize(open), 1))
         return;
     expectCount(u"items in the next sale"_s, std::ssize(open.front().items), 0);
     if (!after.isSat)
-        checkNumbers(open.front().header[VEN_NUMERO].toInt());
+        checkNumbers(open.front().header[VEN_NUMERO].toInt(), true);
 }
 
-void Judge::checkNumbers(int next)
+// An empty open sale that a crash kept from the database is written whole by its next save.
+bool Judge::isUnsaved(const data::Venda& local) const
 {
-    expectCount(u"NFC-e rows"_s, std::ssize(after.sales), next);
+    return local[VEN_VENDA_ENCERRADA] != u"S" && local[VEN_VLR_ITENS] == Currency() &&
+           salesWhere([&](const data::Venda& header) {
+               return header[VEN_IDENTIFICADOR] == local[VEN_IDENTIFICADOR];
+           }).empty();
+}
+
+void Judge::checkNumbers(int next, bool isNextStored)
+{
+    expectCount(u"NFC-e rows"_s, std::ssize(after.sales), isNextStored ? next : next - 1);
     const auto isSettled = [](NumberState state) {
         return state == NumberState::Authorised || state == NumberState::Cancelled || state == NumberState::Voided;
     };
@@ -258,7 +275,9 @@ void Judge::checkNumbers(int next)
         if (number == next ? state != NumberState::Unused : !isSettled(state))
             faults += u"%1 is %2 and the next is %3"_s.arg(subject, nameOf(state), QString::number(next));
         const auto rows = salesWhere([&](const data::Venda& header) { return header[VEN_NUMERO].toInt() == number; });
-        if (expectCount(subject + u" rows"_s, std::ssize(rows), 1))
+        if (number == next && !isNextStored)
+            expectCount(subject + u" rows"_s, std::ssize(rows), 0);
+        else if (expectCount(subject + u" rows"_s, std::ssize(rows), 1))
             expect(subject + u" in the database"_s, nameOf(recordedState(rows.front().header)), nameOf(state));
     }
 }

@@ -1,6 +1,6 @@
 // The worker of scripts/crash-sweep.
 //   zoz_sweep                   lists the courses, each with the share of its steps to try ("8" for every eighth)
-//   zoz_sweep COURSE            lists the steps of one
+//   zoz_sweep COURSE            lists the points of one, with the step at which each strikes
 //   zoz_sweep COURSE STEP...    tries those points; prints "ok", "unreached" or "FAILED" and a transcript for each
 #include "platform/error.h"
 #include "platform/firebird/address.h"
@@ -29,12 +29,11 @@ void run(const QStringList& arguments)
     const sweep::Course course = sweep::course(arguments.front());
     sweep::Sweep sweep(course);
     if (arguments.size() == 1) {
-        int number = 0;
-        for (const QString& step : sweep.survey())
-            say(QString::number(++number) + u' ' + step);
+        for (const QString& point : sweep.survey())
+            say(point);
     }
     for (const QString& step : arguments.mid(1)) {
-        const sweep::Outcome outcome = sweep.strikeAt(step.toInt());
+        const sweep::Outcome outcome = sweep.strikeAt(sweep::Point::parse(step));
         const QString verdict = !outcome.faults.isEmpty() ? u"FAILED"_s : outcome.hasStruck ? u"ok"_s : u"unreached"_s;
         say(QStringList{verdict, course.name(), step, sweep::describe(outcome)}.join(u' '));
     }

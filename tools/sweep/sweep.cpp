@@ -18,14 +18,24 @@ namespace {
 
 namespace verb = tripwire::verb;
 
-const QStringList mishapNames{u"kill"_s, u"server-stopped"_s, u"disk-full"_s, u"cut"_s, u"torn-cut"_s};
+const QStringList mishapNames{u"kill"_s,     u"server-stopped"_s, u"disk-full"_s, u"cut"_s,
+                              u"torn-cut"_s, u"second-kill"_s,    u"second-cut"_s};
+
+/// Of a second mishap, the first points that the sweep tries: so many spread over the sale.
+constexpr int firstPointsOfSecondMishaps = 4;
 
 /// What the stand-ins and the engine keep under the root stands for other machines, and for memory.
 const QStringList sparedByCuts{u"authority"_s, u"sat_device"_s, u"firebird"_s, u"transcript"_s};
 
+/// What strikes each time.
+Mishap strokeOf(Mishap mishap)
+{
+    return mishap == Mishap::SecondKill ? Mishap::Kill : mishap == Mishap::SecondCut ? Mishap::Cut : mishap;
+}
+
 bool isCut(Mishap mishap)
 {
-    return mishap == Mishap::Cut || mishap == Mishap::TornCut;
+    return strokeOf(mishap) == Mishap::Cut || mishap == Mishap::TornCut;
 }
 
 bool isWrite(const Report& call)
@@ -36,14 +46,16 @@ bool isWrite(const Report& call)
 /// One sale in the shop of $ZOZ_ROOT, from the program's start to the next customer.
 class Run {
 public:
-    Run(Course, servers::FirebirdServer* server, const QDir& root, int target, QString traceFile);
+    Run(Course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile);
 
     Outcome play(const Ledger& before);
 
 private:
     void stageScenario();
     /// False when it killed the station.
-    bool watch(const QStringList& arguments);
+    bool watch(int start);
+    /// Whether the call is the step at which to strike.
+    bool isTarget(const Report& call, int start);
     void hear(const Report& remark);
     bool isStep(const Report& call);
     bool isChangeHere(const Report& call) const;
@@ -58,7 +70,8 @@ private:
     const Course course_;
     servers::FirebirdServer* server_;
     const QDir root_;
-    const int target_;
+    const Point target_;
+    const Mishap stroke_;
     const QString traceFile_;
     MorningClock clock_;
     demo::StandIns standIns_{clock_};
@@ -72,10 +85,14 @@ private:
     bool isBroken_ = false;
     bool isCommitting_ = false;
     bool hasRetried_ = false;
+    /// Counting the steps of the restart, for a second mishap.
+    bool isRecovering_ = false;
+    int strikes_ = 0;
 };
 
-Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, int target, QString traceFile)
-    : course_(course), server_(server), root_(root), target_(target), traceFile_(std::move(traceFile))
+Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile)
+    : course_(course), server_(server), root_(root), target_(target), stroke_(strokeOf(course.mishap)),
+      traceFile_(std::move(traceFile))
 {
 }
 
@@ -85,8 +102,10 @@ Outcome Run::play(const Ledger& before)
         stageScenario();
         if (isCut(course_.mishap))
             powerCut_.emplace(root_, sparedByCuts);
-        if (!watch({}))
-            watch({QString::number(recollection_.itemsEntered), QString::number(recollection_.hasPressedClose)});
+        for (int start = 1; !watch(start); ++start) {
+        }
+        if (target_.second > 0)
+            outcome_.hasStruck = strikes_ == 2;
         circumstances_.printed = standIns_.printer.received();
         outcome_.faults += judge(before, readLedger(), standIns_, circumstances_);
     } catch (const std::exception& error) {
@@ -103,31 +122,45 @@ void Run::stageScenario()
         course_.scenario->stage(standIns_);
 }
 
-bool Run::watch(const QStringList& arguments)
+bool Run::watch(int start)
 {
+    const QStringList arguments =
+        start == 1 ? QStringList()
+                   : QStringList{QString::number(recollection_.itemsEntered),
+                                 QString::number(recollection_.hasPressedClose), QString::number(start)};
     StationProcess station(arguments, root_.filePath(u"transcript"_s), traceFile_);
+    isRecovering_ = start == 2 && (course_.mishap == Mishap::SecondKill || course_.mishap == Mishap::SecondCut);
+    if (powerCut_)
+        powerCut_.emplace(root_, sparedByCuts);
     while (const std::optional<Report> report = station.nextReport()) {
         hear(*report);
         if (isChangeHere(*report))
             outcome_.calls += QString::fromStdString(report->verb) + u' ' + root_.relativeFilePath(report->subject);
-        if (isCounting_ && !outcome_.hasStruck && isStep(*report)) {
-            outcome_.steps += QString::fromStdString(report->verb) + u' ' + placeOf(*report);
-            if (outcome_.steps.size() == target_) {
-                strike();
-                if (course_.mishap == Mishap::Kill || isCut(course_.mishap)) {
-                    station.kill();
-                    cutPower();
-                    return false;
-                }
+        if (isTarget(*report, start)) {
+            strike();
+            if (stroke_ == Mishap::Kill || isCut(stroke_)) {
+                station.kill();
+                cutPower();
+                return false;
             }
         }
-        if (powerCut_ && !outcome_.hasStruck)
+        if (powerCut_)
             powerCut_->hear(*report);
         station.answer(verdictOn(*report));
     }
     if (!station.hasSucceeded())
         throw platform::Error(u"the station did not end its shift"_s);
     return true;
+}
+
+bool Run::isTarget(const Report& call, int start)
+{
+    const bool isFirstStep = start == 1 && isCounting_ && !outcome_.hasStruck;
+    if (!(isFirstStep || isRecovering_) || !isStep(call))
+        return false;
+    QStringList& steps = isFirstStep ? outcome_.steps : outcome_.recoverySteps;
+    steps += QString::fromStdString(call.verb) + u' ' + placeOf(call);
+    return steps.size() == (isFirstStep ? target_.first : target_.second);
 }
 
 void Run::hear(const Report& report)
@@ -147,7 +180,7 @@ void Run::hear(const Report& report)
     } else if (report.verb == remark::sold && course_.scenario->afterSale) {
         course_.scenario->afterSale(standIns_);
     } else if (report.verb == remark::passed) {
-        isCounting_ = false;
+        isCounting_ = isRecovering_ = false;
         repair();
     }
 }
@@ -161,7 +194,7 @@ bool Run::isStep(const Report& call)
     const bool repeats = isWrite(call) && call.verb == lastCall_.verb && call.subject == lastCall_.subject;
     lastCall_ = call;
 
-    switch (course_.mishap) {
+    switch (stroke_) {
     case Mishap::Kill:
         return call.verb == verb::send || (isChangeHere(call) && call.verb != verb::sync && !repeats);
     case Mishap::ServerStopped:
@@ -171,6 +204,9 @@ bool Run::isStep(const Report& call)
     case Mishap::Cut:
     case Mishap::TornCut:
         return call.verb == verb::send || (isChangeHere(call) && powerCut_->isModelled(call.subject) && !repeats);
+    case Mishap::SecondKill:
+    case Mishap::SecondCut:
+        break;
     }
     return false;
 }
@@ -205,7 +241,7 @@ void Run::cutPower()
 {
     if (!powerCut_)
         return;
-    const QStringList lost = powerCut_->strike(course_.mishap == Mishap::TornCut);
+    const QStringList lost = powerCut_->strike(stroke_ == Mishap::TornCut);
     platform::appendToFile(root_.filePath(u"transcript"_s),
                            (u"*** the cut takes back "_s + lost.join(u", "_s) + u'\n').toUtf8());
 }
@@ -213,8 +249,9 @@ void Run::cutPower()
 void Run::strike()
 {
     outcome_.hasStruck = true;
-    circumstances_.struckAfterClosing = recollection_.hasPressedClose;
-    isBroken_ = course_.mishap != Mishap::Kill;
+    ++strikes_;
+    circumstances_.struckAfterClosing |= recollection_.hasPressedClose;
+    isBroken_ = stroke_ != Mishap::Kill && !isCut(stroke_);
     if (server_)
         server_->stop();
     platform::appendToFile(root_.filePath(u"transcript"_s), "*** the mishap strikes\n");
@@ -224,7 +261,7 @@ int Run::verdictOn(const Report& call) const
 {
     if (!isBroken_)
         return 0;
-    if (course_.mishap == Mishap::DiskFull)
+    if (stroke_ == Mishap::DiskFull)
         return needsRoom(call) ? ENOSPC : 0;
     // An answer that was already on its way is lost with the server.
     return call.verb == verb::receive && isToServer(call) ? ECONNRESET : 0;
@@ -248,7 +285,8 @@ QString Course::name() const
 
 int Course::every() const
 {
-    return scenario->every * (mishap == Mishap::Cut ? 2 : mishap == Mishap::TornCut ? 4 : 1);
+    const bool isSecond = mishap == Mishap::SecondKill || mishap == Mishap::SecondCut;
+    return scenario->every * (mishap == Mishap::Cut ? 2 : mishap == Mishap::TornCut || isSecond ? 4 : 1);
 }
 
 std::vector<Course> courses()
@@ -281,23 +319,39 @@ Sweep::~Sweep() = default;
 
 QStringList Sweep::survey()
 {
-    const Outcome outcome = strikeAt(0);
-    if (!outcome.faults.isEmpty())
-        throw platform::Error(course_.name() + u" fails undisturbed: "_s + describe(outcome));
-    return outcome.steps;
+    const auto undisturbed = [this](Point point) {
+        Outcome outcome = strikeAt(point);
+        if (!outcome.faults.isEmpty())
+            throw platform::Error(course_.name() + u" fails undisturbed: "_s + describe(outcome));
+        return outcome;
+    };
+    const QStringList steps = undisturbed({}).steps;
+    QStringList points;
+    if (course_.mishap != Mishap::SecondKill && course_.mishap != Mishap::SecondCut) {
+        for (int step = 1; step <= steps.size(); ++step)
+            points += QString::number(step) + u' ' + steps[step - 1];
+        return points;
+    }
+    for (int part = 0; part < firstPointsOfSecondMishaps; ++part) {
+        const int first = 1 + static_cast<int>(steps.size()) * (2 * part + 1) / (2 * firstPointsOfSecondMishaps);
+        const QStringList recovery = undisturbed({first, 0}).recoverySteps;
+        for (int step = 1; step <= recovery.size(); ++step)
+            points += Point{first, step}.name() + u' ' + recovery[step - 1];
+    }
+    return points;
 }
 
-Outcome Sweep::strikeAt(int step)
+Outcome Sweep::strikeAt(Point point)
 {
-    return run(step, {});
+    return run(point, {});
 }
 
 Outcome Sweep::trace(const QString& file)
 {
-    return run(0, file);
+    return run({}, file);
 }
 
-Outcome Sweep::run(int step, const QString& traceFile)
+Outcome Sweep::run(Point point, const QString& traceFile)
 {
     const QTemporaryDir folder;
     const QDir root(QDir(folder.path()).canonicalPath());
@@ -312,14 +366,27 @@ Outcome Sweep::run(int step, const QString& traceFile)
     demo::createShop(options);
     if (!newShop_)
         newShop_ = std::make_unique<Ledger>(readLedger());
-    Outcome outcome = Run(course_, server_.get(), root, step, traceFile).play(*newShop_);
+    Outcome outcome = Run(course_, server_.get(), root, point, traceFile).play(*newShop_);
     outcome.root = root.path();
     return outcome;
 }
 
+Point Point::parse(const QString& text)
+{
+    return {text.section(u'/', 0, 0).toInt(), text.section(u'/', 1, 1).toInt()};
+}
+
+QString Point::name() const
+{
+    return second > 0 ? u"%1/%2"_s.arg(first).arg(second) : QString::number(first);
+}
+
 QString describe(const Outcome& outcome)
 {
-    const QString step = outcome.hasStruck ? outcome.steps.last() : u"not reached"_s;
+    const QString step = !outcome.hasStruck ? u"not reached"_s
+                         : outcome.recoverySteps.size()
+                             ? outcome.steps.last() + u", then "_s + outcome.recoverySteps.last()
+                             : outcome.steps.last();
     const QString text = u"(%1) %2\n%3"_s.arg(step, outcome.faults.join(u"; "_s), outcome.transcript);
     return text.trimmed().replace(u'\n', u"\n    "_s);
 }

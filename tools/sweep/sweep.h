@@ -22,6 +22,19 @@ enum class Mishap {
     DiskFull,
     Cut,     ///< a power cut: only what was synced survives
     TornCut, ///< likewise, but part of what was not synced reached the disk
+    /// A kill or a cut at a step of the sale, then another at a step of the restart or of its contingency pass.
+    SecondKill,
+    SecondCut,
+};
+
+/// Where the mishap strikes: just before that step of the sale, counted from 1, and for a second mishap just before
+/// that step of the restart. Written "57", or "57/12".
+struct Point {
+    int first = 0;
+    int second = 0;
+
+    static Point parse(const QString& text);
+    QString name() const;
 };
 
 struct Course {
@@ -30,7 +43,8 @@ struct Course {
 
     /// Such as "lost-answer/disk-full".
     QString name() const;
-    /// The sweep tries every this many steps: the scenario's share, halved again for each kind of cut.
+    /// The sweep tries every this many points: the scenario's share, halved for a cut and quartered for a torn cut or
+    /// a second mishap.
     int every() const;
 };
 
@@ -42,6 +56,8 @@ Course course(const QString& name);
 struct Outcome {
     /// Those at which the mishap could have struck, up to the one at which it did.
     QStringList steps;
+    /// Those of the restart and of its contingency pass, for a second mishap.
+    QStringList recoverySteps;
     /// A run may be a step or two shorter than the one before.
     bool hasStruck = false;
     /// Empty when all is well.
@@ -60,15 +76,16 @@ public:
     explicit Sweep(Course);
     ~Sweep();
 
-    /// The steps of a sale that nothing disturbs. Throws when even that one goes wrong.
+    /// The points of a sale that nothing disturbs, as "point verb place". For a second mishap, a sample of first
+    /// points, each with every step of its restart. Throws when even that sale goes wrong.
     QStringList survey();
-    /// Has the mishap strike just before that step, counted from 1, and judges what comes of it.
-    Outcome strikeAt(int step);
+    /// Has the mishap strike at that point, and judges what comes of it.
+    Outcome strikeAt(Point);
     /// Runs the sale undisturbed under strace, which writes its record to `file`.
     Outcome trace(const QString& file);
 
 private:
-    Outcome run(int step, const QString& traceFile);
+    Outcome run(Point, const QString& traceFile);
 
     Course course_;
     std::unique_ptr<servers::FirebirdServer> server_;

@@ -1,5 +1,6 @@
 // ZOZ with a cashier at its keyboard: the process that the crash sweep watches, kills and starts again.
-// Started again, it is given what the cashier remembers: the count of items entered, and 1 if F12 had been pressed.
+// Started again, it is given what the cashier remembers: the count of items entered, and 1 if F12 had been pressed; and
+// which start this is, from 2.
 #include "sweep_station/shift.h"
 #include "widgets/application.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char** argv)
 {
     const widgets::Application application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);
-    const sweep::MorningClock clock(std::chrono::minutes(arguments.isEmpty() ? 0 : 5));
+    // Each start is five minutes after the one before.
+    const sweep::MorningClock clock(std::chrono::minutes(5 * (arguments.value(2, u"2"_s).toInt() - 1)));
     shell::Program program(clock);
     driver::Driver keys([](const QString&) {});
 
