@@ -286,7 +286,7 @@ QString Course::name() const
 int Course::every() const
 {
     const bool isSecond = mishap == Mishap::SecondKill || mishap == Mishap::SecondCut;
-    return scenario->every * (mishap == Mishap::Cut ? 2 : mishap == Mishap::TornCut || isSecond ? 4 : 1);
+    return scenario->every * (mishap == Mishap::Cut ? 4 : mishap == Mishap::TornCut || isSecond ? 8 : 1);
 }
 
 std::vector<Course> courses()
