@@ -9,6 +9,7 @@
 #include "sefaz/component.h"
 #include "station/log.h"
 #include "station/tef.h"
+#include "station/twin.h"
 
 #include <stdexcept>
 
@@ -81,6 +82,11 @@ data::StationValues TG::stationValues() const
     values.checksRequiredValues = config.MostrarMensagemValorRequerido;
     values.contingencyDays = config.DiasPesquisaContingencia;
     return values;
+}
+
+QString Twin::operator()(const TG& g) const
+{
+    return (g.sessao.SAT ? sat : nfce).toString();
 }
 
 const FiscalMode& TG::fiscalMode() const
