@@ -46,7 +46,7 @@ void Tfrm_ConsultaSangriaSuprimento::search()
     for (const data::SangriaSuprimento& movimento : movimentos.value_or(std::vector<data::SangriaSuprimento>{}))
         rows += textosMovimento(movimento);
     QTreeWidget& grid = *ui_->dbgrid_Consulta;
-    widgets::fillGrid(grid, rows, 0);
+    widgets::fillGrid(grid, rows, -1);
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
         QTreeWidgetItem& item = *grid.topLevelItem(row);
         const QString tipo = item.text(0).trimmed();

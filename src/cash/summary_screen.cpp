@@ -227,7 +227,7 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
     for (const CupomResumo& cupom : resumo.cupons)
         rows += rowOf(cupom);
     QTreeWidget& grid = *ui_->dbg_Cupons;
-    widgets::fillGrid(grid, rows, 0);
+    widgets::fillGrid(grid, rows, -1);
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
         const Venda& h = resumo.cupons[row].header;
         const bool isCourtesy = h[VEN_CORTESIA].trimmed() == u"S";
@@ -270,6 +270,7 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
                   .arg(resumo.pendentes)
             : QString());
     widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Bad);
+    ui_->sb_Mensagem->setVisible(resumo.pendentes > 0);
 }
 
 } // namespace cash
