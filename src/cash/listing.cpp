@@ -82,6 +82,7 @@ std::optional<std::vector<SangriaSuprimento>> ListaMovimentos(station::TG& g, co
     if (!filtro.sangria && !filtro.suprimento)
         return refuse(u"O Tipo deve ser informado"_s, CampoFiltro::Tipo);
     g.DMXML.Atualiza_Retaguarda();
+    g.DM.Verifica_Vendas_Nao_Exportadas(true);
     Where<SangriaSuprimento> where = SAN_DT_EMISSAO.between(filtro.de.dateOnly(), filtro.ate.dateOnly());
     if (!filtro.sangria || !filtro.suprimento)
         where = where && SAN_TIPO == (filtro.sangria ? u"SAN"_s : u"SUP"_s);

@@ -284,6 +284,7 @@ std::optional<Resumo> Localizar(TG& g, const FiltroResumo& typed, CampoResumo* r
     const std::optional<FiltroResumo> filtro = normalizaFiltro(g, typed, recusado);
     if (!filtro)
         return std::nullopt;
+    g.DM.Verifica_Vendas_Nao_Exportadas(false);
     qint64 pendentes = 0;
     if (g.fiscalMode().voidsNumbers()) {
         if (const std::optional<PendingNFCe> pending = g.DM.Verifica_NFCe_Pendentes(true))

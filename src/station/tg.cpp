@@ -81,6 +81,7 @@ data::StationValues TG::stationValues() const
     values.updatesStock = config.AtualizaEstoque;
     values.checksRequiredValues = config.MostrarMensagemValorRequerido;
     values.contingencyDays = config.DiasPesquisaContingencia;
+    values.checksExportedSales = config.VerificaRegistrosExportados;
     return values;
 }
 

@@ -68,6 +68,19 @@ TEST_F(Listing, ShowsWithdrawalsInRedBeforeFloatsInBlue)
     op.waitUntil([&] { return op.isFinished(); });
 }
 
+TEST_F(Listing, WarnsOfSalesNotYetExportedWhenTheStationChecks)
+{
+    storeSale(u"000401"_s, 5_brl);
+    openListing();
+    op.press(Qt::Key_F5);
+    g.config.VerificaRegistrosExportados = true;
+    op.press(Qt::Key_F5);
+    op.expectMessage(u"Exite(m) 1 Venda(s) que não foi(ram) exportada(s) para o Banco de Dados Centralizado."_s);
+    EXPECT_THAT(logText(), Has(u"Impressora/Caixa: "_s + g.sessao.Identificador + u"/001"_s));
+    op.press(Qt::Key_Escape);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
 struct ListingOnServer : Listing {
     ListingOnServer() : Listing({.onServer = true}) {}
 };
