@@ -155,6 +155,36 @@ TEST_F(Withdrawal, AFloatAboveFiveHundredAsksTheManagerAndNoMotive)
     EXPECT_EQ(storedMovements().size(), 1U);
 }
 
+TEST_F(Withdrawal, OkHeldDownRecordsOneMovement)
+{
+    openWithdrawal();
+    fillWithdrawal(u"10,00"_s, u"10,00"_s, u"0"_s);
+    op.hold(Qt::Key_F12);
+    op.release(Qt::Key_F12);
+    op.expectMessage(u"Operação realizada com sucesso !"_s);
+    EXPECT_EQ(storedMovements().size(), 1U);
+    EXPECT_EQ(cashOfToday()[CVA_VLR_SANGRIA], 10_brl);
+}
+
+TEST_F(Withdrawal, TheUploadKeepsAndReportsARowWhoseKeyTheTableHoldsWithOtherValues)
+{
+    prompts.forwardTo(nullptr);
+    SangriaSuprimento movement;
+    movement.set(SAN_TIPO, u"SUP"_s).set(SAN_VALOR, 10_brl).set(SAN_MOTIVO, u"TROCO"_s);
+    const SangriaSuprimento stored = g.DMXML.recordMovement(movement, [] { return qint64(5); });
+    ASSERT_EQ(g.DMXML.Atualiza_Retaguarda(), Delivery::Stored);
+    // As an older version would have left it: the same number under another value.
+    SangriaSuprimento other = stored;
+    other.set(SAN_VALOR, 20_brl).set(SAN_EXPORTOU, u"S"_s);
+    g.DMXML.CDS_SANGRIASUPRIMENTO.insert(other);
+    prompts.expectMessage(u"Já existe outro registro com a chave"_s);
+    EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), Delivery::Failed);
+    EXPECT_EQ(g.DMXML.CDS_SANGRIASUPRIMENTO.select().size(), 1U);
+    EXPECT_THAT(logText(), Has(u"014 - ERRO ao enviar XML para BD: Erro ao enviar Sangria/Suprimento"_s));
+    ASSERT_EQ(storedMovements().size(), 1U);
+    EXPECT_EQ(storedMovements().front()[SAN_VALOR], 10_brl);
+}
+
 struct Stockist : Till {
     Stockist() : Till({.user = demo::usuario::estoquista}) {}
 };

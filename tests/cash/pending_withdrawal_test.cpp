@@ -1,6 +1,5 @@
 #include "cashier/cashier.h"
 #include "data/tdmxml.h"
-#include "dialogs/entry_dialogs.h"
 #include "lane/lane.h"
 #include "shell/screens.h"
 #include "station/cash_control.h"
@@ -24,8 +23,7 @@ TEST_F(PendingWithdrawal, KeepsTheSaleClosedUntilAWithdrawalThroughTheScreen)
 
     cashier.start([this] { shell::AbreSangria(g); });
     cashier::giveManagerPassword(cashier);
-    cashier.expectWindow<dialogs::Tfrm_Operador>();
-    cashier.enter(demo::funcionario::operador.code);
+    cashier::enterOperator(cashier);
     cashier.expectWindow(u"Sangria"_s);
     cashier.fill(u"curedt_Sangria"_s, u"100,00"_s);
     cashier.fill(u"edt_Motivo"_s, u"COFRE"_s);

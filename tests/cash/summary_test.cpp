@@ -213,6 +213,22 @@ TEST_F(Summary, RepairsASaleStoredWithoutItsItemValue)
     op.waitUntil([&] { return op.isFinished(); });
 }
 
+TEST_F(Summary, AMailThatFailsLeavesThePrintAndABlankHostSendsNothing)
+{
+    storeSale(u"000501"_s, 10_brl);
+    g.config.Email.Pass = u"errada"_s;
+    openSummary();
+    op.press(Qt::Key_F10);
+    op.expectMessage(u"Retorno do e-mail: "_s);
+    EXPECT_THAT(takePrinted(), Has(u"***** RESUMO DE CAIXA *****"_s));
+    g.config.Email.Host.clear();
+    op.press(Qt::Key_F10);
+    EXPECT_THAT(takePrinted(), Has(u"***** RESUMO DE CAIXA *****"_s));
+    EXPECT_TRUE(smtp.received().empty());
+    op.press(Qt::Key_F8);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
 struct SummaryOnServer : Summary {
     SummaryOnServer() : Summary({.onServer = true}) {}
 };

@@ -2,7 +2,6 @@
 
 #include "cashier/cashier.h"
 #include "data/sale/document_state.h"
-#include "dialogs/entry_dialogs.h"
 
 namespace cash_tests {
 
@@ -12,8 +11,7 @@ void Till::open(void (*opener)(station::TG&))
 {
     op.start([this, opener] { opener(g); });
     cashier::giveManagerPassword(op);
-    op.expectWindow<dialogs::Tfrm_Operador>();
-    op.enter(demo::funcionario::operador.code);
+    cashier::enterOperator(op);
 }
 
 Venda Till::storeSale(const QString& number, Currency total, const std::function<void(Venda&)>& change)

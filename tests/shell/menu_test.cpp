@@ -230,8 +230,7 @@ TEST_F(Menu, OpensTheCashScreens)
     logIn();
     const auto past = [&](auto expect) {
         cashier::giveManagerPassword(op);
-        op.expectWindow<dialogs::Tfrm_Operador>();
-        op.enter(funcionario::operador.code);
+        cashier::enterOperator(op);
         expect();
     };
     const std::pair<QKeyCombination, std::function<void()>> entries[] = {

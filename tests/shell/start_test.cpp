@@ -2,7 +2,6 @@
 #include "cash/movement_screen.h"
 #include "cash/summary_screen.h"
 #include "cashier/cashier.h"
-#include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
 #include "history/screen/history_screen.h"
 #include "pending_note.h"
@@ -158,8 +157,7 @@ TEST_F(Launcher, OpensTheCashScreensAfterTheManagerAndTheOperator)
 {
     const auto past = [&] {
         cashier::giveManagerPassword(op);
-        op.expectWindow<dialogs::Tfrm_Operador>();
-        op.enter(demo::funcionario::operador.code);
+        cashier::enterOperator(op);
     };
     const std::tuple<CodigoTela, std::function<void()>, Qt::Key> cases[] = {
         {CodigoTela::ResumoCaixa, [&] { op.expectWindow<cash::Tfrm_ConResumoCaixa>(); }, Qt::Key_F8},
