@@ -131,8 +131,8 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
     });
     onShow([this] {
         FocaControle(ui_->msk_De);
-        if (g_.DMXML.Atualiza_Retaguarda() == Delivery::Failed)
-            g_.prompts.ExibeMensagem(u"Erro ao Enviar cupons locais para Servidor ZOZ."_s);
+        // It reports its own failures.
+        g_.DMXML.Atualiza_Retaguarda();
     });
 }
 
@@ -200,6 +200,11 @@ bool Tfrm_ConResumoCaixa::search()
     // Nothing of an earlier search stays on screen, where the print would take it.
     resumo_ = std::move(resumo);
     filtro_ = resumo_ ? normalizaFiltro(g_, typed) : std::nullopt;
+    if (filtro_) {
+        // A lone date stands for both, as the search took it.
+        ui_->msk_De->setValue(filtro_->de);
+        ui_->msk_Ate->setValue(filtro_->ate);
+    }
     show(resumo_.value_or(Resumo{}));
     if (resumo_ && resumo_->cupons.empty())
         FocaControle(ui_->msk_CodigoCliente);
