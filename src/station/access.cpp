@@ -187,12 +187,14 @@ std::optional<Pessoa> ConfereVendedor(TG& g, const QString& code, TipoVendedor k
 bool VerificaVendedor(TG& g, const QString& code, TipoVendedor kind)
 {
     Pessoa& person = kind == TipoVendedor::Operador ? g.sessao.Operador : g.venda.Vendedor;
-    const bool isBlankCode = isBlank(code);
     const std::optional<Pessoa> found = ConfereVendedor(g, code, kind);
-    if (found)
+    if (found) {
         person = *found;
-    else if (!isBlankCode)
+    } else if (const auto number = platform::parseInteger(code);
+               number && !g.DMXML.CDS_VENDEDOR.find(vendedor::VEN_CODIGO == platform::IntToStrZero(*number, 2))) {
+        // Someone of the other kind leaves the one chosen before.
         person = {};
+    }
     return found.has_value();
 }
 

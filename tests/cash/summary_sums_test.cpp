@@ -244,3 +244,35 @@ TEST_F(SatDay, EveryFigureIsASumOfTheStoredRows)
 }
 
 } // namespace
+
+namespace {
+
+/// The rows of PDV_VENDA that this connection has read so far.
+qint64 salesRead(station::TG& g)
+{
+    return platform::firebird::asInteger(g.DM.read().queryValue(
+        u"SELECT COALESCE(SUM(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS), 0) FROM MON$TABLE_STATS t "
+        "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID "
+        "JOIN MON$ATTACHMENTS a ON a.MON$STAT_ID = t.MON$STAT_ID "
+        "WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND t.MON$TABLE_NAME = 'PDV_VENDA'"_s));
+}
+
+TEST_F(Day, ADaysSearchReadsThatDayOfTheSalesAlone)
+{
+    const DateTime searched = clock.today() - std::chrono::days(20), other = clock.today() - std::chrono::days(25);
+    for (int n = 1; n <= 330; ++n) {
+        storeSale(platform::IntToStrZero(n, 6), 1_brl,
+                  [&](Venda& sale) { sale.set(VEN_DT_EMISSAO, n <= 30 ? searched : other); });
+    }
+    g.config.DiasPesquisaContingencia = 0;
+    const qint64 before = salesRead(g);
+    const std::optional<cash::Resumo> resumo = cash::Localizar(g, {.de = searched, .ate = searched});
+    const qint64 read = salesRead(g) - before;
+    ASSERT_TRUE(resumo);
+    EXPECT_EQ(resumo->cupons.size(), 30U);
+    // Two passes and the repair's own reads of those 30, and nothing of the other day's 300.
+    EXPECT_GE(read, 60);
+    EXPECT_LT(read, 150);
+}
+
+} // namespace
