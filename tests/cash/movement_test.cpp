@@ -96,6 +96,20 @@ TEST_F(SatWithdrawal, PrintsTheSameReceiptsWithItsOwnFooter)
     EXPECT_THAT(logText(), Has(u"055 - Realizou a Sangria de R$ 100,00"_s));
 }
 
+TEST_F(Withdrawal, OnAnA4PrinterNothingPrintsAndEachMeanTakesTheMovementsNumber)
+{
+    g.config.UsarFortes = true;
+    openWithdrawal();
+    fillWithdrawal(u"100,00"_s, u"60,00"_s, u"40,00"_s);
+    op.press(Qt::Key_F12);
+    op.expectMessage(u"Operação realizada com sucesso !"_s);
+    EXPECT_EQ(takePrinted(), QString());
+    const std::vector<SangriaSuprimento> stored = storedMovements();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front()[SAN_NUMERO_COO_DINHEIRO], stored.front()[SAN_NUMERO_COO]);
+    EXPECT_EQ(stored.front()[SAN_NUMERO_COO_CARTAO], stored.front()[SAN_NUMERO_COO]);
+}
+
 TEST_F(Withdrawal, IsRefusedUnlessItsMeansAddUpToIt)
 {
     openWithdrawal();

@@ -154,6 +154,15 @@ TEST_F(Summary, RefusesWhatCannotBeSearchedAndSaysWhenNothingIsFound)
     op.press(Qt::Key_Tab);
     op.expectMessage(u"Código do Operador inválido."_s);
     op.fill(u"msk_CodigoOperador"_s, QString());
+    op.fill(u"msk_CodigoCliente"_s, u"123456"_s);
+    op.press(Qt::Key_Tab);
+    op.expectMessage(u"Cliente não cadastrado"_s);
+    EXPECT_EQ(op.focused(), u"msk_CodigoCliente"_s);
+    op.fill(u"msk_CodigoCliente"_s, QString());
+    op.fill(u"msk_De"_s, QString());
+    op.fill(u"msk_Ate"_s, QString());
+    op.press(Qt::Key_F5);
+    op.expectMessage(u"Informe o período da venda para pesquisar por horário."_s);
     op.fill(u"msk_Caixa"_s, u"x1"_s);
     op.press(Qt::Key_Tab);
     EXPECT_EQ(op.text(u"msk_Caixa"_s), QString());
@@ -224,6 +233,19 @@ TEST_F(Summary, AMailThatFailsLeavesThePrintAndABlankHostSendsNothing)
     g.config.Email.Host.clear();
     op.press(Qt::Key_F10);
     EXPECT_THAT(takePrinted(), Has(u"***** RESUMO DE CAIXA *****"_s));
+    EXPECT_TRUE(smtp.received().empty());
+    op.press(Qt::Key_F8);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
+TEST_F(Summary, PrintsNothingOnAnA4Printer)
+{
+    storeSale(u"000601"_s, 10_brl);
+    g.config.UsarFortes = true;
+    openSummary();
+    op.press(Qt::Key_F10);
+    op.expectMessage(u"Opção disponível apenas para impressoras padrão EscPos"_s);
+    EXPECT_EQ(takePrinted(), QString());
     EXPECT_TRUE(smtp.received().empty());
     op.press(Qt::Key_F8);
     op.waitUntil([&] { return op.isFinished(); });
