@@ -11,8 +11,10 @@
 #include "widgets/grid.h"
 #include "widgets/theme.h"
 
+#include <QCalendarWidget>
 #include <QGridLayout>
 #include <QLabel>
+#include <QToolButton>
 
 namespace cash {
 
@@ -69,6 +71,25 @@ QStringList rowOf(const CupomResumo& cupom)
             h[VEN_CORTESIA]};
 }
 
+/// The calendar under `button`; the day picked goes into `field`.
+void pickDate(QToolButton& button, widgets::DateEdit& field)
+{
+    auto* calendar = new QCalendarWidget(&button);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    if (!field.value().isZero())
+        calendar->setSelectedDate(field.value().date());
+    const auto take = [calendar, &field](QDate date) {
+        field.setValue(DateTime(date));
+        calendar->close();
+    };
+    QObject::connect(calendar, &QCalendarWidget::clicked, &field, take);
+    QObject::connect(calendar, &QCalendarWidget::activated, &field, take);
+    calendar->move(button.mapToGlobal(QPoint(0, button.height())));
+    calendar->show();
+    calendar->setFocus(Qt::PopupFocusReason);
+}
+
 QString timeText(const widgets::MaskedEdit& field)
 {
     return field.digits().isEmpty() ? QString() : field.text();
@@ -102,6 +123,8 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
     for (std::size_t i = 0; i < totals.size(); ++i)
         addPair(summary, int(i), 0, totalNames[i], totals[i].rotulo);
 
+    QObject::connect(ui_->dt_De, &QToolButton::clicked, this, [this] { pickDate(*ui_->dt_De, *ui_->msk_De); });
+    QObject::connect(ui_->dt_Ate, &QToolButton::clicked, this, [this] { pickDate(*ui_->dt_Ate, *ui_->msk_Ate); });
     bindKey(Qt::Key_F5, ui_->btn_Procurar, [this] { search(); });
     bindKey(Qt::Key_F10, ui_->btn_ListaResumo, [this] { print(); });
     bindKey(Qt::Key_F8, ui_->btn_Fechar, [this] { reject(); });

@@ -9,6 +9,7 @@
 #include "widgets/application.h"
 #include "widgets/theme.h"
 
+#include <QCalendarWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -234,6 +235,19 @@ TEST_F(Summary, AMailThatFailsLeavesThePrintAndABlankHostSendsNothing)
     op.press(Qt::Key_F10);
     EXPECT_THAT(takePrinted(), Has(u"***** RESUMO DE CAIXA *****"_s));
     EXPECT_TRUE(smtp.received().empty());
+    op.press(Qt::Key_F8);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
+TEST_F(Summary, TheCalendarWritesThePickedDay)
+{
+    openSummary();
+    op.click(u"dt_Ate"_s);
+    op.expectWindow<QCalendarWidget>();
+    op.snapshot(u"summary_calendar"_s);
+    op.press(Qt::Key_Left);
+    op.press(Qt::Key_Return);
+    EXPECT_EQ(op.text(u"msk_Ate"_s), (clock.today() - std::chrono::days(1)).dateText());
     op.press(Qt::Key_F8);
     op.waitUntil([&] { return op.isFinished(); });
 }
