@@ -286,7 +286,7 @@ std::optional<Resumo> Localizar(TG& g, const FiltroResumo& typed, CampoResumo* r
         return std::nullopt;
     g.DM.Verifica_Vendas_Nao_Exportadas(false);
     qint64 pendentes = 0;
-    if (g.fiscalMode().voidsNumbers()) {
+    if (g.fiscalMode().issuesOffline()) {
         if (const std::optional<PendingNFCe> pending = g.DM.Verifica_NFCe_Pendentes(true))
             pendentes = pending->total();
     }
@@ -342,7 +342,7 @@ std::vector<Contagem> contagens(TG& g, const Resumo& r)
         {q(g, u"NFC-e Canceladas:", u"Cupons Cancelados:"), &r.canceladas},
         {q(g, u"Pré NFC-e:", u"Pré Cupons:"), &r.preVendas},
     };
-    if (g.fiscalMode().voidsNumbers()) {
+    if (g.fiscalMode().issuesOffline()) {
         lines.push_back({u"NFC-e Inutilizadas:"_s, &r.inutilizadas});
         lines.push_back({u"NFC-e Contingência:"_s, &r.contingencia});
         lines.push_back({u"Transmitidas:"_s, &r.transmitidas});
@@ -354,7 +354,7 @@ std::vector<Contagem> contagens(TG& g, const Resumo& r)
 std::vector<Legenda> legendasTotais(TG& g, const Resumo& r)
 {
     // The SAT summary shows the adjusted total in both places.
-    const Currency net = g.fiscalMode().voidsNumbers() ? r.liquido : r.total;
+    const Currency net = g.fiscalMode().issuesOffline() ? r.liquido : r.total;
     return {
         {u"Valor dos Produtos:"_s, formatDecimal(r.bruto)},
         {u"Acrescimos:"_s, formatDecimal(r.acrescimos)},

@@ -120,7 +120,7 @@ QStringList linhasImpressao(TG& g, const Resumo& r, const FiltroResumo& filtro,
                             const std::optional<data::TipoDoc>& tipos, const std::optional<QString>& ingressos,
                             DateTime now)
 {
-    const bool nfce = g.fiscalMode().voidsNumbers();
+    const bool nfce = g.fiscalMode().issuesOffline();
     const QStringList filters = filterLines(filtro);
     const auto count = [](const QString& label, const Classe& classe) {
         return u"</fa></ae>"_s + label + R6(classe.quantidade) + u"    "_s + money(classe.valor);
@@ -165,7 +165,7 @@ QStringList linhasImpressao(TG& g, const Resumo& r, const FiltroResumo& filtro,
 QStringList linhasEmail(TG& g, const Resumo& r, const FiltroResumo& filtro, const std::optional<data::TipoDoc>& tipos,
                         const std::optional<QString>& ingressos, DateTime now)
 {
-    const bool nfce = g.fiscalMode().voidsNumbers();
+    const bool nfce = g.fiscalMode().issuesOffline();
     const QString dashes(48, u'-');
     const auto count = [](const QString& label, const Classe& classe) {
         return label + R6(classe.quantidade) + u"     "_s + money(classe.valor);
@@ -204,7 +204,7 @@ bool ImprimirResumo(TG& g, const Resumo& resumo, const FiltroResumo& filtro)
     const std::optional<data::TipoDoc> tipos = paymentTypes(g);
     const DateTime now = g.clock.now();
     QStringList head;
-    if (g.fiscalMode().voidsNumbers())
+    if (g.fiscalMode().issuesOffline())
         head = receipts::establishmentLines(receipts::establishmentOf(g), {});
     QStringList lines = linhasImpressao(g, resumo, filtro, tipos, u"0"_s, now);
     const qsizetype ticketLine = lines.indexOf(lines.filter(u"Ingressos Vendidos:"_s).value(0));
