@@ -35,6 +35,8 @@ struct StationValues {
     bool updatesStock = true;
     /// "Mostrar Mensagem Valor Requerido".
     bool checksRequiredValues = true;
+    /// "Verifica Registros Exportados BD Centralizado".
+    bool checksExportedSales = false;
     /// [NFCe] "Dias Pesquisa Contingencia".
     int contingencyDays = 30;
 };

@@ -237,6 +237,28 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
     return pending;
 }
 
+void TDM::Verifica_Vendas_Nao_Exportadas(bool showMessage)
+{
+    const StationValues values = station();
+    if (!values.checksExportedSales || !VerificaConexaoBanco())
+        return;
+    try {
+        const qint64 count =
+            read().count(VEN_CODIGO_EMPRESA == values.company && VEN_CODIGO_ESTAB == values.establishment &&
+                         (VEN_EXPORTOU_RETAGUARDA == u"N"_s || VEN_EXPORTOU_RETAGUARDA.isNull()));
+        if (count == 0)
+            return;
+        const QString text =
+            u"Exite(m) %1 Venda(s) que não foi(ram) exportada(s) para o Banco de Dados Centralizado."_s.arg(count);
+        if (showMessage)
+            environment_.show(text + u" Informe o Gerente."_s, u"Verifique se o CAIXANET.EXE esta ativo."_s);
+        environment_.log(u"022 - AVISO: "_s + text + u"Impressora/Caixa: "_s + values.identifier + u'/' +
+                         values.registerNumber);
+    } catch (const DatabaseError& error) {
+        environment_.log(u"001 - ERRO:  "_s + error.message());
+    }
+}
+
 bool TDM::Verifica_Valor_Requerido(const Record& row) const
 {
     if (!station().checksRequiredValues)

@@ -97,6 +97,9 @@ public:
     /// Counts and logs this station's pending notes. Zero dates stand for the usual period. A failure is logged and
     /// gives nothing.
     std::optional<PendingNFCe> Verifica_NFCe_Pendentes(bool showMessages, DateTime from = {}, DateTime to = {});
+    /// When the station checks it, warns of the sales that the synchronisation has not exported yet: in the log, and
+    /// on the screen too when asked. Never throws.
+    void Verifica_Vendas_Nao_Exportadas(bool showMessage);
     /// False, after a message, when a required text of the row is blank and the station checks that.
     bool Verifica_Valor_Requerido(const Record& row) const;
 

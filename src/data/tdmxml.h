@@ -65,6 +65,24 @@ public:
     /// Shows and logs why the cash control could not be written.
     void reportCashFailure(const platform::Error& error);
 
+    /// Stores a new withdrawal or float in the local file: counted, marked for export, stamped with the station and
+    /// the moment, under a receipt number that no movement of this register holds that day (from `draw`, or the next
+    /// one free), and checked. Then books it, as `bookMovements` does. Throws when it is not stored, and returns it
+    /// when it is; `isBooked` tells whether the cash control took it too, which it reported otherwise.
+    SangriaSuprimento recordMovement(SangriaSuprimento movement, const std::function<qint64()>& draw,
+                                     bool* isBooked = nullptr);
+    /// Writes the receipt number of one of the movement's means, leaving its stamp as it was. Throws.
+    void numberMovement(const SangriaSuprimento& movement, Column<SangriaSuprimento, QString> column,
+                        const QString& number);
+    /// Adds each local movement that its day's cash-control row does not count yet to that row, noting its number in
+    /// the same write, so that it is counted once however often this runs. False after a report.
+    bool bookMovements();
+
+    /// For the cash summary, in the database: recomputes the zero totals and the TEF card value of the sales read from
+    /// it, and marks them and their items, instalments and card rows for the central database, writing only what
+    /// changes, in one transaction. A sale that the local files still hold is left to them. Logs its failure.
+    void repairSummarySales(const std::vector<Venda>& sales);
+
     /// Into the database, or into Log.cds until that answers. Throws only when neither takes the line.
     void saveLog(Log line);
 
@@ -113,11 +131,15 @@ private:
     Connectivity goOffline();
 
     Currency changeCash(const std::function<void(ControleValoresCaixa&)>& change);
+    /// On the row that has the key of `day`, which is added when missing.
+    Currency changeCash(const ControleValoresCaixa& day, const std::function<void(ControleValoresCaixa&)>& change);
+    bool isMovementNumberFree(const SangriaSuprimento& movement);
     bool bookCash(const std::vector<Venda>& finished);
     bool sendSales(const std::vector<Venda>& finished, bool mayForget);
     void reportUnsent(const QString& number, const QString& error, const QString& remark = {});
     void copyBalances();
     bool sendWaitingRows(LocalFiles& waiting, const QString& subject);
+    void reportConflict(const QString& subject, const Record& row);
 
     DateTime lastLongRefresh_;
     bool isReportedOffline_ = false;

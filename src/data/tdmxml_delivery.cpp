@@ -22,7 +22,38 @@ void requireCashFile(TabelaLocal<ControleValoresCaixa>& cash)
     }
 }
 
+/// The same record, though the back office may have set its export markers since.
+bool isSameRow(const Record& stored, const Record& local)
+{
+    const std::span<const ColumnInfo> columns = stored.definition().columns;
+    for (qsizetype position = 0; position < qsizetype(columns.size()); ++position) {
+        const bool isMarker = QByteArrayView(columns[position].name).contains("_EXPORTOU");
+        if (!isMarker && stored.values()[position] != local.values()[position])
+            return false;
+    }
+    return true;
+}
+
+QString keyText(const Record& row)
+{
+    QStringList values;
+    for (const int position : row.definition().key) {
+        const Value& value = row.values()[position];
+        const auto* moment = std::get_if<DateTime>(&value);
+        values += moment ? moment->dateText() : platform::firebird::asText(value);
+    }
+    return values.join(u'/');
+}
+
 } // namespace
+
+void TDMXML::reportConflict(const QString& subject, const Record& row)
+{
+    const QString text = u"Erro ao enviar %1 para o Servidor. Já existe outro registro com a chave %2; "
+                         "o registro local foi mantido."_s.arg(subject, keyText(row));
+    dm_.environment().log(unsentPrefix + text);
+    dm_.environment().show(u"Erro Durante a Atualização da Retaguarda ! \r\n"_s + text, {});
+}
 
 Delivery TDMXML::Atualiza_Retaguarda()
 {
@@ -37,9 +68,13 @@ Delivery TDMXML::Atualiza_Retaguarda()
             number = finished.back()[VEN_NUMERO];
 
         const bool isCashBooked = bookCash(finished);
+        if (!isOnline)
+            bookMovements();
         if (isOnline) {
             const bool areSalesSent = sendSales(finished, isCashBooked);
-            const bool areMovementsSent = sendWaitingRows(CDS_SANGRIASUPRIMENTO.file, u"Sangria/Suprimento"_s);
+            // A movement leaves the local file only once the cash control counts it.
+            const bool areMovementsSent =
+                bookMovements() && sendWaitingRows(CDS_SANGRIASUPRIMENTO.file, u"Sangria/Suprimento"_s);
             const bool isLogSent = sendWaitingRows(CDS_LOG.file, u"Log"_s);
             if (dm_.isOnline())
                 return isCashBooked && areSalesSent && areMovementsSent && isLogSent ? Delivery::Stored
@@ -109,17 +144,28 @@ bool TDMXML::sendWaitingRows(LocalFiles& waiting, const QString& subject)
         waiting.scan(table, {}, {}, 0, [&](Record& row) { rows.push_back(std::move(row)); });
         if (rows.empty())
             return true;
+        std::vector<Record> conflicting;
         dm_.write([&](Transaction& transaction) {
+            conflicting.clear();
             for (const Record& row : rows) {
-                if (transaction.countRows(table, clauses::sameKey(row)) == 0)
+                std::optional<Record> stored;
+                transaction.scan(table, clauses::sameKey(row), {}, 1, [&](Record& found) { stored = found; });
+                if (!stored)
                     transaction.insert(row);
+                else if (!isSameRow(*stored, row))
+                    conflicting.push_back(row);
             }
         });
+        // A row of the same key and other values is not this one: it stays here, and is reported each time.
         waiting.transaction([&] {
-            for (const Record& row : rows)
-                waiting.remove(row);
+            for (const Record& row : rows) {
+                if (std::ranges::none_of(conflicting, [&](const Record& other) { return other.hasKeyOf(row); }))
+                    waiting.remove(row);
+            }
         });
-        return true;
+        for (const Record& row : conflicting)
+            reportConflict(subject, row);
+        return conflicting.empty();
     } catch (const platform::Error& error) {
         dm_.environment().log(unsentPrefix + u"Erro ao enviar %1 para o Servidor. %2"_s.arg(subject, error.message()));
         return false;
@@ -200,12 +246,17 @@ Currency TDMXML::changeCash(const std::function<void(ControleValoresCaixa&)>& ch
         .set(CVA_NR_IMPRESSORA, station.identifier)
         .set(CVA_NR_CAIXA, station.registerNumber)
         .set(CVA_DT_MOVIMENTACAO, dm_.environment().clock->today());
+    return changeCash(today, change);
+}
 
+Currency TDMXML::changeCash(const ControleValoresCaixa& key, const std::function<void(ControleValoresCaixa&)>& change)
+{
+    const StationValues station = dm_.station();
     requireCashFile(CDS_CONTROLAVALORESCAIXA);
     Currency maximum;
     CDS_CONTROLAVALORESCAIXA.file.transaction([&] {
-        const std::optional<ControleValoresCaixa> stored = CDS_CONTROLAVALORESCAIXA.find(today.sameKey());
-        ControleValoresCaixa day = stored.value_or(today);
+        const std::optional<ControleValoresCaixa> stored = CDS_CONTROLAVALORESCAIXA.find(key.sameKey());
+        ControleValoresCaixa day = stored.value_or(key);
         change(day);
         maximum = day[CVA_VLR_MOVIMENTACAO] + day[CVA_VLR_SUPRIMENTO] - day[CVA_VLR_SANGRIA];
         day.set(CVA_VLR_MAXIMO, maximum).set(CVA_CODIGO_OPERADOR, station.operatorCode);

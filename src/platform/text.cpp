@@ -90,6 +90,11 @@ QString PreencheEspacosEsquerda(const QString& text, int width)
     return text.trimmed().rightJustified(width);
 }
 
+QString PreencheEspacosDireita(const QString& text, int width)
+{
+    return text.trimmed().leftJustified(width);
+}
+
 QString RemoveCaracteresEspeciais(const QString& text)
 {
     constexpr QStringView punctuation = uR"(!"#$%&'()*+,-/:;<=>?@[\]^_`{}~¨´)";

@@ -32,6 +32,8 @@ QString IntToStrZero(qint64 value, int width);
 QString PreencheZerosEsquerda(const QString& text, int width);
 /// The trimmed text aligned right. A wider text comes back whole.
 QString PreencheEspacosEsquerda(const QString& text, int width);
+/// The trimmed text aligned left. A wider text comes back whole.
+QString PreencheEspacosDireita(const QString& text, int width);
 /// Trims and drops punctuation; letters, digits, blanks, "." and "|" stay, and "€" becomes "C".
 QString RemoveCaracteresEspeciais(const QString& text);
 /// A numeric code without punctuation or leading zeros. Throws `ConversionError` when it is not a number.

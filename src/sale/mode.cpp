@@ -5,11 +5,6 @@
 
 namespace sale {
 
-QString Twin::operator()(const station::TG& g) const
-{
-    return (g.sessao.SAT ? sat : nfce).toString();
-}
-
 QString documentOf(const station::TG& g)
 {
     return g.fiscalMode().texts().documento;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "station/twin.h"
 
 #include <functional>
 
@@ -12,12 +13,7 @@ class TG;
 
 namespace sale {
 
-/// A text that the NFC-e and the CF-e word differently.
-struct Twin {
-    QStringView nfce, sat;
-
-    QString operator()(const station::TG& g) const;
-};
+using station::Twin;
 
 /// "NFC-e" or "CF-e".
 QString documentOf(const station::TG& g);

@@ -1,5 +1,8 @@
 #include "shell/screens.h"
 
+#include "cash/listing_screen.h"
+#include "cash/movement_screen.h"
+#include "cash/summary_screen.h"
 #include "data/tdmxml.h"
 #include "history/screen/history_screen.h"
 #include "issuing/nfce/setup.h"
@@ -32,7 +35,11 @@ namespace programa = station::programa;
 const Screen screens[] = {
     {CodigoTela::Venda, AbreTelaVenda},
     {CodigoTela::HistoricoNFCe, AbreHistoricoNFCe},
+    {CodigoTela::ResumoCaixa, AbreResumoCaixa},
     {CodigoTela::Configuracoes, AbreConfiguracoes},
+    {CodigoTela::ConsultaSangriaSuprimento, AbreConsultaSangriaSuprimento},
+    {CodigoTela::Sangria, AbreSangria},
+    {CodigoTela::Suprimento, AbreSuprimento},
     {CodigoTela::ConsultaItens, AbreConsultaItens},
     {CodigoTela::AdministracaoTEF, AbreTEFAdministrativo},
 };
@@ -47,6 +54,20 @@ void require(bool alreadyExplained)
 void requireManager(TG& g)
 {
     require(g.sessao.UsuarioGerente || station::SolicitaSenhaGerente(g));
+}
+
+/// The cash screens record who authorised and who operates.
+void requireManagerAndOperator(TG& g)
+{
+    require(station::SolicitaSenhaGerente(g));
+    require(station::SolicitaOperador(g));
+}
+
+void openMovement(TG& g, cash::TipoMovimento tipo, const QString& right)
+{
+    station::requireRight(g, right);
+    requireManagerAndOperator(g);
+    cash::Tfrm_SangriaSuprimento(g, tipo, widgets::frontWindow()).exec();
 }
 
 void showSatStatus(TG& g)
@@ -166,6 +187,30 @@ void AbrirGaveta(TG& g)
     if (g.config.Gaveta.isEmpty())
         station::refuse(g.prompts, u"Nenhuma gaveta foi informada em Configurações, Impressora e gaveta."_s);
     receipts::AbreGaveta(g);
+}
+
+void AbreSangria(TG& g)
+{
+    openMovement(g, cash::TipoMovimento::Sangria, programa::sangria);
+}
+
+void AbreSuprimento(TG& g)
+{
+    openMovement(g, cash::TipoMovimento::Suprimento, programa::suprimento);
+}
+
+void AbreConsultaSangriaSuprimento(TG& g)
+{
+    station::requireRight(g, programa::sangria);
+    requireManagerAndOperator(g);
+    cash::Tfrm_ConsultaSangriaSuprimento(g, widgets::frontWindow()).exec();
+}
+
+void AbreResumoCaixa(TG& g)
+{
+    station::requireRight(g, programa::resumoCaixa);
+    requireOnline(g);
+    cash::Tfrm_ConResumoCaixa(g, widgets::frontWindow()).exec();
 }
 
 void ConfereNumeracaoNFCe(TG& g)

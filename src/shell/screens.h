@@ -17,6 +17,10 @@ void AbreHistoricoNFCeCentralizado(station::TG& g);
 void AbrirGaveta(station::TG& g);
 /// The card networks' administrative functions, through the card network's library.
 void AbreTEFAdministrativo(station::TG& g);
+void AbreSangria(station::TG& g);
+void AbreSuprimento(station::TG& g);
+void AbreConsultaSangriaSuprimento(station::TG& g);
+void AbreResumoCaixa(station::TG& g);
 /// Shows the last and the next number, and closes a small gap between them.
 void ConfereNumeracaoNFCe(station::TG& g);
 /// The same, and then a manager may move the numbering on.

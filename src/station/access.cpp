@@ -161,32 +161,41 @@ bool SolicitaOperador(TG& g)
     return confirmed;
 }
 
-bool VerificaVendedor(TG& g, const QString& code, TipoVendedor kind)
+std::optional<Pessoa> ConfereVendedor(TG& g, const QString& code, TipoVendedor kind)
 {
     const bool isOperator = kind == TipoVendedor::Operador;
     const QString kindName = isOperator ? u"Operador"_s : u"Vendedor"_s;
     if (isBlank(code)) {
         g.prompts.ExibeMensagem(u"O Código do %1 deve ser informado."_s.arg(kindName));
-        return false;
+        return std::nullopt;
     }
     const auto number = platform::parseInteger(code);
     if (!number) {
         refuse(g.prompts, u"Código do %1 inválido."_s.arg(kindName),
                u"Não é permitido digitar letras ou caracteres especiais no Código do %1."_s.arg(kindName));
     }
-
-    Pessoa& person = isOperator ? g.sessao.Operador : g.venda.Vendedor;
     if (const auto row = g.DMXML.CDS_VENDEDOR.find(vendedor::VEN_CODIGO == platform::IntToStrZero(*number, 2))) {
         const QString type = (*row)[vendedor::VEN_TIPO].trimmed();
         if (type.isEmpty() || type == u"A" || type == (isOperator ? u"O" : u"V")) {
-            person = {(*row)[vendedor::VEN_CODIGO], (*row)[vendedor::VEN_APELIDO]};
-            return true;
+            return Pessoa{(*row)[vendedor::VEN_CODIGO], (*row)[vendedor::VEN_APELIDO]};
         }
-    } else {
-        person = {};
     }
     g.prompts.ExibeMensagem(kindName + u" não cadastrado"_s);
-    return false;
+    return std::nullopt;
+}
+
+bool VerificaVendedor(TG& g, const QString& code, TipoVendedor kind)
+{
+    Pessoa& person = kind == TipoVendedor::Operador ? g.sessao.Operador : g.venda.Vendedor;
+    const std::optional<Pessoa> found = ConfereVendedor(g, code, kind);
+    if (found) {
+        person = *found;
+    } else if (const auto number = platform::parseInteger(code);
+               number && !g.DMXML.CDS_VENDEDOR.find(vendedor::VEN_CODIGO == platform::IntToStrZero(*number, 2))) {
+        // Someone of the other kind leaves the one chosen before.
+        person = {};
+    }
+    return found.has_value();
 }
 
 } // namespace station

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "platform/error.h"
+#include "station/session.h"
+
+#include <optional>
 
 namespace data {
 struct DireitosUsuario;
@@ -32,6 +35,9 @@ inline const QString consultaCuponsFiscais = u"CON05-Consulta Cupons Fiscais"_s;
 inline const QString consultaVendedores = u"CON06-Consulta Vendedores"_s;
 inline const QString abrirGaveta = u"UTI52-Abir Gaveta"_s;
 inline const QString tefAdministrativo = u"INI02-TEF - Funções Administrativas"_s;
+inline const QString sangria = u"UTI10-Sangria ( Retirada de Dinheiro do Caixa )"_s;
+inline const QString suprimento = u"UTI11-Suprimento ( Entrada de Dinheiro no Caixa )"_s;
+inline const QString resumoCaixa = u"CON15-Consulta Resumo de Caixa"_s;
 } // namespace programa
 
 /// The logged user's; none before the login.
@@ -52,6 +58,8 @@ bool SolicitaOperador(TG& g);
 
 enum class TipoVendedor { Operador, Vendedor };
 
+/// That person's code and nickname, as `VerificaVendedor` checks them, leaving the station's values alone.
+std::optional<Pessoa> ConfereVendedor(TG& g, const QString& code, TipoVendedor kind);
 /// Makes that person `g.sessao.Operador` or `g.venda.Vendedor`. False after a message; a code that is not a number
 /// is refused with `Abort`.
 bool VerificaVendedor(TG& g, const QString& code, TipoVendedor kind);

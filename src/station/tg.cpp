@@ -9,6 +9,7 @@
 #include "sefaz/component.h"
 #include "station/log.h"
 #include "station/tef.h"
+#include "station/twin.h"
 
 #include <stdexcept>
 
@@ -80,7 +81,13 @@ data::StationValues TG::stationValues() const
     values.updatesStock = config.AtualizaEstoque;
     values.checksRequiredValues = config.MostrarMensagemValorRequerido;
     values.contingencyDays = config.DiasPesquisaContingencia;
+    values.checksExportedSales = config.VerificaRegistrosExportados;
     return values;
+}
+
+QString Twin::operator()(const TG& g) const
+{
+    return (g.sessao.SAT ? sat : nfce).toString();
 }
 
 const FiscalMode& TG::fiscalMode() const

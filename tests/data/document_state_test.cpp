@@ -313,3 +313,46 @@ TEST_F(PassQuery, FindsEveryNoteThatHasWorkForThePass)
         }
     }
 }
+
+TEST(DocumentState, SaysHowTheCashSummaryCountsASale)
+{
+    using enum CashSummaryClass::Kind;
+    const struct {
+        const char* what;
+        Columns columns;
+        bool sat;
+        CashSummaryClass::Kind kind;
+        bool offline = false, transmitted = false;
+    } cases[] = {
+        {"authorised", {.encerrada = true, .protocolo = true}, false, Counted, false, true},
+        {"off line, authorised late",
+         {.encerrada = true, .tpEmis = emissaoOffLine, .protocolo = true},
+         false,
+         Counted,
+         true,
+         true},
+        {"off line, not sent", {.encerrada = true, .tpEmis = emissaoOffLine}, false, Counted, true, false},
+        {"pre-sale holding a cancellation key", {.encerrada = true, .chCanc = true, .serie = u"P01"_s}, false, PreSale},
+        {"cancelled and voided", {.cancelada = true, .inutilizacao = true, .chCanc = true}, false, Cancelled},
+        {"voided", {.encerrada = true, .cancelada = true, .inutilizacao = true, .link = true}, false, Voided},
+        {"cancelled in doubt, keeping its number",
+         {.encerrada = true, .cancelada = true, .incerto = true, .transmitida = true},
+         false,
+         Cancelled},
+        {"cancelled after its denial", {.encerrada = true, .cancelada = true, .status = u"110"_s}, false, Cancelled},
+        {"replaced first attempt", {.encerrada = true, .incerto = true, .link = true}, false, Uncounted},
+        {"CF-e issued", {.tipo = u"SAT"_s, .encerrada = true}, true, Counted},
+        {"CF-e cancelled", {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true}, true, Cancelled},
+    };
+    for (const auto& c : cases) {
+        Venda header = c.columns.header();
+        if (c.sat)
+            header.set(VEN_A05_ID, u"CFe35270000000000000000000000000000000000001"_s);
+        const CashSummaryClass counted = cashSummaryClass(header, c.sat);
+        EXPECT_EQ(counted.kind, c.kind) << c.what;
+        EXPECT_EQ(counted.isOffline, c.offline) << c.what;
+        EXPECT_EQ(counted.isTransmitted, c.transmitted) << c.what;
+    }
+    Venda withoutKey = Columns{.tipo = u"SAT"_s, .encerrada = true, .cancelada = true}.header();
+    EXPECT_EQ(cashSummaryClass(withoutKey, true).kind, PreSale) << "a CF-e sale without a key, even cancelled";
+}

@@ -1,3 +1,6 @@
+#include "cash/listing_screen.h"
+#include "cash/movement_screen.h"
+#include "cash/summary_screen.h"
 #include "cashier/cashier.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
@@ -221,3 +224,35 @@ TEST_F(MenuOnServer, FollowsTheDatabaseOffLineAndBack)
 }
 
 } // namespace
+
+TEST_F(Menu, OpensTheCashScreens)
+{
+    logIn();
+    const auto past = [&](auto expect) {
+        cashier::giveManagerPassword(op);
+        cashier::enterOperator(op);
+        expect();
+    };
+    const std::pair<QKeyCombination, std::function<void()>> entries[] = {
+        {Qt::CTRL | Qt::Key_F2, [&] { past([&] { op.expectWindow<cash::Tfrm_SangriaSuprimento>(); }); }},
+        {Qt::CTRL | Qt::Key_F3, [&] { past([&] { op.expectWindow(u"Suprimento"_s); }); }},
+        {Qt::CTRL | Qt::Key_F4, [&] { past([&] { op.expectWindow<cash::Tfrm_ConsultaSangriaSuprimento>(); }); }},
+        {Qt::CTRL | Qt::Key_F5, [&] { op.expectWindow<cash::Tfrm_ConResumoCaixa>(); }},
+    };
+    for (const auto& [key, reach] : entries) {
+        op.expectWindow<shell::Tfrm_Menu>();
+        op.press(key);
+        reach();
+        op.press(dynamic_cast<cash::Tfrm_ConsultaSangriaSuprimento*>(op.front()) ? Qt::Key_Escape : Qt::Key_F8);
+    }
+    op.expectWindow<shell::Tfrm_Menu>();
+}
+
+TEST_F(Menu, RefusesTheCashScreensToAUserWithoutTheirRights)
+{
+    logIn(usuario::estoquista);
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5}) {
+        op.press(Qt::CTRL | key);
+        op.expectMessage(u"Usuário não autorizado a realizar este procedimento."_s);
+    }
+}

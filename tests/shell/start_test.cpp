@@ -1,3 +1,6 @@
+#include "cash/listing_screen.h"
+#include "cash/movement_screen.h"
+#include "cash/summary_screen.h"
 #include "cashier/cashier.h"
 #include "dialogs/lookups.h"
 #include "history/screen/history_screen.h"
@@ -148,6 +151,45 @@ TEST_F(Launcher, OpensTheCardNetworksFunctionsOnlyThroughTheLibrary)
     EXPECT_EQ(station::LeCodigoTela(g), CodigoTela::AdministracaoTEF);
     op.press(Qt::Key_F11);
     EXPECT_EQ(status, EXIT_SUCCESS);
+}
+
+TEST_F(Launcher, OpensTheCashScreensAfterTheManagerAndTheOperator)
+{
+    const auto past = [&] {
+        cashier::giveManagerPassword(op);
+        cashier::enterOperator(op);
+    };
+    const std::tuple<CodigoTela, std::function<void()>, Qt::Key> cases[] = {
+        {CodigoTela::ResumoCaixa, [&] { op.expectWindow<cash::Tfrm_ConResumoCaixa>(); }, Qt::Key_F8},
+        {CodigoTela::ConsultaSangriaSuprimento,
+         [&] {
+             past();
+             op.expectWindow<cash::Tfrm_ConsultaSangriaSuprimento>();
+         },
+         Qt::Key_Escape},
+        {CodigoTela::Sangria,
+         [&] {
+             past();
+             op.expectWindow(u"Sangria"_s);
+         },
+         Qt::Key_F8},
+        {CodigoTela::Suprimento,
+         [&] {
+             past();
+             op.expectWindow(u"Suprimento"_s);
+         },
+         Qt::Key_F8},
+    };
+    for (const auto& [screen, reach, close] : cases) {
+        start(launcherArguments(usuario::gerente, static_cast<int>(screen)));
+        reach();
+        EXPECT_EQ(station::LeCodigoTela(g), screen);
+        op.press(close);
+        EXPECT_EQ(status, EXIT_SUCCESS);
+    }
+    start(launcherArguments(usuario::estoquista, static_cast<int>(CodigoTela::Sangria)));
+    op.expectMessage(u"Usuário não autorizado a realizar este procedimento."_s);
+    EXPECT_EQ(status, EXIT_FAILURE);
 }
 
 TEST_F(Launcher, ASecondStartOfTheRealProgramRaisesTheOpenScreen)

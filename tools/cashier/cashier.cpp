@@ -21,9 +21,14 @@ void logIn(driver::Driver& keys, const demo::User& user)
 
 void enterSale(driver::Driver& keys)
 {
+    enterOperator(keys);
+    keys.expectWindow<sale::Tfrm_Venda>();
+}
+
+void enterOperator(driver::Driver& keys)
+{
     keys.expectWindow<dialogs::Tfrm_Operador>();
     keys.enter(demo::funcionario::operador.code);
-    keys.expectWindow<sale::Tfrm_Venda>();
 }
 
 void giveManagerPassword(driver::Driver& keys)

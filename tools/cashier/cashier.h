@@ -10,6 +10,8 @@ namespace cashier {
 void logIn(driver::Driver&, const demo::User& user);
 /// From the operator prompt to the sale screen.
 void enterSale(driver::Driver&);
+/// Answers the operator prompt.
+void enterOperator(driver::Driver&);
 /// Answers the dialog that asks for the manager.
 void giveManagerPassword(driver::Driver&);
 /// From the main menu to the program's end.

@@ -198,6 +198,28 @@ std::optional<PendingWork> pendingWork(DocumentState state)
     return std::nullopt;
 }
 
+CashSummaryClass cashSummaryClass(const Venda& header, bool satSummary)
+{
+    using enum CashSummaryClass::Kind;
+    if (satSummary) {
+        if (header[VEN_A05_ID].isEmpty())
+            return {PreSale};
+        return {isYes(header[VEN_VENDA_CANCELADA]) ? Cancelled : Counted};
+    }
+    if (header[VEN_SERIE].startsWith(u'P'))
+        return {PreSale};
+    if (!header[VEN_A06_CHCANC].trimmed().isEmpty())
+        return {Cancelled};
+    if (!header[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty())
+        return {Voided};
+    // Cancelled at the sale screen, its number kept: its payments were never booked.
+    if (isYes(header[VEN_VENDA_CANCELADA]))
+        return {Cancelled};
+    if (!header[VEN_NR_CCF].trimmed().isEmpty())
+        return {Uncounted};
+    return {Counted, header[VEN_TPEMIS] == emissaoOffLine, !header[VEN_NR_PROTOCOLO].trimmed().isEmpty()};
+}
+
 Where<Venda> mayHavePendingWork(PendingWork work)
 {
     const Where<Venda> closedAndUnsettled = VEN_VENDA_ENCERRADA == u"S"_s && VEN_VENDA_CANCELADA != u"S"_s &&

@@ -102,6 +102,17 @@ bool isSettledSince(DocumentState before, DocumentState now);
 enum class PendingWork { Send, Void, CancelBySubstitution };
 std::optional<PendingWork> pendingWork(DocumentState state);
 
+/// How the cash summary of either mode counts a stored sale.
+struct CashSummaryClass {
+    enum Kind { Uncounted, PreSale, Cancelled, Voided, Counted } kind = Uncounted;
+    /// Of a counted NFC-e: issued off line, and holding the authority's protocol.
+    bool isOffline = false;
+    bool isTransmitted = false;
+};
+/// For the NFC-e summary, a replaced first attempt counts nowhere, and a sale given up before it had a document, also
+/// in doubt or after a denial, is cancelled. For the SAT summary, a sale without a key is a pre-sale.
+CashSummaryClass cashSummaryClass(const Venda& header, bool satSummary);
+
 /// For a query: the rows among which `pendingWork` finds `work`. They may be more: decide each by its state.
 Where<Venda> mayHavePendingWork(PendingWork work);
 

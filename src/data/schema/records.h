@@ -66,7 +66,8 @@ ZOZ_TABLE(Log, ZOZ_LOG_COLUMNS)
 ZOZ_TABLE(SangriaSuprimento, ZOZ_SANGRIA_SUPRIMENTO_COLUMNS)
 
 /// The cash of one register on one day; it never leaves the station. CVA_VENDAS_LANCADAS lists the sales counted in
-/// it that are still in the local files, and CVA_DEVOLUCOES_LANCADAS the cancelled sales whose cash it gave back.
+/// it that are still in the local files, CVA_DEVOLUCOES_LANCADAS the cancelled sales whose cash it gave back, and
+/// CVA_MOVIMENTOS_LANCADOS the receipt numbers of every withdrawal and float of that day that it counts.
 #define ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS(C)                                                                          \
     C(CVA_CODIGO_ESTAB, text(2).key())                                                                                 \
     C(CVA_NR_IMPRESSORA, text(50).key())                                                                               \
@@ -78,7 +79,8 @@ ZOZ_TABLE(SangriaSuprimento, ZOZ_SANGRIA_SUPRIMENTO_COLUMNS)
     C(CVA_VLR_SANGRIA, decimal())                                                                                      \
     C(CVA_VLR_MAXIMO, decimal())                                                                                       \
     C(CVA_VENDAS_LANCADAS, memo())                                                                                     \
-    C(CVA_DEVOLUCOES_LANCADAS, memo())
+    C(CVA_DEVOLUCOES_LANCADAS, memo())                                                                                 \
+    C(CVA_MOVIMENTOS_LANCADOS, memo())
 ZOZ_TABLE(ControleValoresCaixa, ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS)
 
 /// PDV_VERSAO: one row for each version that the schema was brought to.

@@ -9,6 +9,7 @@ enum class Mode { Both, NFCe, SAT };
 
 const QString lookups = u"Consultas"_s;
 const QString utilities = u"Utilitário"_s;
+const QString cash = u"Caixa"_s;
 
 /// In the order shown, in which the entries of a group follow one another.
 const struct {
@@ -36,6 +37,15 @@ const struct {
       u"NFC-e - Nota Fiscal Consumidor Eletrônica - Banco de Dados  Centralizado"_s, u"As vendas de todos os caixas"_s,
       AbreHistoricoNFCeCentralizado},
      Mode::NFCe},
+    {cash, {u"men_Sangria"_s, Qt::CTRL | Qt::Key_F2, u"Sangria"_s, u"Retirada de dinheiro do caixa"_s, AbreSangria}},
+    {cash,
+     {u"men_Suprimento"_s, Qt::CTRL | Qt::Key_F3, u"Suprimento"_s, u"Entrada de dinheiro no caixa"_s, AbreSuprimento}},
+    {cash,
+     {u"men_ConsultaSangriaSuprimento"_s, Qt::CTRL | Qt::Key_F4, u"Sangria/Suprimento"_s, u"Consulta por período"_s,
+      AbreConsultaSangriaSuprimento}},
+    {cash,
+     {u"men_ResumoCaixa"_s, Qt::CTRL | Qt::Key_F5, u"Resumo de Caixa"_s, u"Totais, impressão e e-mail"_s,
+      AbreResumoCaixa}},
     {utilities, {u"men_Gaveta"_s, Qt::Key_F7, u"Abrir Gaveta"_s, u"Fora de uma venda"_s, AbrirGaveta}},
     {utilities,
      {u"men_Tef"_s, Qt::Key_F12, u"TEF - Funções Administrativas"_s, u"Funções das redes de cartão"_s,

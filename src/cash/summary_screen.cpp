@@ -1,0 +1,304 @@
+#include "cash/summary_screen.h"
+
+#include "data/tdmxml.h"
+#include "platform/number_format.h"
+#include "platform/text.h"
+#include "station/access.h"
+#include "station/tg.h"
+#include "station/twin.h"
+#include "ui_summary_screen.h"
+#include "widgets/edits.h"
+#include "widgets/grid.h"
+#include "widgets/theme.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace cash {
+
+using namespace data;
+
+namespace {
+
+/// The value labels of the payment panel, in the order of `legendasPagamento`.
+const QString paymentNames[] = {
+    u"lbl_Total_Dinheiro"_s,      u"lbl_Total_DinheiroTroco"_s,  u"lbl_Total_CH_Vista"_s,       u"lbl_Total_Cartao"_s,
+    u"lbl_Total_Cartao_Debito"_s, u"lbl_Total_Cartao_Credito"_s, u"lbl_Total_Ticket"_s,         u"lbl_Total_CH_Pre"_s,
+    u"lbl_Total_Boleto"_s,        u"lbl_Total_Promissoria"_s,    u"lbl_Total_Conta_Corrente"_s, u"lbl_Total_Cortesia"_s,
+    u"lbl_Total_Vale_Frete"_s,    u"lbl_TotalSangria"_s,         u"lbl_TotalSuprimento"_s,      u"lbl_Total_Troco"_s,
+};
+const QString totalNames[] = {u"lbl_Total_Vr_Bruto"_s, u"lbl_Total_Acrescimos"_s, u"lbl_Total_Descontos"_s,
+                              u"lbl_Total_Vr_Liquido"_s};
+
+QLabel* addPair(QGridLayout& grid, int row, int column, const QString& name, const QString& caption)
+{
+    QLabel* label = widgets::newLabel(u"caption"_s, caption);
+    label->setObjectName(name + u"_Rotulo"_s);
+    QLabel* value = widgets::newLabel(u"amount"_s, u"0,00"_s);
+    value->setObjectName(name);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid.addWidget(label, row, column);
+    grid.addWidget(value, row, column + 1);
+    return value;
+}
+
+std::optional<TipoDoc> paymentTypes(station::TG& g)
+{
+    try {
+        return g.DMXML.CDS_TIPODOC.find();
+    } catch (const platform::Error&) {
+        g.prompts.ExibeMensagem(u"Campo não encontrado. Execute a Reconstrução das Tabelas na Tela de Configuração."_s);
+        return std::nullopt;
+    }
+}
+
+QStringList rowOf(const CupomResumo& cupom)
+{
+    const Venda& h = cupom.header;
+    return {h[VEN_SERIE],
+            h[VEN_TURNO],
+            h[VEN_CODIGO_OPERADOR],
+            h[VEN_NUMERO],
+            h[VEN_DT_EMISSAO].dateText(),
+            h[VEN_HR_EMISSAO].timeText(),
+            cupom.nomeCliente,
+            platform::formatDecimal(h[VEN_VLR_DESCONTO]),
+            platform::formatDecimal(h[VEN_VLR_ACRESCIMO]),
+            platform::formatDecimal(h[VEN_VLR_TOTAL]),
+            h[VEN_TEF],
+            h[VEN_CORTESIA]};
+}
+
+/// The calendar under `button`; the day picked goes into `field`.
+void pickDate(QToolButton& button, widgets::DateEdit& field)
+{
+    auto* calendar = new QCalendarWidget(&button);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    if (!field.value().isZero())
+        calendar->setSelectedDate(field.value().date());
+    const auto take = [calendar, &field](QDate date) {
+        field.setValue(DateTime(date));
+        calendar->close();
+    };
+    QObject::connect(calendar, &QCalendarWidget::clicked, &field, take);
+    QObject::connect(calendar, &QCalendarWidget::activated, &field, take);
+    calendar->move(button.mapToGlobal(QPoint(0, button.height())));
+    calendar->show();
+    calendar->setFocus(Qt::PopupFocusReason);
+}
+
+QString timeText(const widgets::MaskedEdit& field)
+{
+    return field.digits().isEmpty() ? QString() : field.text();
+}
+
+} // namespace
+
+Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
+    : Form(parent), g_(g), screen_(g, station::CodigoTela::ResumoCaixa), ui_(std::make_unique<Ui::SummaryScreen>())
+{
+    ui_->setupUi(this);
+    ui_->lbl_Modo->setText(station::Twin{u"NFC-e", u"SAT"}(g));
+    const DateTime today = g.clock.today();
+    ui_->msk_De->setValue(today);
+    ui_->msk_Ate->setValue(today);
+    ui_->msk_Caixa->setText(g.sessao.Caixa);
+
+    QTreeWidget& grid = *ui_->dbg_Cupons;
+    grid.setHeaderLabels({u"Caixa"_s, u"Turno"_s, u"Opererador"_s, u"Número"_s, u"Data"_s, u"Hora"_s, u"Cliente"_s,
+                          u"Desconto"_s, u"Acréscimo"_s, u"Valor"_s, u"TEF"_s, u"Cortesia"_s});
+    widgets::layOutGrid(grid, {7, 8, 9}, 6);
+
+    // The captions come from the payment-type record, and only the values change with each search.
+    auto& payments = static_cast<QGridLayout&>(*ui_->gb_Pagamentos->layout());
+    const std::vector<Legenda> legendas = legendasPagamento(Resumo{}, paymentTypes(g));
+    for (std::size_t i = 0; i < legendas.size(); ++i)
+        addPair(payments, int(i), 0, paymentNames[i], legendas[i].rotulo);
+    addPair(payments, int(legendas.size()), 0, u"lbl_Total_Liquido"_s, u"Total :"_s)->setProperty("tone", u"good"_s);
+    auto& summary = static_cast<QGridLayout&>(*ui_->gb_Resumo->layout());
+    const std::vector<Legenda> totals = legendasTotais(g, Resumo{});
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        addPair(summary, int(i), 0, totalNames[i], totals[i].rotulo);
+
+    QObject::connect(ui_->dt_De, &QToolButton::clicked, this, [this] { pickDate(*ui_->dt_De, *ui_->msk_De); });
+    QObject::connect(ui_->dt_Ate, &QToolButton::clicked, this, [this] { pickDate(*ui_->dt_Ate, *ui_->msk_Ate); });
+    bindKey(Qt::Key_F5, ui_->btn_Procurar, [this] { search(); });
+    bindKey(Qt::Key_F10, ui_->btn_ListaResumo, [this] { print(); });
+    bindKey(Qt::Key_F8, ui_->btn_Fechar, [this] { reject(); });
+    onExit(ui_->msk_CodigoCliente, [this] { checkCustomer(); });
+    onExit(ui_->msk_CodigoOperador, [this] { checkOperator(); });
+    for (auto [field, width] : {std::pair{ui_->msk_Caixa, 3}, std::pair{ui_->msk_Turno, 2}}) {
+        onExit(field, [field, width] {
+            if (field->text().trimmed().isEmpty())
+                return;
+            const std::optional<qint64> number = platform::parseInteger(field->text().trimmed());
+            field->setText(number ? platform::IntToStrZero(*number, width) : QString());
+        });
+    }
+    bindKey(Qt::Key_F2, [this] {
+        const bool isCustomer = focusWidget() == ui_->msk_CodigoCliente;
+        if (!isCustomer && focusWidget() != ui_->msk_CodigoOperador)
+            return;
+        const std::optional<station::Picked> picked =
+            g_.prompts.lookUp(isCustomer ? station::Lookup::Cliente : station::Lookup::Vendedor,
+                              isCustomer ? u"Procurar Cliente"_s : u"Procurar Operadores"_s);
+        if (!picked || picked->Codigo.isEmpty())
+            return;
+        (isCustomer ? ui_->msk_CodigoCliente : ui_->msk_CodigoOperador)->setText(picked->Codigo);
+        (isCustomer ? ui_->msk_DescCliente : ui_->msk_NomeOperador)->setText(picked->Nome);
+        if (isCustomer)
+            FocaControle(ui_->btn_Procurar);
+    });
+    onShow([this] {
+        FocaControle(ui_->msk_De);
+        // It reports its own failures.
+        g_.DMXML.Atualiza_Retaguarda();
+    });
+}
+
+Tfrm_ConResumoCaixa::~Tfrm_ConResumoCaixa() = default;
+
+FiltroResumo Tfrm_ConResumoCaixa::filtro() const
+{
+    return {.cliente = ui_->msk_CodigoCliente->text().trimmed(),
+            .nomeCliente = ui_->msk_DescCliente->text(),
+            .operador = ui_->msk_CodigoOperador->text().trimmed(),
+            .nomeOperador = ui_->msk_NomeOperador->text(),
+            .caixa = ui_->msk_Caixa->text().trimmed(),
+            .turno = ui_->msk_Turno->text().trimmed(),
+            .de = ui_->msk_De->value(),
+            .ate = ui_->msk_Ate->value(),
+            .deHora = timeText(*ui_->msk_DeHora),
+            .ateHora = timeText(*ui_->msk_AteHora)};
+}
+
+void Tfrm_ConResumoCaixa::checkCustomer()
+{
+    const QString code = ui_->msk_CodigoCliente->text().trimmed();
+    if (code.isEmpty()) {
+        ui_->msk_DescCliente->clear();
+        return;
+    }
+    const std::optional<station::Pessoa> customer = ConfereCliente(g_, code);
+    if (!customer) {
+        ui_->msk_DescCliente->clear();
+        throw Abort();
+    }
+    ui_->msk_CodigoCliente->setText(customer->Codigo);
+    ui_->msk_DescCliente->setText(customer->Nome);
+}
+
+void Tfrm_ConResumoCaixa::checkOperator()
+{
+    const QString code = ui_->msk_CodigoOperador->text().trimmed();
+    if (code.isEmpty()) {
+        ui_->msk_NomeOperador->clear();
+        return;
+    }
+    std::optional<station::Pessoa> person;
+    try {
+        person = station::ConfereVendedor(g_, code, station::TipoVendedor::Operador);
+    } catch (const Abort&) {
+    }
+    if (!person) {
+        ui_->msk_NomeOperador->clear();
+        throw Abort();
+    }
+    ui_->msk_CodigoOperador->setText(person->Codigo);
+    ui_->msk_NomeOperador->setText(person->Nome);
+    FocaControle(ui_->msk_CodigoCliente);
+}
+
+bool Tfrm_ConResumoCaixa::search()
+{
+    checkFocusedField();
+    CampoResumo recusado = CampoResumo::Nenhum;
+    const FiltroResumo typed = filtro();
+    std::optional<Resumo> resumo = Localizar(g_, typed, &recusado);
+    if (recusado != CampoResumo::Nenhum)
+        FocaControle(recusado == CampoResumo::Hora ? ui_->msk_DeHora : static_cast<QWidget*>(ui_->msk_De));
+    // Nothing of an earlier search stays on screen, where the print would take it.
+    resumo_ = std::move(resumo);
+    filtro_ = resumo_ ? normalizaFiltro(g_, typed) : std::nullopt;
+    if (filtro_) {
+        // A lone date stands for both, as the search took it.
+        ui_->msk_De->setValue(filtro_->de);
+        ui_->msk_Ate->setValue(filtro_->ate);
+    }
+    show(resumo_.value_or(Resumo{}));
+    if (resumo_ && resumo_->cupons.empty())
+        FocaControle(ui_->msk_CodigoCliente);
+    return resumo_.has_value();
+}
+
+void Tfrm_ConResumoCaixa::print()
+{
+    if (!search())
+        return;
+    if (resumo_->cupons.empty()) {
+        g_.prompts.ExibeMensagem(u"Antes de realizar a impressão do resumo, clique em Localizar."_s);
+        return;
+    }
+    if (!g_.sessao.SAT && g_.config.UsarFortes) {
+        g_.prompts.ExibeMensagemSimples(u"Opção disponível apenas para impressoras padrão EscPos"_s);
+        return;
+    }
+    ImprimirResumo(g_, *resumo_, *filtro_);
+}
+
+void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
+{
+    QList<QStringList> rows;
+    for (const CupomResumo& cupom : resumo.cupons)
+        rows += rowOf(cupom);
+    QTreeWidget& grid = *ui_->dbg_Cupons;
+    widgets::fillGrid(grid, rows, -1);
+    for (int row = 0; row < grid.topLevelItemCount(); ++row) {
+        const Venda& h = resumo.cupons[row].header;
+        const bool isCourtesy = h[VEN_CORTESIA].trimmed() == u"S";
+        if (!isCourtesy)
+            continue;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            grid.topLevelItem(row)->setForeground(column, grid.palette().link());
+    }
+
+    const std::vector<Legenda> legendas = legendasPagamento(resumo, std::nullopt);
+    for (std::size_t i = 0; i < legendas.size(); ++i)
+        findChild<QLabel*>(paymentNames[i])->setText(legendas[i].valor);
+    findChild<QLabel*>(u"lbl_Total_Liquido"_s)->setText(textoTotal(resumo));
+    const std::vector<Legenda> totals = legendasTotais(g_, resumo);
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        findChild<QLabel*>(totalNames[i])->setText(totals[i].valor);
+
+    // The counts are rebuilt each time, as they are few.
+    auto& summary = static_cast<QGridLayout&>(*ui_->gb_Resumo->layout());
+    for (QLabel* old : ui_->gb_Resumo->findChildren<QLabel*>(u"count"_s, Qt::FindDirectChildrenOnly))
+        delete old;
+    int row = 0;
+    const auto addCount = [&](const QString& caption, const QString& count, const QString& value) {
+        for (auto [text, column] : {std::pair{caption, 2}, {count, 3}, {value, 4}}) {
+            QLabel* label = widgets::newLabel(column == 2 ? u"caption"_s : u"field"_s, text);
+            label->setObjectName(u"count"_s);
+            label->setAlignment(column == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            summary.addWidget(label, row, column);
+        }
+        ++row;
+    };
+    addCount(station::Twin{u"NFC-e Emitidas:", u"Cupons Emitidos:"}(g_), QString::number(resumo.cupons.size()), {});
+    for (const Contagem& contagem : contagens(g_, resumo))
+        addCount(contagem.rotulo, QString::number(contagem.classe->quantidade),
+                 platform::formatDecimal(contagem.classe->valor));
+
+    ui_->sb_Mensagem->setText(
+        resumo.pendentes > 0
+            ? u"ATENÇÃO !!! EXISTE(M) %1 NFC-e(s) EMITIDA(S)/CANCELADA(S)/INUTILIZADAS E NÃO ENVIADA(S) PARA SEFAZ "_s
+                  .arg(resumo.pendentes)
+            : QString());
+    widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Bad);
+    ui_->sb_Mensagem->setVisible(resumo.pendentes > 0);
+}
+
+} // namespace cash
