@@ -106,6 +106,12 @@ station::FieldAnswer WindowPrompts::field(const station::FieldRequest& request, 
     return window.answer();
 }
 
+std::optional<QString> WindowPrompts::pickFile(const QString& title, const QString& folder, const QString& filter)
+{
+    const Uncovered uncovered(*this);
+    return widgets::askFile(title, folder, filter);
+}
+
 std::optional<station::Picked> WindowPrompts::lookUp(station::Lookup kind, const QString& title, bool mayPick)
 {
     const Uncovered uncovered(*this);

@@ -32,6 +32,7 @@ public:
     bool askOperator(const Check&) override;
     station::MenuChoice menu(const QString& title, const QStringList& options) override;
     station::FieldAnswer field(const station::FieldRequest& request, const Check& check) override;
+    std::optional<QString> pickFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<station::Picked> lookUp(station::Lookup, const QString& title, bool mayPick = true) override;
     void showWait(const QString& text) override;
     void showFiscalStatus(const QString& text) override;

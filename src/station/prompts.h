@@ -68,6 +68,10 @@ public:
     /// The field window of the card network. `check` judges what was typed before the window closes with it.
     virtual FieldAnswer field(const FieldRequest& request, const Check& check) = 0;
 
+    /// The file dialog for an existing file in `folder`, showing those that match `filter` (as "Arquivo XML (*.xml)").
+    /// Nothing when cancelled.
+    virtual std::optional<QString> pickFile(const QString& title, const QString& folder, const QString& filter) = 0;
+
     /// Nothing when no row was picked. With `mayPick` off the rows are only shown.
     virtual std::optional<Picked> lookUp(Lookup, const QString& title, bool mayPick = true) = 0;
 

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "widgets/application.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -69,6 +70,16 @@ std::optional<QString> askText(const QString& title, const QString& prompt, cons
     box.setTextValue(initial);
     box.resize(480, box.sizeHint().height());
     return present(box, title) == QDialog::Accepted ? std::optional(box.textValue()) : std::nullopt;
+}
+
+std::optional<QString> askFile(const QString& title, const QString& folder, const QString& filter)
+{
+    QFileDialog box(frontWindow(), {}, folder, filter);
+    box.setFileMode(QFileDialog::ExistingFile);
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    if (present(box, title) != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().front();
 }
 
 } // namespace widgets

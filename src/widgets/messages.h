@@ -17,5 +17,7 @@ bool askYesNo(const QString& text, const QString& title = {}, Answer preselected
 
 /// Nothing when cancelled.
 std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial = {});
+/// An existing file in `folder` matching `filter`; nothing when cancelled.
+std::optional<QString> askFile(const QString& title, const QString& folder, const QString& filter);
 
 } // namespace widgets

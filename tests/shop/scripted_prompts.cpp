@@ -13,6 +13,7 @@ const QString managerDialog = u"manager's password"_s;
 const QString operatorDialog = u"operator's code"_s;
 const QString menuWindow = u"card menu"_s;
 const QString fieldWindow = u"card field"_s;
+const QString fileDialog = u"file dialog"_s;
 
 } // namespace
 
@@ -34,6 +35,11 @@ void ScriptedPrompts::expectPlainMessage(const QString& part)
 void ScriptedPrompts::expectQuestion(const QString& part, station::Answer answer)
 {
     expected_.push_back({question, part, answer == station::Answer::Yes ? QStringList{u"Sim"_s} : QStringList()});
+}
+
+void ScriptedPrompts::expectFile(const QString& part, const std::optional<QString>& path)
+{
+    expected_.push_back({fileDialog, part, path ? QStringList{*path} : QStringList()});
 }
 
 void ScriptedPrompts::expectInput(const QString& part, const std::optional<QString>& typed)
@@ -151,6 +157,14 @@ std::optional<QString> ScriptedPrompts::input(const QString& title, const QStrin
         return windows_->input(title, prompt, initial);
     const QStringList typed = answersTo(inputBox, prompt + u'\n' + title);
     return typed.isEmpty() ? std::nullopt : std::optional(typed.front());
+}
+
+std::optional<QString> ScriptedPrompts::pickFile(const QString& title, const QString& folder, const QString& filter)
+{
+    if (windows_)
+        return windows_->pickFile(title, folder, filter);
+    const QStringList picked = answersTo(fileDialog, title);
+    return picked.isEmpty() ? std::nullopt : std::optional(picked.front());
 }
 
 bool ScriptedPrompts::askManagerPassword(const Check& check)

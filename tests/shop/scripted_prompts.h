@@ -30,6 +30,8 @@ public:
     void expectMenu(const QString& part, const std::optional<QString>& option);
     /// A card network's field: types each in turn until one is accepted; none cancels.
     void expectField(const QString& part, const QStringList& typed);
+    /// The file dialog whose title holds `part`; nothing cancels it.
+    void expectFile(const QString& part, const std::optional<QString>& path);
     /// Lets a message of either kind come at any time, or never.
     void allowMessage(const QString& part);
 
@@ -53,6 +55,7 @@ public:
     bool askOperator(const Check&) override;
     station::MenuChoice menu(const QString& title, const QStringList& options) override;
     station::FieldAnswer field(const station::FieldRequest& request, const Check& check) override;
+    std::optional<QString> pickFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<station::Picked> lookUp(station::Lookup, const QString& title, bool mayPick = true) override;
     void showWait(const QString& text) override;
     void showFiscalStatus(const QString& text) override;

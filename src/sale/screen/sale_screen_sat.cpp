@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QUrl>
 
@@ -80,8 +79,9 @@ void Tfrm_Venda::showSatText(bool shown)
 QString Tfrm_Venda::chooseCFeFile()
 {
     const QString sales = platform::mapPath(g_.SAT.ConfigArquivos.PastaCFeVenda());
-    return QFileDialog::getOpenFileName(this, u"Selecione o CF-e"_s, QFileInfo(QDir::cleanPath(sales)).path(),
-                                        u"Arquivo XML (*.xml)"_s);
+    return g_.prompts
+        .pickFile(u"Selecione o CF-e"_s, QFileInfo(QDir::cleanPath(sales)).path(), u"Arquivo XML (*.xml)"_s)
+        .value_or(QString());
 }
 
 } // namespace sale
