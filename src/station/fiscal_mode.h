@@ -103,6 +103,12 @@ struct StoredCancellation {
     QString errorText;
 };
 
+/// How a stored document is printed again.
+enum class Reprint {
+    Full,   ///< The receipt as the closing printed it.
+    Summary ///< The CF-e's short extract; the NFC-e's receipt is already short.
+};
+
 class FiscalMode {
 public:
     virtual ~FiscalMode() = default;
@@ -126,6 +132,13 @@ public:
     /// Before the sale in progress changes: asks what became of a document whose outcome is unknown, and tells the
     /// operator unless there is none. Never throws.
     virtual PendingOutcome settle(TG& g) const = 0;
+    /// The sale screen's query of the sale in progress, whose document was sent: asks the authority for it, saves what
+    /// that settles, and gives what the operator is told. A finished sale then waits for `Atualiza_Retaguarda`.
+    /// Nothing where the mode has none: the device is asked through `settle`. Throws only when the sale cannot be
+    /// saved.
+    virtual std::optional<QString> query(TG& g) const = 0;
+    /// Prints again a stored document of this station from its XML file. Throws when the file holds none.
+    virtual void reprint(TG& g, const QString& xmlFile, Reprint kind) const = 0;
     /// Gives up the sale in progress before it has a document. True also when there was nothing to give up; false,
     /// after the reason was shown or logged, changes nothing.
     virtual bool cancel(TG& g, bool showMessages = true) const = 0;

@@ -42,6 +42,11 @@ QString offlineCopyWarning(const data::Venda& header);
 /// releases it. Shows nothing. Throws only when the sale cannot be saved.
 Answer ConsultaVendaAtual(station::TG& g);
 
+/// The access key that a header's own columns give, for a note stored without one.
+QString accessKeyOf(const station::TG& g, const data::Venda& header);
+/// What the operator is told of a query's answer.
+QString verdictOf(const Answer& answer);
+
 /// Tells the operator to query the sale, which was transmitted, before anything else is done with it.
 QString transmissionWarning(const data::Venda& header);
 

@@ -1,11 +1,14 @@
 // The NFC-e as a fiscal mode: issued through the tax authority, or off line when it is out of reach.
 #include "data/tdm.h"
+#include "data/tdmxml.h"
 #include "issuing/cancellation.h"
 #include "issuing/fiscal_modes.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
 #include "issuing/nfce/withdrawal.h"
 #include "issuing/status.h"
+#include "platform/text.h"
+#include "receipts/printer_setup.h"
 #include "sefaz/component.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -37,6 +40,22 @@ public:
     }
     // A transmission without an answer is settled by the operator's query, or by a copy issued off line.
     station::PendingOutcome settle(station::TG&) const override { return station::PendingOutcome::None; }
+    std::optional<QString> query(station::TG& g) const override
+    {
+        data::VendaAtual& sale = g.DMXML.vendaAtual;
+        if (platform::isBlank(sale.header()[VEN_A05_ID]))
+            sale.saveHeader(data::Venda(sale.header()).set(VEN_A05_ID, accessKeyOf(g, sale.header())));
+        return verdictOf(ConsultaVendaAtual(g));
+    }
+    void reprint(station::TG& g, const QString& xmlFile, station::Reprint) const override
+    {
+        sefaz::TNotasFiscais& notes = g.NFe.NotasFiscais;
+        notes.Clear();
+        if (!notes.LoadFromFile(xmlFile) || notes.Count() != 1)
+            throw platform::Error(u"O arquivo %1 não contém uma NFC-e."_s.arg(xmlFile));
+        receipts::ConfiguraImpressora(g);
+        notes.Imprimir();
+    }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaPreNFCe(g, showMessages); }
     station::StoredCancellation cancelStored(station::TG& g, const data::Venda& header, const QString& justification,
                                              bool needsService) const override;

@@ -2,6 +2,7 @@
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
+#include "nfe/access_key.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "station/log.h"
@@ -95,6 +96,37 @@ Answer ConsultaVendaAtual(station::TG& g)
             header.clear(VEN_DT_TRANSMISSAO).clear(VEN_HR_TRANSMISSAO);
     });
     return answer;
+}
+
+QString accessKeyOf(const station::TG& g, const data::Venda& header)
+{
+    return nfe::GerarChaveAcesso({.cUF = static_cast<int>(header[VEN_B02_CUF]),
+                                  .dEmi = header[VEN_DT_EMISSAO],
+                                  .CNPJCPF = platform::SomenteNumeros(header[VEN_C02_CNPJ]),
+                                  .serie = header[VEN_SERIE].toInt(),
+                                  .nNF = header[VEN_NUMERO].toInt(),
+                                  .tpEmis = static_cast<int>(header[VEN_TPEMIS]),
+                                  .cNF = header[VEN_NR_MD5_TXT].toInt(),
+                                  .mod = 65},
+                                 g.random);
+}
+
+QString verdictOf(const Answer& answer)
+{
+    const auto& cancellation = answer.cancellation;
+    switch (answer.outcome) {
+    case Outcome::Authorised:
+        return u"NFC-e Autorizada Protocolo: %1 Status: %2 %3"_s.arg(answer.protocol, QString::number(answer.cStat),
+                                                                     answer.xMotivo);
+    case Outcome::Cancelled:
+        return u"NFC-e Cancelada Protocolo: %1 Status: %2 %3 %4"_s.arg(
+            cancellation.protocol, QString::number(cancellation.cStat), answer.xMotivo, cancellation.xMotivo);
+    default:
+        return answer.cStat == 0 && !answer.errorText.isEmpty()
+                   ? answer.errorText
+                   : u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
+                         platform::orIfBlank(answer.errorText, answer.xMotivo);
+    }
 }
 
 QString transmissionWarning(const data::Venda& header)

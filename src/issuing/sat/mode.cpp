@@ -4,6 +4,9 @@
 #include "issuing/sat/issue.h"
 #include "issuing/sat/setup.h"
 #include "issuing/status.h"
+#include "receipts/printer_setup.h"
+#include "sat/pdv_sat.h"
+#include "station/tg.h"
 
 namespace issuing {
 namespace {
@@ -21,6 +24,16 @@ public:
     }
     void noteIssued(station::TG&, const QString&) const override {}
     station::PendingOutcome settle(station::TG& g) const override { return ConsultaSessaoPendente(g); }
+    std::optional<QString> query(station::TG&) const override { return std::nullopt; }
+    void reprint(station::TG& g, const QString& xmlFile, station::Reprint kind) const override
+    {
+        g.SAT.CFe.LoadFromFile(xmlFile);
+        receipts::ConfiguraImpressora(g);
+        if (kind == station::Reprint::Full)
+            g.SAT.ImprimirExtrato();
+        else
+            g.SAT.ImprimirExtratoResumido();
+    }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaCupom(g, showMessages); }
     // A CF-e is cancelled by the device, from the SAT coupons' history.
     station::StoredCancellation cancelStored(station::TG&, const data::Venda&, const QString&, bool) const override

@@ -78,37 +78,6 @@ bool isWorthlessCourtesy(const data::RegistroVenda& sale)
            std::ranges::any_of(sale.liveItems(), [](const auto& item) { return item[ITV_CORTESIA] == u"S"; });
 }
 
-QString accessKeyOf(const station::TG& g, const data::Venda& header)
-{
-    return nfe::GerarChaveAcesso({.cUF = static_cast<int>(header[VEN_B02_CUF]),
-                                  .dEmi = header[VEN_DT_EMISSAO],
-                                  .CNPJCPF = platform::SomenteNumeros(header[VEN_C02_CNPJ]),
-                                  .serie = header[VEN_SERIE].toInt(),
-                                  .nNF = header[VEN_NUMERO].toInt(),
-                                  .tpEmis = static_cast<int>(header[VEN_TPEMIS]),
-                                  .cNF = header[VEN_NR_MD5_TXT].toInt(),
-                                  .mod = 65},
-                                 g.random);
-}
-
-QString verdictOf(const issuing::Answer& answer)
-{
-    const auto& cancellation = answer.cancellation;
-    switch (answer.outcome) {
-    case issuing::Outcome::Authorised:
-        return u"NFC-e Autorizada Protocolo: %1 Status: %2 %3"_s.arg(answer.protocol, QString::number(answer.cStat),
-                                                                     answer.xMotivo);
-    case issuing::Outcome::Cancelled:
-        return u"NFC-e Cancelada Protocolo: %1 Status: %2 %3 %4"_s.arg(
-            cancellation.protocol, QString::number(cancellation.cStat), answer.xMotivo, cancellation.xMotivo);
-    default:
-        return answer.cStat == 0 && !answer.errorText.isEmpty()
-                   ? answer.errorText
-                   : u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
-                         platform::orIfBlank(answer.errorText, answer.xMotivo);
-    }
-}
-
 } // namespace
 
 void requirePayableSale(Checkout& checkout)
@@ -186,9 +155,8 @@ void ConsultaNFCe(Checkout& checkout)
     if (!data::wasTransmitted(data::documentState(sale.header())))
         return tell(u"Consulta não disponível. Ainda não houve tentativa de transmissão dessa NFC-e"_s);
 
-    if (platform::isBlank(sale.header()[VEN_A05_ID]))
-        sale.saveHeader(data::Venda(sale.header()).set(VEN_A05_ID, accessKeyOf(g, sale.header())));
-    tell(verdictOf(issuing::ConsultaVendaAtual(g)));
+    if (const auto verdict = g.fiscalMode().query(g))
+        tell(*verdict);
     if (!sale.isOpen())
         releaseSale(checkout);
 }

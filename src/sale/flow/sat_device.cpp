@@ -93,15 +93,4 @@ QString extractSatLog(Checkout& checkout)
     return file;
 }
 
-void reprintCFe(Checkout& checkout, const QString& xmlFile, Extrato kind)
-{
-    station::TG& g = checkout.g;
-    g.SAT.CFe.LoadFromFile(xmlFile);
-    receipts::ConfiguraImpressora(g);
-    if (kind == Extrato::Completo)
-        g.SAT.ImprimirExtrato();
-    else
-        g.SAT.ImprimirExtratoResumido();
-}
-
 } // namespace sale

@@ -20,7 +20,4 @@ void activateSat(Checkout& checkout);
 /// Saves the device's own log beside the program, in place of the last one, and returns the file.
 QString extractSatLog(Checkout& checkout);
 
-enum class Extrato { Completo, Resumido };
-void reprintCFe(Checkout& checkout, const QString& xmlFile, Extrato kind);
-
 } // namespace sale

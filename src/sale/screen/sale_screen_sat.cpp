@@ -4,6 +4,7 @@
 #include "sale/flow/sat_device.h"
 #include "sale/screen/sale_screen.h"
 #include "sat/pdv_sat.h"
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 #include "ui_sale_screen.h"
 
@@ -16,9 +17,9 @@ namespace sale {
 
 void Tfrm_Venda::buildSatMenu()
 {
-    const auto reprint = [this](Extrato kind) {
+    const auto reprint = [this](station::Reprint kind) {
         if (const QString file = chooseCFeFile(); !file.isEmpty())
-            reprintCFe(checkout_, file, kind);
+            g_.fiscalMode().reprint(g_, file, kind);
     };
     // An entry without a caption separates two groups.
     const MenuEntry entries[] = {
@@ -34,8 +35,8 @@ void Tfrm_Venda::buildSatMenu()
         {},
         {u"Consultar Status Operacional"_s, [this] { ConsultaStatusSAT(checkout_); }},
         {},
-        {u"Imprimir Extrato Venda"_s, [=] { reprint(Extrato::Completo); }},
-        {u"Imprimir Extrato Venda Resumido"_s, [=] { reprint(Extrato::Resumido); }},
+        {u"Imprimir Extrato Venda"_s, [=] { reprint(station::Reprint::Full); }},
+        {u"Imprimir Extrato Venda Resumido"_s, [=] { reprint(station::Reprint::Summary); }},
     };
     addContextMenu(entries);
 
