@@ -48,7 +48,7 @@ public:
     }
 
     bool mayStart();
-    void run();
+    ClosingEnd run();
 
 private:
     bool checkNumber();
@@ -92,6 +92,7 @@ private:
     CartaoSelecionado card_;
     /// Where a refusal leaves the operator, unless the station prefers a field.
     PaymentFields focus_;
+    ClosingEnd end_ = ClosingEnd::Open;
 };
 
 bool Closing::mayStart()
@@ -111,7 +112,7 @@ bool Closing::mayStart()
     return true;
 }
 
-void Closing::run()
+ClosingEnd Closing::run()
 {
     const QString title = tender_.title;
     try {
@@ -131,11 +132,12 @@ void Closing::run()
     }
     station::DestravarTecladoGeral(g_);
     if (tender_.isOver)
-        return;
+        return ClosingEnd::Closed;
     tender_.title = title;
     view_.showTender();
     view_.focusFirstOf(focus_);
     view_.PosicionaFoco();
+    return end_;
 }
 
 bool Closing::checkNumber()
@@ -364,6 +366,7 @@ bool Closing::collectTef()
     tender_.tef->desfazCartoes();
     tender_.tef.reset();
     tender_.title = u"Forma de Pagamento"_s;
+    end_ = ClosingEnd::CardsGivenUp;
     return false;
 }
 
@@ -498,10 +501,12 @@ bool Closing::decline(const QString& message, PaymentFields focus)
 
 } // namespace
 
-void closeSale(Tender& tender)
+ClosingEnd closeSale(Tender& tender)
 {
-    if (Closing closing(tender); !tender.isOver && closing.mayStart())
-        closing.run();
+    if (tender.isOver)
+        return ClosingEnd::Closed;
+    Closing closing(tender);
+    return closing.mayStart() ? closing.run() : ClosingEnd::Open;
 }
 
 void cancelFromPayment(Tender& tender)

@@ -358,8 +358,7 @@ void Tfrm_FormaPagamento::finishWith(PaymentField field)
 
 void Tfrm_FormaPagamento::finish()
 {
-    closeSale(tender_);
-    if (tender_.isOver)
+    if (closeSale(tender_) == ClosingEnd::Closed)
         accept();
 }
 
