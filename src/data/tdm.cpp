@@ -214,20 +214,19 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
     const DateTime today = environment_.clock->today();
     // The identifier is stored as the station gives it, which need not be in upper case.
     const QString identifier = values.identifier.trimmed();
-    const Where<Venda> unsettled = VEN_CODIGO_EMPRESA == values.company && VEN_CODIGO_ESTAB == values.establishment &&
-                                   VEN_SERIE == values.registerNumber &&
-                                   (VEN_NR_IF == identifier || VEN_NR_IF == identifier.toUpper()) &&
-                                   VEN_A06_CHCANC == QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString();
+    const Where<Venda> ofThisStation = VEN_CODIGO_EMPRESA == values.company &&
+                                       VEN_CODIGO_ESTAB == values.establishment && VEN_SERIE == values.registerNumber &&
+                                       (VEN_NR_IF == identifier || VEN_NR_IF == identifier.toUpper());
     const Where<Venda> inPeriod = VEN_DT_EMISSAO.between(
         from.isZero() ? today - std::chrono::days(values.contingencyDays) : from, to.isZero() ? today : to);
     PendingNFCe pending;
     try {
         Transaction transaction = read();
-        pending.unsent = transaction.count(unsettled && inPeriod && VEN_NR_PROTOCOLO == QString());
+        pending.unsent = transaction.count(ofThisStation && inPeriod && holdsNoProtocol());
         // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent.
-        pending.toSend = transaction.count(unsettled && inPeriod && mayHavePendingWork(PendingWork::Send));
-        pending.toCancel = transaction.count(unsettled && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
-                                             VEN_NR_PROTOCOLO != QString() && VEN_NR_CCF != QString());
+        pending.toSend = transaction.count(ofThisStation && inPeriod && mayHavePendingWork(PendingWork::Send));
+        pending.toCancel = transaction.count(
+            ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) && awaitsSubstitution());
     } catch (const DatabaseError& error) {
         environment_.log(u"001 - ERRO:  Erro ao Verificar se existe NFC-e para ser enviada para SEFAZ. "_s +
                          error.message());

@@ -44,7 +44,7 @@ bool isFirstAttemptVoided(station::TG& g, const data::Venda& copy)
 QString refusalOf(station::TG& g, const data::Venda& header, const Cancellation& mode)
 {
     const data::DocumentState state = data::documentState(header);
-    if (header[VEN_TEF] == u"S")
+    if (data::wasPaidByTef(header))
         return u"Para o Cupom selecionado, foi emitido o comprovante do TEF. O mesmo não pode ser cancelado."_s;
     if (data::isCancelled(state))
         return mode.alreadyCancelled;

@@ -31,7 +31,7 @@ bool replaceStored(Transaction& transaction, RegistroVenda sale)
     // Locks the row, so that nothing changes it between the reading and the writing.
     transaction.update(thisSale, {VEN_IDENTIFICADOR.to(sale.header[VEN_IDENTIFICADOR])});
     const std::optional<Venda> stored = transaction.find(thisSale);
-    if (stored && (*stored)[VEN_LIBERADA] == u"S")
+    if (stored && isReleased(*stored))
         return false;
 
     if (!stored) {
@@ -83,7 +83,7 @@ void bookBalance(Transaction& transaction, const Venda& header, int sign = 1)
 void drawNumber(Transaction& transaction, const Venda& header)
 {
     const qint64 number = platform::parseInteger(header[VEN_NUMERO]).value_or(0);
-    const bool wasGivenBack = header[VEN_SERIE].startsWith(u'P');
+    const bool wasGivenBack = tookSeriesOfCancelled(header);
     if (wasGivenBack || (isSatDocument(header) && number >= offlineNumberBase))
         return;
     if (const qint64 current = transaction.generator(GEN_VEN_CONTADOR, 0); current < number)
@@ -110,7 +110,7 @@ bool releaseSale(Transaction& transaction, RegistroVenda sale, bool updatesStock
 
 bool hasBooked(const Venda& header)
 {
-    return header[VEN_LIBERADA] == u"S" && isBookable(documentState(header));
+    return isReleased(header) && isBookable(documentState(header));
 }
 
 void giveBackBooking(Transaction& transaction, const RegistroVenda& sale, bool updatesStock)

@@ -220,12 +220,37 @@ CashSummaryClass cashSummaryClass(const Venda& header, bool satSummary)
     return {Counted, header[VEN_TPEMIS] == emissaoOffLine, !header[VEN_NR_PROTOCOLO].trimmed().isEmpty()};
 }
 
+bool tookSeriesOfCancelled(const Venda& header)
+{
+    return header[VEN_SERIE].startsWith(u'P');
+}
+
+Where<Venda> tookSeriesOfCancelled()
+{
+    return VEN_SERIE.startingWith(u"P"_s);
+}
+
+bool wasPaidByTef(const Venda& header)
+{
+    return header[VEN_TEF] == u"S";
+}
+
+bool isReleased(const Venda& header)
+{
+    return header[VEN_LIBERADA] == u"S";
+}
+
+Where<Venda> isUnreleased()
+{
+    return VEN_LIBERADA == u"N"_s;
+}
+
 Where<Venda> mayHavePendingWork(PendingWork work)
 {
     const Where<Venda> closedAndUnsettled = VEN_VENDA_ENCERRADA == u"S"_s && VEN_VENDA_CANCELADA != u"S"_s &&
                                             VEN_NOTA_REJEITADA != u"S"_s && VEN_A06_CHCANC == QString() &&
-                                            VEN_NR_PROTOCOLO_INUTILIZACAO == QString() &&
-                                            !VEN_SERIE.startingWith(u"P"_s) && VEN_TIPO != u"SAT"_s;
+                                            VEN_NR_PROTOCOLO_INUTILIZACAO == QString() && !tookSeriesOfCancelled() &&
+                                            VEN_TIPO != u"SAT"_s;
     switch (work) {
     case PendingWork::Send:
         return closedAndUnsettled && VEN_TPEMIS == emissaoOffLine && VEN_NR_PROTOCOLO == QString();
@@ -242,7 +267,7 @@ Where<Venda> mayHavePendingWork(PendingWork work)
 Where<Venda> holdsNoProtocol()
 {
     return VEN_A06_CHCANC == QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() && VEN_NR_PROTOCOLO == QString() &&
-           !VEN_SERIE.startingWith(u"P"_s);
+           !tookSeriesOfCancelled();
 }
 
 Where<Venda> awaitsSubstitution()

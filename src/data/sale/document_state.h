@@ -57,6 +57,17 @@ bool isDenial(int cStat);
 /// NFC-e or SAT, as the header says, whatever the station's mode now is.
 bool isSatDocument(const Venda& header);
 
+// Beside the document, what the header says of the sale itself.
+/// A sale cancelled before its document gave its number back and took a series of its own ("P", "P1"...): it is no
+/// fiscal note, and nothing can be asked of the authority about it.
+bool tookSeriesOfCancelled(const Venda& header);
+Where<Venda> tookSeriesOfCancelled();
+/// Its cards went through the TEF, whose vouchers were printed.
+bool wasPaidByTef(const Venda& header);
+/// Its rows were released to the database, from the local files that hold a sale in progress.
+bool isReleased(const Venda& header);
+Where<Venda> isUnreleased();
+
 /// Closed or cancelled: the sale is over, and waits only to be released.
 bool isFinished(DocumentState state);
 inline bool isFinished(const Venda& header)

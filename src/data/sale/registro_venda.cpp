@@ -141,6 +141,16 @@ Currency RegistroVenda::itemsTotal() const
     return sum(ITV_VLR_TOTAL) + sum(ITV_VLR_ACRESCIMO) - sum(ITV_VLR_DESCONTO);
 }
 
+Currency RegistroVenda::tefTotal() const
+{
+    Currency total;
+    for (const TransacaoTEF& transaction : tef) {
+        if (transaction[TEF_009_STATUS] != u"999")
+            total += transaction[TEF_003_VLR_TOTAL];
+    }
+    return total;
+}
+
 QString RegistroVenda::nextOrderNumber() const
 {
     // A removed row, or numbers closed up for a document that was then refused, can leave that number taken.

@@ -25,6 +25,8 @@ struct RegistroVenda {
     Currency sum(Column<ItemVenda, Currency> column) const;
     /// `AGR_SOMA_VLR_ITENS`: the live items' totals with their own surcharges and discounts.
     Currency itemsTotal() const;
+    /// What its TEF transactions charged, less those undone ("999").
+    Currency tefTotal() const;
     /// The count of items, cancelled or not, plus one, in four digits.
     QString nextOrderNumber() const;
     std::optional<GradeItemVenda> gridOf(const ItemVenda& item) const;

@@ -387,12 +387,8 @@ bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag)
         header.set(VEN_VLR_ITENS, sale.itemsTotal());
         header.set(VEN_VLR_TOTAL, totalOf(header));
     }
-    if (header[VEN_TEF] == u"S" && hasNoPayment(header)) {
-        Currency paid;
-        for (const TransacaoTEF& transaction : sale.tef)
-            paid += transaction[TEF_009_STATUS] == u"999" ? Currency() : transaction[TEF_003_VLR_TOTAL];
-        header.set(VEN_VLR_CARTAO, paid);
-    }
+    if (wasPaidByTef(header) && hasNoPayment(header))
+        header.set(VEN_VLR_CARTAO, sale.tefTotal());
 
     header.set(VEN_EXPORTOU_BD_CENTRALIZADO, lacksTotals ? flag : u"S"_s);
     setAll(sale.items, ITV_EXPORTOU_BD_CENTRALIZADO, flag);

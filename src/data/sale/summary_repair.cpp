@@ -1,4 +1,5 @@
 // The part of `TDMXML` that repairs the sales that a cash summary counts.
+#include "data/sale/document_state.h"
 #include "data/sale/registro_venda.h"
 #include "data/tdmxml.h"
 
@@ -22,14 +23,8 @@ bool repair(RegistroVenda& sale)
     const Currency paid = h[VEN_VLR_DINHEIRO] + h[VEN_VLR_CH_VISTA] + h[VEN_VLR_CH_PRE] + h[VEN_VLR_CARTAO] +
                           h[VEN_VLR_CARTAO_POS] + h[VEN_VLR_TICKET] + h[VEN_VLR_CONTA_CORRENTE] +
                           h[VEN_VLR_PROMISSORIA] + h[VEN_VLR_BOLETO] + h[VEN_VLR_VALE_FRETE];
-    if (paid.isZero() && h[VEN_TEF] == u"S") {
-        Currency cards;
-        for (const TransacaoTEF& transaction : sale.tef) {
-            if (transaction[TEF_009_STATUS] != u"999")
-                cards += transaction[TEF_003_VLR_TOTAL];
-        }
-        h.set(VEN_VLR_CARTAO, cards);
-    }
+    if (paid.isZero() && wasPaidByTef(h))
+        h.set(VEN_VLR_CARTAO, sale.tefTotal());
     h.set(VEN_EXPORTOU_BD_CENTRALIZADO, marked);
     for (ItemVenda& item : sale.items)
         item.set(ITV_EXPORTOU_BD_CENTRALIZADO, marked);

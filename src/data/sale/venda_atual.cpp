@@ -124,7 +124,7 @@ void VendaAtual::restoreLostRows()
         return;
 
     std::vector<Record> rows;
-    const Where<Venda> unreleased = VEN_LIBERADA == u"N"_s && VEN_IDENTIFICADOR > QString();
+    const Where<Venda> unreleased = isUnreleased() && VEN_IDENTIFICADOR > QString();
     for (const Venda& stored :
          areHeadersLost || !local.empty() ? dm_.read().select(unreleased) : std::vector<Venda>()) {
         const bool isLocal = std::ranges::any_of(local, [&](const Venda& header) { return header.hasKeyOf(stored); });

@@ -150,7 +150,7 @@ void ConsultaNFCe(Checkout& checkout)
         return tell(u"Não existe NFC-e para ser consultada."_s);
     if (!sale.isOpen())
         return releaseSale(checkout);
-    if (sale.header()[VEN_SERIE].startsWith(u'P'))
+    if (data::tookSeriesOfCancelled(sale.header()))
         return tell(u"Não existe Consulta disponível para documento com série igual a: P"_s);
     if (!data::wasTransmitted(data::documentState(sale.header())))
         return tell(u"Consulta não disponível. Ainda não houve tentativa de transmissão dessa NFC-e"_s);
