@@ -120,6 +120,8 @@ public:
     virtual bool prepare(TG& g) const = 0;
     /// How the authority's service or the device stands, left in `g.fiscal`: see `issuing::StatusSAT`.
     virtual bool status(TG& g) const = 0;
+    /// Whether the service or the device was at work when `status` last asked; nothing before it asked.
+    virtual std::optional<bool> isLinkUp(const TG& g) const = 0;
     /// The device at work, or nothing to ask: the CF-e's closing and items wait for it. False after a message.
     virtual bool isReady(TG& g) const = 0;
     /// The payment's closing. True when the sale is closed with its document, whose number is then

@@ -28,6 +28,7 @@ public:
         return true;
     }
     bool status(station::TG& g) const override { return serviceStatus(g); }
+    std::optional<bool> isLinkUp(const station::TG& g) const override { return g.fiscal.SefazOnLine; }
     bool isReady(station::TG&) const override { return true; }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
     {

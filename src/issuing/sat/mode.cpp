@@ -17,6 +17,13 @@ public:
     const station::SaleRules& rules() const override { return rules_; }
     bool prepare(station::TG&) const override { return true; }
     bool status(station::TG& g) const override { return deviceStatus(g); }
+    std::optional<bool> isLinkUp(const station::TG& g) const override
+    {
+        const station::EstadoFiscal& state = g.fiscal;
+        if (state.StatusSAT.isEmpty())
+            return {};
+        return state.StatusSAT != u"SAT INOPERANTE" && !state.DataStatusFiscal.isEmpty();
+    }
     bool isReady(station::TG& g) const override { return VerificaSATOperacao(g); }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
     {

@@ -31,17 +31,6 @@ void showLink(QPushButton* button, const QString& name, std::optional<bool> isUp
     widgets::setTone(button, !isUp ? Tone::Neutral : *isUp ? Tone::Good : Tone::Bad);
 }
 
-std::optional<bool> isFiscalLinkUp(const station::TG& g)
-{
-    const station::EstadoFiscal& state = g.fiscal;
-    if (g.sessao.SAT) {
-        if (state.StatusSAT.isEmpty())
-            return {};
-        return state.StatusSAT != u"SAT INOPERANTE" && !state.DataStatusFiscal.isEmpty();
-    }
-    return state.SefazOnLine;
-}
-
 QString stageInWords(const QString& stage)
 {
     return stage == issuing::ThreadContingencias::pronto ? stage + u" Em espera"_s : stage;
@@ -185,7 +174,7 @@ void Tfrm_Menu::refresh()
                                      : u"Registrar itens, receber e emitir o cupom fiscal"_s);
     VerificaNFCePendentes();
     showLink(ui_->sb_ConectarBD, u"Ctrl+B - BD"_s, g_.DM.isOnline());
-    showLink(ui_->sb_StatusSEFAZ, sessao.SAT ? u"Ctrl+S - SAT"_s : u"Ctrl+S - SEFAZ"_s, isFiscalLinkUp(g_));
+    showLink(ui_->sb_StatusSEFAZ, sessao.SAT ? u"Ctrl+S - SAT"_s : u"Ctrl+S - SEFAZ"_s, g_.fiscalMode().isLinkUp(g_));
     contingency_.schedule();
 }
 
