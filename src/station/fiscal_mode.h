@@ -77,6 +77,10 @@ struct SaleRules {
     bool warnsOfHomologation = false;
     /// The emitter's CNPJ and state registration come from the settings and must be there (CF-e).
     bool needsEmitterInSettings = false;
+    /// The device names the station, by its serial, and its register (CF-e): without it the sale screen cannot open,
+    /// and each sale first asks its status. The NFC-e's station is the computer's name, its register the database's,
+    /// and each sale first checks the settings that the authority needs.
+    bool namesStationByDevice = false;
 };
 
 /// What became of a document of the sale in progress whose outcome the station did not know.

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -240,13 +241,13 @@ QString computerName()
 
 void IdentificaEstacao(TG& g)
 {
-    if (!g.sessao.SAT)
+    if (!g.fiscalMode().rules().namesStationByDevice)
         g.sessao.Identificador = computerName();
 }
 
 bool NumeroCaixa(TG& g)
 {
-    if (g.sessao.SAT)
+    if (g.fiscalMode().rules().namesStationByDevice)
         return satRegisterNumber(g);
     if (!VerificaConexaoBanco(g))
         return true;

@@ -56,7 +56,8 @@ private:
                                     .takesAdjustmentsOfPreSale = true,
                                     .needsOperatorSatCode = true,
                                     .clearsAdjustmentsWithPayments = true,
-                                    .needsEmitterInSettings = true};
+                                    .needsEmitterInSettings = true,
+                                    .namesStationByDevice = true};
 };
 
 } // namespace

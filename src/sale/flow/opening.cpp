@@ -68,7 +68,7 @@ void requireNFCeStation(station::TG& g)
 void requireStation(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (!g.sessao.SAT)
+    if (!g.fiscalMode().rules().namesStationByDevice)
         requireNFCeStation(g);
     else if (!ConsultaStatusSAT(checkout))
         throw Abort();

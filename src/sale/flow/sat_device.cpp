@@ -8,6 +8,7 @@
 #include "receipts/printer_setup.h"
 #include "sale/checkout.h"
 #include "sat/pdv_sat.h"
+#include "station/fiscal_mode.h"
 #include "station/start.h"
 #include "station/tg.h"
 
@@ -62,10 +63,11 @@ void requireIdentifiedStation(Checkout& checkout)
 {
     station::TG& g = checkout.g;
     const bool isKnown = !platform::isBlank(g.sessao.Identificador);
-    if (!g.sessao.SAT && !isKnown)
+    const bool byDevice = g.fiscalMode().rules().namesStationByDevice;
+    if (!byDevice && !isKnown)
         station::IdentificaEstacao(g);
     // After a restart the serial number may have come from an unfinished sale, with the device not yet bound.
-    if (g.sessao.SAT && !(isKnown && g.SAT.Inicializado()) && !ConsultaStatusSAT(checkout))
+    if (byDevice && !(isKnown && g.SAT.Inicializado()) && !ConsultaStatusSAT(checkout))
         throw Abort();
 }
 

@@ -13,6 +13,7 @@
 #include "sale/guards.h"
 #include "sale/items/cancellation.h"
 #include "sale/payment/payment.h"
+#include "station/fiscal_mode.h"
 #include "station/start.h"
 #include "station/tef.h"
 #include "station/tg.h"
@@ -164,7 +165,7 @@ void Tfrm_Venda::prepare()
             RegistraLogVenda(u"001 - ERRO:   Verificando data do certificado..."_s);
     }
     if (!widgets::guard([this] { requireIdentifiedStation(checkout_); }) || !station::NumeroCaixa(g_)) {
-        if (g_.sessao.SAT)
+        if (g_.fiscalMode().rules().namesStationByDevice)
             reject();
         return;
     }
