@@ -477,8 +477,9 @@ std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda
             (AGR_NR_VENDA == u"0"_s || AGR_NR_VENDA == sale[VEN_NUMERO]) && AGR_SERIE == station.registerNumber &&
             AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
         for (const AgruparComanda& row : central.select(ours, {AGR_NR_COMANDA})) {
-            AgruparComanda billed = row;
-            central.update(row, billed.set(AGR_NR_VENDA, sale[VEN_NUMERO]));
+            central.update(ours && AGR_NR_VENDA == row[AGR_NR_VENDA] && AGR_NR_COMANDA == row[AGR_NR_COMANDA] &&
+                               AGR_PK_PREVENDA_VARESSO == row[AGR_PK_PREVENDA_VARESSO],
+                           {AGR_NR_VENDA.to(sale[VEN_NUMERO])});
             const auto pv =
                 stamp(PRE_CODIGO_EMPRESA == row[AGR_CODIGO_EMPRESA] && PRE_CODIGO_ESTAB == row[AGR_CODIGO_ESTAB] &&
                       PRE_NUMERO == row[AGR_PK_PREVENDA_PDV] && sameDay(row[AGR_DT_EMISSAO]));

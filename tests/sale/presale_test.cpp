@@ -99,3 +99,70 @@ TEST(PreSaleRules, AdjustmentsAndShares)
 }
 
 } // namespace
+
+namespace {
+
+class Comandas : public testing::Test, public PayingLane {};
+
+TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
+{
+    g.config.Comanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
+    EXPECT_EQ(header()[VEN_VLR_ITENS], 36_brl);
+    openPayment();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+
+    data::Transaction backOffice = g.DM.beginBackOffice();
+    const auto order = backOffice.find(PVE_PK_PREVENDA == 7);
+    ASSERT_TRUE(order);
+    EXPECT_FALSE((*order)[PVE_NUMERO_CUPOM].isEmpty());
+    EXPECT_EQ(backOffice.find(MRS_PK_MESARESTAURANTE_SAIDA == 5).value()[MRS_DATA_FECHAMENTO], clock.today());
+
+    // The order is billed: the comanda is free.
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"COMANDA LIBERADA."_s);
+}
+
+TEST_F(Comandas, AQuotedComandaIsOnlyNotFound)
+{
+    g.config.Comanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7'; DELETE FROM RTG_PREVENDA"_s);
+    cashier.expectMessage(u"COMANDA LIBERADA."_s);
+    EXPECT_EQ(g.DM.beginBackOffice().count<data::PedidoRetaguarda>(), 6);
+}
+
+TEST_F(Comandas, GroupedComandasMakeOneSale)
+{
+    g.config.Comanda = true;
+    g.config.AgruparComanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    for (const QString& comanda : {u"12"_s, u"7"_s, u"30"_s})
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
+    cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    EXPECT_EQ(g.venda.ComandasAgrupadas, u"12-30-7"_s);
+    snapshots(u"comandas-agrupadas"_s);
+    openPayment();
+    cashier.type(u"200"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    const auto rows = g.DM.beginCentral().select<data::AgruparComanda>();
+    ASSERT_EQ(rows.size(), 3);
+    for (const data::AgruparComanda& row : rows)
+        EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
+}
+
+} // namespace

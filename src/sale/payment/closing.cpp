@@ -480,9 +480,9 @@ void Closing::writeBackPreSale()
     try {
         failure = data::PreSaleStore(g_.DM).writeBack(tender_.stored().header, g_.config.Comanda,
                                                       g_.config.Comanda && g_.config.AgruparComanda);
-    } catch (const platform::Error& error) {
+    } catch (const std::exception& error) {
         failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
-                  "Cupom/Série: %3/%4"_s.arg(QString::number(header_[VEN_NUMERO_PREVENDA]), error.message(),
+                  "Cupom/Série: %3/%4"_s.arg(QString::number(header_[VEN_NUMERO_PREVENDA]), messageOf(error),
                                              header_[VEN_NUMERO], g_.sessao.Caixa);
         station::GravaLog(g_, *failure);
     }
