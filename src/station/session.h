@@ -71,6 +71,8 @@ struct EstadoVenda {
     data::Promocoes Promocoes;
     /// What the one-cent items were worth.
     Currency AcumuladoUmCentavo;
+    /// The comandas grouped into the sale, "12-30-7".
+    QString ComandasAgrupadas;
     /// Of the sale just closed, which the sale screen shows until the next one opens.
     Currency Troco;
 

@@ -61,6 +61,7 @@ void createDatabases()
     data::Database backOffice;
     auto transaction = backOffice.begin(bancoRetaguarda, embedded.login, platform::firebird::Access::ReadWrite);
     insertBackOffice(transaction);
+    insertComandas(transaction, DateTime(QDate::currentDate()));
     transaction.commit();
 
     data::createDatabase(Address::parse(bancoLocal), embedded.login);
@@ -68,6 +69,7 @@ void createDatabases()
         insertShop(database);
         insertPeople(database);
         insertCatalogue(database);
+        insertPreSales(database, DateTime(QDate::currentDate()));
     });
 }
 

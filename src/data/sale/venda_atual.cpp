@@ -227,8 +227,36 @@ RegistroVenda VendaAtual::changed(const std::function<void(RegistroVenda&)>& cha
 
 void VendaAtual::edit(const std::function<void(RegistroVenda&)>& change)
 {
+    if (isBatching_) {
+        RegistroVenda next = changed(change);
+        stampKeys(next, sale_);
+        totals_.computeHeader(next);
+        sale_ = std::move(next);
+        return;
+    }
     const RegistroVenda before = sale_;
     saveLocally(changed(change));
+    if (!isLevel_ || sale_ != before)
+        writeThrough(before);
+}
+
+void VendaAtual::batch(const std::function<void()>& work)
+{
+    if (isBatching_)
+        return work();
+    const RegistroVenda before = sale_;
+    isBatching_ = true;
+    try {
+        work();
+    } catch (...) {
+        isBatching_ = false;
+        sale_ = before;
+        throw;
+    }
+    isBatching_ = false;
+    RegistroVenda next = std::move(sale_);
+    sale_ = before;
+    saveLocally(std::move(next));
     if (!isLevel_ || sale_ != before)
         writeThrough(before);
 }

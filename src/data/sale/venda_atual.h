@@ -49,6 +49,9 @@ public:
     /// written. A new VEN_NUMERO or VEN_SERIE moves the sale with all its rows. Two rows with one key throw
     /// `KeyViolation`.
     void edit(const std::function<void(RegistroVenda&)>& change);
+    /// Runs `work`, whose saves of this sale become one: all of them, or none when it throws. Meanwhile the sale reads
+    /// as changed, and nothing reaches the files or the database.
+    void batch(const std::function<void()>& work);
     /// As `edit`, but throws `DatabaseError` and changes nothing unless the database takes the change too, together
     /// with whatever `alongside` writes. Should only the last commit fail, the change stands and is sent later.
     void editOnline(const std::function<void(RegistroVenda&)>& change,
@@ -89,6 +92,8 @@ private:
     RunningTotals totals_;
     /// The database is known to hold `sale_` as it is.
     bool isLevel_ = false;
+    /// Inside `batch`.
+    bool isBatching_ = false;
 };
 
 } // namespace data

@@ -113,6 +113,21 @@ ZOZ_DEFINE(ConfiguracaoRetaguarda, "RTG_CONFIGURACAO", ZOZ_CONFIGURACAO_RETAGUAR
 ZOZ_DEFINE(ContaAReceber, "RTG_CONTAARECEBER", ZOZ_CONTA_ARECEBER_COLUMNS)
 ZOZ_DEFINE(ParcelaContaAReceber, "RTG_PARCELACONTAARECEBER", ZOZ_PARCELA_CONTA_ARECEBER_COLUMNS)
 ZOZ_DEFINE(Banco, "RTG_BANCO", ZOZ_BANCO_COLUMNS)
+ZOZ_DEFINE(PedidoRetaguarda, "RTG_PREVENDA", ZOZ_PEDIDO_RETAGUARDA_COLUMNS,
+           indexOn(u"IND_PVE_COMANDA"_s, PVE_CODIGO_EMPRESA_MASTER, PVE_CODIGO_EMPRESA, PVE_COMANDA))
+ZOZ_DEFINE(ItemPedidoRetaguarda, "RTG_ITEMPREVENDA", ZOZ_ITEM_PEDIDO_RETAGUARDA_COLUMNS,
+           indexOn(u"IND_IPV_PREVENDA"_s, IPV_CODIGO_PREVENDA))
+ZOZ_DEFINE(ClienteRetaguarda, "RTG_CLIENTE", ZOZ_CLIENTE_RETAGUARDA_COLUMNS)
+ZOZ_DEFINE(ItemRetaguarda, "RTG_ITEM", ZOZ_ITEM_RETAGUARDA_COLUMNS)
+ZOZ_DEFINE(ItemEmpresa, "RTG_ITEMEMPRESA", ZOZ_ITEM_EMPRESA_COLUMNS)
+ZOZ_DEFINE(ItemLocalEmpresa, "RTG_ITEMLOCALEMPRESA", ZOZ_ITEM_LOCAL_EMPRESA_COLUMNS)
+ZOZ_DEFINE(Unidade, "RTG_UNIDADE", ZOZ_UNIDADE_COLUMNS)
+ZOZ_DEFINE(Servico, "RTG_SERVICO", ZOZ_SERVICO_COLUMNS)
+ZOZ_DEFINE(EmpresaRetaguarda, "RTG_EMPRESA", ZOZ_EMPRESA_RETAGUARDA_COLUMNS)
+ZOZ_DEFINE(Saida, "RTG_SAIDA", ZOZ_SAIDA_COLUMNS)
+ZOZ_DEFINE(ItemSaida, "RTG_ITEMSAIDA", ZOZ_ITEM_SAIDA_COLUMNS)
+ZOZ_DEFINE(MesaRestauranteSaida, "RTG_MESARESTAURANTE_SAIDA", ZOZ_MESA_RESTAURANTE_SAIDA_COLUMNS)
+ZOZ_DEFINE(MesaRestauranteCortesia, "RTG_MESARESTAURANTE_CORTESIA", ZOZ_MESA_RESTAURANTE_CORTESIA_COLUMNS)
 
 std::vector<const Table*> masterTables()
 {
@@ -133,7 +148,10 @@ std::vector<const Table*> pointOfSaleTables()
 
 std::vector<const Table*> backOfficeTables()
 {
-    return tablesOf<Ingresso, IngressoSite, ConfiguracaoRetaguarda, ContaAReceber, ParcelaContaAReceber, Banco>();
+    return tablesOf<Ingresso, IngressoSite, ConfiguracaoRetaguarda, ContaAReceber, ParcelaContaAReceber, Banco,
+                    PedidoRetaguarda, ItemPedidoRetaguarda, ClienteRetaguarda, ItemRetaguarda, ItemEmpresa,
+                    ItemLocalEmpresa, Unidade, Servico, EmpresaRetaguarda, Saida, ItemSaida, MesaRestauranteSaida,
+                    MesaRestauranteCortesia>();
 }
 
 } // namespace data

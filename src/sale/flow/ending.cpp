@@ -10,6 +10,7 @@
 #include "sale/guards.h"
 #include "sale/items/entry.h"
 #include "sale/mode.h"
+#include "sale/presale/presale.h"
 #include "station/access.h"
 #include "station/fiscal_mode.h"
 #include "station/start.h"
@@ -101,6 +102,7 @@ void preparePayment(Checkout& checkout)
     station::TG& g = checkout.g;
     if (g.fiscalMode().rules().takesTip && !data::isOfflineCopy(data::documentState(g.DMXML.vendaAtual.header())))
         applyTip(checkout);
+    refreshPreSaleNumber(checkout);
     g.venda.VendaCortesiaZerada = isWorthlessCourtesy(g.DMXML.vendaAtual.sale());
     checkout.step(u"Inicia Forma de Pagamento"_s);
 }

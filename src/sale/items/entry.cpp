@@ -241,6 +241,7 @@ void enterItem(Checkout& checkout, const ItemRequest& request)
     item.request = request;
     item.Codigo = request.codigo.trimmed();
     item.Quantidade = request.quantidade;
+    item.NumeroSerie = request.numeroSerie;
     const QScopedValueRollback importing(g.venda.ImportandoPreVenda, g.venda.ImportandoPreVenda || item.isImported());
 
     requireSellingStation(checkout, item);

@@ -41,6 +41,7 @@ struct ItemRequest {
     QString numeracaoGrade = {};
     QString entregue = {};
     bool cancelado = false;
+    QString numeroSerie = {};
 };
 
 /// A refusal after which the quantity goes back to 1.

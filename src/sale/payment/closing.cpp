@@ -1,5 +1,6 @@
 #include "sale/payment/closing.h"
 
+#include "data/presale.h"
 #include "data/sale/apportionment.h"
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
@@ -78,6 +79,7 @@ private:
 
     void issue();
     void complete();
+    void writeBackPreSale();
     void reportFailure(const std::exception& error);
 
     void step(const wording::Twin& text) { view_.RegistraLogVenda(text(g_)); }
@@ -443,7 +445,8 @@ void Closing::issue()
     station::TravarTecladoGeral(g_);
     // A resumed closing has collected nothing. The header names the ticket, unless it names a card.
     const bool namesCard = !header_[VEN_CODIGO_ADM_CARTAO].isEmpty();
-    g_.fiscalMode().issue(g_, {.tipoVale = namesCard ? card_.otherName : header_[VEN_TIPO_CARTAO]});
+    g_.fiscalMode().issue(g_, {.tipoVale = namesCard ? card_.otherName : header_[VEN_TIPO_CARTAO],
+                               .comandasAgrupadas = g_.venda.ComandasAgrupadas});
     // Issued or not, the sale may now have another number.
     tender_.reload();
     if (!tender_.isIssued())
@@ -455,6 +458,7 @@ void Closing::complete()
     step(wording::savingSale);
     mode_.noteIssued(g_, header_[VEN_NUMERO]);
     confirmCards();
+    writeBackPreSale();
 
     view_.RegistraLogVenda(u"Aciona a Gaveta"_s);
     receipts::AbreGaveta(g_, true);
@@ -465,6 +469,26 @@ void Closing::complete()
     g_.venda.Troco = header_[VEN_VLR_TROCO];
     if (delivery != data::Delivery::Stored)
         view_.RegistraLogVenda(u"Erro na Função Atualiza Retaguarda...."_s);
+}
+
+/// Again at each completion, which finds done what was done.
+void Closing::writeBackPreSale()
+{
+    if (!isFromPreSale(header_))
+        return;
+    std::optional<QString> failure;
+    try {
+        failure = data::PreSaleStore(g_.DM).writeBack(tender_.stored().header, g_.config.Comanda,
+                                                      g_.config.Comanda && g_.config.AgruparComanda);
+    } catch (const std::exception& error) {
+        failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
+                  "Cupom/Série: %3/%4"_s.arg(QString::number(header_[VEN_NUMERO_PREVENDA]), messageOf(error),
+                                             header_[VEN_NUMERO], g_.sessao.Caixa);
+        station::GravaLog(g_, *failure);
+    }
+    if (failure)
+        g_.prompts.ExibeMensagem(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
+                                 *failure);
 }
 
 void Closing::reportFailure(const std::exception& error)

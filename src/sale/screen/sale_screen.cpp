@@ -13,6 +13,7 @@
 #include "sale/guards.h"
 #include "sale/items/cancellation.h"
 #include "sale/payment/payment.h"
+#include "sale/presale/presale.h"
 #include "station/fiscal_mode.h"
 #include "station/start.h"
 #include "station/tef.h"
@@ -38,7 +39,7 @@ auto raised(std::atomic<bool>& flag)
 } // namespace
 
 Tfrm_Venda::Tfrm_Venda(station::TG& g, QWidget* parent)
-    : ScreenForm(parent), g_(g), checkout_{g, *this}, ui_(std::make_unique<Ui::SaleScreen>())
+    : ScreenForm(parent), g_(g), checkout_{g, *this}, preSales_(g.DM), ui_(std::make_unique<Ui::SaleScreen>())
 {
     ui_->setupUi(this);
     fillScreen();
@@ -67,6 +68,7 @@ void Tfrm_Venda::adaptToSettings()
     ui_->mVendaEnviar->hide();
     ui_->lbl_Loja->setText(g_.DMXML.establishment().value_or(data::Estabelecimento())[ESR_DESCRICAO]);
     ui_->btn_LerPeso->setEnabled(g_.config.UtilizaBalanca);
+    ui_->btn_Seleciona_PreVenda->setEnabled(worksWithPreSales());
     if (!g_.sessao.SAT)
         return;
     ui_->btn_AbrirCupom->setText(u"F5\nIniciar CF-e"_s);
@@ -95,8 +97,13 @@ void Tfrm_Venda::bindKeys()
         if (!sellTypedCode())
             startSale(checkout_);
     });
+    // F6 acts while shown; `importPreSale` does nothing where the shop has no pre-sales.
+    bindKey(
+        Qt::Key_F6, ui_->btn_Seleciona_PreVenda, [this] { perform([this] { importPreSale(); }); },
+        [this] { perform([this] { importPreSale(); }); });
     bindSaleKey(Qt::Key_F7, ui_->btn_CancelarItem, [this] {
         requireEnterReleased(g_, u"Tecle F7 para Cancelar um dos Itens do Cupom."_s);
+        VerificaPreVendaVinculada(checkout_);
         ui_->msk_CodigoItem->clear();
         cancelItem(checkout_);
     });

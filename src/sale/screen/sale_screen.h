@@ -1,6 +1,7 @@
 // The checkout's main window, in both fiscal modes. It connects keys, fields and devices to the rules of a sale.
 #pragma once
 
+#include "data/presale.h"
 #include "sale/checkout.h"
 #include "sale/devices/barcode_reader.h"
 #include "sale/devices/scale.h"
@@ -34,6 +35,10 @@ private:
     void checkClose();
     void tick();
     void pay();
+    // sale_screen_presale.cpp: F6.
+    bool worksWithPreSales();
+    void importPreSale();
+    void showGroup(const std::vector<data::AgruparComanda>& group);
 
     // sale_screen_entry.cpp: the fields, the scale and the reader.
     void bindFields();
@@ -89,6 +94,7 @@ private:
 
     station::TG& g_;
     Checkout checkout_;
+    data::PreSaleStore preSales_;
     std::unique_ptr<Ui::SaleScreen> ui_;
     QTimer timer_;
     qint64 ticks_ = 0;

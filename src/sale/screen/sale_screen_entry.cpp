@@ -3,6 +3,7 @@
 #include "sale/fields.h"
 #include "sale/flow/side_keys.h"
 #include "sale/items/entry.h"
+#include "sale/presale/presale.h"
 #include "sale/screen/sale_screen.h"
 #include "station/log.h"
 #include "station/tg.h"
@@ -103,6 +104,8 @@ void Tfrm_Venda::sell(const QString& code)
         focusCode();
     });
     try {
+        if (!g_.config.AgruparComanda)
+            VerificaPreVendaVinculada(checkout_);
         enterItem(checkout_, {.codigo = code, .quantidade = ui_->curedt_Qtd->value(), .isBarcode = readsBarcode_});
     } catch (const QuantityRefused&) {
         resetQuantity();

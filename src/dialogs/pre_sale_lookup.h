@@ -1,0 +1,50 @@
+// The PV/DAV lookup: the central database's pre-sales of some days, with their items, grid rows and billing sales.
+// Opened from a sale, it reserves the one picked for this station and hands it over.
+#pragma once
+
+#include "data/presale.h"
+#include "widgets/form.h"
+
+#include <memory>
+
+namespace Ui {
+class PreSaleLookup;
+}
+
+namespace station {
+class TG;
+}
+
+namespace dialogs {
+
+class Tfrm_ConPreVenda : public widgets::Form {
+public:
+    /// `fromSale` offers F3, which copies the pre-sale into the open sale.
+    Tfrm_ConPreVenda(station::TG& g, bool fromSale);
+    ~Tfrm_ConPreVenda() override;
+
+    /// For a sale: only pre-sales not yet billed, and the kinds cannot be changed.
+    void onlyPending();
+    /// Shows the window. The pre-sale picked, reserved for this station, with its items; nothing when none was.
+    std::optional<data::PreSale> choose();
+
+private:
+    void prepareCentral();
+    void BuscaPreVendas();
+    void search();
+    void showDetails();
+    void copy();
+    void updateCoupon();
+    data::PreSaleListing listing() const;
+    const data::PreVenda* current() const;
+
+    station::TG& g_;
+    std::unique_ptr<Ui::PreSaleLookup> ui_;
+    data::PreSaleStore store_;
+    std::vector<data::PreVenda> rows_;
+    std::optional<data::PreSale> details_;
+    std::vector<data::Venda> sales_;
+    std::optional<data::PreSale> chosen_;
+};
+
+} // namespace dialogs

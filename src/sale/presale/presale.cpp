@@ -1,0 +1,613 @@
+#include "sale/presale/presale.h"
+
+#include "data/tdmxml.h"
+#include "platform/text.h"
+#include "sale/checkout.h"
+#include "sale/customer/rules.h"
+#include "sale/flow/ending.h"
+#include "sale/flow/opening.h"
+#include "sale/items/entry.h"
+#include "sale/items/listing.h"
+#include "sale/mode.h"
+#include "sale/payment/values.h"
+#include "station/access.h"
+#include "station/fiscal_mode.h"
+#include "station/log.h"
+#include "station/tg.h"
+
+#include <QScopedValueRollback>
+
+namespace sale {
+
+using platform::isBlank;
+using station::refuse;
+
+namespace {
+
+constexpr Twin confirmGroup{u"Confirma a Emissão do NFC-e das Comandas Informadas ?",
+                            u"Confirma a Emissão do CF-e das Comandas Informadas ?"};
+
+/// The copy's fields that differ by mode and by whether the sale groups comandas.
+struct CopyFields {
+    bool contactAndVehicle;    ///< e-mail, km and plate in the first phase
+    bool presenceFirst;        ///< presence and intermediary in the first phase
+    bool carrierFirst;         ///< the carrier in the first phase
+    bool fillsFromCustomer;    ///< the second phase takes the address from the customer's record
+    bool appendsDistrict;      ///< the address is followed by " - " and the district
+    bool addressWithFallbacks; ///< the grouped NFC-e: each part of the address from the pre-sale, else the customer
+    bool adjustsValue;         ///< the single copy makes the total the pre-sale's items value
+};
+
+CopyFields fieldsFor(bool isSat, bool isGrouped)
+{
+    if (isSat)
+        return {false, isGrouped, false, false, true, false, !isGrouped};
+    if (isGrouped)
+        return {false, true, true, false, false, true, false};
+    return {true, false, false, true, false, false, true};
+}
+
+/// The screen's view, which paints the copy once, at its end.
+class QuietView final : public SaleView {
+public:
+    explicit QuietView(SaleView& view) : view_(view) {}
+
+    void RegistraLogVenda(const QString& step) override { view_.RegistraLogVenda(step); }
+    void AtualizaListaItens(const std::vector<ListedItem>&) override {}
+    void showSold(const ListedItem&, const QString&, const QString&) override {}
+    void showCancelled(const QString&) override {}
+    void clearItem() override {}
+    void showSatStatus(const QStringList& lines) override { view_.showSatStatus(lines); }
+    std::optional<QString> chooseProduct(const std::vector<data::Produto>& products) override
+    {
+        return view_.chooseProduct(products);
+    }
+    std::optional<data::ItemTipoGrade> chooseGrid(const QString& kind,
+                                                  const std::vector<data::ItemTipoGrade>& entries) override
+    {
+        return view_.chooseGrid(kind, entries);
+    }
+    Currency askPrice() override { return view_.askPrice(); }
+    QString askOrderNumber() override { return view_.askOrderNumber(); }
+    std::optional<Currency> weigh() override { return view_.weigh(); }
+
+private:
+    SaleView& view_;
+};
+
+QString orIf(const QString& first, const QString& second)
+{
+    return isBlank(first) ? second : first.trimmed();
+}
+
+/// Adds the pre-sale's customer to the station's table when it lacks it. A failure leaves the code in the header.
+void addCustomer(station::TG& g, const data::PreVenda& pv, bool isNfceSingle)
+{
+    data::Cliente row;
+    row.set(CLR_CODIGO, pv[PRE_CODIGO_CLIENTE])
+        .set(CLR_NOME, pv[PRE_NOME_CLIENTE])
+        .set(CLR_ENDERECO, pv[PRE_ENDERECO_CLIENTE])
+        .set(CLR_CIDADE, pv[PRE_CIDADE_CLIENTE])
+        .set(CLR_BAIRRO, pv[PRE_BAIRRO_CLIENTE])
+        .set(CLR_ESTADO, pv[PRE_ESTADO_CLIENTE])
+        .set(CLR_CNPJ_CIC, pv[PRE_CNPJ_CIC_CLIENTE])
+        .set(CLR_INSCRICAO_ESTADUAL, pv[PRE_INSC_RG_CLIENTE])
+        .set(CLR_CODIGO_VENDEDOR, pv[PRE_CODIGO_VENDEDOR])
+        .set(CLR_PERC_DESCONTO, pv[PRE_PERC_DESCONTO])
+        .set(CLR_CORRENTISTA, u"N"_s)
+        .set(CLR_STATUS, u"A"_s)
+        .set(CLR_ACEITA_PLACA_NAO_CADASTRADA, u"S"_s);
+    if (isNfceSingle) {
+        const station::ParametrosEstabelecimento& shop = g.config.Estabelecimento;
+        const QString unknown = u"NÃO INFORMADO"_s;
+        row.set(CLR_ENDERECO_CODIGO_MUNICIPIO, shop.CodigoMunicipio)
+            .set(CLR_ESTADO, shop.UF)
+            .set(CLR_ENDERECO_NUMERO, u"0"_s)
+            .set(CLR_ENDERECO_CEP, shop.CEP)
+            .set(CLR_ENDERECO_NOME_PAIS, u"BRASIL"_s)
+            .set(CLR_ENDERECO_CODIGO_PAIS, u"1058"_s)
+            .set(CLR_ENDERECO, orIf(row[CLR_ENDERECO], unknown))
+            .set(CLR_CIDADE, orIf(row[CLR_CIDADE], unknown))
+            .set(CLR_BAIRRO, orIf(row[CLR_BAIRRO], unknown));
+    }
+    try {
+        g.DMXML.CDS_CLIENTERESUMIDO.store(row);
+    } catch (const platform::Error&) {
+        // The header keeps the code, as a customer typed by hand would.
+    }
+}
+
+void copyPresence(data::Venda& header, const data::PreVenda& pv)
+{
+    header.set(VEN_B25B_IND_PRESENCA_COMPRADOR, pv[PRE_B25B_IND_PRESENCA_COMPRADOR])
+        .set(VEN_B25C_INDINTERMED, pv[PRE_B25C_INDINTERMED])
+        .set(VEN_YB02_CNPJ, pv[PRE_YB02_CNPJ])
+        .set(VEN_YB03_IDENT_INTERMEDIADOR, pv[PRE_YB03_IDENT_INTERMEDIADOR]);
+}
+
+void copyCarrier(data::Venda& header, const data::PreVenda& pv)
+{
+    header.set(VEN_CNPJ_TRANSP, pv[PRE_CNPJ_TRANSP])
+        .set(VEN_CPF_TRANSP, pv[PRE_CPF_TRANSP])
+        .set(VEN_XNOME_TRANSP, pv[PRE_XNOME_TRANSP])
+        .set(VEN_IE_TRANSP, pv[PRE_IE_TRANSP])
+        .set(VEN_XENDER_TRANSP, pv[PRE_XENDER_TRANSP])
+        .set(VEN_XMUN_TRANSP, pv[PRE_XMUN_TRANSP])
+        .set(VEN_UF_TRANSP, pv[PRE_UF_TRANSP]);
+}
+
+void copyContact(data::Venda& header, const data::PreVenda& pv)
+{
+    header.set(VEN_EMAIL_CLIENTE, pv[PRE_EMAIL_CLIENTE]).set(VEN_KM, pv[PRE_KM].units()).set(VEN_PLACA, pv[PRE_PLACA]);
+}
+
+void firstPhase(data::Venda& header, const data::PreVenda& pv, const CopyFields& fields, bool isGrouped)
+{
+    header.set(VEN_CODIGO_CLIENTE, pv[PRE_CODIGO_CLIENTE])
+        .set(VEN_NOME_CLIENTE, pv[PRE_NOME_CLIENTE])
+        .set(VEN_TIPO_REGISTRO, u"IMP"_s)
+        .set(VEN_NR_COMANDA, pv[PRE_NR_COMANDA].trimmed())
+        .set(VEN_CORTESIA, pv[PRE_CORTESIA].trimmed())
+        .set(VEN_DT_PREVISTA_ENTREGA, pv[PRE_DT_PREVISTA_ENTREGA])
+        .set(VEN_CODIGO_VENDEDOR, pv[PRE_CODIGO_VENDEDOR]);
+    if (fields.contactAndVehicle)
+        copyContact(header, pv);
+    if (fields.presenceFirst)
+        copyPresence(header, pv);
+    if (fields.carrierFirst)
+        copyCarrier(header, pv);
+    if (!isBlank(pv[PRE_CNPJ_CIC_CLIENTE]))
+        header.set(VEN_CNPJ_CIC, pv[PRE_CNPJ_CIC_CLIENTE]).set(VEN_INSC_RG, pv[PRE_INSC_RG_CLIENTE]);
+    if (isGrouped) {
+        header.set(VEN_VLR_DESCONTO, header[VEN_VLR_DESCONTO] + pv[PRE_VLR_DESCONTO])
+            .set(VEN_VLR_ACRESCIMO, header[VEN_VLR_ACRESCIMO] + pv[PRE_VLR_ACRESCIMO]);
+    } else {
+        header.set(VEN_VLR_DESCONTO, pv[PRE_VLR_DESCONTO]).set(VEN_VLR_ACRESCIMO, pv[PRE_VLR_ACRESCIMO]);
+    }
+}
+
+void secondPhase(data::Venda& header, const data::PreVenda& pv, const CopyFields& fields,
+                 const std::optional<data::Cliente>& customer)
+{
+    header.set(VEN_NR_PV_DAV, pv[PRE_NUMERO_PREVENDA_DAV])
+        .set(VEN_NUMERO_PREVENDA, pv[PRE_NUMERO])
+        .set(VEN_TIPO_REGISTRO, pv[PRE_TIPO_REGISTRO])
+        .set(VEN_CODIGO_CLIENTE, pv[PRE_CODIGO_CLIENTE])
+        .set(VEN_NOME_CLIENTE, pv[PRE_NOME_CLIENTE].trimmed())
+        .set(VEN_OBSERVACAO1, pv[PRE_OBSERVACAO].trimmed());
+    const data::Cliente record = customer.value_or(data::Cliente());
+    if (fields.fillsFromCustomer) {
+        copyPresence(header, pv);
+        copyContact(header, pv);
+        copyCarrier(header, pv);
+        const std::pair<data::Column<data::Venda, QString>, data::Column<data::Cliente, QString>> parts[] = {
+            {VEN_ENDERECO_CLIENTE, CLR_ENDERECO},
+            {VEN_ENDERECO_NUMERO, CLR_ENDERECO_NUMERO},
+            {VEN_ENDERECO_BAIRRO, CLR_BAIRRO},
+            {VEN_ENDERECO_CEP, CLR_ENDERECO_CEP},
+            {VEN_ENDERECO_CODIGO_MUNICIPIO, CLR_ENDERECO_CODIGO_MUNICIPIO},
+            {VEN_CIDADE_CLIENTE, CLR_CIDADE},
+            {VEN_ENDERECO_UF, CLR_ESTADO},
+            {VEN_ENDERECO_CODIGO_PAIS, CLR_ENDERECO_CODIGO_PAIS},
+            {VEN_ENDERECO_NOME_PAIS, CLR_ENDERECO_NOME_PAIS},
+            {VEN_ENDERECO_REFERENCIA, CLR_ENDERECO_REFERENCIA}};
+        for (const auto& [target, source] : parts) {
+            if (!isBlank(record[source]))
+                header.set(target, record[source]);
+        }
+    }
+    if (fields.addressWithFallbacks) {
+        header.set(VEN_ENDERECO_CLIENTE, orIf(pv[PRE_ENDERECO_CLIENTE], record[CLR_ENDERECO]))
+            .set(VEN_CIDADE_CLIENTE, orIf(pv[PRE_CIDADE_CLIENTE], record[CLR_CIDADE]))
+            .set(VEN_ENDERECO_BAIRRO, orIf(pv[PRE_BAIRRO_CLIENTE], record[CLR_BAIRRO]))
+            .set(VEN_ENDERECO_NUMERO, orIf(record[CLR_ENDERECO_NUMERO], u"0"_s))
+            .set(VEN_ENDERECO_UF, record[CLR_ESTADO])
+            .set(VEN_ENDERECO_REFERENCIA, record[CLR_ENDERECO_REFERENCIA])
+            .set(VEN_INSC_RG, record[CLR_INSCRICAO_ESTADUAL]);
+        const bool hasCountry = !isBlank(record[CLR_ENDERECO_CODIGO_PAIS]);
+        header.set(VEN_ENDERECO_CODIGO_PAIS, hasCountry ? record[CLR_ENDERECO_CODIGO_PAIS] : u"1058"_s)
+            .set(VEN_ENDERECO_NOME_PAIS, hasCountry ? record[CLR_ENDERECO_NOME_PAIS] : u"BRASIL"_s);
+        copyPresence(header, pv);
+        copyCarrier(header, pv);
+        return;
+    }
+    if (!isBlank(pv[PRE_ENDERECO_CLIENTE])) {
+        const QString address = pv[PRE_ENDERECO_CLIENTE].trimmed();
+        header.set(VEN_ENDERECO_CLIENTE,
+                   fields.appendsDistrict ? address + u" - "_s + pv[PRE_BAIRRO_CLIENTE].trimmed() : address);
+    }
+    if (!isBlank(pv[PRE_CIDADE_CLIENTE]))
+        header.set(VEN_CIDADE_CLIENTE, pv[PRE_CIDADE_CLIENTE].trimmed());
+}
+
+Currency netItems(const data::RegistroVenda& sale)
+{
+    Currency sum;
+    for (const data::ItemVenda& item : sale.liveItems())
+        sum += item[ITV_VLR_TOTAL] + item[ITV_VLR_ACRESCIMO] - item[ITV_VLR_DESCONTO];
+    return sum;
+}
+
+/// Replays the pre-sale's items: one for each grid row, with its quantity.
+void replayItems(Checkout& checkout, const data::PreSale& preSale)
+{
+    station::TG& g = checkout.g;
+    const bool keepsCatalogue = g.sessao.SAT && preSale.header[PRE_IMPRIMIU].trimmed() != u"N";
+    for (const data::ItemPreVenda& item : preSale.items) {
+        const QString code = item[ITP_CODIGO_ITEM];
+        checkout.step(u"PV... %1 Atribuindo os valores da tabela de Itens PV para tabela de Itens Venda. Item %2"_s.arg(
+            QString::number(preSale.header[PRE_NUMERO]), code));
+        const auto grid = preSale.gridOf(item);
+        std::vector<Currency> quantities;
+        for (const data::GradeItemPreVenda& row : grid)
+            quantities.push_back(row[GIP_QTD]);
+        if (quantities.empty())
+            quantities.push_back(item[ITP_QTD]);
+        const auto discounts = sharedByQuantity(item[ITP_VLR_DESCONTO], quantities);
+        const auto surcharges = sharedByQuantity(item[ITP_VLR_ACRESCIMO], quantities);
+        for (size_t part = 0; part < quantities.size(); ++part) {
+            try {
+                enterItem(checkout, {.codigo = code,
+                                     .quantidade = quantities[part],
+                                     .origin = Origin::PreSale,
+                                     .imposed = {.unitPrice = item[ITP_VLR_UNITARIO],
+                                                 .discount = discounts[part],
+                                                 .surcharge = surcharges[part],
+                                                 .keepsCataloguePrice = keepsCatalogue},
+                                     .numeracaoGrade = grid.empty() ? QString() : grid[part][GIP_NUMERACAO],
+                                     .entregue = item[ITP_ENTREGUE],
+                                     .cancelado = item[ITP_CANCELADO].trimmed() == u"S",
+                                     .numeroSerie = item[ITP_NUMERO_SERIE].trimmed()});
+            } catch (const std::exception& error) {
+                const QString reason = messageOf(error);
+                checkout.step(u"003 - ERRO PV/DAV: PV... %1 Erro ao processar Item %2 %3"_s.arg(
+                    QString::number(preSale.header[PRE_NUMERO]), code, reason));
+                station::GravaLog(g,
+                                  u"003 - ERRO PV/DAV: Erro ao processar Item: %1 para Cupom/Caixa: %2/%3 %4"_s.arg(
+                                      code, g.venda.NumeroCupom, g.sessao.Caixa, reason),
+                                  {.item = code});
+                throw;
+            }
+        }
+    }
+}
+
+/// A failed copy takes the sale away with it, without the manager or a question.
+void cancelAfterFailure(Checkout& checkout, const QString& reason)
+{
+    station::TG& g = checkout.g;
+    g.prompts.showWait({});
+    station::DestravarTecladoGeral(g);
+    const QString message = u"O Cupom será cancelado. Ocorreu um erro ao processar os dados da Pré Venda/DAV."_s;
+    checkout.step(u"003 - ERRO PV/DAV: O Cupom será cancelado. Ocorreu um erro ao processar os dados da Pré "
+                  "Venda/DAV. "_s +
+                  reason);
+    g.prompts.ExibeMensagem(message, reason);
+    if (checkout.isOpen()) {
+        const QScopedValueRollback importing(g.venda.ImportandoComanda, true);
+        try {
+            CancelaVenda(checkout);
+        } catch (const Abort&) {
+            // It has told why.
+        }
+    }
+    station::GravaLog(g, message + u' ' + reason);
+}
+
+PreSaleEnd endOfCopy(Checkout& checkout, const data::PreSale& preSale)
+{
+    if (checkout.g.DMXML.vendaAtual.sale().liveItems().empty()) {
+        checkout.step(u"003 - ERRO PV/DAV: PV... %1 Erro ao processar PV, iniciou o cancelamento do Cupom.."_s.arg(
+            QString::number(preSale.header[PRE_NUMERO])));
+        const QScopedValueRollback importing(checkout.g.venda.ImportandoComanda, true);
+        CancelaVenda(checkout);
+        return PreSaleEnd::Nothing;
+    }
+    if (preSale.header[PRE_CONFIRMOU_IMPRESSAO].trimmed() == u"N")
+        return PreSaleEnd::ItemEntry;
+    checkout.step(u"PV... %1 Abrindo tela de Forma de Pagamento.."_s.arg(QString::number(preSale.header[PRE_NUMERO])));
+    return PreSaleEnd::Payment;
+}
+
+PreSaleEnd fromLookup(Checkout& checkout, const PreSaleWindows& windows)
+{
+    checkout.step(u"PV... Abrindo tela de Consulta Pré Venda.."_s);
+    const auto chosen = windows.choosePreSale();
+    checkout.step(u"PV... %1 Fechando tela de Consulta Pré Venda.."_s.arg(
+        chosen ? QString::number(chosen->header[PRE_NUMERO]) : QString()));
+    if (!chosen) {
+        checkout.step(u"PV... Não selecionou PV para faturar.."_s);
+        return PreSaleEnd::Nothing;
+    }
+    if (!isBlank(chosen->header[PRE_NR_CUPOM])) {
+        checkout.step(u"003 - ERRO PV/DAV: Pré Venda/DAV já Faturado."_s);
+        refuse(checkout.g.prompts, u"Pré Venda/DAV já Faturado."_s);
+    }
+    return copyPreSale(checkout, *chosen, false);
+}
+
+std::optional<data::PreSale> importing(Checkout& checkout, data::PreSaleStore& store, const QString& comanda)
+{
+    station::TG& g = checkout.g;
+    g.DM.Seleciona_Caminho_Retaguarda();
+    if (isBlank(g.DM.paths().backOffice))
+        refuse(g.prompts, data::noBackOfficePath, data::noBackOfficePathAdvice);
+    try {
+        return store.importComanda(comanda, g.DMXML.vendaAtual.localHeaders());
+    } catch (const data::PreSaleRefused& refused) {
+        station::GravaLog(g, refused.refusal.log);
+        refuse(g.prompts, refused.refusal.message);
+    } catch (const data::DatabaseError& error) {
+        if (!g.DM.DB_VARESSO.isOnline()) {
+            station::DestravarTecladoGeral(g);
+            refuse(g.prompts, u"Erro ao realizar conexão com o Banco de Dados da Retaguarda. "_s + error.message(),
+                   u"Caminho do BD: "_s + g.DM.paths().backOffice);
+        }
+        g.prompts.ExibeMensagemSimples(u"Erro: "_s + error.message());
+        throw Abort();
+    } catch (const platform::Error& error) {
+        g.prompts.ExibeMensagemSimples(u"Erro: "_s + error.message());
+        throw Abort();
+    }
+}
+
+std::optional<QString> askComanda(station::TG& g)
+{
+    const QString typed =
+        g.prompts.input(u"Solicitação"_s, u"Informe o Número da Comanda:"_s, {}).value_or(QString()).trimmed();
+    return typed.isEmpty() ? std::nullopt : std::optional(typed);
+}
+
+PreSaleEnd singleComanda(Checkout& checkout, data::PreSaleStore& store)
+{
+    station::TG& g = checkout.g;
+    const auto comanda = askComanda(g);
+    if (!comanda)
+        return PreSaleEnd::Nothing;
+    const auto preSale = importing(checkout, store, *comanda);
+    if (!preSale) {
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagemSimples(u"COMANDA LIBERADA."_s);
+        return PreSaleEnd::Nothing;
+    }
+    return copyPreSale(checkout, *preSale, false);
+}
+
+PreSaleEnd groupedComandas(Checkout& checkout, data::PreSaleStore& store, const PreSaleWindows& windows)
+{
+    station::TG& g = checkout.g;
+    try {
+        store.clearPendingGroup();
+    } catch (const platform::Error& error) {
+        refuse(g.prompts, u"Erro: "_s + error.message());
+    }
+    bool asked = false;
+    std::vector<data::AgruparComanda> group;
+    windows.showGroup({});
+    while (const auto comanda = askComanda(g)) {
+        asked = true;
+        if (!importing(checkout, store, *comanda)) {
+            station::DestravarTecladoGeral(g);
+            g.prompts.ExibeMensagemSimples(u"COMANDA %1 LIBERADA."_s.arg(*comanda));
+        }
+        group = store.pendingGroup();
+        windows.showGroup(group);
+    }
+    if (!asked)
+        return PreSaleEnd::Nothing;
+    if (group.empty()) {
+        g.prompts.ExibeMensagemSimples(u"COMANDA(s) LIBERADA(s)..."_s);
+        windows.showGroup({});
+        return PreSaleEnd::Nothing;
+    }
+    if (!g.prompts.confirm(confirmGroup(g), u"Confirmação"_s)) {
+        windows.showGroup({});
+        return PreSaleEnd::Nothing;
+    }
+    group = store.pendingGroup();
+    const auto courtesies = std::ranges::count_if(group, [](const auto& row) { return row[AGR_CORTESIA] == u"S"; });
+    if (courtesies > 0 && courtesies != std::ssize(group)) {
+        g.prompts.ExibeMensagemSimples(
+            u"ATENÇÃO !!! Comanda de Cortesia só pode ser agrupada com Comanda de Cortesia. Informe apenas comando de "
+            "Cortesia."_s);
+        return PreSaleEnd::Nothing;
+    }
+    QStringList numbers;
+    PreSaleEnd end = PreSaleEnd::Nothing;
+    for (const data::AgruparComanda& row : group) {
+        const auto pv = store.find(row[AGR_PK_PREVENDA_PDV], u"PRV"_s);
+        if (!pv)
+            refuse(g.prompts, u"A Pré Venda %1 da comanda %2 não foi encontrada."_s.arg(
+                                  QString::number(row[AGR_PK_PREVENDA_PDV]), row[AGR_NR_COMANDA]));
+        end = copyPreSale(checkout, store.load(*pv), true);
+        if (end == PreSaleEnd::Nothing)
+            return end;
+        // Opening the sale forgets what the last one had.
+        numbers << row[AGR_NR_COMANDA];
+        g.venda.ComandasAgrupadas = numbers.join(u'-');
+    }
+    return end;
+}
+
+} // namespace
+
+std::vector<Currency> sharedByQuantity(Currency amount, const std::vector<Currency>& quantities)
+{
+    Currency whole;
+    for (const Currency quantity : quantities)
+        whole += quantity;
+    std::vector<Currency> shares;
+    Currency given;
+    for (size_t part = 0; part < quantities.size(); ++part) {
+        const bool isLast = part + 1 == quantities.size();
+        const Currency share = isLast || whole.isZero() ? amount - given : amount.share(quantities[part], whole, 2);
+        shares.push_back(isLast ? amount - given : share);
+        given += shares.back();
+    }
+    return shares;
+}
+
+std::pair<Currency, Currency> adjustedToPreSale(Currency discount, Currency surcharge, Currency itemsSum,
+                                                Currency preSaleItems, bool roundsToCents, bool nets)
+{
+    const Currency sum = roundsToCents ? Arredonda(itemsSum) : itemsSum;
+    const Currency items = roundsToCents ? Arredonda(preSaleItems) : preSaleItems;
+    if (sum > items)
+        discount += itemsSum - preSaleItems;
+    else if (sum < items)
+        surcharge += preSaleItems - itemsSum;
+    if (!nets)
+        return {discount, surcharge};
+    const Currency net = discount - surcharge;
+    return net.isNegative() ? std::pair{Currency(), -net} : std::pair{net, Currency()};
+}
+
+PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool isGrouped)
+{
+    station::TG& g = checkout.g;
+    const data::PreVenda& pv = preSale.header;
+    const QString number = QString::number(pv[PRE_NUMERO]);
+    const CopyFields fields = fieldsFor(g.sessao.SAT, isGrouped);
+    station::TravarTecladoGeral(g);
+    if (!checkout.isOpen()) {
+        const bool withDocument = g.config.InformaCpfCnpjAbertura;
+        checkout.step(withDocument ? u"PV... %1 Abrindo Cupom, informando o CNPJ do cliente.."_s.arg(number)
+                                   : u"PV... %1 Abrindo Cupom.."_s.arg(number));
+        try {
+            AbreVenda(checkout, withDocument ? pv[PRE_CNPJ_CIC_CLIENTE].trimmed() : QString());
+        } catch (...) {
+            checkout.step(withDocument
+                              ? u"002 - ERRO NFC-e: PV... %1 Erro Abrindo Cupom, informando o CNPJ do "
+                                "cliente. Abrindo Cupom.."_s.arg(number)
+                              : u"002 - ERRO NFC-e: PV... %1 Erro ao Abrir Cupom. Abrindo Cupom.."_s.arg(number));
+            throw;
+        }
+    }
+    checkout.step(u"PV... %1 Aguarde. Registrando Pré Venda/DAV..."_s.arg(number));
+    g.prompts.showWait(u"Aguarde. Registrando Pré Venda/DAV. "_s);
+    try {
+        QuietView quiet(checkout.view);
+        Checkout copying{checkout};
+        Checkout replay{g,
+                        quiet,
+                        copying.state,
+                        copying.isNumberingRefused,
+                        copying.mayOnlyCancel,
+                        copying.hasOwnTip,
+                        copying.LimiteSangriaAtingido};
+        g.DMXML.vendaAtual.batch([&] {
+            checkout.step(u"PV... %1 Atribuindo os valores da tabela de PV para tabela de Venda.."_s.arg(number));
+            data::Venda header = g.DMXML.vendaAtual.header();
+            firstPhase(header, pv, fields, isGrouped);
+            g.DMXML.vendaAtual.saveHeader(header);
+            auto customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == pv[PRE_CODIGO_CLIENTE]);
+            if (!customer && pv[PRE_CODIGO_CLIENTE] != u"099000") {
+                checkout.step(u"PV... %1 Atribuindo os valores da tabela de PV para tabela de Cliente, cliente não "
+                              "estava no ZOZ.."_s.arg(number));
+                addCustomer(g, pv, !g.sessao.SAT && !isGrouped);
+                customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == pv[PRE_CODIGO_CLIENTE]);
+            }
+            replayItems(replay, preSale);
+
+            checkout.step(u"PV... %1 Finalizando processamento da PV.."_s.arg(number));
+            header = g.DMXML.vendaAtual.header();
+            secondPhase(header, pv, fields, customer);
+            const bool nets = !g.fiscalMode().rules().takesAdjustmentsOfPreSale;
+            if (fields.adjustsValue) {
+                const auto [discount, surcharge] =
+                    adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO],
+                                      netItems(g.DMXML.vendaAtual.sale()), pv[PRE_VLR_ITENS], !g.sessao.SAT, nets);
+                header.set(VEN_VLR_DESCONTO, discount).set(VEN_VLR_ACRESCIMO, surcharge);
+            } else if (nets) {
+                const auto [discount, surcharge] =
+                    adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO], {}, {}, false, true);
+                header.set(VEN_VLR_DESCONTO, discount).set(VEN_VLR_ACRESCIMO, surcharge);
+            }
+            g.DMXML.vendaAtual.saveHeader(header);
+        });
+        checkout.state = replay.state;
+        checkout.hasOwnTip = replay.hasOwnTip;
+    } catch (const std::exception& error) {
+        cancelAfterFailure(checkout, messageOf(error));
+        g.prompts.showWait({});
+        checkout.view.AtualizaListaItens(listedItems(g));
+        return PreSaleEnd::Nothing;
+    }
+    g.prompts.showWait({});
+    station::DestravarTecladoGeral(g);
+    g.venda.Vendedor.Codigo = pv[PRE_CODIGO_VENDEDOR];
+    checkout.view.AtualizaListaItens(listedItems(g));
+    return endOfCopy(checkout, preSale);
+}
+
+PreSaleEnd RegistraComandas(Checkout& checkout, data::PreSaleStore& store, const PreSaleWindows& windows)
+{
+    station::TG& g = checkout.g;
+    checkout.step(u"PV... Verificando Conexão BD.."_s);
+    if (!g.DM.VerificaConexaoBanco()) {
+        checkout.step(u"001 - ERRO:  PV... Verificando Conexão BD.."_s);
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagemSimples(u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+        throw Abort();
+    }
+    if (!g.DMXML.vendaAtual.sale().items.empty() && checkout.isOpen()) {
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagemSimples(u"Para Selecionar a Pré Venda/DAV, não pode haver itens informados no Cupom."_s);
+        throw Abort();
+    }
+    VerificaPreVendaVinculada(checkout);
+    g.venda.ComandasAgrupadas.clear();
+    if (!g.config.Comanda)
+        return fromLookup(checkout, windows);
+    if (!g.config.AgruparComanda)
+        return singleComanda(checkout, store);
+    return groupedComandas(checkout, store, windows);
+}
+
+void VerificaPreVendaVinculada(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    const data::Venda& header = g.DMXML.vendaAtual.header();
+    if (!checkout.isOpen() || !isFromPreSale(header))
+        return;
+    const QString number = QString::number(header[VEN_NUMERO_PREVENDA]);
+    checkout.step(u"PV... %1 Verificando se a PV já esta aberta.."_s.arg(number));
+    std::optional<data::PreVenda> pv;
+    try {
+        pv = data::PreSaleStore(g.DM).find(header[VEN_NUMERO_PREVENDA], header[VEN_TIPO_REGISTRO]);
+    } catch (const platform::Error& error) {
+        // Selling goes on while the central database cannot be asked.
+        checkout.step(u"003 - ERRO PV/DAV: PV... Verificando se a PV %1 já esta aberta.."_s.arg(number) +
+                      error.message());
+        return;
+    }
+    const data::PreVenda row = pv.value_or(data::PreVenda());
+    if (row[PRE_IMPRIMIU] == u"N" && row[PRE_CONFIRMOU_IMPRESSAO] == u"N")
+        return;
+    station::DestravarTecladoGeral(g);
+    refuse(g.prompts,
+           u"Este cupom já está vinculado a Pré Venda/DAV número %1. Operação Bloqueada."_s.arg(
+               QString::number(header[VEN_NR_PV_DAV])),
+           u"PK da Pré Venda/Dav: "_s + number);
+}
+
+void refreshPreSaleNumber(Checkout& checkout)
+{
+    station::TG& g = checkout.g;
+    const data::Venda& header = g.DMXML.vendaAtual.header();
+    if (!isFromPreSale(header))
+        return;
+    try {
+        const auto pv = data::PreSaleStore(g.DM).find(header[VEN_NUMERO_PREVENDA], header[VEN_TIPO_REGISTRO]);
+        if (pv && (*pv)[PRE_NUMERO_PREVENDA_DAV] != header[VEN_NR_PV_DAV])
+            g.DMXML.vendaAtual.saveHeader(data::Venda(header).set(VEN_NR_PV_DAV, (*pv)[PRE_NUMERO_PREVENDA_DAV]));
+    } catch (const platform::Error& error) {
+        g.prompts.ExibeMensagemSimples(u"Erro ao Atualizar a Pré Venda/DAV "_s + error.message());
+        station::GravaLog(
+            g, u"001 - ERRO:  %1  Erro ao conectar a tabela de Pré Venda %2. NFC-e/Série: %3/%4"_s.arg(
+                   QString::number(header[VEN_NUMERO_PREVENDA]), error.message(), g.venda.NumeroCupom, g.sessao.Caixa));
+        station::TravarTecladoGeral(g);
+    }
+}
+
+} // namespace sale

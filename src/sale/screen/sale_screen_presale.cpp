@@ -1,0 +1,78 @@
+#include "data/tdm.h"
+#include "data/tdmxml.h"
+#include "dialogs/pre_sale_lookup.h"
+#include "platform/number_format.h"
+#include "sale/guards.h"
+#include "sale/presale/presale.h"
+#include "sale/screen/sale_screen.h"
+#include "station/tg.h"
+#include "ui_sale_screen.h"
+#include "widgets/grid.h"
+
+#include <QMessageBox>
+
+namespace sale {
+
+/// Whether the establishment keeps pre-sales centrally, or takes comandas.
+bool Tfrm_Venda::worksWithPreSales()
+{
+    if (!g_.DM.VerificaConexaoBanco())
+        return g_.config.Comanda;
+    try {
+        g_.prompts.showWait(u"Verificando se o NFC-e Trabalha com PV"_s);
+        const bool hasAny = preSales_.hasAny();
+        g_.prompts.showWait({});
+        return hasAny || g_.config.Comanda;
+    } catch (const platform::Error& error) {
+        g_.prompts.showWait({});
+        g_.prompts.ExibeMensagemSimples(
+            u"Erro ao Verificar se o Estabelecimento trabalha com Pré Venda "_s + error.message(), u"ERRO"_s);
+        return false;
+    }
+}
+
+void Tfrm_Venda::importPreSale()
+{
+    requireEnterReleased(g_, u"Tecle F6 para Registrar a Pré Venda/DAV."_s);
+    if (!g_.sessao.SAT && !(VerificaTransmissaoAnterior(g_) && VerificaDataVenda(g_)))
+        return;
+    if (!ui_->btn_Seleciona_PreVenda->isEnabled())
+        return;
+    const PreSaleWindows windows{
+        .choosePreSale =
+            [this] {
+                dialogs::Tfrm_ConPreVenda lookup(g_, true);
+                lookup.onlyPending();
+                return lookup.choose();
+            },
+        .showGroup = [this](const std::vector<data::AgruparComanda>& group) { showGroup(group); },
+    };
+    RegistraLogVenda(u"Verificando Porta Serial Leitor Código de Barras.."_s);
+    PreSaleEnd end = PreSaleEnd::Nothing;
+    withoutReader([&] { end = RegistraComandas(checkout_, preSales_, windows); });
+    RegistraLogVenda(u"Verificando Porta Serial Leitor Código de Barras.."_s);
+    refresh();
+    if (end == PreSaleEnd::Nothing) {
+        focusCode();
+        return;
+    }
+    if (g_.DMXML.vendaAtual.header()[VEN_CORTESIA] == u"S") {
+        showItem(u"**** CORTESIA ****"_s);
+        return pay();
+    }
+    if (end == PreSaleEnd::Payment)
+        return pay();
+    focusCode();
+}
+
+void Tfrm_Venda::showGroup(const std::vector<data::AgruparComanda>& group)
+{
+    QList<QStringList> rows;
+    for (const data::AgruparComanda& row : group)
+        rows << QStringList{row[AGR_NR_COMANDA], platform::formatNumber(row[AGR_VLR_TOTAL], u"#,##0.00"),
+                            row[AGR_DT_EMISSAO].dateText(), row[AGR_HR_EMISSAO].format(u"hh:nn"), row[AGR_CORTESIA]};
+    widgets::fillGrid(*ui_->dbg_Comanda, rows, -1);
+    ui_->dbg_Comanda->setVisible(!group.empty());
+}
+
+} // namespace sale

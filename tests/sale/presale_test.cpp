@@ -1,0 +1,168 @@
+// Sales from pre-sales and comandas, by the keys of the sale screen and the PV/DAV lookup.
+#include "data/presale.h"
+#include "demo/rows.h"
+#include "dialogs/pre_sale_lookup.h"
+#include "sale/payment/paying_lane.h"
+#include "sale/presale/presale.h"
+
+namespace {
+
+using namespace demo::produto;
+
+class PreSales : public testing::Test, public PayingLane {
+protected:
+    PreSales(shop::Options options = {}) : PayingLane(std::move(options))
+    {
+        g.DM.write([&](data::Transaction& central) { demo::insertPreSales(central, clock.today()); });
+    }
+
+    std::optional<data::PreVenda> central(qint64 number)
+    {
+        return g.DM.beginCentral().find(PRE_NUMERO == number && PRE_DT_EMISSAO == clock.today().dateOnly());
+    }
+
+    void pickInLookup(const QString& typed)
+    {
+        cashier.press(Qt::Key_F6);
+        cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+        cashier.type(typed);
+        snapshots(u"consulta-pre-venda"_s);
+        cashier.press(Qt::Key_F3);
+    }
+};
+
+TEST_F(PreSales, APreSalePickedByItsNumberIsSoldPaidAndWrittenBack)
+{
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    snapshots(u"pagamento-pre-venda"_s);
+    const data::Venda copied = header();
+    EXPECT_EQ(copied[VEN_NUMERO_PREVENDA], 1);
+    EXPECT_EQ(copied[VEN_NR_PV_DAV], 123);
+    EXPECT_EQ(copied[VEN_CODIGO_CLIENTE], demo::cliente::padaria.code);
+    EXPECT_EQ(copied[VEN_CODIGO_VENDEDOR], demo::funcionario::vendedor.code);
+    EXPECT_EQ(copied[VEN_VLR_DESCONTO], 5_brl);
+    // Two of the shirts are M and three G: one row each.
+    EXPECT_EQ(items().size(), 4);
+    EXPECT_EQ(copied[VEN_VLR_ITENS], 228_brl);
+
+    cashier.type(u"300"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    const auto pv = central(1);
+    ASSERT_TRUE(pv);
+    EXPECT_EQ((*pv)[PRE_NR_CUPOM], copied[VEN_NUMERO]);
+    EXPECT_EQ((*pv)[PRE_SERIE_CUPOM], copied[VEN_SERIE]);
+    EXPECT_EQ((*pv)[PRE_NR_IF], g.sessao.Identificador);
+
+    // It is no longer offered.
+    cashier.press(Qt::Key_F6);
+    cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+    snapshots(u"consulta-pre-venda-faturada"_s);
+    cashier.press(Qt::Key_F8);
+}
+
+TEST_F(PreSales, LettersAreNoNumber)
+{
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+    cashier.type(u"12A"_s);
+    cashier.expectMessage(u"Código da Pré Venda/DAV inválido."_s);
+    cashier.press(Qt::Key_F8);
+}
+
+TEST_F(PreSales, AnotherStationsReservationIsRefused)
+{
+    g.DM.write([&](data::Transaction& t) { t.update(PRE_NUMERO == 1, {PRE_NR_IF.to(u"CAIXA-02"_s)}); });
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"Já ocorreu uma tentativa de faturamento dessa PV/DAV na máquina: CAIXA-02"_s);
+    cashier.press(Qt::Key_F8);
+    EXPECT_FALSE(isSelling());
+}
+
+TEST(PreSaleRules, AdjustmentsAndShares)
+{
+    using sale::adjustedToPreSale;
+    EXPECT_EQ(adjustedToPreSale({}, {}, 100.02_brl, 100_brl, true, true), std::pair(0.02_brl, Currency()));
+    EXPECT_EQ(adjustedToPreSale({}, {}, 99.97_brl, 100_brl, true, true), std::pair(Currency(), 0.03_brl));
+    EXPECT_EQ(adjustedToPreSale(5_brl, {}, 99.97_brl, 100_brl, true, true), std::pair(4.97_brl, Currency()));
+    EXPECT_EQ(adjustedToPreSale(5_brl, {}, 99.97_brl, 100_brl, false, false), std::pair(5_brl, 0.03_brl));
+    EXPECT_EQ(adjustedToPreSale({}, {}, 100.004_brl, 100_brl, true, true), std::pair(Currency(), Currency()));
+    EXPECT_EQ(sale::sharedByQuantity(1_brl, {2_brl, 3_brl}), (std::vector{0.4_brl, 0.6_brl}));
+    EXPECT_EQ(sale::sharedByQuantity(1_brl, {1_brl, 1_brl, 1_brl}), (std::vector{0.33_brl, 0.33_brl, 0.34_brl}));
+    EXPECT_EQ(data::typedPreSaleNumber(u"123"_s), u"0000000123"_s);
+    EXPECT_FALSE(data::typedPreSaleNumber(u"12a"_s));
+}
+
+} // namespace
+
+namespace {
+
+class Comandas : public testing::Test, public PayingLane {};
+
+TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
+{
+    g.config.Comanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
+    EXPECT_EQ(header()[VEN_VLR_ITENS], 36_brl);
+    openPayment();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+
+    data::Transaction backOffice = g.DM.beginBackOffice();
+    const auto order = backOffice.find(PVE_PK_PREVENDA == 7);
+    ASSERT_TRUE(order);
+    EXPECT_FALSE((*order)[PVE_NUMERO_CUPOM].isEmpty());
+    EXPECT_EQ(backOffice.find(MRS_PK_MESARESTAURANTE_SAIDA == 5).value()[MRS_DATA_FECHAMENTO], clock.today());
+
+    // The order is billed: the comanda is free.
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"COMANDA LIBERADA."_s);
+}
+
+TEST_F(Comandas, AQuotedComandaIsOnlyNotFound)
+{
+    g.config.Comanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7'; DELETE FROM RTG_PREVENDA"_s);
+    cashier.expectMessage(u"COMANDA LIBERADA."_s);
+    EXPECT_EQ(g.DM.beginBackOffice().count<data::PedidoRetaguarda>(), 6);
+}
+
+TEST_F(Comandas, GroupedComandasMakeOneSale)
+{
+    g.config.Comanda = true;
+    g.config.AgruparComanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    for (const QString& comanda : {u"12"_s, u"7"_s, u"30"_s})
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
+    cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    EXPECT_EQ(g.venda.ComandasAgrupadas, u"12-30-7"_s);
+    snapshots(u"comandas-agrupadas"_s);
+    openPayment();
+    cashier.type(u"200"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    const auto rows = g.DM.beginCentral().select<data::AgruparComanda>();
+    ASSERT_EQ(rows.size(), 3);
+    for (const data::AgruparComanda& row : rows)
+        EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
+}
+
+} // namespace
