@@ -28,6 +28,9 @@ protected:
     {
         prompts.forwardTo(&windows);
         g.config.SenhaCancelamentoVenda = false;
+        // A placeholder for a voided number needs the three accounts.
+        for (station::ContaEmail* account : {&g.config.Email, &g.config.EmailCertificado, &g.config.EmailContingencia})
+            account->User = u"caixa@loja.test"_s;
         for (const int number : {5, 6, 9})
             sellAuthorised(*this, number);
         g.DM.write([](data::Transaction& t) {
@@ -57,6 +60,7 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     op.expectWindow<Tfrm_HistoricoNFCe>();
     search();
     op.expectMessage(u"Houve uma Quebra na Númeração de 1 NFC-e(s)"_s);
+    op.expectQuestion(u"Deseja Gerar as Numerações que Ocorreram Quebra para Inutilização ?"_s, false);
     EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_CuponsItens"_s).topLevelItemCount(), 1);
@@ -97,7 +101,38 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.click(u"cb_QuebraNumeracao"_s);
     search();
     op.expectMessage(u"Quebra na Númeração"_s);
+    op.expectQuestion(u"Deseja Gerar"_s, false);
     op.snapshot(u"history_cancelled"_s, {1280, 800});
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, GeneratesThePlaceholderOfABreakInTheNumberingDatedAsTheNumberAfterIt)
+{
+    const size_t localSales = g.DMXML.vendaAtual.localHeaders().size();
+    g.config.PermiteFecharConsultaNFCePendentes = true;
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    search();
+    op.expectMessage(u"Houve uma Quebra na Númeração de 1 NFC-e(s)"_s);
+    op.expectQuestion(u"Deseja Gerar as Numerações que Ocorreram Quebra para Inutilização ?"_s, true);
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
+    op.expectMessage(u"Geração de Número para Inutilização realizada com sucesso. NFC-e"_s);
+    // The next search finds the placeholder waiting for its voiding; declining that filter leaves the numbering.
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, false);
+    EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000007"_s, u"000009"_s}));
+
+    const Venda placeholder = g.DM.read().find(VEN_NUMERO == u"000007"_s).value();
+    const Venda after = g.DM.read().find(VEN_NUMERO == u"000009"_s).value();
+    EXPECT_EQ(placeholder[VEN_DT_EMISSAO].date(), after[VEN_DT_EMISSAO].date());
+    EXPECT_EQ(placeholder[VEN_CONTADOR], 7);
+    EXPECT_EQ(placeholder[VEN_CODIGO_CLIENTE], u"099000"_s);
+    EXPECT_EQ(placeholder[VEN_A05_ID].mid(35, 8), after[VEN_DT_EMISSAO].format(u"ddmmyyyy"_s))
+        << "its numeric code is its date";
+    EXPECT_EQ(data::documentState(placeholder), data::DocumentState::Closed);
+    EXPECT_EQ(after[VEN_CONTADOR], 0) << "only the placeholder's counter is set";
+    EXPECT_EQ(g.DMXML.vendaAtual.localHeaders().size(), localSales) << "no local file is touched";
     op.press(Qt::Key_F8);
 }
 
