@@ -5,6 +5,8 @@
 #include "history/cleanup.h"
 #include "history/placeholder.h"
 #include "history/withdrawal.h"
+#include "issuing/contingency/thread.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -250,6 +252,27 @@ TEST_F(Generator, TakesOnlyANumberThatTheCounterHandedOut)
     prompts.expectPlainMessage(u"Numeração inutilizada com sucesso."_s);
     history::InutilizarNFCe(g, historico, row(u"000012"_s));
     EXPECT_EQ(authority.stateOf(1, 12), NumberState::Voided);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Cleanup, APassSkipsItsTurnWhileTheHistoryIsOpenInAnyProcess)
+{
+    sellOffline(*this, 123);
+    issuing::ThreadContingencias passes(g);
+    {
+        // As the history, here or in a launcher's process, holds it.
+        const platform::InstanceLock history(issuing::notesLock);
+        ASSERT_TRUE(history.isHeld());
+        ASSERT_TRUE(passes.start());
+        passes.join();
+        EXPECT_EQ(authority.stateOf(1, 124), NumberState::Unused);
+    }
+    ASSERT_TRUE(passes.start());
+    passes.join();
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
 }
 
 } // namespace

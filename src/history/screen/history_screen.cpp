@@ -12,9 +12,11 @@
 #include "history/placeholder.h"
 #include "history/withdrawal.h"
 #include "history/xml_files.h"
+#include "issuing/contingency/thread.h"
 #include "issuing/mail.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "station/access.h"
@@ -30,6 +32,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace history {
 
@@ -742,11 +745,29 @@ void requireScreen(TG& g)
         station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
 }
 
+/// Waits for a contingency pass of this station, in this process or another, to finish, and keeps the next one off
+/// while the result lives.
+std::unique_ptr<platform::InstanceLock> holdOffPasses(TG& g)
+{
+    constexpr std::chrono::milliseconds retry{200};
+    auto lock = std::make_unique<platform::InstanceLock>(issuing::notesLock);
+    if (lock->isHeld())
+        return lock;
+    const station::Waiting waiting(g.prompts, u"Aguarde, a contingência está processando as NFC-es..."_s);
+    while (!lock->isHeld()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(retry.count());
+        lock = std::make_unique<platform::InstanceLock>(issuing::notesLock);
+    }
+    return lock;
+}
+
 } // namespace
 
 void AbreHistoricoNFCe(TG& g)
 {
     requireScreen(g);
+    const auto passes = holdOffPasses(g);
     const station::TelaAberta open(g, station::CodigoTela::HistoricoNFCe);
     Tfrm_HistoricoNFCe(g, localHistory(), widgets::frontWindow()).exec();
 }
@@ -761,6 +782,7 @@ void AbreHistoricoNFCePendentes(TG& g)
             !station::DireitosUsuario(g, station::programa::consultaCuponsFiscais).consultar ||
             !station::VerificaConexaoBanco(g))
             return;
+        const auto passes = holdOffPasses(g);
         const station::TelaAberta open(g, station::CodigoTela::HistoricoNFCe);
         Tfrm_HistoricoNFCe screen(g, localHistory(), widgets::frontWindow());
         screen.prepareForPending();
