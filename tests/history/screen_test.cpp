@@ -4,12 +4,15 @@
 #include "history/screen/history_screen.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "servers/mail_server.h"
 #include "shop/shop.h"
 #include "support/operator.h"
 #include "widgets/theme.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace {
@@ -52,6 +55,24 @@ protected:
         return found;
     }
     void search() { op.press(Qt::ALT | Qt::Key_L); }
+    /// Chooses an entry of the window's context menu, as the mouse would.
+    void choose(const QString& entry)
+    {
+        QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
+        QList<QAction*> actions = window.actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            if (actions[i]->menu())
+                actions += actions[i]->menu()->actions();
+        }
+        for (QAction* action : actions) {
+            if (action->text() == entry) {
+                ASSERT_TRUE(action->isEnabled()) << entry.toStdString();
+                op.start([action] { action->trigger(); });
+                return;
+            }
+        }
+        FAIL() << "no entry " << entry.toStdString();
+    }
 };
 
 TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNumbering)
@@ -165,6 +186,55 @@ TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, ClosingWithPendingNotesRunsTheAutomaticProcessing)
+{
+    sellLostAnswer(*this, 123);
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.press(Qt::Key_F8);
+    op.expectQuestion(u"Atenção !!! Existe(m) 2 NFC-e(s) que não foi(ram) enviada(s)/cancelada(s)/inutilizada(s) na "
+                      "SEFAZ. Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s,
+                      true);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, true);
+    op.expectQuestion(u"Confirma o Processamento de Todas as NFC-es Pendentes ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"NOTA EM CONTINGENCIA "_s);
+    op.expectMessage(u"1 NFC-e(s) Enviada(s) com Sucesso"_s);
+    op.expectMessage(u"1 NFC-es Canceladas por Substituição com Sucesso"_s);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Cancelled) << "by substitution";
+    EXPECT_THAT(logText(),
+                Has(u"022 - AVISO:  Finalizou o Processamento Automático -  Cancelar NFC-e por Substituição."_s));
+    op.snapshot(u"history_automatic"_s, {1280, 800});
+    op.press(Qt::Key_F8);
+    EXPECT_TRUE(op.isFinished()) << "nothing is pending now";
+}
+
+TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
+{
+    sellOffline(*this, 123);
+    g.config.PermiteFecharConsultaNFCePendentes = true;
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_Contingencia"_s);
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    op.press(Qt::Key_Escape);
+    choose(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s);
+    op.expectQuestion(u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
+                      true);
+    op.expectInput(u"Justificativa"_s, u"nota emitida em contingencia"_s);
+    op.expectQuestion(u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s, false);
+    op.expectQuestion(u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s, true);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Voided) << "the first row went on";
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, TheCentralScreenShowsTheSalesOfTheShopsDatabase)
 {
     const QString central = u"C:\\Kelm\\ZOZ\\BD\\CENTRAL.FDB"_s;
@@ -191,6 +261,37 @@ TEST_F(HistoryScreen, TheCentralScreenShowsTheSalesOfTheShopsDatabase)
     EXPECT_EQ(g.DM.read().count<Venda>(), localRows);
     EXPECT_EQ(g.DM.read().count(VEN_NUMERO == u"000077"_s), 0) << "the central rows stay there";
     op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, TheCentralScreensFirstSearchWarnsOfTheContingencyByMail)
+{
+    servers::MailServer smtp;
+    demo::useMailServer(g.config, smtp.account());
+    g.config.EmailContingencia.CopiaOculta = u"gerente@loja.test"_s;
+    g.config.VerificaRegistrosExportados = true;
+    sellOffline(*this, 123);
+    op.start([this] { history::AbreHistoricoNFCeCentralizado(g); });
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    search();
+    op.expectMessage(u"Venda(s) que não foi(ram) exportada(s) para o Banco de Dados Centralizado."_s);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    ASSERT_EQ(smtp.received().size(), 1U);
+    EXPECT_THAT(smtp.received()[0].text, Has(u"** NFC-e(s) EMITIDA(s) EM CONTINGENCIA **"_s));
+    EXPECT_THAT(smtp.received()[0].text, Has(u"EXISTE(M) 2 NFC-e(S) EMITIDA(S)"_s));
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    EXPECT_EQ(smtp.received().size(), 1U) << "only the first search of an opening";
+    op.press(Qt::Key_F8);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja Enviar/Cancela/Inutiliza a(s) NFC-e(s) ?"_s, true);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.press(Qt::Key_F8);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja Enviar/Cancela/Inutiliza a(s) NFC-e(s) ?"_s, false);
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
 }
 
 TEST_F(HistoryScreen, TheCentralScreenOnlySearchesAndShows)

@@ -613,19 +613,32 @@ void Tfrm_HistoricoNFCe::showServiceStatus()
 
 void Tfrm_HistoricoNFCe::closeCheck()
 {
-    if (policy_.central || g_.config.PermiteFecharConsultaNFCePendentes)
+    if (g_.config.PermiteFecharConsultaNFCePendentes)
         return;
     caixas_.set(Caixa::Contingencia, true);
     caixas_.set(Caixa::NaoEnviadas, true);
     caixas_.set(Caixa::QuebraNumeracao, false);
     showFilter();
     readFields();
-    const std::optional<PendingNFCe> pending = g_.DM.Verifica_NFCe_Pendentes(false, filtro_.de, filtro_.ate);
+    const std::optional<PendingNFCe> pending = policy_.central
+                                                   ? g_.DM.Verifica_NFCe_Pendentes(false)
+                                                   : g_.DM.Verifica_NFCe_Pendentes(false, filtro_.de, filtro_.ate);
     if (!pending || pending->total() <= 0)
         return;
-    if (g_.prompts.confirm(u"Atenção !!! Existe(m) %1 NFC-e(s) que não foi(ram) enviada(s)/cancelada(s)/inutilizada(s) "
-                           "na SEFAZ. Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s.arg(pending->total()),
-                           u"Confirmação"_s)) {
+    if (policy_.central) {
+        // The central screen asks by what its search lists, and has nothing to process.
+        PesquisarNFCe();
+        if (rows_.empty())
+            return;
+        if (g_.prompts.confirm(
+                u"Atenção !!! Existe(m) %1 NFC-e(s) que Não Foi(ram) Enviada(s)/Cancelada(s)/"
+                "Inutilizada(s) na SEFAZ. Deseja Enviar/Cancela/Inutiliza a(s) NFC-e(s) ?"_s.arg(rows_.size()),
+                u"Confirmação"_s))
+            throw Abort();
+    } else if (g_.prompts.confirm(
+                   u"Atenção !!! Existe(m) %1 NFC-e(s) que não foi(ram) enviada(s)/cancelada(s)/inutilizada(s) "
+                   "na SEFAZ. Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s.arg(pending->total()),
+                   u"Confirmação"_s)) {
         PesquisarNFCe();
         FocaControle(ui_->btn_Procurar);
         automatico();
