@@ -724,8 +724,9 @@ void Tfrm_HistoricoNFCe::automatico()
     step(u" Cancelar NFC-e por Substituição."_s, u" Cancelar NFC-e por Substituição."_s,
          u"001 - ERRO:   No Processamento Automático -  Cancelar NFC-e por Substituição."_s,
          [&] { CancelarPorSubstituicaoLote(g_, historico_, *condition_, view); });
-    historico_.automatico = false;
     tick({{Caixa::CancelarPorSubstituicao, false}, {Caixa::QuebraNumeracao, true}});
+    // The list shows what the processing left, without the search's questions.
+    PesquisarNFCe();
 }
 
 void Tfrm_HistoricoNFCe::sendContingencyMail(const QString& pending)
