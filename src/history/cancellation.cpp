@@ -194,7 +194,9 @@ Venda recordGivingBack(TG& g, const Venda& before, const std::function<void(Vend
         // Locks the row, which is read again: a retry finds it cancelled and books nothing twice.
         t.update(before.sameKey(), {VEN_IDENTIFICADOR.to(before[VEN_IDENTIFICADOR])});
         const Venda current = t.find(before.sameKey()).value_or(before);
-        if (isCancelled(documentState(current))) {
+        // A sale given up at the sale screen is cancelled, but not yet at the authority.
+        if (const DocumentState state = documentState(current);
+            state == DocumentState::Cancelled || state == DocumentState::Voided) {
             recorded = current;
             return;
         }

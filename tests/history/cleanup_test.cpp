@@ -276,3 +276,49 @@ TEST_F(Cleanup, APassSkipsItsTurnWhileTheHistoryIsOpenInAnyProcess)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Cleanup, TheBatchCancellationCancelsAFirstAttemptOnceItsRowHoldsTheAuthorisation)
+{
+    sellLostAnswer(*this, 123);
+    const Currency stock = stockOfArroz();
+    const auto cancelAll = [&](const QString& summary) {
+        prompts.expectQuestion(
+            u"Confirma o Cancelamento de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s, Answer::Yes);
+        prompts.expectInput(u"WebServices Cancelamento"_s, u"nota emitida em contingencia"_s);
+        prompts.expectPlainMessage(summary);
+        history::CancelarContingencia(g, historico, search, {});
+    };
+    // The list held no protocol: the query records it, and the event has none to take.
+    cancelAll(u"0 NFC-e(s) Cancelada(s)) e 0 com Sucesso."_s);
+    EXPECT_EQ(stateOf(u"000123"_s), DocumentState::ReplacedAuthorised);
+    cancelAll(u"1 NFC-e(s) Cancelada(s)) e 0 com Sucesso."_s);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Cancelled);
+    EXPECT_EQ(stateOf(u"000123"_s), DocumentState::Cancelled);
+    EXPECT_EQ(stockOfArroz(), stock) << "a first attempt booked nothing";
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Unused) << "the copy is never cancelled here";
+}
+
+TEST_F(Cleanup, ASaleGivenUpInDoubtIsCancelledWhenTheAuthorityHoldsItAndVoidedWhenNot)
+{
+    sellAuthorised(*this, 5);
+    sellOffline(*this, 123);
+    g.DM.write([](data::Transaction& t) {
+        // As the sale screen leaves a sale given up after a send without an answer.
+        for (const QString& number : {u"000005"_s, u"000124"_s})
+            t.update(VEN_NUMERO == number, {VEN_VENDA_CANCELADA.to(u"S"_s), VEN_ENVIO_INCERTO.to(u"S"_s),
+                                            VEN_NR_PROTOCOLO.to(QString()), VEN_STATUS_NFCE.to(QString())});
+    });
+    ASSERT_EQ(stateOf(u"000005"_s), DocumentState::GivenUpInDoubt);
+    historico.automatico = true;
+    historico.justificativa = history::justificativaContingencia;
+    history::CancelarInutilizarContingencia(g, historico, VEN_NUMERO == u"000123"_s, {});
+    EXPECT_EQ(authority.stateOf(1, 5), NumberState::Cancelled) << logText().toStdString();
+    EXPECT_EQ(stateOf(u"000005"_s), DocumentState::Cancelled);
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Voided);
+    EXPECT_EQ(stateOf(u"000124"_s), DocumentState::Voided);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Voided) << "and the search's own first attempt";
+}
+
+} // namespace

@@ -38,7 +38,8 @@ DocumentState closedState(const Venda& header)
     const bool isReplaced = !header[VEN_NR_CCF].isEmpty() && header[VEN_TPEMIS] != emissaoOffLine;
     if (isSetAside)
         return isReplaced ? ReplacedSetAside : Rejected;
-    if (hasProtocol && header[VEN_DEVOLUCAO].contains(devolucao::pedida))
+    // A first attempt booked nothing, whatever its cancellation asked: it stays replaced.
+    if (hasProtocol && header[VEN_DEVOLUCAO].contains(devolucao::pedida) && !isReplaced)
         return CancellationAsked;
     if (header[VEN_TPEMIS] == emissaoOffLine)
         return hasProtocol ? AuthorisedLate : OfflineUnsent;
