@@ -579,6 +579,19 @@ BatchView Tfrm_HistoricoNFCe::batchView()
                 }};
 }
 
+/// The buttons and the list stay off while a pass runs, and come back on however it ends.
+auto Tfrm_HistoricoNFCe::holdButtons()
+{
+    std::vector<QWidget*> held = operations();
+    held.insert(held.end(), {ui_->btn_Procurar, ui_->btn_CancelarSubstituicao, ui_->dbg_Cupons});
+    for (QWidget* widget : held)
+        widget->setEnabled(false);
+    return qScopeGuard([this, held] {
+        for (QWidget* widget : held)
+            widget->setEnabled(!policy_.central || widget == ui_->btn_Procurar || widget == ui_->dbg_Cupons);
+    });
+}
+
 void Tfrm_HistoricoNFCe::runOnSearch(Batch batch)
 {
     if (!condition_) {
@@ -588,7 +601,10 @@ void Tfrm_HistoricoNFCe::runOnSearch(Batch batch)
     }
     if (rows_.empty())
         station::refuse(g_.prompts, u"Não existe NFC-e selecionada. "_s);
-    batch(g_, historico_, *condition_, batchView());
+    {
+        const auto held = holdButtons();
+        batch(g_, historico_, *condition_, batchView());
+    }
     PesquisarNFCe();
 }
 
@@ -697,6 +713,7 @@ void Tfrm_HistoricoNFCe::automatico()
     }
 
     const BatchView view = batchView();
+    const auto held = holdButtons();
     const auto step = [&](const QString& start, const QString& end, const QString& failure, auto&& work) {
         historico_.automatico = true;
         station::GravaLog(g_, u"022 - AVISO:  Iniciou o Processamento Automático - "_s + start);

@@ -59,6 +59,7 @@ private:
     std::optional<data::Venda> currentRow() const;
     void cancelCurrent();
     using Batch = void (*)(station::TG&, Historico&, const data::Where<data::Venda>&, const BatchView&);
+    auto holdButtons();
     /// What a pass shows, and its stop request.
     BatchView batchView();
     /// Runs a pass over the last search's rows, and searches again.
