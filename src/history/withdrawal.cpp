@@ -287,6 +287,7 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
                                   u"Confirmação"_s)) {
         throw Abort();
     }
+    warnOfCards(g, row, avisoTEF, true);
     const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacao);
 
     issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
