@@ -225,8 +225,11 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
         pending.unsent = transaction.count(ofThisStation && inPeriod && holdsNoProtocol());
         // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent.
         pending.toSend = transaction.count(ofThisStation && inPeriod && mayHavePendingWork(PendingWork::Send));
-        pending.toCancel = transaction.count(
-            ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) && awaitsSubstitution());
+        // Authorised first attempts that wait for their substitution, and sales given up at the sale screen that a
+        // query found authorised.
+        pending.toCancel =
+            transaction.count(ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
+                              (awaitsSubstitution() || (mayBeGivenUpInDoubt() && VEN_NR_PROTOCOLO != QString())));
     } catch (const DatabaseError& error) {
         environment_.log(u"001 - ERRO:  Erro ao Verificar se existe NFC-e para ser enviada para SEFAZ. "_s +
                          error.message());

@@ -62,18 +62,6 @@ void requireFirstAttemptSettled(TG& g, const Venda& row)
     throw Abort();
 }
 
-void warnOfCards(TG& g, const Venda& row)
-{
-    if (row[VEN_TEF] != u"S" ||
-        g.DM.read().count(TEF_NUMERO_VENDA == row[VEN_NUMERO] && TEF_SERIE_VENDA == row[VEN_SERIE] &&
-                          TEF_DT_VENDA == row[VEN_DT_EMISSAO]) == 0)
-        return;
-    const QString text = u"ATENÇÃO !!! Essa venda foi finalizada utilizando TEF. Para cancelar a operação do cartão, "
-                         "você deve executar as funções administrativas."_s;
-    g.prompts.ExibeMensagem(text);
-    station::GravaLog(g, u"022 - AVISO:  "_s + text, {.cupom = row[VEN_NUMERO]});
-}
-
 /// Tells why the event did not cancel the note, as the authority put it.
 void reportRefusal(TG& g, const StoredCancellation& answer)
 {
@@ -96,6 +84,17 @@ bool sellsTickets(const TG& g)
 }
 
 } // namespace
+
+void warnOfCards(TG& g, const Venda& row, const QString& text, bool show)
+{
+    if (row[VEN_TEF] != u"S" ||
+        g.DM.read().count(TEF_NUMERO_VENDA == row[VEN_NUMERO] && TEF_SERIE_VENDA == row[VEN_SERIE] &&
+                          TEF_DT_VENDA == row[VEN_DT_EMISSAO]) == 0)
+        return;
+    if (show)
+        g.prompts.ExibeMensagem(text);
+    station::GravaLog(g, u"022 - AVISO:  "_s + text, {.cupom = row[VEN_NUMERO]});
+}
 
 void requireStored(TG& g, const Venda& row)
 {
@@ -141,16 +140,22 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
             u"A NFC-e número: %1-%2 será Cancelada. Confirma ?"_s.arg((*row)[VEN_NUMERO], (*row)[VEN_SERIE]),
             u"Confirmação"_s, station::Answer::Yes))
         throw Abort();
-    warnOfCards(g, *row);
+    warnOfCards(g, *row, avisoTEF, true);
     const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamento);
 
+    return cancelWithEvent(g, historico, *row, justificativa);
+}
+
+std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& row, const QString& justificativa)
+{
     // Noted before the event leaves, so that a crash after it still finds the cancellation to record.
-    setOwed(g, *row, QString(devolucao::pedida));
-    const StoredCancellation answer = g.fiscalMode().cancelStored(g, *row, justificativa, !historico.automatico);
+    setOwed(g, row, QString(devolucao::pedida));
+    const StoredCancellation answer = g.fiscalMode().cancelStored(g, row, justificativa, !historico.automatico);
     if (answer.result == StoredCancellation::Result::Registered) {
         station::GravaLog(g, u"022 - AVISO:  Motivo do Cancelamento da NFC-e. "_s + justificativa,
-                          {.cupom = (*row)[VEN_NUMERO]});
-        const Venda recorded = recordCancellation(g, *row, answer.cStat, answer.protocol, answer.xml, justificativa);
+                          {.cupom = row[VEN_NUMERO]});
+        const Venda recorded =
+            recordCancellation(g, row, answer.cStat, answer.protocol, answer.xml, justificativa, !historico.lote);
         if (!historico.lote)
             g.prompts.ExibeMensagemSimples(
                 u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: %1 Status: %2"_s.arg(answer.protocol)
@@ -158,18 +163,25 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
         return recorded;
     }
     if (answer.result == StoredCancellation::Result::Unsupported) {
-        setOwed(g, *row, {});
+        setOwed(g, row, {});
         g.prompts.ExibeMensagemSimples(answer.xMotivo);
         throw Abort();
     }
 
     // Refused, or unanswered: an earlier event may have been registered, whose record the query gives.
-    const issuing::Answer situation = issuing::queryDocument(g.NFe, (*row)[VEN_A05_ID].trimmed());
+    const issuing::Answer situation = issuing::queryDocument(g.NFe, row[VEN_A05_ID].trimmed());
     if (situation.outcome == issuing::Outcome::Cancelled)
-        return recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol, situation.cancellation.xml,
-                                  justificativa);
+        return recordCancellation(g, row, situation.cStat, situation.cancellation.protocol, situation.cancellation.xml,
+                                  justificativa, !historico.lote);
     if (situation.outcome == issuing::Outcome::Authorised || answer.result == StoredCancellation::Result::Refused)
-        setOwed(g, *row, {});
+        setOwed(g, row, {});
+    if (historico.lote) {
+        station::GravaLog(g,
+                          u"001 - ERRO:   Erro ao Cancelar da NFC-e. Satus: %1-%2"_s.arg(answer.cStat)
+                              .arg(platform::orIfBlank(answer.errorText, answer.xMotivo)),
+                          {.cupom = row[VEN_NUMERO]});
+        return std::nullopt;
+    }
     reportRefusal(g, answer);
     g.prompts.ExibeMensagem(failurePrefix + u"Operation aborted"_s);
     return std::nullopt;
@@ -182,7 +194,9 @@ Venda recordGivingBack(TG& g, const Venda& before, const std::function<void(Vend
         // Locks the row, which is read again: a retry finds it cancelled and books nothing twice.
         t.update(before.sameKey(), {VEN_IDENTIFICADOR.to(before[VEN_IDENTIFICADOR])});
         const Venda current = t.find(before.sameKey()).value_or(before);
-        if (isCancelled(documentState(current))) {
+        // A sale given up at the sale screen is cancelled, but not yet at the authority.
+        if (const DocumentState state = documentState(current);
+            state == DocumentState::Cancelled || state == DocumentState::Voided) {
             recorded = current;
             return;
         }
@@ -205,7 +219,7 @@ Venda recordGivingBack(TG& g, const Venda& before, const std::function<void(Vend
 }
 
 Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& protocol, const QString& xml,
-                         const QString& justificativa)
+                         const QString& justificativa, bool printReceipt)
 {
     const Venda recorded = recordGivingBack(
         g, before,
@@ -221,7 +235,8 @@ Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& p
                 .set(VEN_ENVIO_INCERTO, u"N"_s);
         },
         true);
-    ImprimirComprovanteCancelamento(g, recorded);
+    if (printReceipt)
+        ImprimirComprovanteCancelamento(g, recorded);
     station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + recorded[VEN_NUMERO],
                       {.cliente = recorded[VEN_CODIGO_CLIENTE], .cupom = recorded[VEN_NUMERO]});
     return recorded;

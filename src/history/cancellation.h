@@ -24,12 +24,26 @@ struct Historico {
     bool lote = false;
 };
 
+/// The warning that a card payment is not reversed here, as the single operations and the passes word it.
+inline const QString avisoTEF = u"ATENÇÃO !!! Essa venda foi finalizada utilizando TEF. Para cancelar a operação do "
+                                "cartão, você deve executar as funções administrativas."_s;
+inline const QString avisoTEFLote = u"ATENÇÃO !!! Essa venda foi finalizada utilizando TEF. Para cancelar a operação "
+                                    "do Cartão, você deve executar as Funções Administrativas."_s;
+/// Logs `text` for a sale paid by card whose card rows are stored, and with `show` tells it too.
+void warnOfCards(station::TG& g, const data::Venda& row, const QString& text, bool show);
+
 /// Refuses, after its message, a row that the local files still hold: their next save would undo a change here.
 void requireStored(station::TG& g, const data::Venda& row);
 
 /// F9 on `selected`. Refusals are shown and thrown as `Abort`. Returns the row as it was recorded; nothing when the
 /// operator gave up or the authority did not cancel it, which has then been told.
 std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
+
+/// Sends the cancellation event of the stored `row` with `justificativa`, and records what the authority then
+/// holds with its give-backs. In a batch (`historico.lote`) a refusal is logged, else shown. Nothing when the note
+/// stays authorised.
+std::optional<data::Venda> cancelWithEvent(station::TG& g, Historico& historico, const data::Venda& row,
+                                           const QString& justificativa);
 
 /// In one transaction: the row as `change` makes it, and the stock and balance that its sale booked given back,
 /// noting on the row the cash (and with `withTickets` the tickets) that remain. Then gives those back. A row found
@@ -39,8 +53,9 @@ data::Venda recordGivingBack(station::TG& g, const data::Venda& before, const st
 /// Records a cancellation that the authority registered (`cStat`, `protocol`, `xml`) in the stored row of `before`:
 /// the row, and the stock and balance that its sale booked, in one transaction, noting the cash and the tickets that
 /// remain. Then gives those back. Returns the row as recorded.
+/// The receipt prints unless `printReceipt` is off, as in the passes.
 data::Venda recordCancellation(station::TG& g, const data::Venda& before, int cStat, const QString& protocol,
-                               const QString& xml, const QString& justificativa);
+                               const QString& xml, const QString& justificativa, bool printReceipt = true);
 /// The cash and the tickets that a recorded cancellation still owes, each cleared from the row once done. Never
 /// throws: a failure is shown or logged, and left for the next time.
 void completeGiveBack(station::TG& g, data::Venda row);

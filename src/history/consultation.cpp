@@ -6,6 +6,8 @@
 #include "history/guards.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
+#include "nfe/access_key.h"
+#include "platform/text.h"
 #include "sefaz/component.h"
 #include "station/log.h"
 #include "station/tg.h"
@@ -21,10 +23,33 @@ Venda ConsultarNFCe(TG& g, Historico& historico, const Venda& selected)
     return consultNote(g, historico, selected).first;
 }
 
+Venda rebuildKey(TG& g, const Venda& row)
+{
+    const qint64 code = platform::parseInteger(row[VEN_NR_MD5_TXT].trimmed()).value_or(0);
+    Venda rebuilt = row;
+    rebuilt.set(VEN_A05_ID, nfe::GerarChaveAcesso({.cUF = int(row[VEN_B02_CUF]),
+                                                   .dEmi = row[VEN_DT_EMISSAO],
+                                                   .CNPJCPF = platform::SomenteNumeros(row[VEN_C02_CNPJ]),
+                                                   .serie = int(platform::parseInteger(row[VEN_SERIE]).value_or(0)),
+                                                   .nNF = int(platform::parseInteger(row[VEN_NUMERO]).value_or(0)),
+                                                   .tpEmis = int(row[VEN_TPEMIS]),
+                                                   .cNF = int(code),
+                                                   .mod = 65},
+                                                  g.random));
+    g.DM.write([&](Transaction& t) { t.update(row, rebuilt); });
+    return rebuilt;
+}
+
 std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& selected)
 {
     exige(Operacao::Consultar, selected, g.prompts);
-    const Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
+    Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
+    // A note stored without its key gets one again; without its numeric code, the key is a new one.
+    if (row[VEN_A05_ID].trimmed().isEmpty() && !row[VEN_NUMERO].trimmed().isEmpty() &&
+        !row[VEN_C02_CNPJ].trimmed().isEmpty()) {
+        requireStored(g, row);
+        row = rebuildKey(g, row);
+    }
     const QString key = row[VEN_A05_ID].trimmed();
     if (key.isEmpty()) {
         g.prompts.ExibeMensagemSimples(u"Não existe número da chave de acesso para realizar a consulta."_s);

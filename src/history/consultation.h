@@ -10,6 +10,8 @@ namespace history {
 /// cancellation. A cancellation that this station asked for is recorded with its give-backs. Tells the operator
 /// unless `historico.lote`; refusals throw `Abort`. Returns the row as it stands after.
 data::Venda ConsultarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
+/// Gives the stored `row` its access key again, from its columns; a numeric code that it lacks is drawn anew.
+data::Venda rebuildKey(station::TG& g, const data::Venda& row);
 /// The same, telling also whether the authority holds the note under any protocol.
 std::pair<data::Venda, bool> consultNote(station::TG& g, Historico& historico, const data::Venda& selected);
 

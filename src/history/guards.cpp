@@ -127,6 +127,14 @@ const Check checks[] = {
     {Operacao::InformarCancelamento, isCancelledDocument, [](const Venda&) { return u"NFC-e já foi Cancelada."_s; },
      false},
 
+    {Operacao::InformarInutilizacao, isPreSale,
+     [](const Venda&) { return u"Opção não disponível para Documento com Série igual a: P"_s; }},
+    {Operacao::InformarInutilizacao, isAuthorisedOnce,
+     [](const Venda&) { return u"NFC-e NÃO pode ser Inutilizada, já foi Enviada."_s; }},
+    {Operacao::InformarInutilizacao, isCancelledDocument,
+     [](const Venda&) { return u"NFC-e NÃO pode ser Inutilizada, já foi Cancelada."_s; }},
+    {Operacao::InformarInutilizacao, isVoidedNumber, [](const Venda&) { return u"A NFC-e já foi Inutilizada."_s; }},
+
     {Operacao::ImprimirComprovante, isPreSale,
      [](const Venda&) { return u"Opção não disponível para Documento com Série igual a: P"_s; }},
     {Operacao::ImprimirComprovante, isNotCancelled,

@@ -14,6 +14,7 @@ enum class Operacao {
     Cancelar,
     Inutilizar,
     InformarCancelamento,
+    InformarInutilizacao,
     ImprimirComprovante,
 };
 

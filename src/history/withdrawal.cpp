@@ -1,12 +1,14 @@
 #include "history/withdrawal.h"
 
 #include "data/sale/document_state.h"
+#include "data/sale/rules.h"
 #include "data/tdm.h"
 #include "history/consultation.h"
 #include "history/guards.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
 #include "issuing/nfce/withdrawal.h"
+#include "issuing/status.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "station/access.h"
@@ -45,7 +47,171 @@ std::optional<Venda> replacedBy(TG& g, const Venda& copy)
                             VEN_NR_CCF == number && VEN_TPEMIS == emissaoNormal);
 }
 
+/// The voiding that the authority had registered before, whose protocol it no longer tells.
+void logPlaceholder(TG& g, const Venda& row, const issuing::Answer& answer)
+{
+    if (answer.protocol == issuing::voidedWithoutProtocol)
+        station::GravaLog(g,
+                          u"001 - ERRO:   Erro ao Inutiliza NFC-e: %1 .%2 O Protocolo de Inutilização foi gravado com "
+                          "99999.."_s.arg(row[VEN_NUMERO], answer.xMotivo),
+                          {.cupom = row[VEN_NUMERO]});
+}
+
+/// What each pass of voiding checks before it starts: the database, the service, the manager.
+void requirePassStart(TG& g)
+{
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Não foi possível Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
+    if (!issuing::StatusSAT(g))
+        throw Abort();
+    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+        throw Abort();
+    issuing::ConfiguraNFCe(g);
+}
+
+/// A pass of voiding over the rows of the last search that `qualifies` picks.
+void voidingPass(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view,
+                 const QString& confirmation, const std::function<bool(const Venda&)>& qualifies)
+{
+    requirePassStart(g);
+    if (!g.prompts.confirm(confirmation, u"Confirmação"_s))
+        throw Abort();
+    const QString justificativa =
+        pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacaoEmLote);
+    const std::optional<int> voided =
+        runBatch(g, historico, condition,
+                 {{}, u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s, u"Processando a NFC-e: "_s},
+                 view, [&](const Venda& row) {
+                     if (!qualifies(row))
+                         return false;
+                     warnOfCards(g, row, avisoTEFLote, false);
+                     view.show(u"INUTILIZANDO NFC-e: %1-%2"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]));
+                     return voidInBatch(g, historico, row, justificativa);
+                 });
+    if (voided)
+        g.prompts.ExibeMensagemSimples(u"%1 NFC-es Inutilizada(s) com Sucesso."_s.arg(*voided));
+}
+
 } // namespace
+
+bool voidInBatch(TG& g, Historico& historico, const Venda& row, const QString& justificativa)
+{
+    requireStored(g, row);
+    const QString number = row[VEN_NUMERO];
+    const issuing::Answer answer = issuing::voidNumber(g.NFe, g.emitente.CNPJ, row, justificativa);
+    if (answer.protocol.trimmed().isEmpty()) {
+        if (!answer.errorText.isEmpty() && !historico.automatico)
+            g.prompts.ExibeMensagemSimples(u"Erro ao Inutiliza NFC-e: %1 .%2"_s.arg(number, reasonOf(answer)));
+        station::GravaLog(g, u"001 - ERRO:   Erro ao Inutiliza NFC-e%1 .%2"_s.arg(number, reasonOf(answer)),
+                          {.cupom = number});
+        return false;
+    }
+    logPlaceholder(g, row, answer);
+    recordGivingBack(
+        g, row, [&](Venda& voided) { issuing::recordVoiding(voided, answer, justificativa); }, false);
+    return true;
+}
+
+void InutilizarNFCesContingencia(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
+{
+    voidingPass(g, historico, condition, view,
+                u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
+                [&](const Venda& row) {
+                    const DocumentState state = documentState(row);
+                    if (row[VEN_VENDA_CANCELADA].trimmed() == u"S" || isCancelled(state) ||
+                        row[VEN_A05_ID].trimmed().isEmpty() || row[VEN_NUMERO].trimmed().isEmpty() ||
+                        row[VEN_NR_CCF].trimmed().isEmpty())
+                        return false;
+                    // Only a number that the authority never had may be voided.
+                    return !consultNote(g, historico, row).second;
+                });
+}
+
+void InutilizarNFCesSelecionadas(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
+{
+    voidingPass(g, historico, condition && holdsNoProtocol(), view,
+                u"Confirma a Inutilização de Todas as NFC-e(s) Selecionadas ?"_s, [](const Venda& row) {
+                    const bool replaced = !row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_NR_CCF].trimmed().isEmpty();
+                    return !replaced && !isWithdrawn(row) && !holdsAuthorisation(row) &&
+                           !row[VEN_SERIE].trimmed().startsWith(u'P');
+                });
+}
+
+Venda InformarProtocoloInutilizacao(TG& g, Historico& historico, const Venda& selected)
+{
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Não será possível informar o Protocolo de Inutilizar o NFC-e. Não existe conexão "
+                                   "com o Banco de Dados."_s);
+    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+        throw Abort();
+    exige(Operacao::InformarInutilizacao, selected, g.prompts);
+    const Venda row = freshRow(g, selected);
+    exige(Operacao::InformarInutilizacao, row, g.prompts);
+    if (!g.prompts.confirm(
+            u"A NFC-e número: %1-%2 será Inutilizada no ZOZ. Confirma ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
+            u"Confirmação"_s)) {
+        throw Abort();
+    }
+    warnOfCards(g, row, avisoTEFLote, true);
+    const QString justificativa =
+        pedeJustificativa(g.prompts, historico.justificativa, justificativaProtocoloInutilizacao);
+    const QString protocol = pedeProtocolo(g.prompts, u"Inutilização"_s);
+
+    // What the authority says comes before what was typed.
+    Historico told = historico;
+    told.lote = false;
+    if (const auto [consulted, isKnown] = consultNote(g, told, row); isKnown)
+        return consulted;
+    Venda recorded = row;
+    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+        .set(VEN_VENDA_CANCELADA, u"S"_s)
+        .set(VEN_NATUREZA_OP, u"04"_s)
+        .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
+        .set(VEN_NR_PROTOCOLO_INUTILIZACAO, protocol)
+        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
+    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    station::GravaLog(g,
+                      u"022 - AVISO:  Protocolo de Inutilização informado pelo Usuário. Motivo da Inutilização da "
+                      "NFC-e. %1 Protocolo: %2"_s.arg(justificativa, protocol),
+                      {.cupom = row[VEN_NUMERO]});
+    g.prompts.ExibeMensagemSimples(u"NFC-e Inutilizada no ZOZ com Sucesso. Protocolo do Inutilização: "_s + protocol);
+    return recorded;
+}
+
+Venda RemoverProtocoloProvisorio(TG& g, Historico&, const Venda& selected)
+{
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Não será possível Remover o Protocolo 999999. Não existe conexão com o Banco de "
+                                   "Dados."_s);
+    if (!station::SolicitaSenhaGerente(g))
+        throw Abort();
+    const Venda row = freshRow(g, selected);
+    if (row[VEN_SERIE].trimmed().startsWith(u'P')) {
+        g.prompts.ExibeMensagemSimples(u"Opção não disponível para Documento com Série igual a: P"_s);
+        throw Abort();
+    }
+    const QString placeholder = issuing::voidedWithoutProtocol;
+    if (row[VEN_A06_CHCANC].trimmed() != placeholder && row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed() != placeholder)
+        station::refuse(g.prompts, u"Protocolo de Inutilização/Cancelamento diferente de 999999999999999"_s);
+    if (!g.prompts.confirm(u"Será Removido o Protocolo 999999999999999 da NFC-e número: %1-%2 Confirma ?"_s.arg(
+                               row[VEN_NUMERO], row[VEN_SERIE]),
+                           u"Confirmação"_s))
+        throw Abort();
+    warnOfCards(g, row, avisoTEFLote, true);
+    Venda recorded = row;
+    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+        .set(VEN_VENDA_CANCELADA, u"N"_s)
+        .set(VEN_NATUREZA_OP, QString())
+        .set(VEN_MOTIVO_CANCELAMENTO, QString())
+        .set(VEN_A06_CHCANC, QString())
+        .set(VEN_NR_PROTOCOLO_INUTILIZACAO, QString())
+        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
+    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    station::GravaLog(g, u"022 - AVISO:  Protocolo 999999999999999 Removido pelo Usuário."_s,
+                      {.cupom = row[VEN_NUMERO]});
+    g.prompts.ExibeMensagemSimples(u"Protocolo de Inutilização/Cancelamento Removido com Sucesso."_s);
+    return recorded;
+}
 
 Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
 {
@@ -121,6 +287,7 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
                                   u"Confirmação"_s)) {
         throw Abort();
     }
+    warnOfCards(g, row, avisoTEF, true);
     const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacao);
 
     issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
@@ -129,8 +296,10 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
         station::GravaLog(g, u"001 - ERRO:   Tentativa de inutilizar: %1 .%2"_s.arg(number, reasonOf(answer)),
                           {.cupom = number});
         g.prompts.ExibeMensagemSimples(u"Tentativa de inutilizar: %1 .%2"_s.arg(number, reasonOf(answer)));
+        g.prompts.ExibeMensagemSimples(u"Erro: "_s + platform::orIfBlank(answer.xml, reasonOf(answer)));
         throw Abort();
     }
+    logPlaceholder(g, row, answer);
     const Venda recorded = recordGivingBack(
         g, row, [&](Venda& voided) { issuing::recordVoiding(voided, answer, justificativa); }, false);
     station::GravaLog(g, u"022 - AVISO:  Motivo da Inutilização da NFC-e. "_s + justificativa, {.cupom = number});

@@ -34,6 +34,17 @@ QString CaminhoXMLNFCe(TG& g, const Venda& row)
 
 QString SelecionarXMLNFCe(TG& g, const Venda& row)
 {
+    // No sale to read it from: the operator picks the file, which the batch then holds.
+    if (row[VEN_NUMERO].trimmed().isEmpty()) {
+        const std::optional<QString> picked = g.prompts.pickFile(
+            u"Selecione a NFC-e"_s, platform::mapPath(g.NFe.Configuracoes.Arquivos.PathNFe),
+            u"Arquivos NFCE (*-nfe.XML *-nfe.xml);;Arquivos XML (*.XML *.xml);;Todos os Arquivos (*)"_s);
+        if (!picked)
+            return {};
+        g.NFe.NotasFiscais.Clear();
+        g.NFe.NotasFiscais.LoadFromFile(*picked);
+        return *picked;
+    }
     QByteArray xml = row[VEN_XML_RECEBIDO];
     if (xml.trimmed().isEmpty() && !row[VEN_CAMINHO_XML_GERADO].trimmed().isEmpty())
         xml = row[VEN_XML_GERADO];

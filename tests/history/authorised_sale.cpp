@@ -30,3 +30,11 @@ void sellOffline(shop::Shop& shop, int number)
     sellAndClose(shop, number);
     ASSERT_EQ(shop.g.DM.read().count(VEN_NR_CCF == QString::number(number + 1)), 1);
 }
+
+void sellLostAnswer(shop::Shop& shop, int number)
+{
+    shop.authority.misbehave(authority::Service::Authorisation, authority::Fault{.kind = authority::Fault::DropAnswer});
+    sellAndClose(shop, number);
+    ASSERT_EQ(shop.g.DM.read().count(VEN_NR_CCF == QString::number(number + 1)), 1);
+    ASSERT_EQ(shop.authority.stateOf(1, number), authority::NumberState::Authorised);
+}

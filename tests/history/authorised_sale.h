@@ -8,3 +8,6 @@ void sellAuthorised(shop::Shop& shop, int number);
 
 /// One `arroz` whose first attempt, `number`, got no answer: the copy `number` + 1 was issued off line.
 void sellOffline(shop::Shop& shop, int number);
+
+/// The same, but the authority authorised `number` and its answer was lost.
+void sellLostAnswer(shop::Shop& shop, int number);

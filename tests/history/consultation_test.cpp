@@ -126,3 +126,23 @@ TEST_F(Consulting, APreSaleIsNotAsked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Consulting, ANoteStoredWithoutItsKeyGetsItBackFromItsColumnsBeforeTheQuery)
+{
+    const QString key = row()[VEN_A05_ID];
+    change({VEN_A05_ID.to(QString()), VEN_NR_PROTOCOLO.to(QString())});
+    history::ConsultarNFCe(g, historico, row());
+    EXPECT_EQ(row()[VEN_A05_ID], key);
+    EXPECT_EQ(row()[VEN_NR_PROTOCOLO], authorisation) << "the query found it under that key";
+
+    // Without its numeric code the key is a new one, which the authority does not know: only the key is written.
+    change({VEN_A05_ID.to(QString()), VEN_NR_PROTOCOLO.to(QString()), VEN_NR_MD5_TXT.to(QString())});
+    history::ConsultarNFCe(g, historico, row());
+    EXPECT_EQ(row()[VEN_A05_ID].size(), 44);
+    EXPECT_NE(row()[VEN_A05_ID], key);
+    EXPECT_TRUE(row()[VEN_NR_PROTOCOLO].isEmpty());
+}
+
+} // namespace

@@ -36,6 +36,32 @@ TEST_F(Mailing, TheCustomerGetsTheXmlAndThePdfOfTheSelectedNote)
     EXPECT_EQ(smtp.received()[1].attachments[0].content, row[VEN_XML_RECEBIDO]);
 }
 
+TEST_F(Mailing, ARowWithoutItsNumberHasTheOperatorPickTheFile)
+{
+    sellAuthorised(*this, 123);
+    const data::Venda stored = g.DM.read().find(VEN_NUMERO == u"000123"_s).value();
+    const QString file = platform::mapPath(stored[VEN_CAMINHO_XML_RECEBIDO]);
+    const QString moved = file + u".guardado.xml"_s;
+    ASSERT_TRUE(QFile::rename(file, moved));
+    data::Venda row = stored;
+    row.set(VEN_NUMERO, u" "_s);
+
+    prompts.expectFile(u"Selecione a NFC-e"_s, moved);
+    prompts.expectInput(u"Informe o e-mail do cliente: "_s, u"ana@example.com"_s);
+    history::EnviarEmailNFCe(g, historico, row);
+    ASSERT_EQ(smtp.received().size(), 1U);
+    EXPECT_EQ(smtp.received()[0].attachments[0].content, stored[VEN_XML_RECEBIDO]);
+
+    prompts.expectFile(u"Selecione a NFC-e"_s, std::nullopt);
+    prompts.expectInput(u"Informe o e-mail do cliente: "_s, u"ana@example.com"_s);
+    prompts.allowMessage(u"arquivo não encontrado"_s);
+    try {
+        history::EnviarEmailNFCe(g, historico, row);
+    } catch (const Abort&) {
+    }
+    EXPECT_EQ(smtp.received().size(), 1U) << "nothing picked, nothing sent";
+}
+
 TEST_F(Mailing, ANoteWithoutAnyProtocolIsNotMailed)
 {
     sellAuthorised(*this, 123);

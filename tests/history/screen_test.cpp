@@ -4,12 +4,15 @@
 #include "history/screen/history_screen.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "servers/mail_server.h"
 #include "shop/shop.h"
 #include "support/operator.h"
 #include "widgets/theme.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace {
@@ -28,6 +31,9 @@ protected:
     {
         prompts.forwardTo(&windows);
         g.config.SenhaCancelamentoVenda = false;
+        // A placeholder for a voided number needs the three accounts.
+        for (station::ContaEmail* account : {&g.config.Email, &g.config.EmailCertificado, &g.config.EmailContingencia})
+            account->User = u"caixa@loja.test"_s;
         for (const int number : {5, 6, 9})
             sellAuthorised(*this, number);
         g.DM.write([](data::Transaction& t) {
@@ -49,6 +55,24 @@ protected:
         return found;
     }
     void search() { op.press(Qt::ALT | Qt::Key_L); }
+    /// Chooses an entry of the window's context menu, as the mouse would.
+    void choose(const QString& entry)
+    {
+        QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
+        QList<QAction*> actions = window.actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            if (actions[i]->menu())
+                actions += actions[i]->menu()->actions();
+        }
+        for (QAction* action : actions) {
+            if (action->text() == entry) {
+                ASSERT_TRUE(action->isEnabled()) << entry.toStdString();
+                op.start([action] { action->trigger(); });
+                return;
+            }
+        }
+        FAIL() << "no entry " << entry.toStdString();
+    }
 };
 
 TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNumbering)
@@ -57,6 +81,7 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     op.expectWindow<Tfrm_HistoricoNFCe>();
     search();
     op.expectMessage(u"Houve uma Quebra na Númeração de 1 NFC-e(s)"_s);
+    op.expectQuestion(u"Deseja Gerar as Numerações que Ocorreram Quebra para Inutilização ?"_s, false);
     EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_CuponsItens"_s).topLevelItemCount(), 1);
@@ -97,7 +122,38 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.click(u"cb_QuebraNumeracao"_s);
     search();
     op.expectMessage(u"Quebra na Númeração"_s);
+    op.expectQuestion(u"Deseja Gerar"_s, false);
     op.snapshot(u"history_cancelled"_s, {1280, 800});
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, GeneratesThePlaceholderOfABreakInTheNumberingDatedAsTheNumberAfterIt)
+{
+    const size_t localSales = g.DMXML.vendaAtual.localHeaders().size();
+    g.config.PermiteFecharConsultaNFCePendentes = true;
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    search();
+    op.expectMessage(u"Houve uma Quebra na Númeração de 1 NFC-e(s)"_s);
+    op.expectQuestion(u"Deseja Gerar as Numerações que Ocorreram Quebra para Inutilização ?"_s, true);
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
+    op.expectMessage(u"Geração de Número para Inutilização realizada com sucesso. NFC-e"_s);
+    // The next search finds the placeholder waiting for its voiding; declining that filter leaves the numbering.
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, false);
+    EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000007"_s, u"000009"_s}));
+
+    const Venda placeholder = g.DM.read().find(VEN_NUMERO == u"000007"_s).value();
+    const Venda after = g.DM.read().find(VEN_NUMERO == u"000009"_s).value();
+    EXPECT_EQ(placeholder[VEN_DT_EMISSAO].date(), after[VEN_DT_EMISSAO].date());
+    EXPECT_EQ(placeholder[VEN_CONTADOR], 7);
+    EXPECT_EQ(placeholder[VEN_CODIGO_CLIENTE], u"099000"_s);
+    EXPECT_EQ(placeholder[VEN_A05_ID].mid(35, 8), after[VEN_DT_EMISSAO].format(u"ddmmyyyy"_s))
+        << "its numeric code is its date";
+    EXPECT_EQ(data::documentState(placeholder), data::DocumentState::Closed);
+    EXPECT_EQ(after[VEN_CONTADOR], 0) << "only the placeholder's counter is set";
+    EXPECT_EQ(g.DMXML.vendaAtual.localHeaders().size(), localSales) << "no local file is touched";
     op.press(Qt::Key_F8);
 }
 
@@ -130,6 +186,55 @@ TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, ClosingWithPendingNotesRunsTheAutomaticProcessing)
+{
+    sellLostAnswer(*this, 123);
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.press(Qt::Key_F8);
+    op.expectQuestion(u"Atenção !!! Existe(m) 2 NFC-e(s) que não foi(ram) enviada(s)/cancelada(s)/inutilizada(s) na "
+                      "SEFAZ. Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s,
+                      true);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, true);
+    op.expectQuestion(u"Confirma o Processamento de Todas as NFC-es Pendentes ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"NOTA EM CONTINGENCIA "_s);
+    op.expectMessage(u"1 NFC-e(s) Enviada(s) com Sucesso"_s);
+    op.expectMessage(u"1 NFC-es Canceladas por Substituição com Sucesso"_s);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Cancelled) << "by substitution";
+    EXPECT_THAT(logText(),
+                Has(u"022 - AVISO:  Finalizou o Processamento Automático -  Cancelar NFC-e por Substituição."_s));
+    op.snapshot(u"history_automatic"_s, {1280, 800});
+    op.press(Qt::Key_F8);
+    EXPECT_TRUE(op.isFinished()) << "nothing is pending now";
+}
+
+TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
+{
+    sellOffline(*this, 123);
+    g.config.PermiteFecharConsultaNFCePendentes = true;
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_Contingencia"_s);
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    op.press(Qt::Key_Escape);
+    choose(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s);
+    op.expectQuestion(u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
+                      true);
+    op.expectInput(u"Justificativa"_s, u"nota emitida em contingencia"_s);
+    op.expectQuestion(u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s, false);
+    op.expectQuestion(u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s, true);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Voided) << "the first row went on";
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, TheCentralScreenShowsTheSalesOfTheShopsDatabase)
 {
     const QString central = u"C:\\Kelm\\ZOZ\\BD\\CENTRAL.FDB"_s;
@@ -156,6 +261,37 @@ TEST_F(HistoryScreen, TheCentralScreenShowsTheSalesOfTheShopsDatabase)
     EXPECT_EQ(g.DM.read().count<Venda>(), localRows);
     EXPECT_EQ(g.DM.read().count(VEN_NUMERO == u"000077"_s), 0) << "the central rows stay there";
     op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, TheCentralScreensFirstSearchWarnsOfTheContingencyByMail)
+{
+    servers::MailServer smtp;
+    demo::useMailServer(g.config, smtp.account());
+    g.config.EmailContingencia.CopiaOculta = u"gerente@loja.test"_s;
+    g.config.VerificaRegistrosExportados = true;
+    sellOffline(*this, 123);
+    op.start([this] { history::AbreHistoricoNFCeCentralizado(g); });
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    search();
+    op.expectMessage(u"Venda(s) que não foi(ram) exportada(s) para o Banco de Dados Centralizado."_s);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    ASSERT_EQ(smtp.received().size(), 1U);
+    EXPECT_THAT(smtp.received()[0].text, Has(u"** NFC-e(s) EMITIDA(s) EM CONTINGENCIA **"_s));
+    EXPECT_THAT(smtp.received()[0].text, Has(u"EXISTE(M) 2 NFC-e(S) EMITIDA(S)"_s));
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    EXPECT_EQ(smtp.received().size(), 1U) << "only the first search of an opening";
+    op.press(Qt::Key_F8);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja Enviar/Cancela/Inutiliza a(s) NFC-e(s) ?"_s, true);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.press(Qt::Key_F8);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja Enviar/Cancela/Inutiliza a(s) NFC-e(s) ?"_s, false);
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.type(demo::usuario::gerente.password + u"\n"_s);
 }
 
 TEST_F(HistoryScreen, TheCentralScreenOnlySearchesAndShows)

@@ -21,7 +21,11 @@ DocumentState cancelledState(const Venda& header)
         return Cancelled;
     if (!header[VEN_NR_PROTOCOLO_INUTILIZACAO].isEmpty())
         return Voided;
-    return SaleCancelled;
+    if (isSatDocument(header) || header[VEN_SERIE].startsWith(u'P'))
+        return SaleCancelled;
+    if (!header[VEN_NR_PROTOCOLO].isEmpty() && !isDenial(header[VEN_STATUS_NFCE].toInt()))
+        return GivenUpAuthorised;
+    return isYes(header[VEN_ENVIO_INCERTO]) ? GivenUpInDoubt : SaleCancelled;
 }
 
 DocumentState closedState(const Venda& header)
@@ -34,7 +38,8 @@ DocumentState closedState(const Venda& header)
     const bool isReplaced = !header[VEN_NR_CCF].isEmpty() && header[VEN_TPEMIS] != emissaoOffLine;
     if (isSetAside)
         return isReplaced ? ReplacedSetAside : Rejected;
-    if (hasProtocol && header[VEN_DEVOLUCAO].contains(devolucao::pedida))
+    // A first attempt booked nothing, whatever its cancellation asked: it stays replaced.
+    if (hasProtocol && header[VEN_DEVOLUCAO].contains(devolucao::pedida) && !isReplaced)
         return CancellationAsked;
     if (header[VEN_TPEMIS] == emissaoOffLine)
         return hasProtocol ? AuthorisedLate : OfflineUnsent;
@@ -105,6 +110,8 @@ bool isFinished(DocumentState state)
     case Voided:
     case Cancelled:
     case SaleCancelled:
+    case GivenUpInDoubt:
+    case GivenUpAuthorised:
         return true;
     }
     return true;
@@ -112,7 +119,8 @@ bool isFinished(DocumentState state)
 
 bool isCancelled(DocumentState state)
 {
-    return state == Voided || state == Cancelled || state == SaleCancelled;
+    return state == Voided || state == Cancelled || state == SaleCancelled || state == GivenUpInDoubt ||
+           state == GivenUpAuthorised;
 }
 
 bool isAuthorised(DocumentState state)
@@ -184,7 +192,9 @@ bool isSettledSince(DocumentState before, DocumentState now)
     now = asked(now);
     const bool isSettlement = isAuthorised(now) || now == Voided || now == Cancelled;
     const bool isSetAside = now == Rejected || now == ReplacedSetAside;
-    return isFinished(before) && (isSetAside || (isSettlement && now != before));
+    // A sale given up in doubt, whose authorisation a query found.
+    const bool isFoundAuthorised = now == GivenUpAuthorised && before != now && !isAuthorised(before);
+    return isFinished(before) && (isSetAside || isFoundAuthorised || (isSettlement && now != before));
 }
 
 std::optional<PendingWork> pendingWork(DocumentState state)
@@ -268,6 +278,13 @@ Where<Venda> holdsNoProtocol()
 {
     return VEN_A06_CHCANC == QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() && VEN_NR_PROTOCOLO == QString() &&
            !tookSeriesOfCancelled();
+}
+
+Where<Venda> mayBeGivenUpInDoubt()
+{
+    return VEN_VENDA_CANCELADA == u"S"_s && VEN_A06_CHCANC == QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() &&
+           (VEN_ENVIO_INCERTO == u"S"_s || VEN_NR_PROTOCOLO != QString()) && VEN_TIPO != u"SAT"_s &&
+           !VEN_SERIE.startingWith(u"P"_s);
 }
 
 Where<Venda> awaitsSubstitution()

@@ -46,6 +46,9 @@ enum class DocumentState {
     Voided,             ///< Its number was voided at the authority.
     Cancelled,          ///< Its document was cancelled at the authority.
     SaleCancelled,      ///< Given up before it had a document.
+    GivenUpInDoubt,     ///< Given up at the sale screen after a send without an answer: the authority may hold its
+                        ///< document, which a query tells; it must then be cancelled, or else its number voided.
+    GivenUpAuthorised,  ///< That, and a query found it authorised: it waits to be cancelled.
 };
 
 /// The one reader of the header's fiscal columns. Every combination of them has a state: where columns disagree, as no
@@ -140,6 +143,9 @@ Where<Venda> voidedAtAuthority();
 /// Its cancellation was recorded, and gave back not all that it owes: see `devolucao`.
 bool owesGiveBack(const Venda& header);
 bool owes(const Venda& header, char16_t what);
+
+/// For a query: the rows among which `documentState` finds `GivenUpInDoubt` and `GivenUpAuthorised`.
+Where<Venda> mayBeGivenUpInDoubt();
 
 /// It holds the authority's protocol of authorisation, also once it was cancelled.
 bool holdsAuthorisation(const Venda& header);

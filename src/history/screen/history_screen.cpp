@@ -6,12 +6,17 @@
 #include "data/tdm.h"
 #include "data/tdmxml.h"
 #include "history/batch.h"
+#include "history/cleanup.h"
 #include "history/consultation.h"
 #include "history/manual_records.h"
+#include "history/placeholder.h"
 #include "history/withdrawal.h"
 #include "history/xml_files.h"
+#include "issuing/contingency/thread.h"
+#include "issuing/mail.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "station/access.h"
@@ -25,7 +30,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace history {
 
@@ -192,7 +199,16 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     bindClick(ui_->btn_EnviarEmail, [this] { onCurrent(ui_->btn_EnviarEmail, EnviarEmailNFCe); });
     bindKey(
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
+    bindClick(ui_->btn_CancelarSubstituicao,
+              [this] { onCurrent(ui_->btn_CancelarSubstituicao, CancelarPorSubstituicao, false); });
+    bindClick(ui_->btn_Automatico, [this] { automatico(); });
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
+    // Esc also asks a running pass to stop, which it does between two notes.
+    bindKey(Qt::Key_Escape, [this] {
+        stopRequested_ = true;
+        focusPreviousChild();
+    });
+    passWhileBusy(Qt::Key_Escape, [this] { stopRequested_ = true; });
     onClose([this] { closeCheck(); });
     if (!policy.central) {
         const auto addEntry = [this](const QString& text,
@@ -201,14 +217,23 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
             connect(action, &QAction::triggered, this, [this, batch] { run([this, batch] { runOnSearch(batch); }); });
             addAction(action);
         };
-        addEntry(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s, EnviarNFCesContingencia);
-        addEntry(u"Consultar Todas NFC-es"_s, ConsultarTodasNFCes);
         const auto addRowEntry = [this](const QString& text, Operation operation) {
             auto* action = new QAction(text, this);
             connect(action, &QAction::triggered, this,
                     [this, operation] { run([this, operation] { onCurrent(nullptr, operation); }); });
             addAction(action);
+            return action;
         };
+        addEntry(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s, EnviarNFCesContingencia);
+        addEntry(u"Consultar Todas NFC-es"_s, ConsultarTodasNFCes);
+        addEntry(u"Cancelar/Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s,
+                 CancelarInutilizarContingencia);
+        addEntry(u"Cancelar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, CancelarContingencia);
+        addEntry(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, InutilizarNFCesContingencia);
+        addEntry(u"Inutilizar Todas NFCe-s Selecionadas"_s, InutilizarNFCesSelecionadas);
+        addEntry(u"Cancelar NFC-e por Substituição"_s, CancelarPorSubstituicaoLote);
+        addRowEntry(u"Informar Protocolo de Inutilização. NFC-e Inutilizada na SEFAZ  e não Inutilizada no ZOZ"_s,
+                    InformarProtocoloInutilizacao);
         addRowEntry(u"Informar Protocolo de Cancelamento. NFC-e Cancelada na SEFAZ  e não Cancelada no ZOZ"_s,
                     InformarProtocoloCancelamento);
         addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante);
@@ -221,6 +246,17 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
             });
         });
         addAction(marking);
+        QMenu* administrativas = funcoesAdministrativas();
+        connect(administrativas->addAction(u"Gerar Número para Inutilização"_s), &QAction::triggered, this, [this] {
+            run([this] {
+                GerarNumeroInutilizacao(g_, historico_);
+                PesquisarNFCe();
+            });
+        });
+        QAction* removal = administrativas->addAction(u"Remover Protocolo  \"9999999\""_s);
+        removal->setToolTip(u"Remover Protocolo de Inutilização/Cancelamento \"9999999\""_s);
+        connect(removal, &QAction::triggered, this,
+                [this] { run([this] { onCurrent(nullptr, RemoverProtocoloProvisorio); }); });
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     onShow([this] {
@@ -319,22 +355,40 @@ void Tfrm_HistoricoNFCe::askAboutPending()
             pending->total()));
 }
 
+QMenu* Tfrm_HistoricoNFCe::funcoesAdministrativas()
+{
+    if (!administrativas_) {
+        administrativas_ = new QMenu(u"Funções Administrativas"_s, this);
+        addAction(administrativas_->menuAction());
+        // The central screen's entries stay as they are; the local screen's are the support user's.
+        administrativas_->setEnabled(policy_.central || g_.sessao.Usuario.Codigo == u"ADM");
+    }
+    return administrativas_;
+}
+
 void Tfrm_HistoricoNFCe::PesquisarNFCe()
 {
+    stopRequested_ = false;
     readFields();
     ui_->lbl_TotalCupons->setText(u"0"_s);
     ui_->lbl_VlrTotalCupons->setText(u"0,00"_s);
     try {
         if (policy_.central) {
-            if (std::exchange(isFirstSearch_, false))
+            const bool isFirst = std::exchange(isFirstSearch_, false);
+            if (isFirst) {
                 g_.DMXML.Atualiza_Retaguarda();
+                g_.DM.Verifica_Vendas_Nao_Exportadas(true);
+            }
             const std::optional<PendingNFCe> pending = g_.DM.Verifica_NFCe_Pendentes(true);
-            ui_->sb_Mensagem->setText(
+            const QString status =
                 pending && pending->total() > 0
                     ? u"ATENÇÃO !!! EXISTE(M) %1 NFC-e(S) EMITIDA(S) E NÃO ENVIADA(S)/CANCELADA(S)/INUTILIZADA(S) "
                       "PARA SEFAZ "_s.arg(pending->total())
-                    : QString());
-        } else {
+                    : QString();
+            ui_->sb_Mensagem->setText(status);
+            if (isFirst && !status.isEmpty())
+                sendContingencyMail(status);
+        } else if (!historico_.automatico) {
             if (filtro_.de.isZero() || filtro_.ate.isZero())
                 throw platform::ConversionError(u"'00/00/0000' não é uma data válida"_s);
             askAboutPending();
@@ -356,7 +410,8 @@ void Tfrm_HistoricoNFCe::PesquisarNFCe()
             const station::Waiting waiting(g_.prompts, u"Aguarde. Processando Cupons Fiscais"_s);
             rows_ = policy_.read(g_).select(*condition_, searchOrder());
         }
-        const Totais totais = totalize(rows_, !policy_.central && filtro_[Caixa::QuebraNumeracao]);
+        const Totais totais =
+            totalize(rows_, !policy_.central && !historico_.automatico && filtro_[Caixa::QuebraNumeracao]);
         ui_->lbl_TotalCupons->setText(QString::number(totais.cupons));
         ui_->lbl_VlrTotalCupons->setText(money(totais.valor));
         fillList();
@@ -364,10 +419,17 @@ void Tfrm_HistoricoNFCe::PesquisarNFCe()
             g_.prompts.ExibeMensagem(u"Número ["_s + *totais.numeroInvalido +
                                      u"] de cupom inválido! Para corrigi-lo, clique com o botão direito no Cupom e "
                                      "informe o número CORRETO !"_s);
-        if (!totais.quebras.empty())
+        if (!totais.quebras.empty()) {
             g_.prompts.ExibeMensagem(
                 u"Atenção !! Houve uma Quebra na Númeração de %1 NFC-e(s)"_s.arg(totais.quebras.size()),
                 u"Númeração que deve(m) ser Gerada(s) para Inutilização: "_s + totais.listaQuebras());
+            if (g_.prompts.confirm(
+                    u"Atenção !!! Deseja Gerar as Numerações que Ocorreram Quebra para Inutilização ? "_s,
+                    u"Confirmação"_s)) {
+                GerarNumerosQuebra(g_, totais.quebras);
+                PesquisarNFCe();
+            }
+        }
     } catch (const platform::Error& error) {
         g_.prompts.ExibeMensagemSimples(u"Erro: "_s + error.message());
     }
@@ -479,7 +541,7 @@ std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
             ui_->btn_EnviarEmail,   ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom};
 }
 
-void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation)
+void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation, bool needsRow)
 {
     const auto enable = qScopeGuard([this, button] {
         if (button)
@@ -487,7 +549,12 @@ void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation)
     });
     if (button)
         button->setEnabled(false);
-    const std::optional<Venda> row = currentRow();
+    std::optional<Venda> row = currentRow();
+    if (!row && !needsRow)
+        row = Venda()
+                  .set(VEN_CODIGO_EMPRESA, g_.sessao.Empresa)
+                  .set(VEN_CODIGO_ESTAB, g_.sessao.Estabelecimento)
+                  .set(VEN_SERIE, g_.sessao.Caixa);
     if (!row) {
         g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
         FocaControle(ui_->btn_Procurar);
@@ -495,6 +562,34 @@ void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation)
     }
     operation(g_, historico_, *row);
     PesquisarNFCe();
+}
+
+BatchView Tfrm_HistoricoNFCe::batchView()
+{
+    return {.show =
+                [this](const QString& text) {
+                    ui_->sb_Mensagem->setText(text);
+                    ui_->sb_Mensagem->repaint();
+                },
+            .stopRequested =
+                [this] {
+                    // Only Esc reaches the window while the pass runs.
+                    QCoreApplication::processEvents();
+                    return stopRequested_;
+                }};
+}
+
+/// The buttons and the list stay off while a pass runs, and come back on however it ends.
+auto Tfrm_HistoricoNFCe::holdButtons()
+{
+    std::vector<QWidget*> held = operations();
+    held.insert(held.end(), {ui_->btn_Procurar, ui_->btn_CancelarSubstituicao, ui_->dbg_Cupons});
+    for (QWidget* widget : held)
+        widget->setEnabled(false);
+    return qScopeGuard([this, held] {
+        for (QWidget* widget : held)
+            widget->setEnabled(!policy_.central || widget == ui_->btn_Procurar || widget == ui_->dbg_Cupons);
+    });
 }
 
 void Tfrm_HistoricoNFCe::runOnSearch(Batch batch)
@@ -506,17 +601,10 @@ void Tfrm_HistoricoNFCe::runOnSearch(Batch batch)
     }
     if (rows_.empty())
         station::refuse(g_.prompts, u"Não existe NFC-e selecionada. "_s);
-    const BatchView view{.show =
-                             [this](const QString& text) {
-                                 ui_->sb_Mensagem->setText(text);
-                                 ui_->sb_Mensagem->repaint();
-                             },
-                         .stopRequested =
-                             [] {
-                                 QCoreApplication::processEvents();
-                                 return false;
-                             }};
-    batch(g_, historico_, *condition_, view);
+    {
+        const auto held = holdButtons();
+        batch(g_, historico_, *condition_, batchView());
+    }
     PesquisarNFCe();
 }
 
@@ -541,21 +629,35 @@ void Tfrm_HistoricoNFCe::showServiceStatus()
 
 void Tfrm_HistoricoNFCe::closeCheck()
 {
-    if (policy_.central || g_.config.PermiteFecharConsultaNFCePendentes)
+    if (g_.config.PermiteFecharConsultaNFCePendentes)
         return;
     caixas_.set(Caixa::Contingencia, true);
     caixas_.set(Caixa::NaoEnviadas, true);
     caixas_.set(Caixa::QuebraNumeracao, false);
     showFilter();
     readFields();
-    const std::optional<PendingNFCe> pending = g_.DM.Verifica_NFCe_Pendentes(false, filtro_.de, filtro_.ate);
+    const std::optional<PendingNFCe> pending = policy_.central
+                                                   ? g_.DM.Verifica_NFCe_Pendentes(false)
+                                                   : g_.DM.Verifica_NFCe_Pendentes(false, filtro_.de, filtro_.ate);
     if (!pending || pending->total() <= 0)
         return;
-    if (g_.prompts.confirm(u"Atenção !!! Existe(m) %1 NFC-e(s) que não foi(ram) enviada(s)/cancelada(s)/inutilizada(s) "
-                           "na SEFAZ. Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s.arg(pending->total()),
-                           u"Confirmação"_s)) {
+    if (policy_.central) {
+        // The central screen asks by what its search lists, and has nothing to process.
+        PesquisarNFCe();
+        if (rows_.empty())
+            return;
+        if (g_.prompts.confirm(
+                u"Atenção !!! Existe(m) %1 NFC-e(s) que Não Foi(ram) Enviada(s)/Cancelada(s)/"
+                "Inutilizada(s) na SEFAZ. Deseja Enviar/Cancela/Inutiliza a(s) NFC-e(s) ?"_s.arg(rows_.size()),
+                u"Confirmação"_s))
+            throw Abort();
+    } else if (g_.prompts.confirm(
+                   u"Atenção !!! Existe(m) %1 NFC-e(s) que não foi(ram) enviada(s)/cancelada(s)/inutilizada(s) "
+                   "na SEFAZ. Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s.arg(pending->total()),
+                   u"Confirmação"_s)) {
         PesquisarNFCe();
         FocaControle(ui_->btn_Procurar);
+        automatico();
         throw Abort();
     }
     if (!station::SolicitaSenhaGerente(g_))
@@ -563,6 +665,106 @@ void Tfrm_HistoricoNFCe::closeCheck()
     station::GravaLog(
         g_,
         u"022 - AVISO:  Gerente Liberou Fechar a Tela de Consulta NFC-e E NÃO Resolveu as Pendencias das NFC-es."_s);
+}
+
+void Tfrm_HistoricoNFCe::automatico()
+{
+    if (policy_.central)
+        return;
+    readFields();
+    const std::optional<PendingNFCe> pending = g_.DM.Verifica_NFCe_Pendentes(false, filtro_.de, filtro_.ate);
+    if (!pending || pending->total() <= 0) {
+        g_.prompts.ExibeMensagemSimples(u"Não Existe NFC-e Pendente para Enviar para SEFAZ."_s);
+        return;
+    }
+    const auto restore = qScopeGuard([this] {
+        historico_.automatico = false;
+        historico_.lote = false;
+    });
+    const auto tick = [this](std::initializer_list<std::pair<Caixa, bool>> boxes) {
+        for (const auto& [caixa, ticked] : boxes)
+            caixas_.set(caixa, ticked);
+        showFilter();
+    };
+    tick({{Caixa::Contingencia, true}, {Caixa::NaoEnviadas, true}, {Caixa::QuebraNumeracao, false}});
+    historico_.automatico = true;
+    PesquisarNFCe();
+    if (!g_.prompts.confirm(u"Confirma o Processamento de Todas as NFC-es Pendentes ?"_s, u"Confirmação"_s)) {
+        FocaControle(ui_->msk_CodigoCliente);
+        return;
+    }
+    try {
+        issuing::StatusSAT(g_);
+    } catch (const platform::Error& error) {
+        g_.prompts.ExibeMensagemSimples(u"Erro ao tentar realizar conexão com a SEFAZ. "_s + error.message());
+        station::GravaLog(g_,
+                          u"001 - ERRO:  Ao tentar Enviar/Cancelar/Inutilizar as NFC-es na tela de Consulta NFC-e. "_s +
+                              error.message());
+        return;
+    }
+    if (g_.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g_))
+        return;
+    historico_.justificativa = justificativaContingencia;
+    try {
+        pedeJustificativa(g_.prompts, historico_.justificativa, justificativaCancelamentoInutilizacao);
+    } catch (const Abort&) {
+        FocaControle(ui_->btn_Procurar);
+        return;
+    }
+
+    const BatchView view = batchView();
+    const auto held = holdButtons();
+    const auto step = [&](const QString& start, const QString& end, const QString& failure, auto&& work) {
+        historico_.automatico = true;
+        station::GravaLog(g_, u"022 - AVISO:  Iniciou o Processamento Automático - "_s + start);
+        try {
+            if (condition_)
+                work();
+            station::GravaLog(g_, u"022 - AVISO:  Finalizou o Processamento Automático - "_s + end);
+        } catch (const Abort&) {
+            station::GravaLog(g_, failure);
+        } catch (const platform::Error& error) {
+            station::GravaLog(g_, failure + error.message());
+        }
+    };
+    step(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas."_s,
+         u"Enviar NFC-es Emitidas Em Contingência e Utilizadas."_s,
+         u"001 - ERRO:  No Processamento Automático - Enviar NFC-es Emitidas Em Contingência e Utilizadas. "_s,
+         [&] { EnviarNFCesContingencia(g_, historico_, *condition_, view); });
+    step(u" Cancelar/Inutilizar NFC-es Emitidas Em Contingência e Não Utilizadas."_s,
+         u"Cancelar/Inutilizar NFC-es Emitidas Em Contingência e Não Utilizadas."_s,
+         u"001 - ERRO:   No Processamento Automático -  Cancelar/Inutilizar NFC-es Emitidas Em Contingência e Não "
+         "Utilizadas."_s,
+         [&] { CancelarInutilizarContingencia(g_, historico_, *condition_, view); });
+    tick({{Caixa::NaoEnviadas, false}, {Caixa::CancelarPorSubstituicao, true}});
+    PesquisarNFCe();
+    step(u" Cancelar NFC-e por Substituição."_s, u" Cancelar NFC-e por Substituição."_s,
+         u"001 - ERRO:   No Processamento Automático -  Cancelar NFC-e por Substituição."_s,
+         [&] { CancelarPorSubstituicaoLote(g_, historico_, *condition_, view); });
+    tick({{Caixa::CancelarPorSubstituicao, false}, {Caixa::QuebraNumeracao, true}});
+    // The list shows what the processing left, without the search's questions.
+    PesquisarNFCe();
+}
+
+void Tfrm_HistoricoNFCe::sendContingencyMail(const QString& pending)
+{
+    const QString when = g_.clock.now().format(u"dd/mm/yyyy"_s) + u'-' + g_.clock.now().format(u"hh:nn:ss"_s);
+    const QString station = g_.sessao.Caixa + u'-' + g_.sessao.Identificador + u'-' + when;
+    const station::Pessoa& operador = g_.sessao.Operador;
+    QString text = u"** NFC-e(s) EMITIDA(s) EM CONTINGENCIA ** \r\n** "_s + pending + u" ** \r\n"_s;
+    if (!operador.Codigo.trimmed().isEmpty())
+        text += u"** CAIXA...: "_s + station + u" **\r\n** OPERADOR: "_s +
+                (operador.Codigo + u'-' + operador.Nome).toUpper() + u" **"_s;
+    else
+        text += u"** CAIXA: "_s + station + u" ** "_s;
+    try {
+        if (const std::optional<issuing::Email> mail =
+                issuing::ConfiguraEmailContingencia(g_, g_.config.EmailContingencia.Assunto, {}, text))
+            mail->send();
+    } catch (const platform::Error& error) {
+        station::GravaLog(g_, u"012 - ERRO no CF-e:  Erro ao Enviar e-mail de AVISO de NFC-e: %1 emitida em "
+                              "Contingência. %2"_s.arg(g_.venda.NumeroCupom, error.message()));
+    }
 }
 
 namespace {
@@ -574,11 +776,29 @@ void requireScreen(TG& g)
         station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
 }
 
+/// Waits for a contingency pass of this station, in this process or another, to finish, and keeps the next one off
+/// while the result lives.
+std::unique_ptr<platform::InstanceLock> holdOffPasses(TG& g)
+{
+    constexpr std::chrono::milliseconds retry{200};
+    auto lock = std::make_unique<platform::InstanceLock>(issuing::notesLock);
+    if (lock->isHeld())
+        return lock;
+    const station::Waiting waiting(g.prompts, u"Aguarde, a contingência está processando as NFC-es..."_s);
+    while (!lock->isHeld()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(retry.count());
+        lock = std::make_unique<platform::InstanceLock>(issuing::notesLock);
+    }
+    return lock;
+}
+
 } // namespace
 
 void AbreHistoricoNFCe(TG& g)
 {
     requireScreen(g);
+    const auto passes = holdOffPasses(g);
     const station::TelaAberta open(g, station::CodigoTela::HistoricoNFCe);
     Tfrm_HistoricoNFCe(g, localHistory(), widgets::frontWindow()).exec();
 }
@@ -593,6 +813,7 @@ void AbreHistoricoNFCePendentes(TG& g)
             !station::DireitosUsuario(g, station::programa::consultaCuponsFiscais).consultar ||
             !station::VerificaConexaoBanco(g))
             return;
+        const auto passes = holdOffPasses(g);
         const station::TelaAberta open(g, station::CodigoTela::HistoricoNFCe);
         Tfrm_HistoricoNFCe screen(g, localHistory(), widgets::frontWindow());
         screen.prepareForPending();

@@ -20,6 +20,7 @@ class HistoryScreen;
 }
 class QAbstractButton;
 class QCheckBox;
+class QMenu;
 class QTreeWidget;
 
 namespace history {
@@ -58,15 +59,25 @@ private:
     std::optional<data::Venda> currentRow() const;
     void cancelCurrent();
     using Batch = void (*)(station::TG&, Historico&, const data::Where<data::Venda>&, const BatchView&);
+    auto holdButtons();
+    /// What a pass shows, and its stop request.
+    BatchView batchView();
     /// Runs a pass over the last search's rows, and searches again.
     void runOnSearch(Batch batch);
     using Operation = data::Venda (*)(station::TG&, Historico&, const data::Venda&);
     /// The buttons of the operations, which the central screen does not offer.
     std::vector<QWidget*> operations() const;
-    /// Runs `operation` on the selected row, and searches again.
-    void onCurrent(QAbstractButton* button, Operation operation);
+    /// Runs `operation` on the selected row, and searches again. Without `needsRow` it runs also with none selected,
+    /// on an empty row of this station.
+    void onCurrent(QAbstractButton* button, Operation operation, bool needsRow = true);
     void showServiceStatus();
     void closeCheck();
+    /// Sends the off-line notes, cancels or voids the first attempts that they replaced, and cancels by substitution
+    /// those that the authority had authorised, over a search of what is pending.
+    void automatico();
+    /// The administrative entries of the context menu, enabled for the support user alone.
+    QMenu* funcoesAdministrativas();
+    void sendContingencyMail(const QString& pending);
 
     station::TG& g_;
     const HistoryPolicy& policy_;
@@ -77,6 +88,9 @@ private:
     std::vector<data::Venda> rows_;
     std::optional<data::Where<data::Venda>> condition_;
     bool isFirstSearch_ = true;
+    /// Esc asks a pass to stop; the next search forgets it.
+    bool stopRequested_ = false;
+    QMenu* administrativas_ = nullptr;
 };
 
 /// The menu's and the launcher's roads, with the right, the database and the contingency pass held off.

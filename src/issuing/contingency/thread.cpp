@@ -1,6 +1,7 @@
 #include "issuing/contingency/thread.h"
 
 #include "issuing/contingency/pass.h"
+#include "platform/process.h"
 #include "station/tg.h"
 
 #include <QTimer>
@@ -57,10 +58,12 @@ struct ThreadContingencias::State {
         // On Linux this holds for the calling thread alone.
         std::ignore = nice(lowerPriority);
         try {
-            ContingencyPass(*station, {.isPaused = [this] { return isStopping || g.FechamentoEmAndamento; },
-                                       .isPaymentOpen = [this] { return g.PagamentoAberto.load(); },
-                                       .show = [this](const QString& status) { post(status); }})
-                .Execute();
+            const platform::InstanceLock history(notesLock);
+            if (history.isHeld())
+                ContingencyPass(*station, {.isPaused = [this] { return isStopping || g.FechamentoEmAndamento; },
+                                           .isPaymentOpen = [this] { return g.PagamentoAberto.load(); },
+                                           .show = [this](const QString& status) { post(status); }})
+                    .Execute();
         } catch (const std::exception& error) {
             qWarning("%s", error.what());
         }

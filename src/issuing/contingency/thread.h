@@ -12,6 +12,10 @@ class TG;
 
 namespace issuing {
 
+/// The lock that a pass holds, and the NFC-e history while it is open, in whichever process of the station: the two
+/// never work on one note at once. A pass skips its turn while the history holds it.
+inline const QString notesLock = QStringLiteral("NFCE_HISTORICO");
+
 /// Keep one for as long as the station lives, and no longer. Every member is for the main thread.
 class ThreadContingencias {
 public:

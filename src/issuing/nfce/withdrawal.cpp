@@ -17,7 +17,7 @@ constexpr int voided = 102, rangeVoidedBefore = 256, requestedBefore = 563;
 
 /// Sends the one event that `fill` describes, for the header's key, and reads the answer given for that key.
 Answer sendEvent(sefaz::TPdvNFe& component, const data::Venda& header,
-                 const std::function<void(sefaz::TInfEvento&)>& fill)
+                 const std::function<void(sefaz::TInfEvento&)>& fill, qint64 lote = 0)
 {
     const QString key = header[VEN_A05_ID].trimmed();
     component.EventoNFe.Evento.clear();
@@ -28,7 +28,8 @@ Answer sendEvent(sefaz::TPdvNFe& component, const data::Venda& header,
 
     sefaz::TNFeEnvEvento& service = component.WebServices.EnvEvento;
     service.Clear();
-    Answer answer = exchange(service, [&] { component.EnviarEvento(toInteger(header[VEN_NUMERO])); });
+    Answer answer =
+        exchange(service, [&] { component.EnviarEvento(lote != 0 ? lote : toInteger(header[VEN_NUMERO])); });
     // Only the answer that names this event is this note's: the service leaves it beside the event it matched.
     if (const sefaz::TRetInfEvento& result = component.EventoNFe.Evento.front().RetInfEvento;
         !answer.isForeign && result.cStat != 0) {
@@ -69,17 +70,21 @@ Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Ve
 
 Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header, const Substitution& substitute)
 {
-    Answer answer = sendEvent(component, header, [&](sefaz::TInfEvento& event) {
-        event.CNPJ = substitute.cnpj;
-        event.dhEvento = component.clock.now();
-        event.tpEvento = nfe::teCancelamentoPorSubstituicao;
-        event.detEvento.cOrgaoAutor = substitute.cOrgaoAutor;
-        event.detEvento.tpAutor = nfe::TTpAutor::tauEmpresaEmitente;
-        event.detEvento.xJust =
-            u"CANCELAMENTO POR SUBSTITUIÇÃO DE NFC-e: %1 PELA NFC-e: %2"_s.arg(header[VEN_NUMERO], substitute.number);
-        event.detEvento.verAplic = versaoAplicativo;
-        event.detEvento.chNFeRef = substitute.key;
-    });
+    Answer answer = sendEvent(
+        component, header,
+        [&](sefaz::TInfEvento& event) {
+            event.CNPJ = substitute.cnpj;
+            event.dhEvento = component.clock.now();
+            event.tpEvento = nfe::teCancelamentoPorSubstituicao;
+            event.detEvento.cOrgaoAutor = substitute.cOrgaoAutor;
+            event.detEvento.tpAutor = nfe::TTpAutor::tauEmpresaEmitente;
+            event.detEvento.xJust = platform::orIfBlank(
+                substitute.justification, u"CANCELAMENTO POR SUBSTITUIÇÃO DE NFC-e: %1 PELA NFC-e: %2"_s.arg(
+                                              header[VEN_NUMERO], substitute.number));
+            event.detEvento.verAplic = versaoAplicativo;
+            event.detEvento.chNFeRef = substitute.key;
+        },
+        substitute.lote);
     answer.cancellation = {};
     return answer;
 }

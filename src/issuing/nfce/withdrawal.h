@@ -24,6 +24,9 @@ struct Substitution {
     /// Of the authorised re-issue.
     QString number;
     QString key;
+    /// The event's xJust and batch number when given; else the contingency pass's, and the replaced note's number.
+    QString justification;
+    qint64 lote = 0;
 };
 
 /// The status is the event's own when its batch was processed, and the protocol is there only for a registered event.
