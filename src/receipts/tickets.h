@@ -3,6 +3,8 @@
 
 #include "platform/currency.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace station {
@@ -30,6 +32,10 @@ struct Admission {
     QString valor;    ///< "1.234,50".
     QString dataHora; ///< "dd/mm/yy - hh:mm".
 };
+
+/// An admission printed again from the history, on the receipt printer, with the installation's two lines that
+/// exempt the venue. Its text is not that of the sale's.
+QStringList reprintedAdmission(station::TG& g, const Admission& admission, const QString& accessKey);
 
 /// The label `qrp_Ingresso`, on the label printer. Failures throw.
 void printAdmissionLabel(station::TG& g, const Admission& admission);

@@ -8,6 +8,7 @@
 #include "history/batch.h"
 #include "history/consultation.h"
 #include "history/manual_records.h"
+#include "history/repairs.h"
 #include "history/withdrawal.h"
 #include "history/xml_files.h"
 #include "issuing/status.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QScopeGuard>
 
 namespace history {
@@ -221,6 +223,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
             });
         });
         addAction(marking);
+        addRepairTools();
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     onShow([this] {
@@ -232,6 +235,28 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
 }
 
 Tfrm_HistoricoNFCe::~Tfrm_HistoricoNFCe() = default;
+
+void Tfrm_HistoricoNFCe::addRepairTools()
+{
+    auto* tools = new QMenu(u"Funções Administrativas"_s, this);
+    for (const Reparo& reparo : reparos(Historia::NFCe, g_.sessao.Caixa)) {
+        QAction* entry = tools->addAction(reparo.texto);
+        entry->setEnabled(!reparo.soAdm || g_.sessao.Usuario.Codigo == u"ADM");
+        connect(entry, &QAction::triggered, this, [this, reparo] {
+            run([this, reparo] {
+                const std::optional<Venda> row = currentRow();
+                if (!row) {
+                    g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
+                    FocaControle(ui_->btn_Procurar);
+                    throw Abort();
+                }
+                if (reparo.run(g_, Historia::NFCe, *row, rows_))
+                    PesquisarNFCe();
+            });
+        });
+    }
+    addAction(tools->menuAction());
+}
 
 std::vector<std::pair<QCheckBox*, Caixa>> Tfrm_HistoricoNFCe::boxes() const
 {

@@ -67,6 +67,8 @@ private:
     void onCurrent(QAbstractButton* button, Operation operation);
     void showServiceStatus();
     void closeCheck();
+    /// "Funções Administrativas": the record repairs, most of them for the user "ADM" alone.
+    void addRepairTools();
 
     station::TG& g_;
     const HistoryPolicy& policy_;
