@@ -186,7 +186,9 @@ bool corrigeNumero(TG& g, Historia historia, const Venda& selected, const std::v
 {
     if (isSat(historia)) {
         const std::optional<qint64> number = platform::parseInteger(selected[VEN_NUMERO].trimmed());
-        if (number && selected[VEN_NUMERO] != u"000000" && selected[VEN_NUMERO] != g.venda.NumeroCupom)
+        const bool inProgress = std::ranges::any_of(g.DMXML.vendaAtual.localHeaders(),
+                                                    [&](const Venda& local) { return local.hasKeyOf(selected); });
+        if (number && selected[VEN_NUMERO] != u"000000" && !inProgress)
             station::refuse(g.prompts, u"O Número do CF-e não está incorreto."_s);
     }
     requirePassword(g);
