@@ -11,6 +11,7 @@
 #include "history/repairs.h"
 #include "history/withdrawal.h"
 #include "history/xml_files.h"
+#include "history/xml_tools.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -239,6 +240,30 @@ Tfrm_HistoricoNFCe::~Tfrm_HistoricoNFCe() = default;
 void Tfrm_HistoricoNFCe::addRepairTools()
 {
     auto* tools = new QMenu(u"Funções Administrativas"_s, this);
+    std::map<QString, QMenu*> submenus{{tools->title(), tools}};
+    for (const FerramentaXML& tool : ferramentasXML()) {
+        QMenu*& submenu = submenus[tool.submenu];
+        if (!submenu && !tool.submenu.isEmpty()) {
+            submenu = new QMenu(tool.submenu, this);
+            addAction(submenu->menuAction());
+        }
+        QAction* entry = submenu ? submenu->addAction(tool.texto) : new QAction(tool.texto, this);
+        if (!submenu)
+            addAction(entry);
+        entry->setEnabled(!tool.soAdm || g_.sessao.Usuario.Codigo == u"ADM");
+        connect(entry, &QAction::triggered, this, [this, tool] {
+            run([this, tool] {
+                const std::optional<Venda> row = currentRow();
+                if (!row) {
+                    FocaControle(ui_->btn_Procurar);
+                    g_.prompts.ExibeMensagemSimples(tool.semSelecao);
+                    throw Abort();
+                }
+                if (tool.run(g_, *row, rows_))
+                    PesquisarNFCe();
+            });
+        });
+    }
     for (const Reparo& reparo : reparos(Historia::NFCe, g_.sessao.Caixa)) {
         QAction* entry = tools->addAction(reparo.texto);
         entry->setEnabled(!reparo.soAdm || g_.sessao.Usuario.Codigo == u"ADM");
