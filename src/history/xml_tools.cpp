@@ -4,6 +4,7 @@
 #include "data/tdm.h"
 #include "data/tdmxml.h"
 #include "history/cancellation.h"
+#include "history/new_xml.h"
 #include "history/tickets_reprint.h"
 #include "history/xml_files.h"
 #include "issuing/nfce/setup.h"

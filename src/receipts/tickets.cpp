@@ -124,13 +124,13 @@ QStringList reprintedAdmission(TG& g, const Admission& admission, const QString&
                  << u"</ce><n>"_s + literal(accessKey) << rule << u"</corte_total>"_s;
 }
 
-void printTickets(TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor)
+void printTickets(TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor, bool admissions)
 {
     if (g.config.ImprimeTicketProduto) {
         for (const SoldItem& item : items)
             printProductTickets(g, item, nomeVendedor);
     }
-    if (g.config.vendeIngressos()) {
+    if (admissions && g.config.vendeIngressos()) {
         for (const SoldItem& item : items)
             printAdmissions(g, item);
     }

@@ -24,7 +24,8 @@ struct SoldItem {
 /// The product tickets and then the admissions of the sale in progress, each only when the settings ask for them.
 /// The first failure throws, and the remaining tickets are not printed; an admission that the back office did not
 /// number is one. `nomeVendedor` is the salesperson's name as the payment screen shows it.
-void printTickets(station::TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor);
+void printTickets(station::TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor,
+                  bool admissions = true);
 
 struct Admission {
     QString numero;
