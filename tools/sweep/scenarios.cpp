@@ -96,6 +96,7 @@ const std::vector<Scenario>& scenarios()
          .beginsAtClosing = true,
          .stage = deviceFault(sat_device::Fault::AnswersLate),
          .every = slow},
+        {.name = u"history-sat-cancel"_s, .isSat = true, .cancelsInHistory = true},
     };
     return all;
 }

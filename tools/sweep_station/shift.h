@@ -23,6 +23,8 @@ private:
     void tender();
     void typeAmount(const QString& field, Currency amount);
     void runContingencyPass();
+    /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it.
+    void cancelInHistory();
 
     /// Repeats `attempt` until `isDone`, calling for repairs after each one that fails.
     void insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt);
@@ -37,6 +39,7 @@ private:
     driver::Driver& keys_;
     Recollection recollection_;
     QWidget* screen_ = nullptr;
+    const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
 };
 
 } // namespace sweep
