@@ -1,6 +1,8 @@
 #include "sweep_station/shift.h"
 
 #include "cashier/cashier.h"
+#include "data/sale/document_state.h"
+#include "data/tdm.h"
 #include "history/sat/sat_history_screen.h"
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
@@ -60,7 +62,7 @@ void Shift::work()
         pay();
     }
     tripwire::report(remark::sold);
-    if (cancels_) {
+    if (cancels_ && !hasCancelled_) {
         press(Qt::Key_F8);
         tripwire::report(remark::cancelling);
         cancelInHistory();
@@ -170,25 +172,44 @@ void Shift::runContingencyPass()
 
 void Shift::cancelInHistory()
 {
-    keys_.expectWindow<shell::Tfrm_Menu>();
-    press(Qt::CTRL | Qt::Key_F12);
-    keys_.expectWindow<history::Tfrm_HistoricoECFSAT>();
-    press(Qt::ALT | Qt::Key_L);
-    auto* list = keys_.front()->findChild<QTreeWidget*>(u"dbg_Cupons"_s);
-    if (!list || list->topLevelItemCount() == 0)
-        throw platform::Error(u"the SAT history lists no coupon"_s);
-    list->setCurrentItem(list->topLevelItem(0));
-    press(Qt::Key_F9);
-    if (keys_.front() && keys_.front()->windowTitle() == u"Confirmação de Senha") {
-        cashier::giveManagerPassword(keys_);
-        readMessages();
+    insist(
+        u"cancel the CF-e"_s, [this] { return isCancelled(); },
+        [this] {
+            if (isInFront<history::Tfrm_HistoricoECFSAT>(keys_))
+                press(Qt::Key_Escape);
+            keys_.expectWindow<shell::Tfrm_Menu>();
+            press(Qt::CTRL | Qt::Key_F12);
+            keys_.expectWindow<history::Tfrm_HistoricoECFSAT>();
+            press(Qt::ALT | Qt::Key_L);
+            auto* list = keys_.front()->findChild<QTreeWidget*>(u"dbg_Cupons"_s);
+            if (!list || list->topLevelItemCount() == 0)
+                throw driver::DriverError(u"the SAT history lists no coupon"_s);
+            list->setCurrentItem(list->topLevelItem(0));
+            press(Qt::Key_F9);
+            if (keys_.front() && keys_.front()->windowTitle() == u"Confirmação de Senha") {
+                cashier::giveManagerPassword(keys_);
+                readMessages();
+            }
+            if (keys_.isAsking()) {
+                keys_.expectQuestion(u"será Cancelado. Confirma ?"_s, true);
+                readMessages();
+            }
+            press(Qt::Key_Escape);
+            keys_.expectWindow<shell::Tfrm_Menu>();
+        });
+    hasCancelled_ = true;
+}
+
+/// As the database says: the manager sees it in the history's list.
+bool Shift::isCancelled() const
+{
+    try {
+        const std::optional<data::Venda> sale =
+            program_.g.DM.read().find(VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s);
+        return sale && data::isCancelled(data::documentState(*sale)) && !data::owesGiveBack(*sale);
+    } catch (const platform::Error&) {
+        return false;
     }
-    if (keys_.isAsking()) {
-        keys_.expectQuestion(u"será Cancelado. Confirma ?"_s, true);
-        readMessages();
-    }
-    press(Qt::Key_Escape);
-    keys_.expectWindow<shell::Tfrm_Menu>();
 }
 
 void Shift::insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt)

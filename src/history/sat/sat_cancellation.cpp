@@ -124,14 +124,17 @@ void reportUnknown(TG& g, const Venda& row)
     g.prompts.ExibeMensagem(failurePrefix + text);
 }
 
-/// A failure of the exchange is only logged: what the answer proves is asked of `g.SAT.outcomeOf` after it.
-void runLogged(TG& g, const std::function<void()>& command)
+/// A failure of the exchange is only logged, and its text returned: what the answer proves is asked of
+/// `g.SAT.outcomeOf` after it.
+QString runLogged(TG& g, const std::function<void()>& command)
 {
     try {
         command();
     } catch (const platform::Error& error) {
         station::GravaLog(g, u"012 - ERRO no CF-e:  "_s + error.message());
+        return error.message();
     }
+    return {};
 }
 
 /// What became of the request saved on the row. Issued: `g.SAT.CFeCanc` holds it.
@@ -248,18 +251,22 @@ std::optional<Venda> CancelarCFe(TG& g, const Venda& selected)
     const QString request = g.SAT.CFeCanc.GerarXML(true);
     int session = 0;
     const Venda asked = *row;
-    runLogged(g, [&] {
+    const QString failure = runLogged(g, [&] {
         g.SAT.CancelarUltimaVenda(g.SAT.CFeCanc.infCFe.chCanc, request, [&](int number) {
             noteSession(g, asked, number);
             session = number;
         });
     });
-    const SessionOutcome sent = session == 0 ? SessionOutcome::NotIssued : g.SAT.outcomeOf(session);
+    if (session == 0) {
+        // Nothing reached the device.
+        g.prompts.ExibeMensagem(u"Falha ao tentar cancelar o CF-e: "_s + asked[VEN_NUMERO] + u" .Erro: "_s + failure);
+        return std::nullopt;
+    }
+    const SessionOutcome sent = g.SAT.outcomeOf(session);
     if (sent == SessionOutcome::Issued)
         return recordDeviceCancellation(g, *stored(g, asked));
     if (sent == SessionOutcome::NotIssued) {
-        if (session != 0)
-            forgetSession(g, asked);
+        forgetSession(g, asked);
         reportRefusal(g, asked);
         if (g.SAT.Resposta.CodigoSEFAZ == jaCancelado)
             station::GravaLog(g, u"022 - AVISO:  O SAT já havia cancelado o CF-e "_s + asked[VEN_NUMERO],
