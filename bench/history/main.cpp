@@ -1,10 +1,13 @@
 // The history's search must not grow with the sales stored before its window: the day's 200 sales are found, counted
-// and the first one's panes filled as fast among 100,000 stored sales as among 1,000.
+// and the first one's panes filled as fast among 100,000 stored sales as among 1,000. The SAT history's search also
+// releases the sales that it lists, and those alone.
 #include "data/sale/document_state.h"
 #include "data/sale/registro_venda.h"
 #include "data/tdm.h"
+#include "data/tdmxml.h"
 #include "demo/shop.h"
 #include "figures/figures.h"
+#include "history/sat/sat_search.h"
 #include "history/search.h"
 #include "platform/text.h"
 
@@ -20,7 +23,7 @@ constexpr int itemsPerSale = 5;
 constexpr int salesOfTheDay = 200;
 
 /// Stores sales numbered from `first`, the last `salesOfTheDay` of all of them dated today and the others before.
-void storeSales(TDM& dm, int first, int count, int total)
+void storeSales(TDM& dm, int first, int count, int total, const QString& tipo = u"NFCE"_s)
 {
     constexpr int perTransaction = 2000;
     for (int start = first; start < first + count; start += perTransaction) {
@@ -34,7 +37,8 @@ void storeSales(TDM& dm, int first, int count, int total)
                     .set(VEN_SERIE, u"001"_s)
                     .set(VEN_NR_SERIE_IMPRESSORA_FISCAL, u"CAIXA1"_s)
                     .set(VEN_DT_EMISSAO, isOfTheDay ? today : today - std::chrono::days(1 + (total - number) / 500))
-                    .set(VEN_TIPO, u"NFCE"_s)
+                    .set(VEN_TIPO, tipo)
+                    .set(VEN_A05_ID, platform::IntToStrZero(number + 1, 44))
                     .set(VEN_TPEMIS, emissaoNormal)
                     .set(VEN_VENDA_ENCERRADA, u"S"_s)
                     .set(VEN_VLR_TOTAL, 50_brl)
@@ -83,12 +87,40 @@ double searchOnce(TDM& dm)
     });
 }
 
-double medianSearch(TDM& dm)
+/// Localizar of the SAT history without the window: the condition, the rows of the day, their totals, the release
+/// of the listed sales, and the first row's panes.
+double searchSatOnce(TDM& dm, TDMXML& local)
+{
+    history::FiltroSAT filtro;
+    filtro.de = filtro.ate = today;
+    const history::Estacao estacao{demo::empresa, demo::estabelecimento, u"CAIXA1"_s, u"001"_s};
+    return figures::millisecondsOf([&] {
+        const Where<Venda> where = history::conditionSAT(filtro, estacao);
+        std::vector<Venda> rows = dm.read().select(where, history::searchOrderSAT());
+        const history::Totais totais = history::totalize(rows, false);
+        if (rows.size() != salesOfTheDay || totais.cupons != salesOfTheDay)
+            qFatal("the SAT search found %d sales", int(rows.size()));
+        if (!local.repairSummarySales(rows))
+            qFatal("the release failed");
+        Transaction reading = dm.read();
+        rows = reading.select(where, history::searchOrderSAT());
+        const RegistroVenda first = Seleciona_Venda(reading, rows.front());
+        if (first.items.size() != itemsPerSale)
+            qFatal("the panes found %d items", int(first.items.size()));
+    });
+}
+
+double median(const std::function<double()>& once)
 {
     std::vector<double> times;
     for (int round = 0; round < 15; ++round)
-        times.push_back(searchOnce(dm));
+        times.push_back(once());
     return figures::median(times);
+}
+
+double medianSearch(TDM& dm)
+{
+    return median([&] { return searchOnce(dm); });
 }
 
 } // namespace
@@ -116,4 +148,17 @@ int main(int argc, char** argv)
     const double amongMany = medianSearch(dm);
     figures::print("history_search_1k_ms", amongFew);
     figures::print("history_search_100k_over_1k", amongMany / amongFew);
+
+    // The same of SAT sales, in a database of their own.
+    dm.write([](Transaction& t) {
+        t.remove(Where<ItemVenda>{});
+        t.remove(Where<Venda>{});
+    });
+    TDMXML local(dm);
+    storeSales(dm, many - few, few, many, u"SAT"_s);
+    const double satAmongFew = median([&] { return searchSatOnce(dm, local); });
+    storeSales(dm, 0, many - few, many, u"SAT"_s);
+    const double satAmongMany = median([&] { return searchSatOnce(dm, local); });
+    figures::print("history_sat_search_1k_ms", satAmongFew);
+    figures::print("history_sat_search_100k_over_1k", satAmongMany / satAmongFew);
 }

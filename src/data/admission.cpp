@@ -78,19 +78,36 @@ std::optional<Ingresso> Gerar_Ingresso(TDM& dm, const Venda& sale)
     return ticket;
 }
 
+namespace {
+
+/// The tickets that `Gerar_Ingresso` made for the sale.
+Where<Ingresso> ticketsOf(const Venda& sale)
+{
+    const DateTime day = sale[VEN_DT_EMISSAO];
+    return ING_CODIGO_EMPRESA_MASTER == sale[VEN_CODIGO_EMPRESA] &&
+           ING_CODIGO_EMPRESA == platform::toInteger(sale[VEN_CODIGO_ESTAB]) &&
+           ING_CUPOM_NR_SERIE_EQUIPAMENTO == sale[VEN_NR_SERIE_IMPRESSORA_FISCAL] &&
+           ING_CUPOM_NUMERO == sale[VEN_NUMERO] && ING_CUPOM_DATA == day && ING_DT_MOVIMENTO == day &&
+           ING_CODIGO_USUARIO_INC == sale[VEN_CODIGO_OPERADOR] && ING_DT_INCLUSAO == day;
+}
+
+} // namespace
+
 bool Excluir_Ingressos(TDM& dm, const Venda& sale)
 {
     if (!hasBackOfficePath(dm))
         return false;
-    const DateTime day = sale[VEN_DT_EMISSAO];
     Transaction backOffice = dm.beginBackOffice();
-    backOffice.remove(ING_CODIGO_EMPRESA_MASTER == sale[VEN_CODIGO_EMPRESA] &&
-                      ING_CODIGO_EMPRESA == platform::toInteger(sale[VEN_CODIGO_ESTAB]) &&
-                      ING_CUPOM_NR_SERIE_EQUIPAMENTO == sale[VEN_NR_SERIE_IMPRESSORA_FISCAL] &&
-                      ING_CUPOM_NUMERO == sale[VEN_NUMERO] && ING_CUPOM_DATA == day && ING_DT_MOVIMENTO == day &&
-                      ING_CODIGO_USUARIO_INC == sale[VEN_CODIGO_OPERADOR] && ING_DT_INCLUSAO == day);
+    backOffice.remove(ticketsOf(sale));
     backOffice.commit();
     return true;
+}
+
+std::optional<std::vector<Ingresso>> Ingressos_Nao_Utilizados(TDM& dm, const Venda& sale)
+{
+    if (!hasBackOfficePath(dm))
+        return std::nullopt;
+    return dm.beginBackOffice().select(ticketsOf(sale) && ING_HR_ENTRADA.isNull(), {ING_NUMERO_INGRESSO});
 }
 
 } // namespace data

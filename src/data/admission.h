@@ -5,6 +5,7 @@
 #include "data/schema/sale_header.h"
 
 #include <optional>
+#include <vector>
 
 namespace data {
 
@@ -20,5 +21,9 @@ std::optional<Ingresso> Gerar_Ingresso(TDM& dm, const Venda& sale);
 /// Removes the tickets of a cancelled sale, as `Gerar_Ingresso` made them; removing them again removes nothing.
 /// False, after the back office's path was asked for and not given; a database failure throws.
 bool Excluir_Ingressos(TDM& dm, const Venda& sale);
+
+/// The tickets of the sale that have not passed the gate, by number. Nothing, after the back office's path was asked
+/// for and not given; a database failure throws.
+std::optional<std::vector<Ingresso>> Ingressos_Nao_Utilizados(TDM& dm, const Venda& sale);
 
 } // namespace data

@@ -101,7 +101,13 @@ bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
             if (Liberar_Venda_Retaguarda(sale))
                 dm_.environment().log(
                     u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
-            dm_.write([&](Transaction& transaction) { releaseSale(transaction, sale, dm_.station().updatesStock); });
+            const bool isResumed = sale.header[VEN_IDENTIFICADOR] == vendaAtual.resumed_;
+            dm_.write([&](Transaction& transaction) {
+                if (isResumed)
+                    storeReleased(transaction, sale);
+                else
+                    releaseSale(transaction, sale, dm_.station().updatesStock);
+            });
             if (mayForget)
                 vendaAtual.forget(sale);
         } catch (const platform::Error& error) {

@@ -103,13 +103,34 @@ void printAdmissions(TG& g, const SoldItem& item)
 
 } // namespace
 
-void printTickets(TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor)
+QStringList reprintedAdmission(TG& g, const Admission& admission, const QString& accessKey)
+{
+    const QString rule = u"</ae></linha_dupla>"_s;
+    const QString small = u"</ce></fn>"_s;
+    QStringList venue = g.config.IngressoIsencao.split(u'|');
+    venue.resize(2);
+    QStringList lines = {u"</zera>"_s, rule, u"</ce><n>I N G R E S S O "_s, rule,
+                         u"</ce><n>"_s + literal(admission.produto.left(20).trimmed()) + u" R$ "_s + admission.valor};
+    for (const QString& term :
+         {u"Ingresso válido para um acesso."_s, u"Não molhe nem dobre."_s,
+          u"Os responsáveis/visitantes exclusivamente "_s, u"assumem os riscos pela participação na "_s,
+          u"atividade/utilização dos brinquedos, "_s, literal(venue[0]), literal(venue[1]),
+          u"Em caso de falsificação, o infrator esta sujeito "_s, u"a reclusão de 2 a 8 anos, conforme artigo 293 "_s,
+          u"inciso VI do Código Penal"_s})
+        lines << small + term;
+    const QString number = literal(admission.numero);
+    return lines << u"</lf></e>"_s << u"</ce><n>"_s + number << u"<code128>"_s + number + u"</code128>"_s
+                 << small + literal((admission.dataHora + u" - Operador: "_s + g.sessao.Operador.Nome).left(37))
+                 << u"</ce><n>"_s + literal(accessKey) << rule << u"</corte_total>"_s;
+}
+
+void printTickets(TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor, bool admissions)
 {
     if (g.config.ImprimeTicketProduto) {
         for (const SoldItem& item : items)
             printProductTickets(g, item, nomeVendedor);
     }
-    if (g.config.vendeIngressos()) {
+    if (admissions && g.config.vendeIngressos()) {
         for (const SoldItem& item : items)
             printAdmissions(g, item);
     }

@@ -3,6 +3,8 @@
 
 #include "platform/currency.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace station {
@@ -22,7 +24,8 @@ struct SoldItem {
 /// The product tickets and then the admissions of the sale in progress, each only when the settings ask for them.
 /// The first failure throws, and the remaining tickets are not printed; an admission that the back office did not
 /// number is one. `nomeVendedor` is the salesperson's name as the payment screen shows it.
-void printTickets(station::TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor);
+void printTickets(station::TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor,
+                  bool admissions = true);
 
 struct Admission {
     QString numero;
@@ -30,6 +33,10 @@ struct Admission {
     QString valor;    ///< "1.234,50".
     QString dataHora; ///< "dd/mm/yy - hh:mm".
 };
+
+/// An admission printed again from the history, on the receipt printer, with the installation's two lines that
+/// exempt the venue. Its text is not that of the sale's.
+QStringList reprintedAdmission(station::TG& g, const Admission& admission, const QString& accessKey);
 
 /// The label `qrp_Ingresso`, on the label printer. Failures throw.
 void printAdmissionLabel(station::TG& g, const Admission& admission);

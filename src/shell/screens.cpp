@@ -4,6 +4,7 @@
 #include "cash/movement_screen.h"
 #include "cash/summary_screen.h"
 #include "data/tdmxml.h"
+#include "history/sat/sat_history_screen.h"
 #include "history/screen/history_screen.h"
 #include "issuing/nfce/setup.h"
 #include "issuing/numbering.h"
@@ -179,6 +180,11 @@ void AbreHistoricoNFCe(TG& g)
 void AbreHistoricoNFCeCentralizado(TG& g)
 {
     history::AbreHistoricoNFCeCentralizado(g);
+}
+
+void AbreHistoricoSAT(TG& g)
+{
+    history::AbreHistoricoSAT(g);
 }
 
 void AbrirGaveta(TG& g)

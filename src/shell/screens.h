@@ -14,6 +14,7 @@ void AbreUtilitarios(station::TG& g);
 /// The NFC-e history of this station's database, with the contingency pass held off, and that of the central one.
 void AbreHistoricoNFCe(station::TG& g);
 void AbreHistoricoNFCeCentralizado(station::TG& g);
+void AbreHistoricoSAT(station::TG& g);
 void AbrirGaveta(station::TG& g);
 /// The card networks' administrative functions, through the card network's library.
 void AbreTEFAdministrativo(station::TG& g);

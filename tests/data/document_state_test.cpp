@@ -190,6 +190,12 @@ const Written written[] = {
     {"new CF-e", {.tipo = u"SAT"_s}, NoDocument},
     {"sent to the device", {.tipo = u"SAT"_s, .sessao = 4217}, SessionPending},
     {"issued by the device", {.tipo = u"SAT"_s, .encerrada = true}, IssuedBySat},
+    {"its cancellation sent to the device",
+     {.tipo = u"SAT"_s, .encerrada = true, .sessao = 4218, .devolucao = u"P"_s},
+     SatCancellationAsked},
+    {"cancelled by the device, its cash owed",
+     {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .chCanc = true, .devolucao = u"C"_s},
+     Cancelled},
     {"CF-e sale cancelled", {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
 };
 

@@ -4,6 +4,7 @@
 #include "cashier/cashier.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
+#include "history/sat/sat_history_screen.h"
 #include "history/screen/history_screen.h"
 #include "pending_note.h"
 #include "platform/files.h"
@@ -204,6 +205,34 @@ TEST_F(SatMenu, ShowsTheDevicesStatusAndCopiesItsNetwork)
     EXPECT_THAT(op.text(u"sb_StatusSEFAZ"_s), Has(u"SAT\nON-LINE"_s));
     EXPECT_FALSE(program.g.config.RedeLanIP.isEmpty());
     EXPECT_FALSE(program.contingency.TimerContingencias.isActive());
+}
+
+TEST_F(SatMenu, OpensTheCouponHistoryAsCFe)
+{
+    logIn();
+    op.press(Qt::CTRL | Qt::Key_F12);
+    op.expectWindow<history::Tfrm_HistoricoECFSAT>();
+    op.press(Qt::Key_Escape);
+    op.expectWindow<shell::Tfrm_Menu>();
+}
+
+struct SatMenuOnServer : RunningProgram {
+    SatMenuOnServer() : RunningProgram({.shop = {.sat = true}, .onServer = true}) {}
+};
+
+TEST_F(SatMenu, RefusesTheCouponHistoryWithoutTheRight)
+{
+    logIn(usuario::estoquista);
+    op.press(Qt::CTRL | Qt::Key_F12);
+    op.expectMessage(u"Usuário não autorizado a realizar este procedimento."_s);
+}
+
+TEST_F(SatMenuOnServer, RefusesTheCouponHistoryOffLine)
+{
+    logIn();
+    server->stop();
+    op.press(Qt::CTRL | Qt::Key_F12);
+    op.expectMessage(u"Opção não disponível o servidor ZOZ está Off-Line"_s);
 }
 
 TEST_F(MenuOnServer, FollowsTheDatabaseOffLineAndBack)

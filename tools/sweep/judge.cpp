@@ -158,6 +158,7 @@ struct Judge {
     void checkNumbers(int next, bool isNextStored);
     bool isUnsaved(const data::Venda& local) const;
     void checkBookings();
+    void checkCancellation();
 };
 
 void Judge::checkDocument()
@@ -290,6 +291,30 @@ void Judge::checkBookings()
     expect(u"cash control"_s, after.cash, before.cash + purchase::cash);
 }
 
+/// The device holds the coupon cancelled once, the row its cancellation, and nothing that the sale booked is left.
+void Judge::checkCancellation()
+{
+    const std::vector<sat_device::Coupon> coupons = standIns.device.coupons();
+    expectCount(u"live documents"_s, std::ssize(liveDocuments(standIns)), 0);
+    if (!expectCount(u"coupons issued"_s, std::ssize(coupons), 1))
+        return;
+    expectPurchase(u"the document's items"_s, productsIn(coupons.front().xml));
+    const auto closed = salesWhere([](const data::Venda& header) { return header[VEN_VENDA_ENCERRADA] == u"S"; });
+    if (!expectCount(u"closed sales"_s, std::ssize(closed), 1))
+        return;
+    const data::Venda& header = closed.front().header;
+    expect(u"the sale's key"_s, header[VEN_A05_ID], coupons.front().key);
+    expect(u"the sale's state"_s, QString::number(int(data::documentState(header))),
+           QString::number(int(data::DocumentState::Cancelled)));
+    expect(u"the sale's cancellation"_s, header[VEN_A06_CHCANC], coupons.front().cancellationKey);
+    expect(u"the cancellation's XML"_s, QString::number(header[VEN_XML_CANCELADO].contains("CFeCanc")), u"1"_s);
+    expect(u"give-backs owed"_s, header[VEN_DEVOLUCAO], {});
+    for (size_t item = 0; item < purchase::items.size(); ++item)
+        expect(u"stock of "_s + purchase::items[item].description, after.stock[item], before.stock[item]);
+    expect(u"the customer's balance"_s, after.balance, before.balance);
+    expect(u"cash control"_s, after.cash, before.cash);
+}
+
 } // namespace
 
 Ledger readLedger()
@@ -327,6 +352,11 @@ QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIn
                   const Circumstances& circumstances)
 {
     Judge judge{before, after, standIns, circumstances};
+    if (circumstances.cancelsInHistory) {
+        judge.checkCancellation();
+        judge.checkNextSale();
+        return judge.faults;
+    }
     judge.checkDocument();
     judge.checkNextSale();
     judge.checkBookings();

@@ -31,6 +31,8 @@ struct Circumstances {
     QByteArray printed;
     /// Whether the mishap struck after the closing key, so that it may have come between the document and its receipt.
     bool struckAfterClosing = false;
+    /// The sale was to be cancelled in the SAT coupons' history.
+    bool cancelsInHistory = false;
 };
 
 /// While the station is not running.

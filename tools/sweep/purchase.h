@@ -17,6 +17,9 @@ inline constexpr Currency cash = 20.00_brl;
 inline constexpr Currency credit = 29.90_brl;
 } // namespace purchase
 
+/// Set for the station when the manager cancels the sale in the history.
+inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";
+
 /// How far the cashier had got, which a person remembers when the screen goes dark.
 struct Recollection {
     int itemsEntered = 0;
@@ -34,6 +37,8 @@ inline constexpr std::string_view closing = "closing";
 inline constexpr std::string_view stuck = "stuck";
 /// The customer has left, and the contingency pass comes next.
 inline constexpr std::string_view sold = "sold";
+/// The manager is about to cancel the CF-e in the history.
+inline constexpr std::string_view cancelling = "cancelling";
 /// That pass has ended.
 inline constexpr std::string_view passed = "passed";
 } // namespace remark

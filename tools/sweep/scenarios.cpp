@@ -96,6 +96,23 @@ const std::vector<Scenario>& scenarios()
          .beginsAtClosing = true,
          .stage = deviceFault(sat_device::Fault::AnswersLate),
          .every = slow},
+        {.name = u"history-sat-cancel"_s, .isSat = true, .cancelsInHistory = true},
+        {.name = u"history-sat-cancel-silent-after"_s,
+         .isSat = true,
+         .afterSale = deviceFault(sat_device::Fault::SilentAfterIssuing),
+         .every = often,
+         .cancelsInHistory = true},
+        {.name = u"history-sat-cancel-silent-before"_s,
+         .isSat = true,
+         .afterSale = deviceFault(sat_device::Fault::SilentBeforeIssuing),
+         .asksToRetry = true,
+         .every = often,
+         .cancelsInHistory = true},
+        {.name = u"history-sat-cancel-late"_s,
+         .isSat = true,
+         .afterSale = deviceFault(sat_device::Fault::AnswersLate),
+         .every = slow,
+         .cancelsInHistory = true},
     };
     return all;
 }

@@ -28,6 +28,9 @@ struct Scenario {
     int every = 1;
     /// False for a fault that the program is not yet mended for: the fixed sample leaves it out.
     bool isSampled = true;
+    /// Once sold, the CF-e is cancelled with F9 in the SAT coupons' history, by the manager, who does it again after
+    /// each restart; its steps begin there.
+    bool cancelsInHistory = false;
 };
 
 const std::vector<Scenario>& scenarios();

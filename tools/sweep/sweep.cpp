@@ -98,6 +98,10 @@ Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point
 
 Outcome Run::play(const Ledger& before)
 {
+    // The station learns from its environment that its manager cancels the sale.
+    const auto restore = qScopeGuard([previous = qgetenv(cancelsVariable)] { qputenv(cancelsVariable, previous); });
+    qputenv(cancelsVariable, course_.scenario->cancelsInHistory ? "1" : "");
+    circumstances_.cancelsInHistory = course_.scenario->cancelsInHistory;
     try {
         stageScenario();
         if (isCut(course_.mishap))
@@ -165,7 +169,10 @@ bool Run::isTarget(const Report& call, int start)
 
 void Run::hear(const Report& report)
 {
-    if (report.verb == (course_.scenario->beginsAtClosing ? remark::closing : remark::ready))
+    const std::string_view firstStep = course_.scenario->cancelsInHistory  ? remark::cancelling
+                                       : course_.scenario->beginsAtClosing ? remark::closing
+                                                                           : remark::ready;
+    if (report.verb == firstStep)
         isCounting_ = true;
 
     if (report.verb == remark::entered) {

@@ -1,15 +1,20 @@
 #include "sweep_station/shift.h"
 
 #include "cashier/cashier.h"
+#include "data/sale/document_state.h"
+#include "data/tdm.h"
+#include "history/sat/sat_history_screen.h"
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/payment/instalments_dialog.h"
 #include "sale/payment/payment_screen.h"
 #include "sale/screen/sale_screen.h"
+#include "shell/menu/menu.h"
 #include "tripwire/line.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTreeWidget>
 
 #include <iostream>
 
@@ -41,7 +46,10 @@ Shift::Shift(shell::Program& program, driver::Driver& keys, Recollection recolle
 void Shift::work()
 {
     keys_.start([this] { program_.run(); });
-    cashier::logIn(keys_, demo::usuario::caixa);
+    // Only a manager may cancel in the history; after a restart, the manager sees to the cancellation first.
+    cashier::logIn(keys_, cancels_ ? demo::usuario::gerente : demo::usuario::caixa);
+    if (cancels_ && recollection_.hasPressedClose)
+        cancelInHistory();
     keys_.press(Qt::Key_F2);
     cashier::enterSale(keys_);
     screen_ = keys_.front();
@@ -54,6 +62,14 @@ void Shift::work()
         pay();
     }
     tripwire::report(remark::sold);
+    if (cancels_ && !hasCancelled_) {
+        press(Qt::Key_F8);
+        tripwire::report(remark::cancelling);
+        cancelInHistory();
+        press(Qt::Key_F2);
+        cashier::enterSale(keys_);
+        screen_ = keys_.front();
+    }
     runContingencyPass();
     tripwire::report(remark::passed);
 
@@ -152,6 +168,48 @@ void Shift::runContingencyPass()
     if (!program_.contingency.startPass())
         throw platform::Error(u"the contingency pass did not start"_s);
     keys_.waitUntil([this] { return !program_.contingency.isRunning(); });
+}
+
+void Shift::cancelInHistory()
+{
+    insist(
+        u"cancel the CF-e"_s, [this] { return isCancelled(); },
+        [this] {
+            if (isInFront<history::Tfrm_HistoricoECFSAT>(keys_))
+                press(Qt::Key_Escape);
+            keys_.expectWindow<shell::Tfrm_Menu>();
+            press(Qt::CTRL | Qt::Key_F12);
+            keys_.expectWindow<history::Tfrm_HistoricoECFSAT>();
+            press(Qt::ALT | Qt::Key_L);
+            auto* list = keys_.front()->findChild<QTreeWidget*>(u"dbg_Cupons"_s);
+            if (!list || list->topLevelItemCount() == 0)
+                throw driver::DriverError(u"the SAT history lists no coupon"_s);
+            list->setCurrentItem(list->topLevelItem(0));
+            press(Qt::Key_F9);
+            if (keys_.front() && keys_.front()->windowTitle() == u"Confirmação de Senha") {
+                cashier::giveManagerPassword(keys_);
+                readMessages();
+            }
+            if (keys_.isAsking()) {
+                keys_.expectQuestion(u"será Cancelado. Confirma ?"_s, true);
+                readMessages();
+            }
+            press(Qt::Key_Escape);
+            keys_.expectWindow<shell::Tfrm_Menu>();
+        });
+    hasCancelled_ = true;
+}
+
+/// As the database says: the manager sees it in the history's list.
+bool Shift::isCancelled() const
+{
+    try {
+        const std::optional<data::Venda> sale =
+            program_.g.DM.read().find(VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s);
+        return sale && data::isCancelled(data::documentState(*sale)) && !data::owesGiveBack(*sale);
+    } catch (const platform::Error&) {
+        return false;
+    }
 }
 
 void Shift::insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt)

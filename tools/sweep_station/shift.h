@@ -23,6 +23,9 @@ private:
     void tender();
     void typeAmount(const QString& field, Currency amount);
     void runContingencyPass();
+    /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it, until it is cancelled.
+    void cancelInHistory();
+    bool isCancelled() const;
 
     /// Repeats `attempt` until `isDone`, calling for repairs after each one that fails.
     void insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt);
@@ -37,6 +40,8 @@ private:
     driver::Driver& keys_;
     Recollection recollection_;
     QWidget* screen_ = nullptr;
+    const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
+    bool hasCancelled_ = false;
 };
 
 } // namespace sweep

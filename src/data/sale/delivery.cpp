@@ -24,15 +24,18 @@ void keepFiscalOutcome(Venda& header, const Venda& stored)
          VEN_CAMINHO_XML_CANCELADO);
 }
 
-/// False when the sale was released before.
-bool replaceStored(Transaction& transaction, RegistroVenda sale)
+/// False when the sale was released before, which `overReleased` then replaces all the same.
+bool replaceStored(Transaction& transaction, RegistroVenda sale, bool overReleased = false)
 {
     const Where<Venda> thisSale = VEN_IDENTIFICADOR == sale.header[VEN_IDENTIFICADOR];
     // Locks the row, so that nothing changes it between the reading and the writing.
     transaction.update(thisSale, {VEN_IDENTIFICADOR.to(sale.header[VEN_IDENTIFICADOR])});
     const std::optional<Venda> stored = transaction.find(thisSale);
-    if (stored && isReleased(*stored))
+    if (stored && isReleased(*stored)) {
+        if (overReleased && stored->hasKeyOf(sale.header))
+            Incluir_Venda(transaction, sale);
         return false;
+    }
 
     if (!stored) {
         transaction.insert(sale.header);
@@ -93,6 +96,13 @@ void drawNumber(Transaction& transaction, const Venda& header)
 void storeSale(Transaction& transaction, const RegistroVenda& sale)
 {
     replaceStored(transaction, sale);
+}
+
+void storeReleased(Transaction& transaction, const RegistroVenda& sale)
+{
+    RegistroVenda released = sale;
+    released.header.set(VEN_LIBERADA, u"S"_s);
+    replaceStored(transaction, released, true);
 }
 
 bool releaseSale(Transaction& transaction, RegistroVenda sale, bool updatesStock)

@@ -16,6 +16,10 @@ void drawNumber(Transaction&, const Venda& header);
 /// that is new there. A sale that was released is left alone. The key of another sale is refused.
 void storeSale(Transaction&, const RegistroVenda& sale);
 
+/// Stores a sale that the history took back from its released row (`VendaAtual::resume`) over that row, with all its
+/// rows, and books nothing again.
+void storeReleased(Transaction&, const RegistroVenda& sale);
+
 /// Stores a finished sale for the last time, and books its stock and its customer's balance. False, with nothing
 /// changed, when it was released before.
 bool releaseSale(Transaction&, RegistroVenda sale, bool updatesStock);

@@ -31,7 +31,9 @@ DocumentState cancelledState(const Venda& header)
 DocumentState closedState(const Venda& header)
 {
     if (isSatDocument(header))
-        return IssuedBySat;
+        return header[VEN_SAT_NR_SESSAO] != 0 && header[VEN_DEVOLUCAO].contains(devolucao::pedida)
+                   ? SatCancellationAsked
+                   : IssuedBySat;
     const bool hasProtocol = !header[VEN_NR_PROTOCOLO].isEmpty();
     const bool isSetAside = isYes(header[VEN_NOTA_REJEITADA]);
     // The first attempt keeps, as its link, the number of the copy that replaced it.
@@ -107,6 +109,7 @@ bool isFinished(DocumentState state)
     case ReplacedAuthorised:
     case ReplacedSetAside:
     case CancellationAsked:
+    case SatCancellationAsked:
     case Voided:
     case Cancelled:
     case SaleCancelled:
@@ -187,7 +190,11 @@ bool isBookable(DocumentState state)
 bool isSettledSince(DocumentState before, DocumentState now)
 {
     // Asking for a cancellation settles nothing: only its answer does.
-    const auto asked = [](DocumentState state) { return state == CancellationAsked ? Authorised : state; };
+    const auto asked = [](DocumentState state) {
+        if (state == SatCancellationAsked)
+            return IssuedBySat;
+        return state == CancellationAsked ? Authorised : state;
+    };
     before = asked(before);
     now = asked(now);
     const bool isSettlement = isAuthorised(now) || now == Voided || now == Cancelled;

@@ -43,12 +43,14 @@ enum class DocumentState {
     ReplacedAuthorised, ///< That, but the authority had authorised it: it waits to be cancelled by substitution.
     ReplacedSetAside,   ///< A first attempt that the contingency pass set aside, its voiding or cancellation refused.
     CancellationAsked,  ///< Authorised, and its cancellation was asked of the authority, which may have registered it.
-    Voided,             ///< Its number was voided at the authority.
-    Cancelled,          ///< Its document was cancelled at the authority.
-    SaleCancelled,      ///< Given up before it had a document.
-    GivenUpInDoubt,     ///< Given up at the sale screen after a send without an answer: the authority may hold its
-                        ///< document, which a query tells; it must then be cancelled, or else its number voided.
-    GivenUpAuthorised,  ///< That, and a query found it authorised: it waits to be cancelled.
+    SatCancellationAsked, ///< Issued by the SAT, and its cancellation went to the device under the session on the row,
+                          ///< which may have made it. Only asking the device for that session settles it.
+    Voided,               ///< Its number was voided at the authority.
+    Cancelled,            ///< Its document was cancelled at the authority.
+    SaleCancelled,        ///< Given up before it had a document.
+    GivenUpInDoubt,       ///< Given up at the sale screen after a send without an answer: the authority may hold its
+                          ///< document, which a query tells; it must then be cancelled, or else its number voided.
+    GivenUpAuthorised,    ///< That, and a query found it authorised: it waits to be cancelled.
 };
 
 /// The one reader of the header's fiscal columns. Every combination of them has a state: where columns disagree, as no

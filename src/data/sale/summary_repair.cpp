@@ -10,7 +10,7 @@ namespace {
 const QString marked = u"S"_s;
 
 /// True when the totals were recomputed. An issued CF-e keeps its apportionment.
-bool repair(RegistroVenda& sale)
+bool repair(RegistroVenda& sale, const QString& flag)
 {
     Venda& h = sale.header;
     bool isRecomputed = false;
@@ -25,22 +25,22 @@ bool repair(RegistroVenda& sale)
                           h[VEN_VLR_PROMISSORIA] + h[VEN_VLR_BOLETO] + h[VEN_VLR_VALE_FRETE];
     if (paid.isZero() && wasPaidByTef(h))
         h.set(VEN_VLR_CARTAO, sale.tefTotal());
-    h.set(VEN_EXPORTOU_BD_CENTRALIZADO, marked);
+    h.set(VEN_EXPORTOU_BD_CENTRALIZADO, isRecomputed ? flag : marked);
     for (ItemVenda& item : sale.items)
-        item.set(ITV_EXPORTOU_BD_CENTRALIZADO, marked);
+        item.set(ITV_EXPORTOU_BD_CENTRALIZADO, flag);
     for (ParcelaVenda& instalment : sale.instalments)
-        instalment.set(PAR_EXPORTOU_BD_CENTRALIZADO, marked);
+        instalment.set(PAR_EXPORTOU_BD_CENTRALIZADO, flag);
     for (MultiploCartao& card : sale.cards)
-        card.set(MCA_EXPORTOU_BD_CENTRALIZADO, marked);
+        card.set(MCA_EXPORTOU_BD_CENTRALIZADO, flag);
     return isRecomputed;
 }
 
 } // namespace
 
-void TDMXML::repairSummarySales(const std::vector<Venda>& sales)
+bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& flag)
 {
     if (sales.empty())
-        return;
+        return true;
     try {
         const std::vector<Venda> local = vendaAtual.localHeaders();
         bool isAnyRecomputed = false;
@@ -51,7 +51,7 @@ void TDMXML::repairSummarySales(const std::vector<Venda>& sales)
                     continue;
                 const RegistroVenda before = Seleciona_Venda(database, header);
                 RegistroVenda after = before;
-                isAnyRecomputed = repair(after) || isAnyRecomputed;
+                isAnyRecomputed = repair(after, flag) || isAnyRecomputed;
                 if (after != before)
                     writeChanges(database, before, after);
             }
@@ -59,8 +59,10 @@ void TDMXML::repairSummarySales(const std::vector<Venda>& sales)
         if (isAnyRecomputed)
             dm_.environment().log(
                 u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
+        return true;
     } catch (const platform::Error& error) {
         dm_.environment().log(u"015 - ERRO ao Liberar Venda para Retaguarda "_s + error.message());
+        return false;
     }
 }
 

@@ -301,7 +301,7 @@ void VendaAtual::requireStored()
 {
     Transaction transaction = dm_.begin();
     if (exists() && !isLevel_) {
-        storeSale(transaction, sale_);
+        (isResumed() ? storeReleased : storeSale)(transaction, sale_);
         transaction.commit();
         isLevel_ = true;
     }
@@ -345,7 +345,31 @@ void VendaAtual::writeThrough(const RegistroVenda& before)
 void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)
 {
     if (!isLevel_ || !writeChanges(transaction, before, after))
-        storeSale(transaction, after);
+        (isResumed() ? storeReleased : storeSale)(transaction, after);
+}
+
+void VendaAtual::resume(RegistroVenda stored)
+{
+    takeOver();
+    if (exists() || !localHeaders().empty())
+        throw platform::Error(u"O Cupom número: %1 não foi encerrado corretamente."_s.arg(sale_.header[VEN_NUMERO]));
+    files_->transaction([&] { Incluir_Venda(*files_, stored); });
+    resumed_ = stored.header[VEN_IDENTIFICADOR];
+    sale_ = std::move(stored);
+    isLevel_ = true;
+    keepCopies();
+}
+
+bool VendaAtual::isResumed() const
+{
+    return !resumed_.isEmpty() && sale_.header[VEN_IDENTIFICADOR] == resumed_;
+}
+
+void VendaAtual::dropResumed()
+{
+    if (isResumed())
+        forget(sale_);
+    resumed_.clear();
 }
 
 void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
@@ -416,6 +440,8 @@ void VendaAtual::archive(const Venda& header) const
 void VendaAtual::forget(const RegistroVenda& sale)
 {
     files_->transaction([&] { Excluir_Venda(*files_, sale.header); });
+    if (sale.header[VEN_IDENTIFICADOR] == resumed_)
+        resumed_.clear();
     if (sale.header.hasKeyOf(header()))
         sale_ = {};
 }

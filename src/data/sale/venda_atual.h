@@ -70,6 +70,15 @@ public:
     /// Brings the database level with the local files, connecting when needed. Throws `DatabaseError` when it cannot.
     void requireStored();
 
+    /// Takes a stored, released sale back as the sale in progress, under its own identifier, number and rows, for the
+    /// history to issue its document again. Its saves and its delivery reach the released row, and book no stock,
+    /// balance or cash again. Refused while the local files hold a sale.
+    void resume(RegistroVenda stored);
+    /// Whether the sale in progress is one that `resume` took.
+    bool isResumed() const;
+    /// Drops a resumed sale from the local files, leaving the database as it is.
+    void dropResumed();
+
 private:
     friend class TDMXML;
 
@@ -94,6 +103,8 @@ private:
     bool isLevel_ = false;
     /// Inside `batch`.
     bool isBatching_ = false;
+    /// VEN_IDENTIFICADOR of the sale that `resume` took.
+    QString resumed_;
 };
 
 } // namespace data

@@ -10,8 +10,10 @@
 #include "history/consultation.h"
 #include "history/manual_records.h"
 #include "history/placeholder.h"
+#include "history/repairs.h"
 #include "history/withdrawal.h"
 #include "history/xml_files.h"
+#include "history/xml_tools.h"
 #include "issuing/contingency/thread.h"
 #include "issuing/mail.h"
 #include "issuing/status.h"
@@ -247,7 +249,11 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         });
         addAction(marking);
         QMenu* administrativas = funcoesAdministrativas();
-        connect(administrativas->addAction(u"Gerar Número para Inutilização"_s), &QAction::triggered, this, [this] {
+        // The central screen's entries stay as they are; the local screen's are the support user's.
+        const bool isSupport = policy_.central || g_.sessao.Usuario.Codigo == u"ADM";
+        QAction* placeholder = administrativas->addAction(u"Gerar Número para Inutilização"_s);
+        placeholder->setEnabled(isSupport);
+        connect(placeholder, &QAction::triggered, this, [this] {
             run([this] {
                 GerarNumeroInutilizacao(g_, historico_);
                 PesquisarNFCe();
@@ -255,8 +261,10 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         });
         QAction* removal = administrativas->addAction(u"Remover Protocolo  \"9999999\""_s);
         removal->setToolTip(u"Remover Protocolo de Inutilização/Cancelamento \"9999999\""_s);
+        removal->setEnabled(isSupport);
         connect(removal, &QAction::triggered, this,
                 [this] { run([this] { onCurrent(nullptr, RemoverProtocoloProvisorio); }); });
+        addRepairTools();
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     onShow([this] {
@@ -268,6 +276,51 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
 }
 
 Tfrm_HistoricoNFCe::~Tfrm_HistoricoNFCe() = default;
+
+void Tfrm_HistoricoNFCe::addRepairTools()
+{
+    QMenu* tools = funcoesAdministrativas();
+    std::map<QString, QMenu*> submenus{{tools->title(), tools}};
+    for (const FerramentaXML& tool : ferramentasXML()) {
+        QMenu*& submenu = submenus[tool.submenu];
+        if (!submenu && !tool.submenu.isEmpty()) {
+            submenu = new QMenu(tool.submenu, this);
+            addAction(submenu->menuAction());
+        }
+        QAction* entry = submenu ? submenu->addAction(tool.texto) : new QAction(tool.texto, this);
+        if (!submenu)
+            addAction(entry);
+        entry->setEnabled(!tool.soAdm || g_.sessao.Usuario.Codigo == u"ADM");
+        connect(entry, &QAction::triggered, this, [this, tool] {
+            run([this, tool] {
+                const std::optional<Venda> row = currentRow();
+                if (!row) {
+                    FocaControle(ui_->btn_Procurar);
+                    g_.prompts.ExibeMensagemSimples(tool.semSelecao);
+                    throw Abort();
+                }
+                if (tool.run(g_, *row, rows_))
+                    PesquisarNFCe();
+            });
+        });
+    }
+    for (const Reparo& reparo : reparos(Historia::NFCe, g_.sessao.Caixa)) {
+        QAction* entry = tools->addAction(reparo.texto);
+        entry->setEnabled(!reparo.soAdm || g_.sessao.Usuario.Codigo == u"ADM");
+        connect(entry, &QAction::triggered, this, [this, reparo] {
+            run([this, reparo] {
+                const std::optional<Venda> row = currentRow();
+                if (!row) {
+                    g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
+                    FocaControle(ui_->btn_Procurar);
+                    throw Abort();
+                }
+                if (reparo.run(g_, Historia::NFCe, *row, rows_))
+                    PesquisarNFCe();
+            });
+        });
+    }
+}
 
 std::vector<std::pair<QCheckBox*, Caixa>> Tfrm_HistoricoNFCe::boxes() const
 {
@@ -360,8 +413,6 @@ QMenu* Tfrm_HistoricoNFCe::funcoesAdministrativas()
     if (!administrativas_) {
         administrativas_ = new QMenu(u"Funções Administrativas"_s, this);
         addAction(administrativas_->menuAction());
-        // The central screen's entries stay as they are; the local screen's are the support user's.
-        administrativas_->setEnabled(policy_.central || g_.sessao.Usuario.Codigo == u"ADM");
     }
     return administrativas_;
 }

@@ -78,6 +78,8 @@ private:
     /// The administrative entries of the context menu, enabled for the support user alone.
     QMenu* funcoesAdministrativas();
     void sendContingencyMail(const QString& pending);
+    /// "Funções Administrativas": the record repairs, most of them for the user "ADM" alone.
+    void addRepairTools();
 
     station::TG& g_;
     const HistoryPolicy& policy_;

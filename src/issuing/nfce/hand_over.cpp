@@ -85,12 +85,12 @@ void mailToCustomer(station::TG& g)
     }
 }
 
-void printReceiptsAndTickets(station::TG& g, bool hasDebitReceipts)
+void printReceiptsAndTickets(station::TG& g, bool hasDebitReceipts, bool admissions)
 {
     if (g.config.UsarFortes)
         return;
     printAfterIssue(g, [&] {
-        if (!hasDebitReceipts && !g.config.ImprimeTicketProduto && !g.config.vendeIngressos())
+        if (!hasDebitReceipts && !g.config.ImprimeTicketProduto && !(admissions && g.config.vendeIngressos()))
             return;
         // From the sale: in homologation the document's first item has a notice for its name.
         const data::RegistroVenda sale = g.DMXML.vendaAtual.sale();
@@ -101,7 +101,7 @@ void printReceiptsAndTickets(station::TG& g, bool hasDebitReceipts)
         receipts::ConfiguraImpressora(g);
         if (hasDebitReceipts)
             printDebitReceipts(g, sale.header);
-        receipts::printTickets(g, items, g.venda.Vendedor.Nome);
+        receipts::printTickets(g, items, g.venda.Vendedor.Nome, admissions);
     });
 }
 

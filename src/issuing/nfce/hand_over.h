@@ -14,6 +14,6 @@ void printOfflineReceipts(station::TG& g);
 /// To the sale's address, or to one that the operator is asked for when the station is set so.
 void mailToCustomer(station::TG& g);
 /// The debit receipts, when the closing left any, and the tickets.
-void printReceiptsAndTickets(station::TG& g, bool hasDebitReceipts);
+void printReceiptsAndTickets(station::TG& g, bool hasDebitReceipts, bool admissions = true);
 
 } // namespace issuing

@@ -220,7 +220,7 @@ bool Issue::issueOffline()
 {
     record({});
     printOfflineReceipts(g_);
-    printReceiptsAndTickets(g_, request_.comprovantes);
+    printReceiptsAndTickets(g_, request_.comprovantes, request_.ingressos);
     return true;
 }
 
@@ -403,7 +403,7 @@ void Issue::handOver(bool withReceipt)
     if (withReceipt)
         printReceipt(g_);
     mailToCustomer(g_);
-    printReceiptsAndTickets(g_, request_.comprovantes);
+    printReceiptsAndTickets(g_, request_.comprovantes, request_.ingressos);
 }
 
 } // namespace

@@ -24,6 +24,8 @@ struct Emissao {
     bool comprovantes = false;
     /// For the closing of an off-line copy.
     Fechamento fechamento = {};
+    /// Off, the admissions are not made: the back office holds the sale's already.
+    bool ingressos = true;
 };
 
 /// Fills, signs, sends, records, prints and e-mails. A sale that cannot become a document is refused with `Abort`.

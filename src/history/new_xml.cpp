@@ -1,0 +1,164 @@
+#include "history/new_xml.h"
+
+#include "data/admission.h"
+#include "data/sale/document_state.h"
+#include "data/sale/registro_venda.h"
+#include "data/tdm.h"
+#include "data/tdmxml.h"
+#include "history/cancellation.h"
+#include "history/xml_tools.h"
+#include "issuing/identity.h"
+#include "issuing/nfce/issue.h"
+#include "issuing/nfce/setup.h"
+#include "station/access.h"
+#include "station/log.h"
+#include "station/start.h"
+#include "station/tg.h"
+
+namespace history {
+
+using namespace data;
+using station::TG;
+
+namespace {
+
+void plain(TG& g, const QString& text)
+{
+    g.prompts.ExibeMensagemSimples(text);
+    throw Abort();
+}
+
+/// What the document needs of the establishment and the settings, each with its message.
+void requireEmitter(TG& g)
+{
+    issuing::ConfiguraSAT(g);
+    const std::pair<QString, QString> required[] = {
+        {g.emitente.CNPJ, u"CNPJ do Estabelecimento deve ser informado no Varesso."_s},
+        {g.emitente.IE, u"Inscrição Estadual do Estabelecimento deve ser informada no Varesso."_s},
+        {g.emitente.UF, u"Sigla da UF do Estabelecimento deve ser informada no Varesso."_s},
+        {g.emitente.CodigoMunicipio, u"Código da Cidade do IBGE do Estabelecimento deve ser informado no Varesso."_s},
+        {g.config.EmailCertificado.User,
+         u"Os dados do e-mail do Certificado devem ser informados. Verifique as configurações."_s},
+        {g.config.EmailContingencia.User,
+         u"Os dados do e-mail da NFC-e de Contingência devem ser informados. Verifique as configurações."_s},
+        {g.config.Email.User,
+         u"Os dados do e-mail do Resumo de Caixa devem ser informados. Verifique as configurações."_s},
+    };
+    for (const auto& [value, message] : required) {
+        if (value.trimmed().isEmpty())
+            plain(g, message);
+    }
+}
+
+/// The back office holds the tickets that an earlier issue of the sale made: a new set would be a second valid one.
+bool holdsTickets(TG& g, const Venda& row)
+{
+    if (!g.config.vendeIngressos())
+        return false;
+    try {
+        const std::optional<std::vector<Ingresso>> tickets = Ingressos_Nao_Utilizados(g.DM, row);
+        return !tickets || !tickets->empty();
+    } catch (const DatabaseError&) {
+        return true;
+    }
+}
+
+/// The row whole, as it was before: closed, with its XML, paths, protocol and rejection mark.
+void putBack(TG& g, const RegistroVenda& before)
+{
+    g.DMXML.vendaAtual.dropResumed();
+    g.DM.write([&](Transaction& t) { Incluir_Venda(t, before); });
+}
+
+} // namespace
+
+bool GerarNovoXML(TG& g, const Venda& selected)
+{
+    const std::optional<Venda> found = g.DM.read().find(selected.sameKey());
+    if (!found)
+        plain(g, u"NFCe: %1 não encontrada para realizar o processamento."_s.arg(selected[VEN_NUMERO]));
+    const Venda row = *found;
+    if (row[VEN_SERIE].trimmed().startsWith(u'P'))
+        plain(g, u"Geração de XML não disponível para Documento com Série igual a: P"_s);
+    if (!row[VEN_A06_CHCANC].trimmed().isEmpty())
+        plain(g, u"NFC-e selecionada, foi Cancelada. Protocolo de cancelamento: "_s + row[VEN_A06_CHCANC]);
+    if (!row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty())
+        plain(g, u"NFC-e selecionada, foi Inutilizada. Protocolo de inutilização: "_s +
+                     row[VEN_NR_PROTOCOLO_INUTILIZACAO]);
+    const DocumentState state = documentState(row);
+    if (isOutcomeUnknown(state) || state == DocumentState::CancellationAsked)
+        plain(g, u"A NFC-e %1-%2 aguarda a resposta da SEFAZ. Realize a Consulta da NFC-e antes."_s.arg(
+                     row[VEN_NUMERO], row[VEN_SERIE]));
+    // A one-screen start has no sale screen whose files the sale could borrow.
+    if (g.ModoTelaUnica)
+        plain(g, u"A Geração de um Novo XML não está disponível nesta tela. Utilize a Consulta NFC-e do Menu."_s);
+    requireStored(g, row);
+    if (g.DMXML.vendaAtual.exists() || !g.DMXML.vendaAtual.localHeaders().empty())
+        plain(g,
+              u"Existe uma venda em andamento neste caixa. Conclua-a na tela de venda antes de gerar um novo XML."_s);
+
+    if (!g.prompts.confirm(
+            u"Confirma a Geração de um Novo XML para NFC-e número: %1-%2 ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
+            u"Confirmação"_s))
+        throw Abort();
+    if (!station::SolicitaSenhaGerente(g))
+        throw Abort();
+    // Its rejection mark comes back with it, should the new document fail; the items keep their new NCM.
+    const Venda header = g.DM.read().find(row.sameKey()).value_or(row);
+    AtualizarNCMCEST(g, row);
+
+    requireEmitter(g);
+    if (g.config.Ambiente == 2) {
+        g.prompts.ExibeMensagemSimples(u"Atenção !!! Você está em AMBIENTE DE HOMOLOGAÇÃO.."_s);
+        station::GravaLog(
+            g,
+            u"022 - AVISO:   NFC-e EMITIDO EM HOMOLOGAÇÃO - FUNÇÃO GERAR XML TELA DE CONSULTA NFCe %1/%2"_s.arg(
+                row[VEN_NUMERO], row[VEN_SERIE]),
+            {.cliente = row[VEN_CODIGO_CLIENTE], .cupom = row[VEN_NUMERO]});
+    }
+    {
+        const station::Waiting waiting(g.prompts, u"Aguarde..."_s);
+        g.DMXML.VerificaConexao();
+    }
+
+    Transaction reading = g.DM.read();
+    RegistroVenda before = Seleciona_Venda(reading, header);
+    before.header = header;
+    RegistroVenda resumed = before;
+    resumed.header.set(VEN_VENDA_ENCERRADA, u"N"_s).set(VEN_NOTA_REJEITADA, u"N"_s);
+    g.DMXML.vendaAtual.resume(resumed);
+    g.venda.NumeroCupom = row[VEN_NUMERO];
+
+    bool isIssued = false;
+    try {
+        issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+        isIssued = issuing::GeraNFCe(g, {.enviar = true, .manterHora = true, .ingressos = !holdsTickets(g, row)});
+    } catch (const platform::Error& error) {
+        g.prompts.ExibeMensagem(error.message());
+    } catch (const Abort&) {
+    }
+    if (!isIssued && isOutcomeUnknown(documentState(g.DMXML.vendaAtual.header()))) {
+        // The authority may hold the new document: what the issue stored stands, for a query to settle.
+        try {
+            g.DMXML.vendaAtual.requireStored();
+        } catch (const DatabaseError& error) {
+            station::GravaLog(g, u"001 - ERRO:  "_s + error.message(), {.cupom = row[VEN_NUMERO]});
+        }
+        g.DMXML.vendaAtual.dropResumed();
+        g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
+        throw Abort();
+    }
+    if (!isIssued) {
+        putBack(g, before);
+        g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
+        throw Abort();
+    }
+    g.DMXML.vendaAtual.requireStored();
+    if (g.DMXML.Atualiza_Retaguarda() != Delivery::Stored)
+        plain(g, u"Erro na Função Atualiza Retaguarda...."_s);
+    g.prompts.ExibeMensagemSimples(u"XML Gerado com Sucesso. Favor realizar a Consulta para Atualizar o XML e "
+                                   "Protocolos."_s);
+    return true;
+}
+
+} // namespace history

@@ -1,0 +1,335 @@
+#include "history/sat/sat_history_screen.h"
+
+#include "data/sale/registro_venda.h"
+#include "data/tdm.h"
+#include "data/tdmxml.h"
+#include "history/cancellation.h"
+#include "history/repairs.h"
+#include "history/sat/sat_cancellation.h"
+#include "history/sat/sat_documents.h"
+#include "issuing/status.h"
+#include "platform/number_format.h"
+#include "platform/text.h"
+#include "station/access.h"
+#include "station/start.h"
+#include "station/tg.h"
+#include "ui_sat_history_screen.h"
+#include "widgets/application.h"
+#include "widgets/grid.h"
+
+#include <QAction>
+#include <QScopeGuard>
+
+namespace history {
+
+using namespace data;
+using station::TG;
+
+namespace {
+
+QColor colourOf(CorSAT cor)
+{
+    switch (cor) {
+    case CorSAT::PreCupom:
+        return QColor(255, 128, 0);
+    // Shades that read on both skins.
+    case CorSAT::Cancelado:
+        return QColor(235, 50, 50);
+    case CorSAT::Cortesia:
+        return QColor(70, 130, 255);
+    case CorSAT::FinalizadoComDiferenca:
+        return QColor(230, 0, 230);
+    case CorSAT::Normal:
+        break;
+    }
+    return {};
+}
+
+QString money(Currency value)
+{
+    return platform::formatNumber(value, u"#,##0.00");
+}
+
+void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)
+{
+    grid.setHeaderLabels(headings);
+    widgets::layOutGrid(grid, amounts, wide);
+}
+
+} // namespace
+
+Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
+    : Form(parent), g_(g), ui_(std::make_unique<Ui::SatHistoryScreen>())
+{
+    ui_->setupUi(this);
+    QStringList legend;
+    for (const auto& [cor, text] : {std::pair{CorSAT::Cancelado, u"Cupons/Itens Cancelados"_s},
+                                    {CorSAT::FinalizadoComDiferenca, u"Cupons Finalizados com Diferença"_s},
+                                    {CorSAT::Cortesia, u"Vendas/Itens em Cortesia"_s},
+                                    {CorSAT::PreCupom, u"Pré Cupom"_s}})
+        legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
+    ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
+    setHeadings(*ui_->dbg_Cupons,
+                {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
+                 u"Encerrada"_s, u"Emissão"_s, u"Hora"_s, u"Valor SAT"_s, u"Dinheiro"_s, u"Cheque"_s, u"Cartão"_s,
+                 u"Chave de Acesso"_s},
+                {5, 10, 11, 12, 13}, 4);
+    setHeadings(*ui_->dbg_CuponsItens,
+                {u"Item"_s, u"Código"_s, u"Descrição"_s, u"Quantidade"_s, u"Unitário"_s, u"Total"_s, u"Cancelado"_s},
+                {3, 4, 5}, 2);
+    setHeadings(*ui_->dbg_Parcelas, {u"Tipo"_s, u"Vencimento"_s, u"Valor"_s}, {2}, 1);
+    setHeadings(*ui_->dbg_MultiplosCartoes, {u"Cartão"_s, u"Autorização"_s, u"Valor"_s}, {2}, 0);
+    setHeadings(*ui_->dbg_TEF, {u"Rede"_s, u"NSU"_s, u"Status"_s, u"Valor"_s}, {3}, 0);
+    setHeadings(*ui_->dbg_Historico, {u"Data"_s, u"Hora"_s, u"Operação Realizada"_s}, {}, 2);
+    ui_->pag_Detalhes->setTabVisible(2, !g.config.TefDLL);
+    ui_->pag_Detalhes->setTabVisible(3, g.config.TefDLL);
+
+    ui_->msk_De->setValue(g.clock.today());
+    ui_->msk_Ate->setValue(g.clock.today());
+    connect(ui_->cb_TodasIF, &QCheckBox::toggled, this, [this](bool ticked) {
+        ui_->btn_CancelarCupom->setEnabled(!ticked);
+        ui_->cbx_Impressora->setEnabled(!ticked);
+        if (ticked)
+            ui_->cbx_Impressora->setCurrentIndex(-1);
+    });
+
+    onExit(ui_->edt_Numero, [this] {
+        const QString typed = ui_->edt_Numero->text().trimmed();
+        if (!typed.isEmpty())
+            ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
+    });
+    onExit(ui_->msk_CodigoCliente, [this] {
+        const QString code = ui_->msk_CodigoCliente->text().trimmed();
+        ui_->msk_DescCliente->clear();
+        if (code.isEmpty())
+            return;
+        const std::optional<Cliente> found = g_.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == code);
+        if (!found) {
+            ui_->msk_CodigoCliente->clear();
+            station::refuse(g_.prompts, u"Cliente não Cadastrado."_s);
+        }
+        ui_->msk_DescCliente->setText((*found)[CLR_NOME]);
+    });
+    connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
+            [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
+
+    bindKey(Qt::ALT | Qt::Key_L, ui_->btn_Procurar, [this] { Localizar(); });
+    bindClick(ui_->btn_ListaResumo,
+              [this] { onSelected([](TG& g, const Venda& row) { ImprimirCFe(g, row, ExtratoCFe::Completo); }); });
+    bindClick(ui_->BitBtn2,
+              [this] { onSelected([](TG& g, const Venda& row) { ImprimirCFe(g, row, ExtratoCFe::Resumido); }); });
+    bindClick(ui_->BitBtn3, [this] { onSelected(ImprimirCancelamentoCFe); });
+    bindKey(
+        Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelSelected(); }, [] {});
+    bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
+    bindKey(Qt::Key_Escape, [this] { reject(); });
+
+    addMenuEntry(u"Imprimir CF-e"_s,
+                 [this] { onSelected([](TG& g, const Venda& row) { ImprimirCFe(g, row, ExtratoCFe::Completo); }); });
+    addMenuEntry(u"Imprimir CF-e Resumido"_s,
+                 [this] { onSelected([](TG& g, const Venda& row) { ImprimirCFe(g, row, ExtratoCFe::Resumido); }); });
+    addMenuEntry(u"Imprimir Cancelamento"_s, [this] { onSelected(ImprimirCancelamentoCFe); });
+    for (const Reparo& reparo : reparos(Historia::SAT)) {
+        addMenuEntry(reparo.texto, [this, reparo] {
+            const Venda row = selected(u"O CF-e deve ser selecionado."_s);
+            if (reparo.run(g_, Historia::SAT, row, rows_))
+                Localizar();
+        });
+    }
+    addMenuEntry(u"Extrair XML do CF-e do Banco de Dados"_s, [this] {
+        const Venda row = selected(u"O CF-e deve ser selecionado."_s);
+        ExtrairXMLCFe(g_, row);
+    });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    onShow([this] {
+        // Its answer is not used here: the cancellation asks again.
+        issuing::StatusSAT(g_);
+        completeGiveBacks(g_);
+        ui_->cbx_Impressora->clear();
+        for (const ImpFiscal& station : g_.DM.Seleciona_ImpFiscal())
+            ui_->cbx_Impressora->addItem(station[IMP_CODIGO].trimmed() + u'-' + station[IMP_CODIGO_CAIXA].trimmed());
+        ui_->cbx_Impressora->setCurrentIndex(-1);
+        FocaControle(ui_->msk_CodigoCliente);
+    });
+    fillScreen();
+}
+
+Tfrm_HistoricoECFSAT::~Tfrm_HistoricoECFSAT() = default;
+
+void Tfrm_HistoricoECFSAT::addMenuEntry(const QString& text, std::function<void()> action)
+{
+    auto* entry = new QAction(text, this);
+    connect(entry, &QAction::triggered, this, [this, action = std::move(action)] { run(action); });
+    addAction(entry);
+}
+
+void Tfrm_HistoricoECFSAT::readFields()
+{
+    filtro_.codigoCliente = ui_->msk_CodigoCliente->text().trimmed();
+    filtro_.de = ui_->msk_De->value();
+    filtro_.ate = ui_->msk_Ate->value();
+    filtro_.numero = ui_->edt_Numero->text().trimmed();
+    filtro_.codigoOperador = ui_->msk_CodigoOperador->text();
+    filtro_.todosSATs = ui_->cb_TodasIF->isChecked();
+    filtro_.impressora = ui_->cbx_Impressora->currentText();
+    filtro_.naoExportados = ui_->cb_ExportouNao->isChecked();
+    filtro_.finalizadosComDiferenca = ui_->cb_FinalizadoComDiferenca->isChecked();
+    filtro_.zerados = ui_->cb_Zerados->isChecked();
+    filtro_.cancelados = ui_->cb_Cancelados->isChecked();
+}
+
+void Tfrm_HistoricoECFSAT::Localizar()
+{
+    readFields();
+    ui_->lbl_TotalCupons->setText(u"0"_s);
+    ui_->lbl_VlrTotalCupons->setText(u"0,00"_s);
+    g_.DMXML.Atualiza_Retaguarda();
+    g_.DM.Verifica_Vendas_Nao_Exportadas(true);
+    try {
+        const Estacao estacao{g_.sessao.Empresa, g_.sessao.Estabelecimento, g_.sessao.Identificador, g_.sessao.Caixa};
+        const Where<Venda> where = conditionSAT(filtro_, estacao);
+        ui_->msk_De->setValue(filtro_.de);
+        ui_->msk_Ate->setValue(filtro_.ate);
+        {
+            const station::Waiting waiting(g_.prompts, u"Aguarde. Processando Cupons Fiscais"_s);
+            rows_ = g_.DM.read().select(where, searchOrderSAT());
+        }
+        searched_ = true;
+        if (rows_.empty()) {
+            fillList();
+            g_.prompts.ExibeMensagem(u"Não foram encontrados registros com base nos parâmetros informados."_s);
+            return;
+        }
+        const Totais totais = totalize(rows_, false);
+        if (totais.numeroInvalido)
+            g_.prompts.ExibeMensagem(u"Número ["_s + *totais.numeroInvalido +
+                                     u"] de cupom inválido! Para corrigi-lo, clique com o botão direito no Cupom e "
+                                     "informe o número CORRETO !"_s);
+        ui_->lbl_TotalCupons->setText(QString::number(totais.cupons));
+        ui_->lbl_VlrTotalCupons->setText(money(totais.valor));
+        g_.DMXML.repairSummarySales(rows_);
+        rows_ = g_.DM.read().select(where, searchOrderSAT());
+        fillList();
+    } catch (const platform::Error& error) {
+        fillList();
+        g_.prompts.ExibeMensagemSimples(u"Erro: "_s + error.message());
+    }
+}
+
+void Tfrm_HistoricoECFSAT::fillList()
+{
+    QList<QStringList> cells;
+    for (const Venda& row : rows_) {
+        cells.push_back({row[VEN_EXPORTOU_RETAGUARDA], row[VEN_NUMERO], row[VEN_SERIE], row[VEN_CODIGO_CLIENTE],
+                         row[VEN_NOME_CLIENTE], money(row[VEN_VLR_TOTAL]), row[VEN_VENDA_CANCELADA],
+                         row[VEN_VENDA_ENCERRADA], row[VEN_DT_EMISSAO].dateText(),
+                         row[VEN_HR_EMISSAO].isZero() ? QString() : row[VEN_HR_EMISSAO].timeText(),
+                         money(row[VEN_VLR_TOTAL_IF]), money(row[VEN_VLR_DINHEIRO]),
+                         money(row[VEN_VLR_CH_VISTA] + row[VEN_VLR_CH_PRE]),
+                         money(row[VEN_VLR_CARTAO] + row[VEN_VLR_CARTAO_POS]), row[VEN_A05_ID]});
+    }
+    {
+        const QSignalBlocker quiet(ui_->dbg_Cupons);
+        widgets::fillGrid(*ui_->dbg_Cupons, cells);
+        for (int i = 0; i < ui_->dbg_Cupons->topLevelItemCount(); ++i) {
+            const QColor colour = colourOf(corDoCupomSAT(rows_[size_t(i)]));
+            if (colour.isValid())
+                for (int column = 0; column < ui_->dbg_Cupons->columnCount(); ++column)
+                    ui_->dbg_Cupons->topLevelItem(i)->setForeground(column, colour);
+        }
+    }
+    showDetails(rows_.empty() ? -1 : 0);
+}
+
+void Tfrm_HistoricoECFSAT::showDetails(int index)
+{
+    for (QTreeWidget* grid :
+         {ui_->dbg_CuponsItens, ui_->dbg_Parcelas, ui_->dbg_MultiplosCartoes, ui_->dbg_TEF, ui_->dbg_Historico})
+        grid->clear();
+    ui_->edt_Chave->clear();
+    if (index < 0 || size_t(index) >= rows_.size())
+        return;
+    const Venda& header = rows_[size_t(index)];
+    Transaction reading = g_.DM.read();
+    const RegistroVenda sale = Seleciona_Venda(reading, header);
+    QList<QStringList> items, instalments, cards, tef, log;
+    for (const ItemVenda& item : sale.items)
+        items.push_back({item[ITV_CODIGO_IMP], item[ITV_CODIGO], item[ITV_DESCRICAO],
+                         platform::formatDecimal(item[ITV_QTD], 3), money(item[ITV_VLR_UNITARIO]),
+                         money(item[ITV_VLR_TOTAL]), item[ITV_CANCELADO]});
+    for (const ParcelaVenda& row : sale.instalments)
+        instalments.push_back({row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), money(row[PAR_VLR_PARCELA])});
+    for (const MultiploCartao& row : sale.cards)
+        cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], money(row[MCA_VALOR])});
+    for (const TransacaoTEF& row : sale.tef)
+        tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS], money(row[TEF_003_VLR_TOTAL])});
+    for (const Log& line :
+         reading.select(LOG_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
+                            LOG_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] && LOG_NUMERO_CUPOM == header[VEN_NUMERO] &&
+                            LOG_SERIE == header[VEN_SERIE] && LOG_DATA == header[VEN_DT_EMISSAO],
+                        {LOG_HORA}))
+        log.push_back({line[LOG_DATA].dateText(), line[LOG_HORA].timeText(), line[LOG_OPERACAO_REALIZADA]});
+    widgets::fillGrid(*ui_->dbg_CuponsItens, items);
+    for (int i = 0; i < int(sale.items.size()); ++i) {
+        if (sale.items[size_t(i)][ITV_CANCELADO] == u"S")
+            for (int column = 0; column < ui_->dbg_CuponsItens->columnCount(); ++column)
+                ui_->dbg_CuponsItens->topLevelItem(i)->setForeground(column, QColor(235, 50, 50));
+    }
+    widgets::fillGrid(*ui_->dbg_Parcelas, instalments);
+    widgets::fillGrid(*ui_->dbg_MultiplosCartoes, cards);
+    widgets::fillGrid(*ui_->dbg_TEF, tef);
+    widgets::fillGrid(*ui_->dbg_Historico, log);
+    ui_->edt_Chave->setText(header[VEN_A05_ID]);
+}
+
+Venda Tfrm_HistoricoECFSAT::selected(const QString& message)
+{
+    const int index = ui_->dbg_Cupons->currentIndex().row();
+    if (!searched_ || index < 0 || size_t(index) >= rows_.size()) {
+        FocaControle(ui_->btn_Procurar);
+        station::refuse(g_.prompts, message);
+    }
+    return rows_[size_t(index)];
+}
+
+void Tfrm_HistoricoECFSAT::onSelected(void (*operation)(TG&, const Venda&))
+{
+    if (!searched_) {
+        g_.prompts.ExibeMensagemSimples(
+            u"Para Reimprimir Ingresso o CF-e deve ser selecionado atráves do botão Localizar"_s);
+        throw Abort();
+    }
+    operation(g_, selected(u"O CF-e deve ser selecionado."_s));
+}
+
+void Tfrm_HistoricoECFSAT::cancelSelected()
+{
+    const auto enable =
+        qScopeGuard([this, was = ui_->btn_CancelarCupom->isEnabled()] { ui_->btn_CancelarCupom->setEnabled(was); });
+    ui_->btn_CancelarCupom->setEnabled(false);
+    if (!searched_) {
+        FocaControle(ui_->btn_Procurar);
+        station::refuse(g_.prompts, u"Selecione o CF-e que será cancelado."_s);
+    }
+    if (rows_.empty())
+        station::refuse(g_.prompts, u"O CF-e  ainda não foi registrado no sistema. "_s);
+    const Venda row = selected(u"Selecione o CF-e que será cancelado."_s);
+    try {
+        CancelarCFe(g_, row);
+    } catch (const Abort&) {
+        FocaControle(ui_->btn_Procurar);
+        throw;
+    }
+    Localizar();
+}
+
+void AbreHistoricoSAT(TG& g)
+{
+    station::requireRight(g, station::programa::consultaCuponsFiscais);
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+    Tfrm_HistoricoECFSAT(g, widgets::frontWindow()).exec();
+}
+
+} // namespace history
