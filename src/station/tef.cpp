@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -142,6 +143,28 @@ void PreparaTEF(TG& g)
     }
 }
 
+void TestaTEF(TG& g)
+{
+    if (!TEFPelaBiblioteca(g.config))
+        refuse(g.prompts, u"Ligue \"TEF DLL\" para inicializar o TEF pela biblioteca."_s);
+    ConfiguraTEF(g);
+    g.PdvTEFD.DesInicializar(tef::gpCliSiTef);
+    TefHost host(g);
+    tef::TPdvTEFD teste(host, g.clock);
+    ConfiguraTEF(g, teste);
+    const QString quando = g.clock.now().format(u"dd/mm/yyyy hh:nn:ss");
+    try {
+        const Waiting waiting(g.prompts, u"Inicializando o TEF..."_s);
+        InicializaTEF(g, teste);
+    } catch (const tef::EPdvTEFErro& error) {
+        GravaLog(g, u"Erro TEF: TEF não inicializado.... "_s + quando + u' ' + error.message());
+        refuse(g.prompts, u"TEF não inicializado."_s, error.message());
+    }
+    teste.DesInicializar(tef::gpCliSiTef);
+    GravaLog(g, u"022 - AVISO: TEF Inicializado com Sucesso.... "_s + quando);
+    g.prompts.ExibeMensagemSimples(u"TEF Inicializado com Sucesso.\nTerminal: "_s + teste.TEFCliSiTef().NumeroTerminal);
+}
+
 tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente& pendente)
 {
     const auto doDocumento = [&](const data::Venda& venda) {
@@ -183,7 +206,7 @@ TefHost::TefHost(TG& g) : g_(g)
         const data::VendaAtual& atual = g.DMXML.vendaAtual;
         return atual.exists() ? atual.header()[VEN_VLR_CARTAO] : Currency();
     };
-    imprime = [&g] { return g.sessao.SAT; };
+    imprime = [&g] { return g.fiscalMode().rules().printsStationCardVouchers; };
     impressora.pausa = [this](int ms) { Dorme(ms); };
 }
 
@@ -290,6 +313,8 @@ void TefHost::AguardaResp(const QString& codigo, int, bool& interromper)
     const bool consulta = codigo == u"23" || codigo == u"52";
     if (consulta)
         g_.prompts.setInputLocked(false);
+    if (espera)
+        espera(codigo);
     // A poll of the library comes back at once: a moment lets the operator's F12 in.
     if (consulta)
         Dorme(intervaloConsulta);

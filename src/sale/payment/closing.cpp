@@ -349,6 +349,20 @@ bool Closing::collectCard()
 bool Closing::collectTef()
 {
     view_.RegistraLogVenda(u"Iniciou TEF DLL"_s);
+    if (g_.config.ObrigatorioAutorizacaoTEF) {
+        // The operator names the card's operator and its authorisation before the card is charged.
+        view_.RegistraLogVenda(u"Verifica Valor Cartão TEF"_s);
+        const CardOperators operators = listOperators(g_, OperatorKind::Debit);
+        std::optional<CartaoSelecionado> chosen;
+        if (!operators.empty())
+            chosen = view_.askOperator(OperatorKind::Debit, operators);
+        if (!chosen)
+            return decline(u"O Tipo de Cartão não foi informado. Selecione outra Forma de Pagamento."_s,
+                           {Cartao, CartaoPrazo});
+        chosen->otherName = card_.otherName;
+        chosen->otherAuthorization = card_.otherAuthorization;
+        card_ = *chosen;
+    }
     tender_.tef = std::make_unique<SessaoTEF>(g_, ModoTEF::Cartao);
     announce(u"TEF Acionado..."_s, u"TEF Acionado..."_s);
     station::DestravarTecladoGeral(g_);
