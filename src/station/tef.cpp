@@ -143,6 +143,39 @@ void PreparaTEF(TG& g)
     }
 }
 
+void AcertaCartoesDaVenda(TG& g)
+{
+    const data::VendaAtual& atual = g.DMXML.vendaAtual;
+    if (!TEFPelaBiblioteca(g.config) || !atual.exists() ||
+        std::ranges::none_of(atual.sale().tef,
+                             [](const data::TransacaoTEF& linha) { return linha[TEF_009_STATUS].trimmed() != u"999"; }))
+        return;
+    PreparaTEF(g);
+    if (g.PdvTEFD.Inicializado(tef::gpCliSiTef))
+        g.PdvTEFD.TEFCliSiTef().TratarTransacoesPendentes();
+}
+
+void FinalizaVendaRecuperada(TG& g)
+{
+    const data::VendaAtual& atual = g.DMXML.vendaAtual;
+    if (!TEFPelaBiblioteca(g.config) || !atual.exists() || !g.PdvTEFD.Inicializado(tef::gpCliSiTef))
+        return;
+    tef::TPdvTEFDocumentoPendente pendente{platform::SomenteNumeros(atual.header()[VEN_NUMERO]), {}};
+    for (const data::TransacaoTEF& linha : atual.sale().tef) {
+        if (linha[TEF_009_STATUS].trimmed() != u"999")
+            pendente.cartoes.push_back({linha[TEF_012_NSU].trimmed(), linha[TEF_003_VLR_TOTAL], false});
+    }
+    const tef::TPdvTEFDDestino destino = destinoPendente(g, pendente);
+    if (destino == tef::TPdvTEFDDestino::Manter)
+        return;
+    const bool confirma = destino == tef::TPdvTEFDDestino::Confirmar;
+    const DateTime agora = g.clock.now();
+    GravaLog(g, u"022 - AVISO: TEF da venda recuperada "_s + pendente.documento +
+                    (confirma ? u" confirmado."_s : u" desfeito."_s));
+    g.PdvTEFD.TEFCliSiTef().API.FinalizaFuncaoSiTefInterativo(confirma ? 1 : 0, pendente.documento,
+                                                              agora.format(u"yyyymmdd"), agora.format(u"hhnnss"), {});
+}
+
 void TestaTEF(TG& g)
 {
     if (!TEFPelaBiblioteca(g.config))

@@ -40,6 +40,14 @@ void PreparaTEF(TG& g);
 /// trial's own initialises it with the settings and lets it go again. Refuses with `Abort`, saying why.
 void TestaTEF(TG& g);
 
+/// Once the sale in progress turns out issued, or before it leaves the station: the backups of its live cards settle
+/// by the rule now, not at the next start.
+void AcertaCartoesDaVenda(TG& g);
+/// At the start, after `PreparaTEF`: the library is told to confirm or to undo the recovered sale's document, by the
+/// rule that settles leftover cards, or nothing while it may yet be issued. A card that was charged but never reached
+/// a backup, the program killed in the dialogue, is so undone rather than confirmed with the document's next card.
+void FinalizaVendaRecuperada(TG& g);
+
 /// What a previous run's approved cards become, by the records of their sale: confirmed when a live row of an
 /// issued sale holds them, kept while the sale cannot be seen or its document may yet be issued, undone otherwise.
 tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente& pendente);

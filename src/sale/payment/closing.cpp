@@ -416,11 +416,7 @@ void Closing::confirmCards()
         return;
     }
     // A closing resumed after the card screen was gone: its cards wait in their backups.
-    if (station::TEFPelaBiblioteca(g_.config) && !issuing::liveTransactions(tender_.stored()).empty()) {
-        station::PreparaTEF(g_);
-        if (g_.PdvTEFD.Inicializado(tef::gpCliSiTef))
-            g_.PdvTEFD.TEFCliSiTef().TratarTransacoesPendentes();
-    }
+    station::AcertaCartoesDaVenda(g_);
 }
 
 bool Closing::collectCashCheque()
