@@ -375,6 +375,10 @@ bool Closing::collectTef()
         tender_.tef.reset();
         return decline(u"TEFD não inicializado."_s, {Cartao, CartaoPrazo});
     }
+    if (tender_.tef->TEFConfirmado && !g_.config.ObrigatorioAutorizacaoTEF) {
+        view_.RegistraLogVenda(u"Incluindo ADM. Cartão"_s);
+        tender_.tef->registraAdministradora();
+    }
     view_.RegistraLogVenda(u"Excluindo arquivos temporários do TEF"_s);
     if (tender_.tef->TEFConfirmado)
         return true;
@@ -402,9 +406,14 @@ void Closing::settleCardsWithoutDocument(bool announce)
         tender_.tef->desfazCartoes();
     }
     tender_.tef.reset();
-    tender_.reload();
-    header_.set(VEN_TEF, u"N"_s);
-    tender_.save();
+    try {
+        tender_.reload();
+        header_.set(VEN_TEF, u"N"_s);
+        tender_.save();
+    } catch (const platform::Error& error) {
+        // The cards are undone; the header says so once it can be written, before the next card.
+        station::GravaLog(g_, u"004 - ERRO TEF: "_s + error.message());
+    }
 }
 
 void Closing::confirmCards()

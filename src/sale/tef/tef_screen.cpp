@@ -250,6 +250,18 @@ void Tfrm_TEF::cardKey()
         station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
     }
     ui_->btnNaoConfirmaOperacao->setEnabled(false);
+    try {
+        charge(value);
+    } catch (...) {
+        // A write that failed on the way, the card undone by then, must not leave the screen without a way out.
+        ui_->btnNaoConfirmaOperacao->setEnabled(true);
+        HabilitaBotoesTEF();
+        throw;
+    }
+}
+
+void Tfrm_TEF::charge(Currency value)
+{
     abortRequested_ = false;
     const size_t before = sessao_.tef.RespostasPendentes().size();
     bool approved = false;

@@ -22,6 +22,8 @@ public:
 private:
     void prepare();
     void cardKey();
+    /// Charges `value` on a card and writes its row.
+    void charge(Currency value);
     void administrative();
     void finishInCash();
     void closeScreen();
