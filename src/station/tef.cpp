@@ -40,7 +40,7 @@ QString linhaCNPJs(const TG& g)
 bool temLinhas(const std::vector<data::TransacaoTEF>& linhas, const tef::TPdvTEFDocumentoPendente& pendente)
 {
     return std::ranges::any_of(pendente.cartoes, [&](const auto& cartao) {
-        return std::ranges::any_of(linhas, [&](const data::TransacaoTEF& linha) {
+        return !cartao.NSU.isEmpty() && std::ranges::any_of(linhas, [&](const data::TransacaoTEF& linha) {
             return linha[TEF_009_STATUS] != u"999" && linha[TEF_012_NSU].trimmed() == cartao.NSU &&
                    linha[TEF_003_VLR_TOTAL] == cartao.valor;
         });
@@ -205,8 +205,9 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
                venda[VEN_CODIGO_EMPRESA] == g.sessao.Empresa && venda[VEN_CODIGO_ESTAB] == g.sessao.Estabelecimento;
     };
     // The sale in the local files first: it is the one whose closing was interrupted.
+    // A CF-e renumbers its sale, whose cards keep the provisional number: their rows tell the sale then.
     data::VendaAtual& atual = g.DMXML.vendaAtual;
-    if (atual.exists() && doDocumento(atual.header()))
+    if (atual.exists() && (doDocumento(atual.header()) || temLinhas(atual.sale().tef, pendente)))
         return destinoDe(atual.header(), atual.sale().tef, pendente);
     for (const data::Venda& local : atual.localHeaders()) {
         if (doDocumento(local))
@@ -225,6 +226,26 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
             const auto destino = destinoDe(venda, linhas, pendente);
             if (destino != tef::TPdvTEFDDestino::Desfazer)
                 return destino;
+        }
+        for (const auto& cartao : pendente.cartoes) {
+            if (cartao.NSU.isEmpty())
+                continue;
+            for (const data::TransacaoTEF& linha :
+                 leitura.select(TEF_CODIGO_EMPRESA == g.sessao.Empresa &&
+                                TEF_CODIGO_ESTAB == g.sessao.Estabelecimento && TEF_012_NSU == cartao.NSU)) {
+                const auto venda =
+                    leitura.find(VEN_CODIGO_EMPRESA == linha[TEF_CODIGO_EMPRESA] &&
+                                 VEN_CODIGO_ESTAB == linha[TEF_CODIGO_ESTAB] && VEN_NUMERO == linha[TEF_NUMERO_VENDA] &&
+                                 VEN_SERIE == linha[TEF_SERIE_VENDA] && VEN_DT_EMISSAO == linha[TEF_DT_VENDA]);
+                if (!venda)
+                    continue;
+                const auto linhas = leitura.select(
+                    TEF_CODIGO_EMPRESA == linha[TEF_CODIGO_EMPRESA] && TEF_CODIGO_ESTAB == linha[TEF_CODIGO_ESTAB] &&
+                    TEF_NUMERO_VENDA == linha[TEF_NUMERO_VENDA] && TEF_SERIE_VENDA == linha[TEF_SERIE_VENDA] &&
+                    TEF_DT_VENDA == linha[TEF_DT_VENDA]);
+                if (const auto destino = destinoDe(*venda, linhas, pendente); destino != tef::TPdvTEFDDestino::Desfazer)
+                    return destino;
+            }
         }
         return tef::TPdvTEFDDestino::Desfazer;
     } catch (const data::DatabaseError&) {
