@@ -216,9 +216,11 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
     }
     try {
         data::Transaction leitura = g.DM.read();
+        bool doNumero = false;
         for (const data::Venda& venda :
              leitura.select(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
                             VEN_NUMERO == pendente.documento)) {
+            doNumero = true;
             const auto linhas =
                 leitura.select(TEF_CODIGO_EMPRESA == venda[VEN_CODIGO_EMPRESA] &&
                                TEF_CODIGO_ESTAB == venda[VEN_CODIGO_ESTAB] && TEF_NUMERO_VENDA == venda[VEN_NUMERO] &&
@@ -228,7 +230,7 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
                 return destino;
         }
         for (const auto& cartao : pendente.cartoes) {
-            if (cartao.NSU.isEmpty())
+            if (doNumero || cartao.NSU.isEmpty())
                 continue;
             for (const data::TransacaoTEF& linha :
                  leitura.select(TEF_CODIGO_EMPRESA == g.sessao.Empresa &&
