@@ -8,7 +8,7 @@
 
 namespace bench {
 
-void measureClosings(Counter& counter, Floor& floor)
+double measureClosings(Counter& counter, Floor& floor)
 {
     using Clock = std::chrono::steady_clock;
     using Milliseconds = std::chrono::duration<double, std::milli>;
@@ -57,6 +57,7 @@ void measureClosings(Counter& counter, Floor& floor)
     figures::print("close_over_floor", figures::median(closings) / figures::median(floors));
     figures::print("ready_ms", figures::median(ready));
     figures::print("ready_over_floor", figures::median(ready) / figures::median(floors));
+    return figures::median(closings);
 }
 
 } // namespace bench

@@ -7,7 +7,7 @@ class Counter;
 class Floor;
 
 /// From the closing key to the receipt's last byte, for 20 items paid in cash, and on until the next sale's first item
-/// is in, without the authority's own time.
-void measureClosings(Counter& counter, Floor& floor);
+/// is in, without the authority's own time. Gives the median closing, in milliseconds.
+double measureClosings(Counter& counter, Floor& floor);
 
 } // namespace bench

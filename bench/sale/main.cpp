@@ -1,4 +1,5 @@
 // In the largest shop, a scan must cost little more than its two commits, and no more at the end of a long sale.
+#include "card_closing.h"
 #include "closing.h"
 #include "counter.h"
 #include "data/tdmxml.h"
@@ -50,5 +51,6 @@ int main(int argc, char** argv)
     bench::Floor floor;
     bench::Counter counter;
     measureScans(counter, floor);
-    bench::measureClosings(counter, floor);
+    const double cashClosing = bench::measureClosings(counter, floor);
+    bench::measureCardClosings(counter, cashClosing);
 }

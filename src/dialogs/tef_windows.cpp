@@ -1,9 +1,13 @@
 #include "dialogs/tef_windows.h"
 
+#include "printing/images.h"
 #include "ui_tef_field.h"
 #include "ui_tef_menu.h"
+#include "ui_tef_qrcode.h"
 #include "widgets/application.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpressionValidator>
 
 namespace dialogs {
@@ -79,6 +83,40 @@ void Tfrm_TEFObtemCampo::confirm()
     }
     answer_ = {typed, true, false};
     accept();
+}
+
+} // namespace dialogs
+
+namespace dialogs {
+
+QPixmap qrCodePixmap(const QString& data, int side)
+{
+    const QImage code = printing::DesenharQRCode(data, printing::QrEncoding::Utf8);
+    // The code carries one module of quiet zone; the readers of a screen want two.
+    QImage framed(code.width() + 2, code.height() + 2, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    QPainter(&framed).drawImage(1, 1, code);
+    return QPixmap::fromImage(framed.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation));
+}
+
+Tfrm_TEFEixbeQrCode::Tfrm_TEFEixbeQrCode() : Form(widgets::frontWindow()), ui_(std::make_unique<Ui::TefQrCode>())
+{
+    ui_->setupUi(this);
+    const auto test = [this] { ExibirQrCode(u"**** Corvana Softwares ****"_s); };
+    bindClick(ui_->btn_Teste, test);
+    onReturn(ui_->btn_Teste, test);
+    bindKey(Qt::Key_F3, ui_->btn_Confirmar, [this] { accept(); });
+    bindKey(Qt::Key_F11, ui_->btn_Retornar, [this] { reject(); });
+}
+
+Tfrm_TEFEixbeQrCode::~Tfrm_TEFEixbeQrCode() = default;
+
+void Tfrm_TEFEixbeQrCode::ExibirQrCode(const QString& data)
+{
+    if (data.isEmpty())
+        ui_->img_QrCode->clear();
+    else
+        ui_->img_QrCode->setPixmap(qrCodePixmap(data, ui_->img_QrCode->minimumHeight()));
 }
 
 } // namespace dialogs

@@ -6,9 +6,12 @@
 
 #include <memory>
 
+class QPixmap;
+
 namespace Ui {
 class TefMenu;
 class TefField;
+class TefQrCode;
 } // namespace Ui
 
 namespace dialogs {
@@ -42,6 +45,21 @@ private:
     station::FieldRequest request_;
     station::Prompts::Check check_;
     station::FieldAnswer answer_;
+};
+
+/// A QR code of `data` at least `side` pixels square, with two modules of quiet zone.
+QPixmap qrCodePixmap(const QString& data, int side);
+
+/// A QR code to look at, and one to try the drawing with. F3 confirms, F11 goes back.
+class Tfrm_TEFEixbeQrCode : public widgets::Form {
+public:
+    Tfrm_TEFEixbeQrCode();
+    ~Tfrm_TEFEixbeQrCode() override;
+
+    void ExibirQrCode(const QString& data);
+
+private:
+    std::unique_ptr<Ui::TefQrCode> ui_;
 };
 
 } // namespace dialogs

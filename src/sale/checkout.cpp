@@ -5,6 +5,7 @@
 #include "station/cash_control.h"
 #include "station/fiscal_mode.h"
 #include "station/log.h"
+#include "station/tef.h"
 #include "station/tg.h"
 
 namespace sale {
@@ -37,6 +38,8 @@ Currency checkCashLimit(Checkout& checkout)
 void releaseSale(Checkout& checkout)
 {
     station::TG& g = checkout.g;
+    // A sale found issued, by a query or a device, confirms the cards that it kept.
+    station::AcertaCartoesDaVenda(g);
     if (g.DMXML.Atualiza_Retaguarda() == data::Delivery::Failed) {
         checkout.step(u"Erro na função atualiza retaguarda...."_s);
         station::GravaLog(g, u"022 - AVISO:  Cupom: %1/%2 Após executar a função DM.Atualiza_Retaguarda na Tela de "

@@ -110,8 +110,10 @@ void Program::prepareCheckout()
         throw Abort();
     // A recovered sale's cards are settled by its document, as every start of the card component does.
     const data::VendaAtual& atual = g.DMXML.vendaAtual;
-    if (atual.exists() && !atual.header()[VEN_VLR_CARTAO].isZero())
+    if (atual.exists() && !atual.header()[VEN_VLR_CARTAO].isZero()) {
         station::PreparaTEF(g);
+        station::FinalizaVendaRecuperada(g);
+    }
 }
 
 } // namespace shell

@@ -61,6 +61,10 @@ struct SaleRules {
     bool announcesUndoneCards = false;
     /// A card's operator needs its SAT code (CF-e).
     bool needsOperatorSatCode = false;
+    /// The card screen opens its cancel and cash keys with the card key (NFC-e); the CF-e's open as a card is charged.
+    bool opensCardScreenCancelAndCash = false;
+    /// The station's own card component prints the vouchers that it is asked to (CF-e).
+    bool printsStationCardVouchers = false;
     /// Paying the rest with another means leaves the cash typed as it is (NFC-e).
     bool keepsCashForRest = false;
     /// A blank salesperson is left blank (NFC-e); the CF-e checks it as typed.

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -39,7 +40,7 @@ QString linhaCNPJs(const TG& g)
 bool temLinhas(const std::vector<data::TransacaoTEF>& linhas, const tef::TPdvTEFDocumentoPendente& pendente)
 {
     return std::ranges::any_of(pendente.cartoes, [&](const auto& cartao) {
-        return std::ranges::any_of(linhas, [&](const data::TransacaoTEF& linha) {
+        return !cartao.NSU.isEmpty() && std::ranges::any_of(linhas, [&](const data::TransacaoTEF& linha) {
             return linha[TEF_009_STATUS] != u"999" && linha[TEF_012_NSU].trimmed() == cartao.NSU &&
                    linha[TEF_003_VLR_TOTAL] == cartao.valor;
         });
@@ -142,6 +143,61 @@ void PreparaTEF(TG& g)
     }
 }
 
+void AcertaCartoesDaVenda(TG& g)
+{
+    const data::VendaAtual& atual = g.DMXML.vendaAtual;
+    if (!TEFPelaBiblioteca(g.config) || !atual.exists() ||
+        std::ranges::none_of(atual.sale().tef,
+                             [](const data::TransacaoTEF& linha) { return linha[TEF_009_STATUS].trimmed() != u"999"; }))
+        return;
+    PreparaTEF(g);
+    if (g.PdvTEFD.Inicializado(tef::gpCliSiTef))
+        g.PdvTEFD.TEFCliSiTef().TratarTransacoesPendentes();
+}
+
+void FinalizaVendaRecuperada(TG& g)
+{
+    const data::VendaAtual& atual = g.DMXML.vendaAtual;
+    if (!TEFPelaBiblioteca(g.config) || !atual.exists() || !g.PdvTEFD.Inicializado(tef::gpCliSiTef))
+        return;
+    tef::TPdvTEFDocumentoPendente pendente{platform::SomenteNumeros(atual.header()[VEN_NUMERO]), {}};
+    for (const data::TransacaoTEF& linha : atual.sale().tef) {
+        if (linha[TEF_009_STATUS].trimmed() != u"999")
+            pendente.cartoes.push_back({linha[TEF_012_NSU].trimmed(), linha[TEF_003_VLR_TOTAL], false});
+    }
+    const tef::TPdvTEFDDestino destino = destinoPendente(g, pendente);
+    if (destino == tef::TPdvTEFDDestino::Manter)
+        return;
+    const bool confirma = destino == tef::TPdvTEFDDestino::Confirmar;
+    const DateTime agora = g.clock.now();
+    GravaLog(g, u"022 - AVISO: TEF da venda recuperada "_s + pendente.documento +
+                    (confirma ? u" confirmado."_s : u" desfeito."_s));
+    g.PdvTEFD.TEFCliSiTef().API.FinalizaFuncaoSiTefInterativo(confirma ? 1 : 0, pendente.documento,
+                                                              agora.format(u"yyyymmdd"), agora.format(u"hhnnss"), {});
+}
+
+void TestaTEF(TG& g)
+{
+    if (!TEFPelaBiblioteca(g.config))
+        refuse(g.prompts, u"Ligue \"TEF DLL\" para inicializar o TEF pela biblioteca."_s);
+    ConfiguraTEF(g);
+    g.PdvTEFD.DesInicializar(tef::gpCliSiTef);
+    TefHost host(g);
+    tef::TPdvTEFD teste(host, g.clock);
+    ConfiguraTEF(g, teste);
+    const QString quando = g.clock.now().format(u"dd/mm/yyyy hh:nn:ss");
+    try {
+        const Waiting waiting(g.prompts, u"Inicializando o TEF..."_s);
+        InicializaTEF(g, teste);
+    } catch (const tef::EPdvTEFErro& error) {
+        GravaLog(g, u"Erro TEF: TEF não inicializado.... "_s + quando + u' ' + error.message());
+        refuse(g.prompts, u"TEF não inicializado."_s, error.message());
+    }
+    teste.DesInicializar(tef::gpCliSiTef);
+    GravaLog(g, u"022 - AVISO: TEF Inicializado com Sucesso.... "_s + quando);
+    g.prompts.ExibeMensagemSimples(u"TEF Inicializado com Sucesso.\nTerminal: "_s + teste.TEFCliSiTef().NumeroTerminal);
+}
+
 tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente& pendente)
 {
     const auto doDocumento = [&](const data::Venda& venda) {
@@ -149,8 +205,9 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
                venda[VEN_CODIGO_EMPRESA] == g.sessao.Empresa && venda[VEN_CODIGO_ESTAB] == g.sessao.Estabelecimento;
     };
     // The sale in the local files first: it is the one whose closing was interrupted.
+    // A CF-e renumbers its sale, whose cards keep the provisional number: their rows tell the sale then.
     data::VendaAtual& atual = g.DMXML.vendaAtual;
-    if (atual.exists() && doDocumento(atual.header()))
+    if (atual.exists() && (doDocumento(atual.header()) || temLinhas(atual.sale().tef, pendente)))
         return destinoDe(atual.header(), atual.sale().tef, pendente);
     for (const data::Venda& local : atual.localHeaders()) {
         if (doDocumento(local))
@@ -159,9 +216,11 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
     }
     try {
         data::Transaction leitura = g.DM.read();
+        bool doNumero = false;
         for (const data::Venda& venda :
              leitura.select(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
                             VEN_NUMERO == pendente.documento)) {
+            doNumero = true;
             const auto linhas =
                 leitura.select(TEF_CODIGO_EMPRESA == venda[VEN_CODIGO_EMPRESA] &&
                                TEF_CODIGO_ESTAB == venda[VEN_CODIGO_ESTAB] && TEF_NUMERO_VENDA == venda[VEN_NUMERO] &&
@@ -169,6 +228,26 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
             const auto destino = destinoDe(venda, linhas, pendente);
             if (destino != tef::TPdvTEFDDestino::Desfazer)
                 return destino;
+        }
+        for (const auto& cartao : pendente.cartoes) {
+            if (doNumero || cartao.NSU.isEmpty())
+                continue;
+            for (const data::TransacaoTEF& linha :
+                 leitura.select(TEF_CODIGO_EMPRESA == g.sessao.Empresa &&
+                                TEF_CODIGO_ESTAB == g.sessao.Estabelecimento && TEF_012_NSU == cartao.NSU)) {
+                const auto venda =
+                    leitura.find(VEN_CODIGO_EMPRESA == linha[TEF_CODIGO_EMPRESA] &&
+                                 VEN_CODIGO_ESTAB == linha[TEF_CODIGO_ESTAB] && VEN_NUMERO == linha[TEF_NUMERO_VENDA] &&
+                                 VEN_SERIE == linha[TEF_SERIE_VENDA] && VEN_DT_EMISSAO == linha[TEF_DT_VENDA]);
+                if (!venda)
+                    continue;
+                const auto linhas = leitura.select(
+                    TEF_CODIGO_EMPRESA == linha[TEF_CODIGO_EMPRESA] && TEF_CODIGO_ESTAB == linha[TEF_CODIGO_ESTAB] &&
+                    TEF_NUMERO_VENDA == linha[TEF_NUMERO_VENDA] && TEF_SERIE_VENDA == linha[TEF_SERIE_VENDA] &&
+                    TEF_DT_VENDA == linha[TEF_DT_VENDA]);
+                if (const auto destino = destinoDe(*venda, linhas, pendente); destino != tef::TPdvTEFDDestino::Desfazer)
+                    return destino;
+            }
         }
         return tef::TPdvTEFDDestino::Desfazer;
     } catch (const data::DatabaseError&) {
@@ -183,7 +262,7 @@ TefHost::TefHost(TG& g) : g_(g)
         const data::VendaAtual& atual = g.DMXML.vendaAtual;
         return atual.exists() ? atual.header()[VEN_VLR_CARTAO] : Currency();
     };
-    imprime = [&g] { return g.sessao.SAT; };
+    imprime = [&g] { return g.fiscalMode().rules().printsStationCardVouchers; };
     impressora.pausa = [this](int ms) { Dorme(ms); };
 }
 
@@ -290,6 +369,8 @@ void TefHost::AguardaResp(const QString& codigo, int, bool& interromper)
     const bool consulta = codigo == u"23" || codigo == u"52";
     if (consulta)
         g_.prompts.setInputLocked(false);
+    if (espera)
+        espera(codigo);
     // A poll of the library comes back at once: a moment lets the operator's F12 in.
     if (consulta)
         Dorme(intervaloConsulta);

@@ -36,6 +36,17 @@ void ConfiguraTEF(TG& g);
 void InicializaTEF(TG& g);
 /// Both, for a screen or the start that goes on without cards: a failure is shown and logged, not thrown.
 void PreparaTEF(TG& g);
+/// The settings form's trial of the card library: the station's component lets the library go, and one of the
+/// trial's own initialises it with the settings and lets it go again. Refuses with `Abort`, saying why.
+void TestaTEF(TG& g);
+
+/// Once the sale in progress turns out issued, or before it leaves the station: the backups of its live cards settle
+/// by the rule now, not at the next start.
+void AcertaCartoesDaVenda(TG& g);
+/// At the start, after `PreparaTEF`: the library is told to confirm or to undo the recovered sale's document, by the
+/// rule that settles leftover cards, or nothing while it may yet be issued. A card that was charged but never reached
+/// a backup, the program killed in the dialogue, is so undone rather than confirmed with the document's next card.
+void FinalizaVendaRecuperada(TG& g);
 
 /// What a previous run's approved cards become, by the records of their sale: confirmed when a live row of an
 /// issued sale holds them, kept while the sale cannot be seen or its document may yet be issued, undone otherwise.
@@ -57,6 +68,8 @@ public:
     std::function<void(const QString&)> qrCode;
     /// A request to stop the dialogue that is waiting, as F12 makes it; read once.
     std::function<bool()> interrupcao;
+    /// Each round of a wait, with what is awaited ("23" the library's poll), where a screen tells the operator.
+    std::function<void(const QString& codigo)> espera;
 
     /// The last message shown.
     QString UltimaMensagemTEF;

@@ -113,3 +113,40 @@ TEST_F(SettingsForm, TriesEachMailAccountAsTypedWithoutSavingIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsForm, TriesTheCardLibraryAndKeepsTheTerminalAsEightDigits)
+{
+    configure([](auto& config) {
+        config.TefDLL = true;
+        config.TefIdTerminal = u"12"_s;
+        config.TefGPPadrao = u"outro"_s;
+    });
+    logIn();
+    open();
+    turnTo(u"TEF"_s);
+    EXPECT_EQ(op.text(u"TEF/TEF ID Terminal"_s), u"00000012");
+    op.fill(u"TEF/TEF ID Terminal"_s, u"ABC"_s);
+    network.forgetCalls();
+    op.click(u"btn_Inicializar"_s);
+    op.expectMessage(u"TEF Inicializado com Sucesso."_s);
+    op.snapshot(u"settings_tef"_s);
+    EXPECT_EQ(op.text(u"TEF/TEF ID Terminal"_s), u"00000001");
+    bool configured = false;
+    for (const auto& call : network.calls())
+        configured |= call.function == u"ConfiguraIntSiTefInterativoEx" && call.data.contains(u"|00000001|");
+    EXPECT_TRUE(configured);
+
+    network.change([](card_library::Script& script) { script.configureResult = 3; });
+    op.click(u"btn_Inicializar"_s);
+    op.expectMessage(u"TEF não inicializado."_s);
+
+    op.fill(u"TEF/TEF ID Terminal"_s, u"7"_s);
+    op.press(Qt::Key_F6);
+    op.expectWindow<shell::Tfrm_Menu>();
+    EXPECT_EQ(saved().TefIdTerminal, u"00000007");
+    EXPECT_EQ(saved().TefGPPadrao, u"gpCliSiTef");
+}
+
+} // namespace

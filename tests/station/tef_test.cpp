@@ -101,15 +101,19 @@ TEST_F(StationTef, LeftoverCardsFollowTheirSalesRecords)
     store(u"000103"_s, inDoubt, {});
     const struct {
         const char16_t* document;
+        const char16_t* nsu;
         tef::TPdvTEFDDestino destino;
     } cases[] = {
-        {u"000101", tef::TPdvTEFDDestino::Confirmar},
-        {u"000102", tef::TPdvTEFDDestino::Desfazer},
-        {u"000103", tef::TPdvTEFDDestino::Manter},
-        {u"000199", tef::TPdvTEFDDestino::Desfazer},
+        {u"000101", u"000001", tef::TPdvTEFDDestino::Confirmar},
+        {u"000102", u"000001", tef::TPdvTEFDDestino::Desfazer},
+        {u"000103", u"000001", tef::TPdvTEFDDestino::Manter},
+        {u"000199", u"000099", tef::TPdvTEFDDestino::Desfazer},
+        // A CF-e renumbers its sale; the card keeps the provisional number, and its row tells the sale.
+        {u"1", u"000001", tef::TPdvTEFDDestino::Confirmar},
     };
     for (const auto& c : cases) {
-        const tef::TPdvTEFDocumentoPendente pendente{QString::fromUtf16(c.document), {{u"000001"_s, 60_brl, false}}};
+        const tef::TPdvTEFDocumentoPendente pendente{QString::fromUtf16(c.document),
+                                                     {{QString::fromUtf16(c.nsu), 60_brl, false}}};
         EXPECT_EQ(destinoPendente(s.g, pendente), c.destino) << QString::fromUtf16(c.document);
     }
 }

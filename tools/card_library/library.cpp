@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +32,21 @@ struct Session {
 };
 
 Session session;
+
+/// The time spent in the exported functions, which the program's own time leaves out.
+std::atomic<long long> ownNanoseconds{0};
+
+class OwnTime {
+public:
+    ~OwnTime()
+    {
+        ownNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start_ = Clock::now();
+};
 
 QString text(const char* bytes)
 {
@@ -114,10 +131,15 @@ int end(int result)
 } // namespace
 
 extern "C" {
+long long CardLibraryOwnNanoseconds()
+{
+    return ownNanoseconds.load();
+}
 
 int ConfiguraIntSiTefInterativoEx(const char* address, const char* store, const char* terminal, short reserved,
                                   const char* parameters)
 {
+    const OwnTime own;
     note(__func__, {text(address), text(store), text(terminal), QString::number(reserved), text(parameters)});
     return readScript(folder()).configureResult;
 }
@@ -125,6 +147,7 @@ int ConfiguraIntSiTefInterativoEx(const char* address, const char* store, const 
 int IniciaFuncaoSiTefInterativo(int modality, const char* value, const char* document, const char* date,
                                 const char* time, const char* cashier, const char* restrictions)
 {
+    const OwnTime own;
     note(__func__, {QString::number(modality), text(value), text(document), text(date), text(time), text(cashier),
                     text(restrictions)});
     const Script script = readScript(folder());
@@ -153,6 +176,7 @@ int IniciaFuncaoSiTefInterativo(int modality, const char* value, const char* doc
 int ContinuaFuncaoSiTefInterativo(int* command, int* field, short* minimum, short* maximum, char* buffer, int size,
                                   int proceed)
 {
+    const OwnTime own;
     note(__func__, {QString::number(proceed), QString::fromLatin1(buffer, qstrnlen(buffer, size_t(size)))});
     if (!session.active)
         return -9;
@@ -190,6 +214,7 @@ int ContinuaFuncaoSiTefInterativo(int* command, int* field, short* minimum, shor
 void FinalizaFuncaoSiTefInterativo(short confirm, const char* document, const char* date, const char* time,
                                    const char* parameters)
 {
+    const OwnTime own;
     note(__func__, {QString::number(confirm), text(document), text(date), text(time), text(parameters)});
     std::vector<Transaction> list = readTransactions(folder());
     bool changed = false;
@@ -205,12 +230,14 @@ void FinalizaFuncaoSiTefInterativo(short confirm, const char* document, const ch
 
 int EscreveMensagemPermanentePinPad(const char* message)
 {
+    const OwnTime own;
     note(__func__, {text(message)});
     return 0;
 }
 
 int ObtemDadoPinPadDiretoEx(const char* key, const char* identifier, const char* definition, char* output)
 {
+    const OwnTime own;
     note(__func__, {text(key), text(identifier), text(definition)});
     const Script script = readScript(folder());
     const QByteArray area = script.pinPadArea.toLatin1().leftJustified(23, ' ', true);
@@ -220,27 +247,32 @@ int ObtemDadoPinPadDiretoEx(const char* key, const char* identifier, const char*
 
 int ObtemQuantidadeTransacoesPendentes(const char*, const char*)
 {
+    const OwnTime own;
     return 0;
 }
 
 int ValidaCampoCodigoEmBarras(const char*, short*)
 {
+    const OwnTime own;
     return 0;
 }
 
 int EnviaRecebeSiTefDireto(short, short, short, const char*, short, char*, short, short, const char*, short, short)
 {
+    const OwnTime own;
     return 0;
 }
 
 int VerificaPresencaPinPad()
 {
+    const OwnTime own;
     return 1;
 }
 
 #ifndef WITHOUT_LEDIGITOPINPAD
 int LeDigitoPinPad(const char*, char*)
 {
+    const OwnTime own;
     return 0;
 }
 #endif

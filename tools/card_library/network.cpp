@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -101,6 +102,18 @@ QString libraryPath(Library library)
 {
     constexpr const char* variants[] = {"complete", "without_LeDigitoPinPad"};
     return QString::fromUtf8(ZOZ_LIBRARY_DIR "/libcard_"_ba + variants[int(library)] + ".so");
+}
+
+std::chrono::nanoseconds ownTimeInProcess(Library library)
+{
+    void* const handle = dlopen(QFile::encodeName(libraryPath(library)).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return {};
+    using OwnTime = long long (*)();
+    const auto ownTime = reinterpret_cast<OwnTime>(dlsym(handle, "CardLibraryOwnNanoseconds"));
+    const std::chrono::nanoseconds spent(ownTime ? ownTime() : 0);
+    dlclose(handle);
+    return spent;
 }
 
 Turn dialogue(Outcome outcome)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace card_library {
 enum class Library { Complete, WithoutLeDigitoPinPad };
 
 QString libraryPath(Library = Library::Complete);
+
+/// The time that the library, as this process has loaded it, spent in its functions; zero when it is not loaded.
+std::chrono::nanoseconds ownTimeInProcess(Library = Library::Complete);
 
 /// One command that the library gives the program.
 struct Step {

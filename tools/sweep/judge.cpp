@@ -113,6 +113,12 @@ QString nameOf(NumberState state)
     return QStringList{u"unused"_s, u"authorised"_s, u"denied"_s, u"cancelled"_s, u"voided"_s}[static_cast<int>(state)];
 }
 
+/// As the program passed it to the card library, "1.234,56".
+Currency valueOf(const card_library::Transaction& card)
+{
+    return Currency::parsePlain(QString(card.value).remove(u'.').replace(u',', u'.')).value_or(Currency::fromRaw(-1));
+}
+
 struct Judge {
     const Ledger& before;
     const Ledger& after;
@@ -159,6 +165,7 @@ struct Judge {
     bool isUnsaved(const data::Venda& local) const;
     void checkBookings();
     void checkCancellation();
+    void checkCards();
 };
 
 void Judge::checkDocument()
@@ -189,7 +196,7 @@ void Judge::checkStoredSale(const LiveDocument& document)
         products += item[ITV_CODIGO];
     expectPurchase(u"the sale's items"_s, products);
     expectCount(u"grid rows"_s, std::ssize(sale.grid), 1);
-    expectCount(u"instalments"_s, std::ssize(sale.instalments), 1);
+    expectCount(u"instalments"_s, std::ssize(sale.instalments), after.paysByCard ? 0 : 1);
     checkAmounts(sale.header, document.xml);
 }
 
@@ -287,7 +294,8 @@ void Judge::checkBookings()
 {
     for (size_t item = 0; item < purchase::items.size(); ++item)
         expect(u"stock of "_s + purchase::items[item].description, after.stock[item], before.stock[item] - 1_brl);
-    expect(u"the customer's balance"_s, after.balance, before.balance + purchase::credit);
+    expect(u"the customer's balance"_s, after.balance,
+           before.balance + (after.paysByCard ? Currency() : purchase::credit));
     expect(u"cash control"_s, after.cash, before.cash + purchase::cash);
 }
 
@@ -315,6 +323,53 @@ void Judge::checkCancellation()
     expect(u"cash control"_s, after.cash, before.cash);
 }
 
+/// Every card that the network approved is settled, and the one confirmed pays the issued sale, once.
+void Judge::checkCards()
+{
+    if (!after.paysByCard)
+        return;
+    const auto isLive = [](const data::TransacaoTEF& row, const card_library::Transaction& card) {
+        return row[TEF_009_STATUS].trimmed() != u"999" && row[TEF_012_NSU].trimmed() == card.nsu;
+    };
+    const auto issued = salesWhere(
+        [](const data::Venda& header) { return header[VEN_VENDA_ENCERRADA] == u"S" && header[VEN_NR_CCF].isEmpty(); });
+    const std::vector<LiveDocument> live = liveDocuments(standIns);
+    Currency confirmed;
+    int confirmedCount = 0;
+    for (const card_library::Transaction& card : standIns.network.transactions()) {
+        const QString subject = u"the card %1 of document %2"_s.arg(card.nsu, card.document);
+        if (card.state != u"confirmada" && card.state != u"desfeita") {
+            faults += subject + u" is still "_s + card.state;
+            continue;
+        }
+        std::vector<std::pair<const RegistroVenda*, const data::TransacaoTEF*>> rows;
+        for (const RegistroVenda& sale : issued) {
+            for (const data::TransacaoTEF& row : sale.tef) {
+                if (isLive(row, card))
+                    rows.emplace_back(&sale, &row);
+            }
+        }
+        if (card.state == u"desfeita") {
+            expectCount(subject + u", undone, live rows of an issued sale"_s, std::ssize(rows), 0);
+            continue;
+        }
+        ++confirmedCount;
+        confirmed += valueOf(card);
+        if (!expectCount(subject + u", confirmed, live rows of an issued sale"_s, std::ssize(rows), 1))
+            continue;
+        const auto& [sale, row] = rows.front();
+        expect(subject + u"'s row value"_s, (*row)[TEF_003_VLR_TOTAL], valueOf(card));
+        const auto document = std::ranges::find(live, sale->header[VEN_A05_ID], &LiveDocument::key);
+        const QString listed = after.isSat ? u"<cAdmC>"_s + (*row)[TEF_CODIGO_CARTAO_SAT] + u"</cAdmC>"_s
+                                           : u"<cAut>"_s + (*row)[TEF_013_CODIGO_AUTORIZACAO] + u"</cAut>"_s;
+        if (document == live.end() || !QString::fromUtf8(document->xml).contains(listed))
+            faults += subject + u" is not listed in its sale's document"_s;
+    }
+    expectCount(u"confirmed cards"_s, confirmedCount, 1);
+    for (const RegistroVenda& sale : issued)
+        expect(u"the issued sale's TEF amount"_s, sale.header[VEN_VLR_CARTAO], confirmed);
+}
+
 } // namespace
 
 Ledger readLedger()
@@ -328,7 +383,7 @@ Ledger readLedger()
     data::TDMXML local(dm);
     data::Transaction database = dm.read();
 
-    Ledger ledger{.isSat = config.SAT};
+    Ledger ledger{.isSat = config.SAT, .paysByCard = config.TefDLL};
     for (const data::Venda& header : database.select<data::Venda>())
         ledger.sales.push_back(data::Seleciona_Venda(database, header));
     for (const demo::Product& product : purchase::items)
@@ -360,6 +415,7 @@ QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIn
     judge.checkDocument();
     judge.checkNextSale();
     judge.checkBookings();
+    judge.checkCards();
     return judge.faults;
 }
 

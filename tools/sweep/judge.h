@@ -12,6 +12,8 @@ namespace sweep {
 /// What the database and the local files of the shop in $ZOZ_ROOT hold.
 struct Ledger {
     bool isSat = false;
+    /// The station pays the rest by a card through the card network's library, not by a promissory note.
+    bool paysByCard = false;
     std::vector<data::RegistroVenda> sales;
     /// Of the purchase's products, in its order.
     std::vector<Currency> stock;

@@ -15,6 +15,8 @@ inline const std::vector<demo::Product> items{demo::produto::arroz, demo::produt
 inline constexpr Currency cash = 20.00_brl;
 /// In one promissory note.
 inline constexpr Currency credit = 29.90_brl;
+/// Where the station pays by card through the card network's library, the card takes the promissory note's part.
+inline constexpr Currency card = credit;
 } // namespace purchase
 
 /// Set for the station when the manager cancels the sale in the history.

@@ -1,6 +1,7 @@
 #include "sweep/scenarios.h"
 
 #include "demo/stand_ins.h"
+#include "station/settings.h"
 
 namespace sweep {
 namespace {
@@ -26,6 +27,24 @@ std::function<void(demo::StandIns&)> answerLostAnd(Service service, Fault::Kind 
 std::function<void(demo::StandIns&)> deviceFault(sat_device::Fault fault)
 {
     return [=](demo::StandIns& standIns) { standIns.device.misbehave(fault); };
+}
+
+/// The rest of the sale is paid by a card through the card network's library, whose dialogue the cashier answers.
+void payByCard(demo::StandIns& standIns)
+{
+    station::ConfiguracaoPDV config = station::loadSettings().settings;
+    config.TefDLL = true;
+    station::saveSettings(config);
+    standIns.network.set({.payments = {card_library::dialogue()}});
+}
+
+/// A card sale, with that done to the stand-ins too.
+std::function<void(demo::StandIns&)> cardSaleAnd(const std::function<void(demo::StandIns&)>& more)
+{
+    return [=](demo::StandIns& standIns) {
+        payByCard(standIns);
+        more(standIns);
+    };
 }
 
 /// The shares of the steps that the sweep tries, so that it ends within half an hour on eight cores. A held answer
@@ -113,6 +132,11 @@ const std::vector<Scenario>& scenarios()
          .afterSale = deviceFault(sat_device::Fault::AnswersLate),
          .every = slow,
          .cancelsInHistory = true},
+        {.name = u"card"_s, .stage = payByCard},
+        {.name = u"card-lost-answer"_s,
+         .beginsAtClosing = true,
+         .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer))},
+        {.name = u"sat-card"_s, .isSat = true, .stage = payByCard},
     };
     return all;
 }

@@ -24,8 +24,9 @@ const QStringList mishapNames{u"kill"_s,     u"server-stopped"_s, u"disk-full"_s
 /// Of a second mishap, the first points that the sweep tries: so many spread over the sale.
 constexpr int firstPointsOfSecondMishaps = 4;
 
-/// What the stand-ins and the engine keep under the root stands for other machines, and for memory.
-const QStringList sparedByCuts{u"authority"_s, u"sat_device"_s, u"firebird"_s, u"transcript"_s};
+/// What the stand-ins and the engine keep under the root stands for other machines, and for memory: the card network's
+/// library keeps its transactions where the network would.
+const QStringList sparedByCuts{u"authority"_s, u"sat_device"_s, u"card_library"_s, u"firebird"_s, u"transcript"_s};
 
 /// What strikes each time.
 Mishap strokeOf(Mishap mishap)
@@ -225,9 +226,9 @@ bool Run::isChangeHere(const Report& call) const
 
 bool Run::needsRoom(const Report& call) const
 {
-    // The device's files stand for its own memory.
+    // The device's files stand for its own memory, and the card library's for the card network's.
     return (call.verb == verb::create || call.verb == verb::extend) && call.subject.startsWith(root_.path()) &&
-           !call.subject.startsWith(standIns_.device.folder());
+           !call.subject.startsWith(standIns_.device.folder()) && !call.subject.startsWith(standIns_.network.folder());
 }
 
 bool Run::isToServer(const Report& call) const

@@ -3,13 +3,17 @@
 #include "cashier/cashier.h"
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
+#include "dialogs/tef_windows.h"
 #include "history/sat/sat_history_screen.h"
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/payment/instalments_dialog.h"
 #include "sale/payment/payment_screen.h"
 #include "sale/screen/sale_screen.h"
+#include "sale/tef/tef_screen.h"
 #include "shell/menu/menu.h"
+#include "shell/start/login.h"
+#include "station/tef.h"
 #include "tripwire/line.h"
 
 #include <QAbstractButton>
@@ -46,12 +50,19 @@ Shift::Shift(shell::Program& program, driver::Driver& keys, Recollection recolle
 void Shift::work()
 {
     keys_.start([this] { program_.run(); });
-    // Only a manager may cancel in the history; after a restart, the manager sees to the cancellation first.
-    cashier::logIn(keys_, cancels_ ? demo::usuario::gerente : demo::usuario::caixa);
+    // The start may tell what became of a card that a previous run left. Only a manager may cancel in the history;
+    // after a restart, the manager sees to the cancellation first.
+    const demo::User& user = cancels_ ? demo::usuario::gerente : demo::usuario::caixa;
+    keys_.expectWindow<shell::Tfrm_Login>();
+    enter(user.code);
+    enter(user.password);
+    keys_.expectWindow<shell::Tfrm_Menu>();
     if (cancels_ && recollection_.hasPressedClose)
         cancelInHistory();
     keys_.press(Qt::Key_F2);
-    cashier::enterSale(keys_);
+    cashier::enterOperator(keys_);
+    readMessages();
+    keys_.expectWindow<sale::Tfrm_Venda>();
     screen_ = keys_.front();
     tripwire::report(remark::ready);
 
@@ -121,7 +132,7 @@ void Shift::pay()
     insist(u"close the sale"_s, isPaid, [&] {
         // The key is tried once more before the payment is started over.
         if (std::exchange(isTendered, false) && isInFront<sale::Tfrm_FormaPagamento>(keys_))
-            return press(Qt::Key_F12);
+            return close();
         returnToSaleScreen();
         if (recollection_.hasPressedClose && !program_.g.sessao.SAT && isSelling())
             press(Qt::Key_F11);
@@ -131,14 +142,51 @@ void Shift::pay()
         tender();
         isTendered = recollection_.hasPressedClose = true;
         tripwire::report(remark::closing);
-        press(Qt::Key_F12);
+        close();
     });
+}
+
+void Shift::close()
+{
+    press(Qt::Key_F12);
+    chargeCard();
+}
+
+/// Credit, and the card's last four digits.
+void Shift::chargeCard()
+{
+    if (!isInFront<sale::Tfrm_TEF>(keys_))
+        return;
+    keys_.expectWindow<sale::Tfrm_TEF>();
+    press(Qt::Key_F6);
+    for (int answers = 0; answers < mostMessages; ++answers) {
+        if (isInFront<dialogs::Tfrm_TEFEixbeMenu>(keys_)) {
+            keys_.expectWindow<dialogs::Tfrm_TEFEixbeMenu>();
+            press(Qt::Key_F3);
+        } else if (isInFront<dialogs::Tfrm_TEFObtemCampo>(keys_)) {
+            keys_.expectWindow<dialogs::Tfrm_TEFObtemCampo>();
+            keys_.type(u"1234"_s);
+            press(Qt::Key_F3);
+        } else {
+            break;
+        }
+    }
 }
 
 void Shift::tender()
 {
     // An off-line copy that was left open keeps the payment of its first attempt.
-    if (!keys_.expectWindow<sale::Tfrm_FormaPagamento>().buttonFor(Qt::Key_F6)->isEnabled())
+    auto& payment = keys_.expectWindow<sale::Tfrm_FormaPagamento>();
+    if (station::TEFPelaBiblioteca(program_.g.config)) {
+        if (!payment.findChild<QWidget*>(u"dbedt_VlrDinheiro"_s)->isEnabled())
+            return;
+        if (payment.buttonFor(Qt::Key_F5)->isEnabled())
+            press(Qt::Key_F5);
+        typeAmount(u"dbedt_VlrDinheiro"_s, purchase::cash);
+        typeAmount(u"dbedt_VlrCartao"_s, purchase::card);
+        return;
+    }
+    if (!payment.buttonFor(Qt::Key_F6)->isEnabled())
         return;
     press(Qt::Key_F6);
     typeAmount(u"dbedt_VlrDinheiro"_s, purchase::cash);
@@ -228,9 +276,23 @@ void Shift::insist(const QString& task, const std::function<bool()>& isDone, con
     }
 }
 
-/// The customer's dialog stays: its only way out is to confirm.
+/// The customer's dialog stays: its only way out is to confirm. A card's dialogue is given up.
 void Shift::returnToSaleScreen()
 {
+    for (int answers = 0; answers < mostMessages; ++answers) {
+        if (isInFront<dialogs::Tfrm_TEFEixbeMenu>(keys_)) {
+            keys_.expectWindow<dialogs::Tfrm_TEFEixbeMenu>();
+            press(Qt::Key_F3);
+        } else if (isInFront<dialogs::Tfrm_TEFObtemCampo>(keys_)) {
+            keys_.expectWindow<dialogs::Tfrm_TEFObtemCampo>();
+            press(Qt::Key_F12);
+        } else {
+            break;
+        }
+    }
+    if (isInFront<sale::Tfrm_TEF>(keys_) &&
+        keys_.expectWindow<sale::Tfrm_TEF>().findChild<QAbstractButton*>(u"btnNaoConfirmaOperacao"_s)->isEnabled())
+        press(Qt::Key_F11);
     if (isInFront<sale::Tfrm_Parcelas>(keys_)) {
         keys_.expectWindow<sale::Tfrm_Parcelas>();
         press(Qt::Key_F12);

@@ -21,6 +21,9 @@ private:
     void nameCustomer();
     void pay();
     void tender();
+    /// The closing key, and the card's dialogue where the card screen comes up.
+    void close();
+    void chargeCard();
     void typeAmount(const QString& field, Currency amount);
     void runContingencyPass();
     /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it, until it is cancelled.

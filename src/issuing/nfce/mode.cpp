@@ -75,6 +75,7 @@ private:
                                     .largestAnonymousSale = 10'000_brl,
                                     .apportionsBeforeIssuing = true,
                                     .announcesUndoneCards = true,
+                                    .opensCardScreenCancelAndCash = true,
                                     .keepsCashForRest = true,
                                     .leavesSalespersonBlank = true,
                                     .refusesStaleSale = true,

@@ -55,6 +55,7 @@ private:
     const station::SaleRules rules_{.listsItemAdjustments = true,
                                     .takesAdjustmentsOfPreSale = true,
                                     .needsOperatorSatCode = true,
+                                    .printsStationCardVouchers = true,
                                     .clearsAdjustmentsWithPayments = true,
                                     .needsEmitterInSettings = true,
                                     .namesStationByDevice = true};

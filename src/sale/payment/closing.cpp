@@ -349,6 +349,20 @@ bool Closing::collectCard()
 bool Closing::collectTef()
 {
     view_.RegistraLogVenda(u"Iniciou TEF DLL"_s);
+    if (g_.config.ObrigatorioAutorizacaoTEF) {
+        // The operator names the card's operator and its authorisation before the card is charged.
+        view_.RegistraLogVenda(u"Verifica Valor Cartão TEF"_s);
+        const CardOperators operators = listOperators(g_, OperatorKind::Debit);
+        std::optional<CartaoSelecionado> chosen;
+        if (!operators.empty())
+            chosen = view_.askOperator(OperatorKind::Debit, operators);
+        if (!chosen)
+            return decline(u"O Tipo de Cartão não foi informado. Selecione outra Forma de Pagamento."_s,
+                           {Cartao, CartaoPrazo});
+        chosen->otherName = card_.otherName;
+        chosen->otherAuthorization = card_.otherAuthorization;
+        card_ = *chosen;
+    }
     tender_.tef = std::make_unique<SessaoTEF>(g_, ModoTEF::Cartao);
     announce(u"TEF Acionado..."_s, u"TEF Acionado..."_s);
     station::DestravarTecladoGeral(g_);
@@ -360,6 +374,10 @@ bool Closing::collectTef()
     if (!tender_.tef->tef.Inicializado(tef::gpCliSiTef)) {
         tender_.tef.reset();
         return decline(u"TEFD não inicializado."_s, {Cartao, CartaoPrazo});
+    }
+    if (tender_.tef->TEFConfirmado && !g_.config.ObrigatorioAutorizacaoTEF) {
+        view_.RegistraLogVenda(u"Incluindo ADM. Cartão"_s);
+        tender_.tef->registraAdministradora();
     }
     view_.RegistraLogVenda(u"Excluindo arquivos temporários do TEF"_s);
     if (tender_.tef->TEFConfirmado)
@@ -388,9 +406,14 @@ void Closing::settleCardsWithoutDocument(bool announce)
         tender_.tef->desfazCartoes();
     }
     tender_.tef.reset();
-    tender_.reload();
-    header_.set(VEN_TEF, u"N"_s);
-    tender_.save();
+    try {
+        tender_.reload();
+        header_.set(VEN_TEF, u"N"_s);
+        tender_.save();
+    } catch (const platform::Error& error) {
+        // The cards are undone; the header says so once it can be written, before the next card.
+        station::GravaLog(g_, u"004 - ERRO TEF: "_s + error.message());
+    }
 }
 
 void Closing::confirmCards()
@@ -402,11 +425,7 @@ void Closing::confirmCards()
         return;
     }
     // A closing resumed after the card screen was gone: its cards wait in their backups.
-    if (station::TEFPelaBiblioteca(g_.config) && !issuing::liveTransactions(tender_.stored()).empty()) {
-        station::PreparaTEF(g_);
-        if (g_.PdvTEFD.Inicializado(tef::gpCliSiTef))
-            g_.PdvTEFD.TEFCliSiTef().TratarTransacoesPendentes();
-    }
+    station::AcertaCartoesDaVenda(g_);
 }
 
 bool Closing::collectCashCheque()

@@ -11,6 +11,7 @@
 #include "sale/payment/card_dialogs.h"
 #include "sale/payment/closing.h"
 #include "sale/payment/instalments_dialog.h"
+#include "sale/tef/pinpad.h"
 #include "sale/tef/tef_screen.h"
 #include "sefaz/component.h"
 #include "station/tg.h"
@@ -121,6 +122,7 @@ void Tfrm_FormaPagamento::adaptToStation()
         screen_.emplace(g_, station::CodigoTela::Pagamento);
     ui_->btn_F2->setVisible(!isSat);
     ui_->btn_StatusServico->setVisible(!isSat);
+    ui_->btn_PINPAD->setVisible(!isSat);
     ui_->btn_CancelarGorneta->setVisible(tender_.hasTip());
     ui_->dbedt_VlrTicket->setVisible(!g_.config.ValeFrete);
     ui_->dbedt_VlrValeFrete->setVisible(g_.config.ValeFrete);
@@ -214,6 +216,9 @@ void Tfrm_FormaPagamento::bindSideKeys()
     bindClick(ui_->btn_Observacoes, afterExit([this] { editSale<Tfrm_Observacoes_Cupom>(); }));
     bindClick(ui_->btn_CancelarGorneta, afterExit([this] { tender_.cancelTip(); }));
     bindClick(ui_->btn_StatusServico, afterExit([this] { showServiceStatus(); }));
+    bindClick(ui_->btn_PINPAD, afterExit([this] {
+                  LeDocumentoPinPad(tender_, [this](const QString& line) { ui_->pan_Mensagem->showLine(line); });
+              }));
 }
 
 widgets::Handler Tfrm_FormaPagamento::afterExit(widgets::Handler action)
@@ -306,6 +311,7 @@ void Tfrm_FormaPagamento::enableKeys()
         {ui_->btn_Observacoes, isEditable},
         {ui_->btn_PreCFe, isEditable},
         {ui_->btn_CancelarGorneta, isEditable},
+        {ui_->btn_PINPAD, isEditable},
         {ui_->btn_Controle_Entrega, isEditable && g_.config.Estabelecimento.ControleEntregas},
         {ui_->btn_Voltar, isIdle},
         {ui_->btn_CancelarCupom, isIdle},

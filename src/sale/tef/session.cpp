@@ -51,6 +51,22 @@ bool SessaoTEF::gravaTransacao(Currency valor)
     }
 }
 
+void SessaoTEF::registraAdministradora()
+{
+    const tef::TPdvTEFDResp& resposta = tef.Resp();
+    try {
+        // The screen's row registered it with the brand and the CNPJ already; this finds it by name.
+        data::Registra_AdmCartao(g.DMXML, g.DM, resposta.NomeAdministradora, resposta.Rede, true,
+                                 resposta.NFCeSAT.Bandeira, resposta.NFCeSAT.CNPJCredenciadora);
+    } catch (const platform::Error& error) {
+        const data::Venda& venda = g.DMXML.vendaAtual.header();
+        station::GravaLog(g, u"011 - ERRO no Cupom Fiscal: Erro ao Gravar O NOME DA REDE/ADMINISTRADORA NAS TABELAS "
+                             u"CORRESPONDENTES o Cupom Fiscal/Caixa/Impressora Fiscal: "_s +
+                                 venda[VEN_NUMERO] + u'/' + venda[VEN_SERIE] + u'/' +
+                                 venda[VEN_NR_SERIE_IMPRESSORA_FISCAL] + u" ."_s + error.message());
+    }
+}
+
 void SessaoTEF::desfazCartoes(const QString& motivo)
 {
     const bool havia = !tef.RespostasPendentes().empty();
@@ -61,10 +77,19 @@ void SessaoTEF::desfazCartoes(const QString& motivo)
     }
     TEFConfirmado = false;
     data::VendaAtual& venda = g.DMXML.vendaAtual;
-    if (venda.exists())
-        venda.edit([](data::RegistroVenda& sale) { Cancelar_TEF(sale); });
+    QString falha;
+    try {
+        if (venda.exists())
+            venda.edit([](data::RegistroVenda& sale) { Cancelar_TEF(sale); });
+    } catch (const platform::Error& error) {
+        // The library has undone them all the same; the next closing marks the rows before it charges again.
+        station::GravaLog(g, u"004 - ERRO TEF: "_s + error.message());
+        falha = error.message();
+    }
     if (!motivo.isEmpty())
         g.prompts.ExibeMensagem(motivo, havia ? u"As transações TEF da venda foram desfeitas."_s : QString());
+    if (!falha.isEmpty())
+        g.prompts.ExibeMensagem(falha);
 }
 
 bool SessaoTEF::confirmaEImprime()

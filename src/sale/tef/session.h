@@ -31,6 +31,9 @@ public:
     /// Writes the row of the card just approved for `valor`. False, with the card undone and the operator told,
     /// when the row cannot be written.
     bool gravaTransacao(Currency valor);
+    /// After the card screen: registers the last card's administrator, by name, as the screen's row did. A failure
+    /// is logged and the payment goes on.
+    void registraAdministradora();
     /// Undoes every pending card of the sale, marks all its rows as undone and tells the operator `motivo`.
     void desfazCartoes(const QString& motivo = {});
     /// Confirms the cards, keeping their backups, and prints them. A failed confirmation is shown and logged, and

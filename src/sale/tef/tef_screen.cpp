@@ -1,14 +1,14 @@
 #include "sale/tef/tef_screen.h"
 
 #include "data/tdmxml.h"
+#include "dialogs/tef_windows.h"
 #include "platform/number_format.h"
-#include "printing/images.h"
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 #include "ui_tef_screen.h"
 #include "widgets/application.h"
 
 #include <QHeaderView>
-#include <QPainter>
 
 namespace sale {
 namespace {
@@ -44,11 +44,15 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     };
     sessao.host.qrCode = [this](const QString& data) { showQrCode(data); };
     sessao.host.interrupcao = [this] { return std::exchange(abortRequested_, false); };
+    sessao.host.espera = [this](const QString& codigo) {
+        if (codigo == u"23" && !abortRequested_)
+            ui_->lbl_Status3->setText(u"Tecle \"F12\" para cancelar."_s);
+    };
     sessao.host.impressora.subtotal = [this] { return ui_->curedt_ValorOriginalTEF->value(); };
 
     bindKey(Qt::Key_F1, [this] { FocaControle(ui_->curedt_ValorTransacaoTEF); });
-    bindKey(Qt::Key_F3, ui_->btnModoAdministrativo, [this] { administrative(); });
-    bindKey(Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, [this] { cardKey(); });
+    bindKey(Qt::Key_F3, ui_->btnModoAdministrativo, [this] { runOperation([this] { administrative(); }); });
+    bindKey(Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, [this] { runOperation([this] { cardKey(); }); });
     bindKey(Qt::Key_F2, ui_->btn_Reimpressao, [this] { finishInCash(); });
     bindKey(Qt::Key_F11, ui_->btnNaoConfirmaOperacao, [this] { closeScreen(); });
     // While the library waits, F12 is the request to stop it.
@@ -58,9 +62,20 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
             abortRequested_ = true;
     });
     bindKey(Qt::Key_Escape, [this] { focusNextChild(); });
+    bindClick(ui_->btn_QrCode, [this] { testQrCode(); });
+    onReturn(ui_->btn_QrCode, [this] { testQrCode(); });
+    onEnter(ui_->curedt_ValorTransacaoTEF, [this] {
+        if (!ui_->btnModoAdministrativo->isEnabled() && !ui_->btnPedidoAutorizacaoCartao->isEnabled()) {
+            FocaControle(ui_->btn_CancelarTransacaoPendente);
+            return;
+        }
+        ui_->curedt_ValorTransacaoTEF->setValue(remaining_);
+        ui_->curedt_ValorTransacaoTEF->selectAll();
+    });
     onExit(ui_->curedt_ValorTransacaoTEF, [this] {
         if (!CalculaValoresTEF(ui_->curedt_ValorTransacaoTEF->value()))
             throw Abort();
+        PosicionaFocoTEF();
     });
     onShow([this] { prepare(); });
 }
@@ -70,6 +85,7 @@ Tfrm_TEF::~Tfrm_TEF()
     sessao_.host.mensagem = nullptr;
     sessao_.host.qrCode = nullptr;
     sessao_.host.interrupcao = nullptr;
+    sessao_.host.espera = nullptr;
     sessao_.host.impressora.subtotal = [] { return Currency(); };
 }
 
@@ -78,31 +94,89 @@ void Tfrm_TEF::prepare()
     QString caption = u"TEF - Transferência Eletrônica de Fundos"_s;
     if (!ui_->edDoctoVinculado->text().isEmpty())
         caption += u" - COO: "_s + ui_->edDoctoVinculado->text();
+    setWindowTitle(caption);
     showMessage(tef::TPdvTEFDOperacaoMensagem::opmExibirMsgOperador, u"TEF ATIVADO"_s);
-    HabilitaBotoesTEF();
-    sessao_.prepara();
+    prepareButtons();
+    try {
+        sessao_.prepara();
+    } catch (const tef::EPdvTEFErro&) {
+        focusOnActivation();
+        throw;
+    }
     const auto& cliSiTef = sessao_.tef.TEFCliSiTef();
     setWindowTitle(caption + u". IP: "_s + cliSiTef.EnderecoIP + u" Id Loja: "_s + cliSiTef.CodigoLoja +
                    u" Id Terminal: "_s + cliSiTef.NumeroTerminal);
     CalculaValoresTEF({});
     sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
-    if (!sessao_.tef.Inicializado(tef::gpCliSiTef))
+    focusOnActivation();
+}
+
+void Tfrm_TEF::prepareButtons()
+{
+    const bool card = sessao_.modo == ModoTEF::Cartao;
+    ui_->btnModoAdministrativo->setEnabled(!card);
+    ui_->btnPedidoAutorizacaoCartao->setEnabled(card);
+    ui_->btn_CancelarTransacaoPendente->setEnabled(false);
+    ui_->btn_Reimpressao->setEnabled(false);
+    ui_->btnNaoConfirmaOperacao->setEnabled(true);
+    ui_->btnConfirmaOperacao->setEnabled(true);
+    ui_->curedt_ValorTransacaoTEF->setEnabled(card);
+}
+
+void Tfrm_TEF::focusOnActivation()
+{
+    if (!sessao_.tef.Inicializado(tef::gpCliSiTef)) {
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 ui_->btnModoAdministrativo, ui_->curedt_ValorTransacaoTEF, ui_->btnPedidoAutorizacaoCartao}) {
+            if (FocaControle(control))
+                break;
+        }
         throw tef::EPdvTEFDErro(u"TEF não inicializado."_s);
-    FocaControle(ui_->btnModoAdministrativo->isEnabled()      ? static_cast<QWidget*>(ui_->btnModoAdministrativo)
-                 : ui_->curedt_ValorTransacaoTEF->isEnabled() ? static_cast<QWidget*>(ui_->curedt_ValorTransacaoTEF)
-                                                              : ui_->btnPedidoAutorizacaoCartao);
+    }
+    if (FocaControle(ui_->btnModoAdministrativo) || !ui_->btnPedidoAutorizacaoCartao->isEnabled())
+        return;
+    if (!g_.config.PermiteMultiplosCartoes) {
+        FocaControle(ui_->btnPedidoAutorizacaoCartao);
+        return;
+    }
+    ui_->curedt_ValorTransacaoTEF->setEnabled(true);
+    FocaControle(ui_->curedt_ValorTransacaoTEF);
+}
+
+void Tfrm_TEF::PosicionaFocoTEF()
+{
+    if (!FocaControle(ui_->btnModoAdministrativo) && !FocaControle(ui_->btnPedidoAutorizacaoCartao))
+        FocaControle(ui_->btnNaoConfirmaOperacao);
+}
+
+void Tfrm_TEF::runOperation(const std::function<void()>& operation)
+{
+    checkFocusedField();
+    FocaControle(ui_->btn_Aguarde);
+    operation();
 }
 
 void Tfrm_TEF::HabilitaBotoesTEF()
 {
-    const BotoesTEF botoes = sale::HabilitaBotoesTEF(sessao_.modo, g_.sessao.SAT, g_.config.PermiteMultiplosCartoes);
+    const BotoesTEF botoes = sale::HabilitaBotoesTEF(sessao_.modo, g_.fiscalMode().rules().opensCardScreenCancelAndCash,
+                                                     g_.config.PermiteMultiplosCartoes);
     ui_->btnModoAdministrativo->setEnabled(botoes.administrativo);
     ui_->btnPedidoAutorizacaoCartao->setEnabled(botoes.cartao);
     ui_->btn_CancelarTransacaoPendente->setEnabled(botoes.cancelar);
     ui_->btn_Reimpressao->setEnabled(botoes.dinheiro);
     ui_->curedt_ValorTransacaoTEF->setEnabled(botoes.valor);
-    ui_->btnNaoConfirmaOperacao->setEnabled(true);
+    if (!FocaControle(ui_->btnModoAdministrativo) && !FocaControle(ui_->btnPedidoAutorizacaoCartao))
+        FocaControle(ui_->curedt_ValorTransacaoTEF);
     station::DestravarTecladoGeral(g_);
+}
+
+void Tfrm_TEF::DesabilitaBotoesTEF()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{ui_->btnModoAdministrativo, ui_->btnPedidoAutorizacaoCartao,
+                                                            ui_->btn_CancelarTransacaoPendente, ui_->btn_Reimpressao,
+                                                            ui_->curedt_ValorTransacaoTEF})
+        control->setEnabled(false);
+    station::TravarTecladoGeral(g_);
 }
 
 std::optional<Currency> Tfrm_TEF::CalculaValoresTEF(Currency typed)
@@ -158,22 +232,36 @@ void Tfrm_TEF::showRows()
 
 void Tfrm_TEF::cardKey()
 {
-    using enum tef::TPdvTEFDOperacaoMensagem;
     if (!sessao_.tef.Inicializado(tef::gpCliSiTef)) {
         FocaControle(ui_->btnNaoConfirmaOperacao);
         station::refuse(g_.prompts, u"TEFD não inicializado."_s);
     }
+    sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Venda;
+    ui_->btnPedidoAutorizacaoCartao->setEnabled(false);
+    ui_->btnConfirmaOperacao->setEnabled(true);
+    ui_->btnNaoConfirmaOperacao->setEnabled(true);
+    ui_->btn_CancelarTransacaoPendente->setEnabled(true);
     const Currency value = ui_->curedt_ValorTransacaoTEF->value();
     if (!value.isPositive()) {
         HabilitaBotoesTEF();
         CalculaValoresTEF({});
+        ui_->btnPedidoAutorizacaoCartao->setEnabled(true);
         FocaControle(ui_->curedt_ValorTransacaoTEF);
         station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
     }
-    sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Venda;
-    ui_->btnPedidoAutorizacaoCartao->setEnabled(false);
     ui_->btnNaoConfirmaOperacao->setEnabled(false);
-    ui_->btn_CancelarTransacaoPendente->setEnabled(true);
+    try {
+        charge(value);
+    } catch (...) {
+        // A write that failed on the way, the card undone by then, must not leave the screen without a way out.
+        ui_->btnNaoConfirmaOperacao->setEnabled(true);
+        HabilitaBotoesTEF();
+        throw;
+    }
+}
+
+void Tfrm_TEF::charge(Currency value)
+{
     abortRequested_ = false;
     const size_t before = sessao_.tef.RespostasPendentes().size();
     bool approved = false;
@@ -182,6 +270,7 @@ void Tfrm_TEF::cardKey()
     } catch (const tef::EPdvTEFErro& error) {
         // The card is undone by now; its sale must not keep a row of it, nor of another card of its document.
         sessao_.desfazCartoes(error.message());
+        ui_->btnNaoConfirmaOperacao->setEnabled(true);
         HabilitaBotoesTEF();
         CalculaValoresTEF({});
         return;
@@ -189,23 +278,31 @@ void Tfrm_TEF::cardKey()
     if (!approved) {
         if (sessao_.tef.RespostasPendentes().size() < before)
             sessao_.desfazCartoes(u"As transações TEF da venda foram desfeitas."_s);
-        HabilitaBotoesTEF();
         CalculaValoresTEF({});
-        FocaControle(ui_->curedt_ValorTransacaoTEF->isEnabled() ? static_cast<QWidget*>(ui_->curedt_ValorTransacaoTEF)
-                                                                : ui_->btnPedidoAutorizacaoCartao);
+        for (QWidget* control : std::initializer_list<QWidget*>{ui_->btnPedidoAutorizacaoCartao,
+                                                                ui_->btnNaoConfirmaOperacao, ui_->btn_Reimpressao})
+            control->setEnabled(true);
+        if (!FocaControle(ui_->curedt_ValorTransacaoTEF))
+            FocaControle(ui_->btnPedidoAutorizacaoCartao);
         return;
     }
+    DesabilitaBotoesTEF();
     if (!sessao_.gravaTransacao(value)) {
+        ui_->btnNaoConfirmaOperacao->setEnabled(true);
         HabilitaBotoesTEF();
         CalculaValoresTEF({});
         return;
     }
     CalculaValoresTEF({});
     confirm();
+    ui_->btnConfirmaOperacao->setEnabled(true);
+    ui_->btn_Reimpressao->setEnabled(true);
+    ui_->btnNaoConfirmaOperacao->setEnabled(false);
 }
 
 void Tfrm_TEF::confirm()
 {
+    ui_->btnConfirmaOperacao->setEnabled(false);
     sessao_.TEFConfirmado = true;
     if (remaining_.isZero()) {
         accept();
@@ -238,6 +335,8 @@ void Tfrm_TEF::finishInCash()
     });
     remaining_ = {};
     confirm();
+    ui_->btnConfirmaOperacao->setEnabled(true);
+    ui_->btnNaoConfirmaOperacao->setEnabled(false);
 }
 
 void Tfrm_TEF::administrative()
@@ -252,7 +351,7 @@ void Tfrm_TEF::administrative()
         g_.prompts.ExibeMensagem(error.message());
     }
     sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
-    HabilitaBotoesTEF();
+    ui_->btnModoAdministrativo->setEnabled(true);
     FocaControle(ui_->btnModoAdministrativo);
 }
 
@@ -278,14 +377,15 @@ void Tfrm_TEF::showQrCode(const QString& data)
         ui_->pQRCode->hide();
         return;
     }
-    const QImage code = printing::DesenharQRCode(data, printing::QrEncoding::Utf8);
-    // Two modules of quiet zone, the code's own one and one more.
-    QImage framed(code.width() + 2, code.height() + 2, QImage::Format_RGB32);
-    framed.fill(Qt::white);
-    QPainter(&framed).drawImage(1, 1, code);
-    const int side = std::max(ui_->pQRCode->height(), 200);
-    ui_->pQRCode->setPixmap(QPixmap::fromImage(framed.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    ui_->pQRCode->setPixmap(dialogs::qrCodePixmap(data, std::max(ui_->pQRCode->height(), 200)));
     ui_->pQRCode->show();
+}
+
+void Tfrm_TEF::testQrCode()
+{
+    dialogs::Tfrm_TEFEixbeQrCode window;
+    window.ExibirQrCode(u"***TESTE DE GERAAO DE QRCODE***"_s);
+    window.exec();
 }
 
 } // namespace sale

@@ -22,6 +22,8 @@ public:
 private:
     void prepare();
     void cardKey();
+    /// Charges `value` on a card and writes its row.
+    void charge(Currency value);
     void administrative();
     void finishInCash();
     void closeScreen();
@@ -29,6 +31,16 @@ private:
     /// Recomputes the labels from `typed`; the remaining value, or nothing after a refusal that was shown.
     std::optional<Currency> CalculaValoresTEF(Currency typed);
     void HabilitaBotoesTEF();
+    void DesabilitaBotoesTEF();
+    /// The keys as the payment screen opens them: the card's, or only F3 for the administrative functions.
+    void prepareButtons();
+    /// The focus as the screen comes up: F3 when it is open, else the card's rule.
+    void focusOnActivation();
+    /// The first operation key that can take the focus, else F11.
+    void PosicionaFocoTEF();
+    /// Runs an operation key: the typed value is checked first, and the focus waits on "Aguarde".
+    void runOperation(const std::function<void()>& operation);
+    void testQrCode();
     void showRows();
     void showQrCode(const QString& data);
     void showMessage(tef::TPdvTEFDOperacaoMensagem operation, const QString& text);

@@ -102,7 +102,7 @@ data::TransacaoTEF linhaTEF(const data::Venda& venda, const tef::TPdvTEFDResp& r
     return linha;
 }
 
-BotoesTEF HabilitaBotoesTEF(ModoTEF modo, bool sat, bool permiteMultiplosCartoes)
+BotoesTEF HabilitaBotoesTEF(ModoTEF modo, bool abreCancelarEDinheiro, bool permiteMultiplosCartoes)
 {
     BotoesTEF botoes;
     switch (modo) {
@@ -111,7 +111,7 @@ BotoesTEF HabilitaBotoesTEF(ModoTEF modo, bool sat, bool permiteMultiplosCartoes
         break;
     case ModoTEF::Cartao:
         botoes.cartao = true;
-        botoes.cancelar = botoes.dinheiro = !sat;
+        botoes.cancelar = botoes.dinheiro = abreCancelarEDinheiro;
         botoes.valor = permiteMultiplosCartoes;
         break;
     case ModoTEF::Cheque:

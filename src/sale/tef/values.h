@@ -39,6 +39,6 @@ struct BotoesTEF {
     bool valor = false;          ///< the transaction value
 };
 /// The keys that `TG.HabilitaBotoesTEF` opens. F4, F5 and F7 to F10 belong to the dial-up managers.
-BotoesTEF HabilitaBotoesTEF(ModoTEF modo, bool sat, bool permiteMultiplosCartoes);
+BotoesTEF HabilitaBotoesTEF(ModoTEF modo, bool abreCancelarEDinheiro, bool permiteMultiplosCartoes);
 
 } // namespace sale

@@ -5,6 +5,7 @@
 #include "sefaz/security/certificate_store.h"
 #include "shell/screens.h"
 #include "station/start.h"
+#include "station/tef.h"
 #include "station/tg.h"
 
 namespace shell {
@@ -65,6 +66,7 @@ const PageAction actions[] = {
      [](TG& g) { sendTest(g, issuing::ConfiguraEmailCertificado(g, {}, {}, testBody)); }, true},
     {u"E-mail de contingência"_s, u"btn_TestarEmailContingencia"_s, testCaption,
      [](TG& g) { sendTest(g, issuing::ConfiguraEmailContingencia(g, {}, {}, testBody)); }, true},
+    {u"TEF"_s, u"btn_Inicializar"_s, u"Inicializar TEF"_s, station::TestaTEF, true, true},
 };
 
 } // namespace

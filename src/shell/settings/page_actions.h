@@ -19,6 +19,8 @@ struct PageAction {
     void (*run)(station::TG&);
     /// It tries out what is typed in the form, saved or not.
     bool triesEdits;
+    /// The form then shows the card terminal's number as the trial took it.
+    bool formatsTerminal = false;
 };
 
 std::span<const PageAction> pageActions();

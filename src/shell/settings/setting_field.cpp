@@ -93,3 +93,13 @@ QString SettingField::text() const
 }
 
 } // namespace shell
+
+namespace shell {
+
+void SettingField::setText(const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control_))
+        edit->setText(text);
+}
+
+} // namespace shell

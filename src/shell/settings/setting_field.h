@@ -20,10 +20,12 @@ public:
     bool store(station::ConfiguracaoPDV& settings) const;
     /// What to tell the operator then.
     QString complaint() const;
+    /// What the field shows, as typed.
+    QString text() const;
+    /// Shows `text` in a text field, as though it had been typed.
+    void setText(const QString& text);
 
 private:
-    QString text() const;
-
     const station::Setting* setting_;
     QWidget* control_;
     QString initial_;

@@ -6,6 +6,7 @@
 #include "shell/settings/page_actions.h"
 #include "station/log.h"
 #include "station/start.h"
+#include "station/tef.h"
 #include "station/tg.h"
 #include "ui_settings.h"
 #include "widgets/application.h"
@@ -31,6 +32,8 @@ Tfrm_ConfigGeral::Tfrm_ConfigGeral(station::TG& g)
 {
     ui_->setupUi(this);
     ui_->lbl_Arquivo->setText(fontMetrics().elidedText(station::settingsPath(), Qt::ElideLeft, 560));
+    // The terminal shows, and the station keeps, the number that the card library is given.
+    station::FormataTerminalTEF(g_, g_.config.TefIdTerminal);
     QGridLayout* grid = nullptr;
     for (const station::Setting& setting : station::settingsCatalogue()) {
         if (!grid || setting.group != fields_.back().setting().group)
@@ -120,8 +123,21 @@ void Tfrm_ConfigGeral::showPage(int page)
 
 void Tfrm_ConfigGeral::runAction(const PageAction& action)
 {
+    if (action.formatsTerminal)
+        formatTerminal();
     const QScopedValueRollback trial(g_.config, action.triesEdits ? edited() : g_.config);
     action.run(g_);
+}
+
+void Tfrm_ConfigGeral::formatTerminal()
+{
+    for (SettingField& field : fields_) {
+        if (field.setting().key == u"TEF ID Terminal") {
+            const QString typed = field.text();
+            const QScopedValueRollback kept(g_.config.TefIdTerminal);
+            field.setText(station::FormataTerminalTEF(g_, typed));
+        }
+    }
 }
 
 station::ConfiguracaoPDV Tfrm_ConfigGeral::edited()
@@ -143,7 +159,10 @@ station::ConfiguracaoPDV Tfrm_ConfigGeral::edited()
 void Tfrm_ConfigGeral::save()
 {
     const int skin = g_.config.Skin;
-    station::GravarConfiguracao(g_, edited());
+    formatTerminal();
+    station::ConfiguracaoPDV settings = edited();
+    settings.TefGPPadrao = u"gpCliSiTef"_s;
+    station::GravarConfiguracao(g_, settings);
     isSaved_ = true;
     station::GravaLog(g_, u"022 - AVISO: As configurações foram gravadas."_s);
     if (g_.config.Skin != skin)

@@ -31,6 +31,8 @@ private:
     void addField(QGridLayout& grid, const station::Setting& setting);
     void showPage(int page);
     void runAction(const PageAction& action);
+    /// The card terminal's field with its number as eight digits.
+    void formatTerminal();
 
     /// The station's settings with what was typed. A bad value is shown, focused and refused.
     station::ConfiguracaoPDV edited();

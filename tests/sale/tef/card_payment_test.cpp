@@ -127,3 +127,108 @@ TEST_P(CardPayment, F12DuringThePollUndoesTheChargedCard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(CardPayment, WithTheOperatorCompulsoryTheOperatorIsNamedBeforeTheCard)
+{
+    g.config.ObrigatorioAutorizacaoTEF = true;
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow(u"Tipo de Cartão"_s);
+    cashier.press(Qt::Key_F9);
+    cashier.expectMessage(u"O Tipo de Cartão não foi informado. Selecione outra Forma de Pagamento."_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_THAT(network.transactions(), IsEmpty());
+
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow(u"Tipo de Cartão"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    EXPECT_FALSE(sale.header[VEN_TIPO_CARTAO].isEmpty());
+    EXPECT_THAT(states(), ElementsAre(u"confirmada"_s));
+}
+
+TEST_P(CardPayment, TheScreenTellsHowToStopThePollAndShowsItsQrCodes)
+{
+    // The library waits on the PIN pad, asking each round whether to stop.
+    card_library::Turn waiting = card_library::dialogue();
+    waiting.dialogue.resize(3);
+    waiting.dialogue.insert(waiting.dialogue.end(), 400, {23, 0, u"Aguardando o PinPad"_s, 0, 0});
+    network.set({.payments = {waiting}});
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    // Several cards are allowed: the amount waits to be confirmed or changed.
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"curedt_ValorTransacaoTEF");
+    cashier.click(u"btn_QrCode"_s);
+    cashier.expectWindow(u"TEF - Corvana Softwares"_s);
+    cashier.click(u"btn_Teste"_s);
+    snapshots(u"tef-qrcode"_s);
+    cashier.press(Qt::Key_F11);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.waitUntil([&] { return cashier.text(u"lbl_Status3"_s) == u"Tecle \"F12\" para cancelar."; });
+    snapshots(u"tef-poll"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.waitUntil([&] {
+        return cashier.front() && cashier.front()->isEnabled() && !network.calls().empty() &&
+               network.calls().back().data.startsWith(u"-1");
+    });
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    EXPECT_THAT(network.transactions(), IsEmpty());
+    cashier.press(Qt::Key_F11);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+}
+
+class PinPad : public testing::Test, public PayingLane {
+protected:
+    PinPad() { g.config.TefDLL = true; }
+};
+
+TEST_F(PinPad, TheCustomersCpfLandsInTheSaleAsDigits)
+{
+    ringUp(3);
+    snapshots(u"payment-pinpad"_s);
+    cashier.click(u"btn_PINPAD"_s);
+    cashier.expectInput(u"Informe: 1-CPF, 2-CNPJ"_s, u"1"_s);
+    cashier.expectMessage(u"CPF/CNPJ: 123.456.789-09"_s);
+    EXPECT_EQ(header()[VEN_CNPJ_CIC], u"12345678909");
+    EXPECT_EQ(cashier.text(u"lbl_Mensagem1"_s), u"CPF/CNPJ: 123.456.789-09");
+    bool asked = false;
+    for (const auto& call : network.calls())
+        asked |= call.function == u"ObtemDadoPinPadDiretoEx" && call.data.contains(u"DIGITE O CPF");
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(PinPad, AWrongChoiceAWrongDocumentOrNoLibraryChangeNothing)
+{
+    ringUp(3);
+    cashier.click(u"btn_PINPAD"_s);
+    cashier.expectInput(u"Informe: 1-CPF, 2-CNPJ"_s, u"3"_s);
+    cashier.expectMessage(u"Opção inválida."_s);
+
+    network.change([](card_library::Script& script) { script.pinPadArea = u"    111.111.111-11"_s; });
+    cashier.click(u"btn_PINPAD"_s);
+    cashier.expectInput(u"Informe: 1-CPF, 2-CNPJ"_s, u"1"_s);
+    cashier.expectMessage(u"CPF/CNPJ inválido"_s);
+
+    network.change([](card_library::Script& script) { script.pinPadResult = -43; });
+    cashier.click(u"btn_PINPAD"_s);
+    cashier.expectInput(u"Informe: 1-CPF, 2-CNPJ"_s, u"2"_s);
+    cashier.expectMessage(u"CPF/CNPJ Não informado ou o PinPad não foi inicializado."_s);
+
+    g.config.TefDLL = false;
+    network.forgetCalls();
+    cashier.click(u"btn_PINPAD"_s);
+    cashier.expectMessage(u"Opção disponível apenas para SkyTef"_s);
+    EXPECT_THAT(network.calls(), IsEmpty());
+    EXPECT_TRUE(header()[VEN_CNPJ_CIC].isEmpty());
+}
+
+} // namespace

@@ -70,9 +70,9 @@ TEST(CardScreenValues, AnApprovedCardBecomesARowOfItsSale)
 
 TEST(CardScreenValues, TheSatStationOffersNoCashNorCancelBeforeTheCard)
 {
-    EXPECT_TRUE(HabilitaBotoesTEF(ModoTEF::Cartao, false, true).cancelar);
-    EXPECT_TRUE(HabilitaBotoesTEF(ModoTEF::Cartao, false, true).valor);
-    const BotoesTEF sat = HabilitaBotoesTEF(ModoTEF::Cartao, true, false);
+    EXPECT_TRUE(HabilitaBotoesTEF(ModoTEF::Cartao, true, true).cancelar);
+    EXPECT_TRUE(HabilitaBotoesTEF(ModoTEF::Cartao, true, true).valor);
+    const BotoesTEF sat = HabilitaBotoesTEF(ModoTEF::Cartao, false, false);
     EXPECT_TRUE(sat.cartao);
     EXPECT_FALSE(sat.cancelar || sat.dinheiro || sat.valor || sat.administrativo);
     EXPECT_TRUE(HabilitaBotoesTEF(ModoTEF::Administrativo, true, true).administrativo);
