@@ -11,6 +11,7 @@
 #include "sale/payment/card_dialogs.h"
 #include "sale/payment/closing.h"
 #include "sale/payment/instalments_dialog.h"
+#include "sale/tef/tef_dialup_screen.h"
 #include "sale/tef/tef_screen.h"
 #include "sefaz/component.h"
 #include "station/tg.h"
@@ -449,6 +450,11 @@ std::optional<CartaoSelecionado> Tfrm_FormaPagamento::askCards(const CardOperato
 void Tfrm_FormaPagamento::runCard(SessaoTEF& sessao, Currency valor)
 {
     Tfrm_TEF(sessao, valor).exec();
+}
+
+void Tfrm_FormaPagamento::runDialUp(SessaoArquivosTEF& sessao, Currency valor)
+{
+    Tfrm_TEFArquivos(sessao, valor).exec();
 }
 
 bool Tfrm_FormaPagamento::askCashCheque()

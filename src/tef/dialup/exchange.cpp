@@ -856,6 +856,8 @@ void gravaRegistro(const CartaoRegistrado& cartao)
                                 u"003-000 = "_s + cartao.valor,
                                 u"010-000 = "_s + cartao.rede,
                                 u"012-000 = "_s + cartao.nsu,
+                                u"022-000 = "_s + cartao.data,
+                                u"023-000 = "_s + cartao.hora,
                                 u"900-000 = "_s + (cartao.cnfEnviado ? u"S"_s : u"N"_s)};
     platform::writeFile(arquivoRegistro(cartao.nsu, cartao.gerenciador), textoArquivo(linhas));
 }
@@ -911,6 +913,10 @@ std::vector<CartaoRegistrado> TrocaArquivos::cartoesRegistrados() const
                     cartao.rede = valor;
                 else if (chave == u"012-000")
                     cartao.nsu = valor;
+                else if (chave == u"022-000")
+                    cartao.data = valor;
+                else if (chave == u"023-000")
+                    cartao.hora = valor;
                 else if (chave == u"900-000")
                     cartao.cnfEnviado = valor == u"S";
             }

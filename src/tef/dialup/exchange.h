@@ -53,6 +53,7 @@ struct CartaoRegistrado {
     QString nsu, rede, documento;
     QString valor; ///< whole cents
     bool cnfEnviado = false;
+    QString data, hora; ///< DDMMYYYY and HHMMSS of its answer
 };
 
 /// What the recovery did with an answer left pending.
