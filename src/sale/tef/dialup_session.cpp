@@ -333,18 +333,8 @@ data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString
     const auto campo = [&](const char16_t* chave) { return campos.value(QString::fromUtf16(chave)).trimmed(); };
     const auto dia = DateTime::parse(platform::SomenteNumeros(campo(u"022-000")), u"ddmmyyyy");
     const auto hora = DateTime::parse(platform::SomenteNumeros(campo(u"023-000")), u"hhnnss");
-    const QString codigoSat = administradora ? (*administradora)[ADC_CODIGO_SAT] : QString();
-    data::TransacaoTEF linha;
-    linha.set(TEF_CODIGO_EMPRESA, venda[VEN_CODIGO_EMPRESA])
-        .set(TEF_CODIGO_ESTAB, venda[VEN_CODIGO_ESTAB])
-        .set(TEF_NUMERO_VENDA, venda[VEN_NUMERO])
-        .set(TEF_SERIE_VENDA, venda[VEN_SERIE])
-        .set(TEF_DT_VENDA, venda[VEN_DT_EMISSAO])
-        .set(TEF_NUMERO_SERIE_IF, venda[VEN_NR_SERIE_IMPRESSORA_FISCAL])
-        .set(TEF_CONTADOR, 0)
-        .set(TEF_TIPO_CARTAO, administradora ? (*administradora)[ADC_CODIGO] : QString())
-        .set(TEF_CODIGO_CARTAO_SAT, codigoSat.isEmpty() ? u"999"_s : codigoSat)
-        .set(TEF_009_STATUS, campo(u"009-000"))
+    data::TransacaoTEF linha = linhaDaVenda(venda, administradora);
+    linha.set(TEF_009_STATUS, campo(u"009-000"))
         .set(TEF_010_NOME_REDE, campo(u"010-000"))
         .set(TEF_011_TIPO_TRANSACAO, campo(u"011-000"))
         .set(TEF_012_NSU, campo(u"012-000"))

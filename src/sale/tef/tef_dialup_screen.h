@@ -28,7 +28,6 @@ private:
     void HabilitaBotoesTEF();
     void DesabilitaBotoesTEF();
     std::optional<Currency> CalculaValoresTEF(Currency typed);
-    void showRows();
     void card(int manager, QAbstractButton* button);
     void cheque(int manager, QAbstractButton* button);
     void administrative(int manager, QAbstractButton* button);

@@ -12,16 +12,6 @@
 #include <QPainter>
 
 namespace sale {
-namespace {
-
-const QString money = u"#,###,##0.00"_s;
-
-QString amount(Currency value)
-{
-    return platform::formatNumber(value, money);
-}
-
-} // namespace
 
 Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     : Form(widgets::frontWindow()), sessao_(sessao), g_(sessao.g), ui_(std::make_unique<Ui::TefScreen>())
@@ -108,31 +98,11 @@ void Tfrm_TEF::HabilitaBotoesTEF()
 
 std::optional<Currency> Tfrm_TEF::CalculaValoresTEF(Currency typed)
 {
-    const Currency original = ui_->curedt_ValorOriginalTEF->value();
-    const Currency cash = ui_->curedt_ValorDinheiroTEF->value();
-    const auto& rows = g_.DMXML.vendaAtual.sale().tef;
-    const CalculoTEF calculo =
-        sale::CalculaValoresTEF(!ui_->edDoctoVinculado->text().isEmpty(), original, cash, typed, rows);
-    showRows();
-    ui_->lbl_ValorOriginal->setText(u"Valor Original: "_s + amount(original));
-    ui_->lbl_ValorDinheiro->setText(u"Valor Dinheiro: "_s + amount(cash));
-    ui_->lbl_ValorTransacao->setText(u"Valor Transação: "_s + amount(calculo.transacao));
-    if (calculo.zeraDinheiro)
-        ui_->curedt_ValorDinheiroTEF->setValue({});
-    if (!calculo.recusa.isEmpty()) {
-        g_.prompts.ExibeMensagemSimples(calculo.recusa);
-        return std::nullopt;
-    }
-    if (calculo.restante) {
-        remaining_ = *calculo.restante;
-        ui_->lbl_ValorRestante->setText(u"Valor Restante: "_s + amount(remaining_));
-    }
-    return calculo.restante;
-}
-
-void Tfrm_TEF::showRows()
-{
-    mostraTransacoesTEF(*ui_->grd_TEF, g_.DMXML.vendaAtual.sale().tef);
+    return sale::CalculaValoresTEF(g_,
+                                   {*ui_->grd_TEF, *ui_->curedt_ValorOriginalTEF, *ui_->curedt_ValorDinheiroTEF,
+                                    *ui_->lbl_ValorOriginal, *ui_->lbl_ValorDinheiro, *ui_->lbl_ValorTransacao,
+                                    *ui_->lbl_ValorRestante},
+                                   !ui_->edDoctoVinculado->text().isEmpty(), typed, remaining_);
 }
 
 void Tfrm_TEF::cardKey()

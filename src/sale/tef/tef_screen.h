@@ -29,7 +29,6 @@ private:
     /// Recomputes the labels from `typed`; the remaining value, or nothing after a refusal that was shown.
     std::optional<Currency> CalculaValoresTEF(Currency typed);
     void HabilitaBotoesTEF();
-    void showRows();
     void showQrCode(const QString& data);
     void showMessage(tef::TPdvTEFDOperacaoMensagem operation, const QString& text);
 

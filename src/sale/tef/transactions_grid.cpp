@@ -1,7 +1,12 @@
 #include "sale/tef/transactions_grid.h"
 
+#include "data/tdmxml.h"
 #include "platform/number_format.h"
+#include "sale/tef/values.h"
+#include "station/tg.h"
+#include "widgets/edits.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 namespace sale {
@@ -31,6 +36,31 @@ void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTE
             grid.setItem(r, c, item);
         }
     }
+}
+
+std::optional<Currency> CalculaValoresTEF(station::TG& g, const ValoresTEF& tela, bool temCupom, Currency typed,
+                                          Currency& restante)
+{
+    const auto amount = [](Currency value) { return platform::formatNumber(value, u"#,###,##0.00"); };
+    const Currency original = tela.original.value();
+    const Currency cash = tela.dinheiro.value();
+    const auto& rows = g.DMXML.vendaAtual.sale().tef;
+    const CalculoTEF calculo = sale::CalculaValoresTEF(temCupom, original, cash, typed, rows);
+    mostraTransacoesTEF(tela.grade, rows);
+    tela.rotuloOriginal.setText(u"Valor Original: "_s + amount(original));
+    tela.rotuloDinheiro.setText(u"Valor Dinheiro: "_s + amount(cash));
+    tela.rotuloTransacao.setText(u"Valor Transação: "_s + amount(calculo.transacao));
+    if (calculo.zeraDinheiro)
+        tela.dinheiro.setValue({});
+    if (!calculo.recusa.isEmpty()) {
+        g.prompts.ExibeMensagemSimples(calculo.recusa);
+        return std::nullopt;
+    }
+    if (calculo.restante) {
+        restante = *calculo.restante;
+        tela.rotuloRestante.setText(u"Valor Restante: "_s + amount(restante));
+    }
+    return calculo.restante;
 }
 
 } // namespace sale
