@@ -5,6 +5,7 @@
 #include "dialup_manager/manager.h"
 #include "platform/paths.h"
 #include "sale/tef/tef_dialup_screen.h"
+#include "station/tef.h"
 
 using testing::ElementsAre;
 
@@ -154,6 +155,58 @@ TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"recusada"_s, u"confirmada"_s));
     for (const auto& row : g.DMXML.vendaAtual.sale().tef)
         EXPECT_EQ(row[TEF_009_STATUS], u"999");
+}
+
+/// A card charged for the sale in progress as a closing that was killed leaves it: approved, with its row and our
+/// record, and confirmed or not.
+void chargeAndDie(station::TG& g, Currency value, bool confirmed)
+{
+    sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
+    session.troca.indice = tef::dialup::TefDial;
+    session.troca.TEFLimpaCampos();
+    session.troca.campos[u"002-000"_s] = g.DMXML.vendaAtual.header()[VEN_NUMERO];
+    session.troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
+    ASSERT_TRUE(session.troca.TEFVendaCartao());
+    ASSERT_TRUE(session.gravaTransacao(value));
+    if (confirmed) {
+        ASSERT_TRUE(session.confirma());
+    }
+}
+
+class KilledClosing : public DialUpPayment {
+protected:
+    /// The cashier closes again, and pays by card once more.
+    void closeAgain(bool confirmed)
+    {
+        ringUp(3);
+        chargeAndDie(g, 30_brl, confirmed);
+        cashier.press(Qt::Key_F1);
+        if (!confirmed)
+            cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
+        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        cashier.press(Qt::Key_F6);
+        awaitTheEnd();
+        const data::RegistroVenda sale = expectClosed(0_brl);
+        ASSERT_EQ(sale.tef.size(), 2u);
+        EXPECT_EQ(sale.tef[0][TEF_009_STATUS], u"999");
+        EXPECT_EQ(sale.tef[1][TEF_009_STATUS], u"0");
+        EXPECT_EQ(sale.header[VEN_VLR_CARTAO], 30_brl);
+    }
+};
+
+TEST_F(KilledClosing, BeforeTheCnfTheNextClosingUndoesTheCardAndChargesOnce)
+{
+    closeAgain(false);
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s, u"confirmada"_s));
+}
+
+TEST_F(KilledClosing, AfterTheCnfTheNextClosingCancelsTheCardBeforeChargingAgain)
+{
+    closeAgain(true);
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
 }
 
 } // namespace
