@@ -316,7 +316,8 @@ void Tfrm_TEFArquivos::confirm()
     confirmEnabled_ = false;
     if (!sessao_.confirma())
         return;
-    if (remaining_.isZero()) {
+    // A cheque's consultation covers its whole value.
+    if (remaining_.isZero() || sessao_.modo == ModoTEF::Cheque) {
         ui_->btnNaoConfirmaOperacao->setEnabled(false);
         accept();
         return;

@@ -157,6 +157,29 @@ TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
         EXPECT_EQ(row[TEF_009_STATUS], u"999");
 }
 
+TEST_F(DialUpPayment, AChequeIsConsultedUnderTheCustomersDocument)
+{
+    g.config.TefParaCheque = true;
+    ringUp(3);
+    name(demo::cliente::padaria);
+    put(u"VlrChVista"_s, u"30"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    EXPECT_FALSE(cashier.find<QWidget>(u"btnPedidoAutorizacaoCartao"_s).isEnabled());
+    cashier.press(Qt::Key_F9);
+    awaitTheEnd();
+
+    // A cash cheque goes into the drawer.
+    const data::RegistroVenda sale = expectClosed(30_brl);
+    EXPECT_EQ(sale.header[VEN_TEF], u"S");
+    const auto requests = managers[0].requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1].operation, u"CHQ");
+    EXPECT_THAT(requests[1].lines,
+                testing::IsSupersetOf({u"003-000 = 3000"_s, u"006-000 = 2"_s, u"007-000 = 45723174000110"_s}));
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+}
+
 /// A card charged for the sale in progress as a closing that was killed leaves it: approved, with its row and our
 /// record, and confirmed or not.
 void chargeAndDie(station::TG& g, Currency value, bool confirmed)
