@@ -412,6 +412,7 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
     if (dialUpConfirmed_)
         return true;
     tender_.title = u"Forma de Pagamento"_s;
+    end_ = ClosingEnd::CardsGivenUp;
     return false;
 }
 
