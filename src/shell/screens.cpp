@@ -12,6 +12,7 @@
 #include "issuing/status.h"
 #include "receipts/printer_setup.h"
 #include "sale/screen/sale_screen.h"
+#include "sale/tef/tef_dialup_screen.h"
 #include "sale/tef/tef_screen.h"
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
@@ -161,12 +162,23 @@ void AbreUtilitarios(TG& g)
 void AbreTEFAdministrativo(TG& g)
 {
     station::requireRight(g, programa::tefAdministrativo);
-    if (!station::TEFPelaBiblioteca(g.config))
-        station::refuse(g.prompts, g.ModoTelaUnica ? u"TEF ADM disponível apenas para TEF via DLL."_s
-                                                   : u"O Gerenciador Padrão não está instalado."_s);
+    if (!station::TEFPelaBiblioteca(g.config)) {
+        if (g.ModoTelaUnica || !tef::dialup::algumGerenciadorInstalado())
+            station::refuse(g.prompts, g.ModoTelaUnica ? u"TEF ADM disponível apenas para TEF via DLL."_s
+                                                       : u"O Gerenciador Padrão não está instalado."_s);
+        sale::SessaoArquivosTEF sessao(g, sale::ModoTEF::Administrativo);
+        sale::Tfrm_TEFArquivos(sessao).exec();
+        return;
+    }
     const TelaAberta open(g, CodigoTela::AdministracaoTEF);
     sale::SessaoTEF sessao(g, sale::ModoTEF::Administrativo);
     sale::Tfrm_TEF(sessao).exec();
+}
+
+void ExcluiArquivosPendentesTEF(TG& g)
+{
+    station::requireRight(g, programa::tefArquivosPendentes);
+    sale::verificaArquivosPendentesTEF(g);
 }
 
 void AbreHistoricoNFCe(TG& g)

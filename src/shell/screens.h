@@ -18,6 +18,8 @@ void AbreHistoricoSAT(station::TG& g);
 void AbrirGaveta(station::TG& g);
 /// The card networks' administrative functions, through the card network's library.
 void AbreTEFAdministrativo(station::TG& g);
+/// "Excluir arquivos pendentes TEF": the dial-up managers' leftover requests and status files.
+void ExcluiArquivosPendentesTEF(station::TG& g);
 void AbreSangria(station::TG& g);
 void AbreSuprimento(station::TG& g);
 void AbreConsultaSangriaSuprimento(station::TG& g);

@@ -35,6 +35,7 @@ inline const QString consultaCuponsFiscais = u"CON05-Consulta Cupons Fiscais"_s;
 inline const QString consultaVendedores = u"CON06-Consulta Vendedores"_s;
 inline const QString abrirGaveta = u"UTI52-Abir Gaveta"_s;
 inline const QString tefAdministrativo = u"INI02-TEF - Funções Administrativas"_s;
+inline const QString tefArquivosPendentes = u"INI03-TEF - Verifica Arquivos Pendentes"_s;
 inline const QString sangria = u"UTI10-Sangria ( Retirada de Dinheiro do Caixa )"_s;
 inline const QString suprimento = u"UTI11-Suprimento ( Entrada de Dinheiro no Caixa )"_s;
 inline const QString resumoCaixa = u"CON15-Consulta Resumo de Caixa"_s;

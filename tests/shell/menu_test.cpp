@@ -4,6 +4,7 @@
 #include "cashier/cashier.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
+#include "dialup_manager/manager.h"
 #include "history/sat/sat_history_screen.h"
 #include "history/screen/history_screen.h"
 #include "pending_note.h"
@@ -15,6 +16,7 @@
 #include "shell/menu/menu.h"
 #include "shell/menu/utilities.h"
 #include "shell/start/login.h"
+#include "widgets/form.h"
 #include "widgets/theme.h"
 
 #include <QFile>
@@ -94,6 +96,38 @@ TEST_F(Menu, RunsTheCardNetworksAdministrativeFunctions)
     for (const auto& call : network.calls())
         administrative |= call.function == u"IniciaFuncaoSiTefInterativo" && call.data.startsWith(u"110|"_s);
     EXPECT_TRUE(administrative);
+}
+
+TEST_F(Menu, RunsTheDialUpManagersAdministrativeFunctionsAndClearsTheirLeftovers)
+{
+    configure([](auto& config) { config.TefIntervalo = 3; });
+    const dialup_manager::Manager dial(platform::mapPath(u"C:\\TEF_DIAL"_s), u"TEF_DIAL.EXE"_s);
+    dial.install();
+    dial.start();
+    const auto stop = qScopeGuard([&] { dial.stop(); });
+    logIn();
+    op.press(Qt::Key_F12);
+    op.expectWindow(u"TEF - Transferência Eletrônica de Fundos"_s);
+    EXPECT_FALSE(op.find<QWidget>(u"btnPedidoAutorizacaoCartao"_s).isEnabled()) << "only F3 to F5";
+    op.press(Qt::Key_F3);
+    QByteArray sent;
+    op.waitUntil([&] { return (sent += printer.take()).contains("REDECARD ADM"); });
+    op.waitUntil([&] { return dial.requests().size() == 3; });
+    EXPECT_EQ(dial.requests()[1].operation, u"ADM");
+    EXPECT_EQ(dial.requests()[2].operation, u"CNF");
+    op.waitUntil([&] {
+        const auto* screen = dynamic_cast<widgets::Form*>(op.front());
+        return screen && !screen->isBusy();
+    });
+    op.press(Qt::Key_F11);
+    op.expectMessage(u"Não existe nenhuma operação pendente"_s);
+    op.expectWindow<shell::Tfrm_Menu>();
+
+    const QString leftover = platform::mapPath(u"C:\\TEF_DIAL\\REQ\\IntPos.001"_s);
+    dial.stop();
+    platform::writeFile(leftover, "000-000 = ATV\r\n");
+    op.press(Qt::CTRL | Qt::Key_F9);
+    op.waitUntil([&] { return !QFile::exists(leftover); });
 }
 
 TEST_F(Menu, ShowsTheNumberingAndTheAuthoritysStatus)

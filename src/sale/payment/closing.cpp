@@ -12,6 +12,7 @@
 #include "sale/guards.h"
 #include "sale/payment/instalments.h"
 #include "sale/payment/tender.h"
+#include "sale/tef/dialup_session.h"
 #include "sale/tef/session.h"
 #include "station/access.h"
 #include "station/fiscal_mode.h"
@@ -71,6 +72,8 @@ private:
     void requireNamedCustomer();
     bool collectCard();
     bool collectTef();
+    /// The card or cheque through the dial-up managers.
+    bool collectDialUp(ModoTEF modo, Currency valor);
     /// Undoes the cards of a closing that ends without a document, unless the document may yet come.
     void settleCardsWithoutDocument(bool announce);
     void confirmCards();
@@ -95,6 +98,8 @@ private:
     /// Where a refusal leaves the operator, unless the station prefers a field.
     PaymentFields focus_;
     ClosingEnd end_ = ClosingEnd::Open;
+    /// The managers' screen confirmed its transactions.
+    bool dialUpConfirmed_ = false;
 };
 
 bool Closing::mayStart()
@@ -276,6 +281,9 @@ bool Closing::collect()
         return false;
     recordSale();
     requireNamedCustomer();
+    // A card that a manager charged for an earlier attempt is settled through it, not forgotten.
+    if (!station::TEFPelaBiblioteca(g_.config))
+        liquidaCartoesArquivos(g_);
     view_.RegistraLogVenda(u"Cancelando TEF."_s);
     tender_.save(Cancelar_TEF);
     if (!collectCard() || !collectCashCheque())
@@ -324,6 +332,8 @@ bool Closing::collectCard()
         view_.RegistraLogVenda(u"Verifica Valor Cartão TEF"_s);
         if (station::TEFPelaBiblioteca(g_.config))
             return collectTef();
+        if (tender_.rules().tef.isPresent)
+            return collectDialUp(ModoTEF::Cartao, header_[VEN_VLR_CARTAO]);
         return !issuing::liveTransactions(tender_.stored()).empty() ||
                decline(u"Não há transação aprovada para o valor do Cartão TEF."_s, {Cartao, CartaoPrazo});
     }
@@ -390,8 +400,55 @@ bool Closing::collectTef()
     return false;
 }
 
+bool Closing::collectDialUp(ModoTEF modo, Currency valor)
+{
+    if (!tef::dialup::algumGerenciadorInstalado()) {
+        tender_.title = u"Forma de Pagamento"_s;
+        return false;
+    }
+    view_.RegistraLogVenda(u"Iniciou TEF"_s);
+    SessaoArquivosTEF sessao(g_, modo);
+    if (modo == ModoTEF::Cheque) {
+        sessao.documentoCliente = header_[VEN_CNPJ_CIC].trimmed();
+        sessao.tipoPessoa = TipoPessoaTEF(sessao.documentoCliente);
+    }
+    station::DestravarTecladoGeral(g_);
+    announce(u"TEF Acionado..."_s, u"TEF Acionado..."_s);
+    view_.runDialUp(sessao, valor);
+    station::TravarTecladoGeral(g_);
+    // The screen may have put the rest in cash.
+    const data::Venda& stored = tender_.stored().header;
+    header_.set(VEN_VLR_DINHEIRO, stored[VEN_VLR_DINHEIRO]).set(VEN_VLR_CARTAO, stored[VEN_VLR_CARTAO]);
+    // The registered administrator names the sale's card, for the document.
+    if (sessao.administradora) {
+        card_.administratorCode = (*sessao.administradora)[ADC_CODIGO];
+        card_.satCode = (*sessao.administradora)[ADC_CODIGO_SAT];
+    }
+    view_.RegistraLogVenda(u"Excluindo arquivos temporários do TEF"_s);
+    sessao.troca.TEFExcluirArquviosTemp();
+    dialUpConfirmed_ = sessao.TEFConfirmado;
+    if (dialUpConfirmed_)
+        return true;
+    tender_.title = u"Forma de Pagamento"_s;
+    end_ = ClosingEnd::CardsGivenUp;
+    return false;
+}
+
 void Closing::settleCardsWithoutDocument(bool announce)
 {
+    if (!station::TEFPelaBiblioteca(g_.config) && !tender_.isIssued() &&
+        data::cardFate(data::documentState(tender_.stored().header)) != data::CardFate::Keep) {
+        // A manager's card was confirmed at its approval: without its document it is cancelled.
+        try {
+            liquidaCartoesArquivos(g_);
+        } catch (const Abort&) {
+        }
+        tender_.reload();
+        if (dialUpConfirmed_) {
+            header_.set(VEN_TEF, u"N"_s);
+            tender_.save();
+        }
+    }
     if (!tender_.tef || tender_.isIssued())
         return;
     const auto fate = data::cardFate(data::documentState(tender_.stored().header));
@@ -424,12 +481,21 @@ void Closing::confirmCards()
         tender_.tef.reset();
         return;
     }
+    // The managers' cards were confirmed at their approval; the sale now holds them.
+    if (!station::TEFPelaBiblioteca(g_.config))
+        esqueceCartoesArquivos(g_);
     // A closing resumed after the card screen was gone: its cards wait in their backups.
     station::AcertaCartoesDaVenda(g_);
 }
 
 bool Closing::collectCashCheque()
 {
+    if (!header_[VEN_VLR_CARTAO].isZero() || !hasCheque(header_))
+        return true;
+    if (g_.config.TefParaCheque && !station::TEFPelaBiblioteca(g_.config) &&
+        (tef::dialup::gerenciadorInstalado(tef::dialup::TefDisc) ||
+         tef::dialup::gerenciadorInstalado(tef::dialup::TefDial)))
+        return collectDialUp(ModoTEF::Cheque, header_[VEN_VLR_CH_VISTA] + header_[VEN_VLR_CH_PRE]);
     return header_[VEN_VLR_CH_VISTA].isZero() || !g_.config.InformaDadosChVista || view_.askCashCheque() ||
            decline(u"Os Dados do Cheque a Vista devem ser informados."_s);
 }
@@ -438,9 +504,9 @@ bool Closing::collectCashCheque()
 void Closing::recordPayment()
 {
     copySelectedCard(header_, card_);
-    const bool tefConfirmado = tender_.tef && tender_.tef->TEFConfirmado;
+    const bool tefConfirmado = (tender_.tef && tender_.tef->TEFConfirmado) || dialUpConfirmed_;
     header_.set(VEN_TEF, tefConfirmado ? u"S"_s : u"N"_s);
-    if (tefConfirmado && !tender_.tef->parcelas.trimmed().isEmpty())
+    if (tefConfirmado && tender_.tef && !tender_.tef->parcelas.trimmed().isEmpty())
         header_.set(VEN_NR_PARCELAS, tender_.tef->parcelas.toInt());
     else
         header_.set(VEN_NR_PARCELAS, card_.instalments);

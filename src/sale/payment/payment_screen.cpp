@@ -12,6 +12,7 @@
 #include "sale/payment/closing.h"
 #include "sale/payment/instalments_dialog.h"
 #include "sale/tef/pinpad.h"
+#include "sale/tef/tef_dialup_screen.h"
 #include "sale/tef/tef_screen.h"
 #include "sefaz/component.h"
 #include "station/tg.h"
@@ -455,6 +456,11 @@ std::optional<CartaoSelecionado> Tfrm_FormaPagamento::askCards(const CardOperato
 void Tfrm_FormaPagamento::runCard(SessaoTEF& sessao, Currency valor)
 {
     Tfrm_TEF(sessao, valor).exec();
+}
+
+void Tfrm_FormaPagamento::runDialUp(SessaoArquivosTEF& sessao, Currency valor)
+{
+    Tfrm_TEFArquivos(sessao, valor).exec();
 }
 
 bool Tfrm_FormaPagamento::askCashCheque()

@@ -36,6 +36,7 @@ private:
     std::optional<CartaoSelecionado> askCards(const CardOperators&) override;
     bool askCashCheque() override;
     void runCard(SessaoTEF& sessao, Currency valor) override;
+    void runDialUp(SessaoArquivosTEF& sessao, Currency valor) override;
 
     void adaptToStation();
     void bindFields();

@@ -12,6 +12,7 @@ namespace sale {
 
 struct InstalmentKind;
 class SessaoTEF;
+class SessaoArquivosTEF;
 
 /// What the payment needs of its screen, beyond the station's prompts.
 class TenderView {
@@ -33,6 +34,8 @@ public:
     virtual bool askCashCheque() = 0;
     /// The card screen, charging `valor` on the session's component.
     virtual void runCard(SessaoTEF& sessao, Currency valor) = 0;
+    /// The card screen of the dial-up managers, for a card or a cheque of `valor`.
+    virtual void runDialUp(SessaoArquivosTEF& sessao, Currency valor) = 0;
 };
 
 /// Made anew for each showing of the screen, which so forgets what a manager has released.

@@ -3,6 +3,8 @@
 #include "data/tdmxml.h"
 #include "dialogs/tef_windows.h"
 #include "platform/number_format.h"
+#include "printing/images.h"
+#include "sale/tef/transactions_grid.h"
 #include "station/fiscal_mode.h"
 #include "station/tg.h"
 #include "ui_tef_screen.h"
@@ -11,16 +13,6 @@
 #include <QHeaderView>
 
 namespace sale {
-namespace {
-
-const QString money = u"#,###,##0.00"_s;
-
-QString amount(Currency value)
-{
-    return platform::formatNumber(value, money);
-}
-
-} // namespace
 
 Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     : Form(widgets::frontWindow()), sessao_(sessao), g_(sessao.g), ui_(std::make_unique<Ui::TefScreen>())
@@ -181,53 +173,11 @@ void Tfrm_TEF::DesabilitaBotoesTEF()
 
 std::optional<Currency> Tfrm_TEF::CalculaValoresTEF(Currency typed)
 {
-    const Currency original = ui_->curedt_ValorOriginalTEF->value();
-    const Currency cash = ui_->curedt_ValorDinheiroTEF->value();
-    const auto& rows = g_.DMXML.vendaAtual.sale().tef;
-    const CalculoTEF calculo =
-        sale::CalculaValoresTEF(!ui_->edDoctoVinculado->text().isEmpty(), original, cash, typed, rows);
-    showRows();
-    ui_->lbl_ValorOriginal->setText(u"Valor Original: "_s + amount(original));
-    ui_->lbl_ValorDinheiro->setText(u"Valor Dinheiro: "_s + amount(cash));
-    ui_->lbl_ValorTransacao->setText(u"Valor Transação: "_s + amount(calculo.transacao));
-    if (calculo.zeraDinheiro)
-        ui_->curedt_ValorDinheiroTEF->setValue({});
-    if (!calculo.recusa.isEmpty()) {
-        g_.prompts.ExibeMensagemSimples(calculo.recusa);
-        return std::nullopt;
-    }
-    if (calculo.restante) {
-        remaining_ = *calculo.restante;
-        ui_->lbl_ValorRestante->setText(u"Valor Restante: "_s + amount(remaining_));
-    }
-    return calculo.restante;
-}
-
-void Tfrm_TEF::showRows()
-{
-    const auto& rows = g_.DMXML.vendaAtual.sale().tef;
-    ui_->grd_TEF->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const data::TransacaoTEF& row = rows[size_t(r)];
-        const QStringList cells = {row[TEF_013_CODIGO_AUTORIZACAO],
-                                   row[TEF_040_NOME_ADMINISTRADORA],
-                                   QString::number(row[TEF_018_QTD_PARCELAS]),
-                                   amount(row[TEF_709_VLR_DESCONTO]),
-                                   amount(row[TEF_003_VLR_TOTAL]),
-                                   row[TEF_022_DT_TRANSACAO].dateText(),
-                                   row[TEF_023_HR_TRANSACAO].timeText(),
-                                   row[TEF_009_STATUS],
-                                   row[TEF_TIPO_CARTAO],
-                                   row[TEF_012_NSU],
-                                   row[TEF_010_NOME_REDE]};
-        const bool undone = row[TEF_009_STATUS].trimmed() == u"999";
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (undone)
-                item->setForeground(Qt::red);
-            ui_->grd_TEF->setItem(r, c, item);
-        }
-    }
+    return sale::CalculaValoresTEF(g_,
+                                   {*ui_->grd_TEF, *ui_->curedt_ValorOriginalTEF, *ui_->curedt_ValorDinheiroTEF,
+                                    *ui_->lbl_ValorOriginal, *ui_->lbl_ValorDinheiro, *ui_->lbl_ValorTransacao,
+                                    *ui_->lbl_ValorRestante},
+                                   !ui_->edDoctoVinculado->text().isEmpty(), typed, remaining_);
 }
 
 void Tfrm_TEF::cardKey()

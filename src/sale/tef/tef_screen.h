@@ -41,7 +41,6 @@ private:
     /// Runs an operation key: the typed value is checked first, and the focus waits on "Aguarde".
     void runOperation(const std::function<void()>& operation);
     void testQrCode();
-    void showRows();
     void showQrCode(const QString& data);
     void showMessage(tef::TPdvTEFDOperacaoMensagem operation, const QString& text);
 

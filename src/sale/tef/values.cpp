@@ -51,6 +51,22 @@ CalculoTEF CalculaValoresTEF(bool temCupom, Currency original, Currency dinheiro
     return calculo;
 }
 
+data::TransacaoTEF linhaDaVenda(const data::Venda& venda, const std::optional<data::AdmCartao>& administradora)
+{
+    const QString codigoSat = administradora ? (*administradora)[ADC_CODIGO_SAT] : QString();
+    data::TransacaoTEF linha;
+    linha.set(TEF_CODIGO_EMPRESA, venda[VEN_CODIGO_EMPRESA])
+        .set(TEF_CODIGO_ESTAB, venda[VEN_CODIGO_ESTAB])
+        .set(TEF_NUMERO_VENDA, venda[VEN_NUMERO])
+        .set(TEF_SERIE_VENDA, venda[VEN_SERIE])
+        .set(TEF_DT_VENDA, venda[VEN_DT_EMISSAO])
+        .set(TEF_NUMERO_SERIE_IF, venda[VEN_NR_SERIE_IMPRESSORA_FISCAL])
+        .set(TEF_CONTADOR, 0)
+        .set(TEF_TIPO_CARTAO, administradora ? (*administradora)[ADC_CODIGO] : QString())
+        .set(TEF_CODIGO_CARTAO_SAT, codigoSat.isEmpty() ? u"999"_s : codigoSat);
+    return linha;
+}
+
 data::TransacaoTEF linhaTEF(const data::Venda& venda, const tef::TPdvTEFDResp& resposta, Currency valor,
                             const std::optional<data::AdmCartao>& administradora, DateTime agora)
 {
@@ -69,19 +85,9 @@ data::TransacaoTEF linhaTEF(const data::Venda& venda, const tef::TPdvTEFDResp& r
     }
     if (resposta.Sucesso)
         status = u"0"_s;
-    const QString codigoSat = administradora ? (*administradora)[ADC_CODIGO_SAT] : QString();
 
-    data::TransacaoTEF linha;
-    linha.set(TEF_CODIGO_EMPRESA, venda[VEN_CODIGO_EMPRESA])
-        .set(TEF_CODIGO_ESTAB, venda[VEN_CODIGO_ESTAB])
-        .set(TEF_NUMERO_VENDA, venda[VEN_NUMERO])
-        .set(TEF_SERIE_VENDA, venda[VEN_SERIE])
-        .set(TEF_DT_VENDA, venda[VEN_DT_EMISSAO])
-        .set(TEF_NUMERO_SERIE_IF, venda[VEN_NR_SERIE_IMPRESSORA_FISCAL])
-        .set(TEF_CONTADOR, 0)
-        .set(TEF_TIPO_CARTAO, administradora ? (*administradora)[ADC_CODIGO] : QString())
-        .set(TEF_CODIGO_CARTAO_SAT, codigoSat.isEmpty() ? u"999"_s : codigoSat)
-        .set(TEF_009_STATUS, status)
+    data::TransacaoTEF linha = linhaDaVenda(venda, administradora);
+    linha.set(TEF_009_STATUS, status)
         .set(TEF_010_NOME_REDE, resposta.Rede)
         .set(TEF_011_TIPO_TRANSACAO, QString::number(resposta.TipoTransacao))
         .set(TEF_012_NSU, resposta.NSU)

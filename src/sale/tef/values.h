@@ -27,6 +27,9 @@ struct CalculoTEF {
 CalculoTEF CalculaValoresTEF(bool temCupom, Currency original, Currency dinheiro, Currency digitado,
                              const std::vector<data::TransacaoTEF>& linhas);
 
+/// A card row's columns that come from its sale and its administrator.
+data::TransacaoTEF linhaDaVenda(const data::Venda& venda, const std::optional<data::AdmCartao>& administradora);
+
 /// The sale's row of an approved card, charged for `valor`.
 data::TransacaoTEF linhaTEF(const data::Venda& venda, const tef::TPdvTEFDResp& resposta, Currency valor,
                             const std::optional<data::AdmCartao>& administradora, DateTime agora);

@@ -2,6 +2,7 @@
 
 #include "data/tdmxml.h"
 #include "history/screen/history_screen.h"
+#include "sale/tef/dialup_session.h"
 #include "shell/brand.h"
 #include "shell/contingency.h"
 #include "shell/menu/entries.h"
@@ -71,6 +72,7 @@ Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
     onClose([this] {
         if (!g_.prompts.confirm(u"Deseja sair do ZOZ?"_s))
             throw Abort();
+        sale::excluiArquivosTemporariosTEF(g_);
     });
 }
 

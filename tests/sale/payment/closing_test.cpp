@@ -66,6 +66,7 @@ public:
     std::optional<CartaoSelecionado> askCards(const CardOperators&) override { return {}; }
     bool askCashCheque() override { return false; }
     void runCard(SessaoTEF&, Currency) override { ADD_FAILURE() << "no card screen was expected"; }
+    void runDialUp(SessaoArquivosTEF&, Currency) override { ADD_FAILURE() << "no card screen was expected"; }
 };
 
 class InterruptedClosing : public testing::TestWithParam<bool>, public Counter {

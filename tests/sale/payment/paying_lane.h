@@ -72,13 +72,17 @@ public:
         return data::Seleciona_Venda(database, database.find(VEN_IDENTIFICADOR == identifier_).value());
     }
 
+    /// What the printer got up to the sale's end, as `expectClosed` took it.
+    QString printedAtClose;
+
     /// The sale has ended with one document, is printed and released, and has put `cash` into the cash control.
     data::RegistroVenda expectClosed(Currency cash)
     {
         cashier.expectWindow<sale::Tfrm_Venda>();
         EXPECT_FALSE(isSelling());
         EXPECT_EQ(documents().size(), 1);
-        EXPECT_THAT(takePrinted(), Has(demo::produto::arroz.code));
+        printedAtClose = takePrinted();
+        EXPECT_THAT(printedAtClose, Has(demo::produto::arroz.code));
         EXPECT_EQ(g.DMXML.moveCash(), cash);
         const data::RegistroVenda sale = paidSale();
         EXPECT_EQ(sale.header[VEN_VENDA_ENCERRADA], u"S"_s);

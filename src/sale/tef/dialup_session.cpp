@@ -1,0 +1,410 @@
+#include "sale/tef/dialup_session.h"
+
+#include "data/card_operators.h"
+#include "data/tdmxml.h"
+#include "platform/number_format.h"
+#include "platform/text.h"
+#include "receipts/tef_voucher.h"
+#include "station/log.h"
+#include "station/tg.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace sale {
+namespace {
+
+using tef::dialup::CartaoRegistrado;
+
+Currency centavos(const QString& texto)
+{
+    const auto valor = platform::parseInteger(platform::SomenteNumeros(texto).isEmpty() ? QString() : texto.trimmed());
+    return valor ? Currency::fromRaw(*valor * (Currency::scale / 100)) : Currency();
+}
+
+QString valorTexto(const QString& centavosTexto)
+{
+    return platform::formatDecimal(centavos(centavosTexto), 2);
+}
+
+/// Keeps the windows alive while the station waits for a manager.
+void aguarda(int milissegundos)
+{
+    QEventLoop espera;
+    QTimer::singleShot(milissegundos, &espera, &QEventLoop::quit);
+    espera.exec();
+}
+
+/// The exchange that a closing uses without a screen: its messages go to the station's prompts.
+class HostSemTela final : public tef::dialup::TrocaArquivosHost {
+public:
+    explicit HostSemTela(station::TG& g) : g_(g) {}
+    void DesabilitaBotoesTEF() override { station::TravarTecladoGeral(g_); }
+    void HabilitaBotoesTEF() override { station::DestravarTecladoGeral(g_); }
+    void ExibeMensagemTEF(const QStringList& linhas) override { g_.prompts.showWait(linhas.join(u'\n')); }
+    void Aviso(const QString& texto) override { g_.prompts.ExibeMensagemSimples(texto, u"Aviso TEF."_s); }
+    void MensagemSimples(const QString& texto) override { g_.prompts.ExibeMensagemSimples(texto); }
+    void GravaLog(const QString& linha) override { station::GravaLog(g_, linha); }
+    void Aguarda(int milissegundos) override { aguarda(milissegundos); }
+    bool ImprimeComprovante(const QStringList&, int) override { return true; }
+
+private:
+    station::TG& g_;
+};
+
+/// Cancels one card through its manager and marks its rows; false, with nothing marked, when it was not cancelled.
+bool cancela(station::TG& g, tef::dialup::TrocaArquivos& troca, const CartaoRegistrado& cartao, const QString& data,
+             const QString& hora)
+{
+    if (!troca.TEFCancelaCartao(cartao, data, hora))
+        return false;
+    marcaDesfeita(g, cartao.nsu);
+    troca.esqueceCartao(cartao.nsu, cartao.gerenciador);
+    return true;
+}
+
+QString naoCancelada(const CartaoRegistrado& cartao)
+{
+    return u"Transação TEF NÃO foi cancelada. Rede: %1 NSU: %2 Valor: %3"_s.arg(cartao.rede, cartao.nsu,
+                                                                                valorTexto(cartao.valor));
+}
+
+/// What the recovery settled: an undone card's rows and record go.
+void aplica(station::TG& g, tef::dialup::TrocaArquivos& troca, const std::optional<tef::dialup::Pendencia>& pendencia)
+{
+    if (!pendencia || !pendencia->desfeita || pendencia->operacao == u"CNC")
+        return;
+    marcaDesfeita(g, pendencia->nsu);
+    troca.esqueceCartao(pendencia->nsu, troca.indice);
+}
+
+} // namespace
+
+BotoesArquivos HabilitaBotoesArquivos(ModoTEF modo, bool sat, bool permiteMultiplosCartoes)
+{
+    BotoesArquivos botoes;
+    switch (modo) {
+    case ModoTEF::Administrativo:
+        botoes.f3 = true;
+        botoes.f4 = botoes.f5 = !sat;
+        break;
+    case ModoTEF::Cartao:
+        botoes.f6 = true;
+        botoes.f7 = botoes.f8 = botoes.f12 = botoes.f2 = !sat;
+        botoes.valor = permiteMultiplosCartoes;
+        break;
+    case ModoTEF::Cheque:
+        botoes.f9 = botoes.f10 = true;
+        break;
+    }
+    return botoes;
+}
+
+QString TipoPessoaTEF(const QString& documento)
+{
+    return platform::SomenteNumeros(documento).size() == 14 ? u"2"_s : u"1"_s;
+}
+
+tef::dialup::ConfiguracaoTroca configuracaoTroca(const station::TG& g)
+{
+    return {.intervaloSegundos = g.config.TefIntervalo,
+            .limiteRespostaSegundos = 300,
+            .viasComprovante = g.config.TefNumeroVias};
+}
+
+SessaoArquivosTEF::SessaoArquivosTEF(station::TG& g, ModoTEF modo)
+    : g(g), modo(modo), troca(*this, configuracaoTroca(g), g.clock)
+{
+}
+
+void SessaoArquivosTEF::DesabilitaBotoesTEF()
+{
+    if (desabilitaBotoes)
+        desabilitaBotoes();
+    station::TravarTecladoGeral(g);
+}
+
+void SessaoArquivosTEF::HabilitaBotoesTEF()
+{
+    if (habilitaBotoes)
+        habilitaBotoes();
+    station::DestravarTecladoGeral(g);
+}
+
+void SessaoArquivosTEF::ExibeMensagemTEF(const QStringList& linhas)
+{
+    if (exibeMensagem)
+        exibeMensagem(linhas);
+}
+
+void SessaoArquivosTEF::Aviso(const QString& texto)
+{
+    station::DestravarTecladoGeral(g);
+    g.prompts.ExibeMensagemSimples(texto, u"Aviso TEF."_s);
+}
+
+void SessaoArquivosTEF::MensagemSimples(const QString& texto)
+{
+    station::DestravarTecladoGeral(g);
+    g.prompts.ExibeMensagemSimples(texto);
+}
+
+void SessaoArquivosTEF::GravaLog(const QString& linha)
+{
+    station::GravaLog(g, linha);
+}
+
+void SessaoArquivosTEF::Aguarda(int milissegundos)
+{
+    aguarda(milissegundos);
+}
+
+void SessaoArquivosTEF::Ampulheta(bool ligada)
+{
+    if (ligada)
+        QCoreApplication::processEvents();
+}
+
+bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
+{
+    bool impresso = true;
+    for (int via = 1; via <= std::max(vias, 1); ++via)
+        impresso = receipts::ImprimeViaTEFTela(g, via, linhas) && impresso;
+    return impresso;
+}
+
+bool SessaoArquivosTEF::gravaTransacao(Currency valor)
+{
+    data::VendaAtual& venda = g.DMXML.vendaAtual;
+    const QString numero = venda.exists() ? venda.header()[VEN_NUMERO] : QString();
+    const QString rede = troca.campo(u"010-000"_s);
+    const QString nome = platform::orIfBlank(troca.campo(u"040-000"_s), rede);
+    try {
+        administradora = data::Registra_AdmCartao(g.DMXML, g.DM, nome, rede, true, {}, {});
+    } catch (const platform::Error& error) {
+        const data::Venda& cabecalho = venda.header();
+        station::GravaLog(g, u"011 - ERRO no Cupom Fiscal: Erro ao Gravar O NOME DA REDE/ADMINISTRADORA NAS TABELAS "
+                             u"CORRESPONDENTES o Cupom Fiscal/Caixa/Impressora Fiscal: "_s +
+                                 cabecalho[VEN_NUMERO] + u'/' + cabecalho[VEN_SERIE] + u'/' +
+                                 cabecalho[VEN_NR_SERIE_IMPRESSORA_FISCAL] + u" ."_s + error.message());
+    }
+    try {
+        const CartaoRegistrado cartao{troca.indice,
+                                      troca.campo(u"012-000"_s),
+                                      rede,
+                                      numero,
+                                      platform::SomenteNumeros(troca.campo(u"003-000"_s)),
+                                      false,
+                                      troca.campo(u"022-000"_s),
+                                      troca.campo(u"023-000"_s)};
+        // The record first: a row without it could not be cancelled through its manager.
+        troca.registraCartao(cartao);
+        data::TransacaoTEF linha = linhaTEFArquivos(venda.header(), troca.campos, administradora, g.clock.now());
+        if (linha[TEF_003_VLR_TOTAL].isZero())
+            linha.set(TEF_003_VLR_TOTAL, valor).set(TEF_707_VLR_ORIGINAL, valor);
+        venda.edit([&](data::RegistroVenda& sale) { sale.tef.push_back(linha); });
+        return true;
+    } catch (const platform::Error& error) {
+        station::GravaLog(g, u"004 - ERRO TEF:  Erro ao Incluir Registros na tabela PDV_TEF. Cupom "_s + numero + u' ' +
+                                 error.message());
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagemSimples(u"Erro ao Incluir Registros na tabela PDV_TEF. Cupom "_s + numero + u" ."_s +
+                                       error.message());
+        naoConfirma();
+        return false;
+    }
+}
+
+bool SessaoArquivosTEF::confirma()
+{
+    troca.TEFLimpaCampos();
+    if (!troca.TEFConfirmaOperacao())
+        return false;
+    // Our record says that the CNF was written before it is, so that a recovery sends it again.
+    QString nsu, rede;
+    const int gerenciador = troca.indice;
+    const QString resposta = troca.arquivoGerenciador(u"RESP\\IntPos.001"_s);
+    tef::TPdvTEFArquivo lida;
+    try {
+        lida.ler(resposta);
+        nsu = lida.le(12, 0).trimmed();
+    } catch (const tef::EPdvTEFArquivo&) {
+    }
+    if (!nsu.isEmpty())
+        troca.marcaCnfEnviado(nsu, gerenciador);
+    if (!troca.TEFFechaOperacao())
+        return false;
+    TEFConfirmado = true;
+    if (!nsu.isEmpty())
+        confirmadas_ += nsu;
+    return true;
+}
+
+void SessaoArquivosTEF::naoConfirma()
+{
+    troca.TEFLimpaCampos();
+    const int gerenciador = troca.indice;
+    if (const auto nsu = troca.TEFNaoConfirmaOperacao()) {
+        marcaDesfeita(g, *nsu);
+        troca.esqueceCartao(*nsu, troca.indice);
+    }
+    (void)gerenciador;
+}
+
+void SessaoArquivosTEF::recupera()
+{
+    aplica(g, troca, troca.TEFVerificaOperacaoPendente());
+}
+
+void SessaoArquivosTEF::cancelaTodas()
+{
+    const std::vector<data::TransacaoTEF> linhas = g.DMXML.vendaAtual.sale().tef;
+    QStringList falhas;
+    for (auto linha = linhas.rbegin(); linha != linhas.rend(); ++linha) {
+        if ((*linha)[TEF_009_STATUS].trimmed() == u"999")
+            continue;
+        tef::dialup::DadosCNC dados = PreencheDadosCNC(*linha);
+        if (dialogoCNC) {
+            const auto confirmados = dialogoCNC(dados, false);
+            if (!confirmados)
+                continue;
+            dados = *confirmados;
+        }
+        const auto registro = troca.cartaoRegistrado((*linha)[TEF_012_NSU].trimmed());
+        std::optional<CartaoRegistrado> cartao;
+        for (const CartaoRegistrado& candidato : troca.cartoesRegistrados()) {
+            if (candidato.nsu == (*linha)[TEF_012_NSU].trimmed())
+                cartao = candidato;
+        }
+        (void)registro;
+        if (!cartao) {
+            // A row without our record: its manager is the one of its network's key.
+            cartao = CartaoRegistrado{tef::dialup::TefDial, dados.nsu, dados.rede, dados.documento, {}, true, {}, {}};
+        }
+        cartao->nsu = dados.nsu;
+        cartao->rede = dados.rede;
+        cartao->valor = platform::SomenteNumeros(dados.valor);
+        if (!cancela(g, troca, *cartao, tef::dialup::dataCNC(dados.data), tef::dialup::horaCNC(dados.hora)))
+            falhas += naoCancelada(*cartao);
+    }
+    TEFConfirmado = false;
+    confirmadas_.clear();
+    if (!falhas.isEmpty()) {
+        station::GravaLog(g, u"004 - ERRO TEF: "_s + falhas.join(u' '));
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagem(u"Última(s) Transação(ões) TEF NÃO foi(ram) cancelada(s). "_s, falhas.join(u'\n'));
+    }
+}
+
+void SessaoArquivosTEF::cancelaConfirmadas()
+{
+    QStringList falhas;
+    for (const CartaoRegistrado& cartao : troca.cartoesRegistrados()) {
+        if (!confirmadas_.contains(cartao.nsu))
+            continue;
+        if (!cancela(g, troca, cartao, cartao.data, cartao.hora))
+            falhas += naoCancelada(cartao);
+    }
+    confirmadas_.clear();
+    TEFConfirmado = false;
+    if (!falhas.isEmpty()) {
+        station::GravaLog(g, u"004 - ERRO TEF: "_s + falhas.join(u' '));
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagem(u"Última(s) Transação(ões) TEF NÃO foi(ram) cancelada(s). "_s, falhas.join(u'\n'));
+    }
+}
+
+tef::dialup::DadosCNC PreencheDadosCNC(const data::TransacaoTEF& linha)
+{
+    const Currency valor = linha[TEF_003_VLR_TOTAL];
+    return {.documento = linha[TEF_NUMERO_VENDA],
+            .valor = QString::number(valor.times(Currency(100), 0, platform::Rounding::HalfAway).units()),
+            .rede = linha[TEF_010_NOME_REDE],
+            .nsu = linha[TEF_012_NSU],
+            .data = linha[TEF_022_DT_TRANSACAO].dateText(),
+            .hora = linha[TEF_023_HR_TRANSACAO].timeText(),
+            .administradora = linha[TEF_040_NOME_ADMINISTRADORA]};
+}
+
+data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString, QString>& campos,
+                                    const std::optional<data::AdmCartao>& administradora, DateTime agora)
+{
+    const auto campo = [&](const char16_t* chave) { return campos.value(QString::fromUtf16(chave)).trimmed(); };
+    const auto dia = DateTime::parse(platform::SomenteNumeros(campo(u"022-000")), u"ddmmyyyy");
+    const auto hora = DateTime::parse(platform::SomenteNumeros(campo(u"023-000")), u"hhnnss");
+    data::TransacaoTEF linha = linhaDaVenda(venda, administradora);
+    linha.set(TEF_009_STATUS, campo(u"009-000"))
+        .set(TEF_010_NOME_REDE, campo(u"010-000"))
+        .set(TEF_011_TIPO_TRANSACAO, campo(u"011-000"))
+        .set(TEF_012_NSU, campo(u"012-000"))
+        .set(TEF_013_CODIGO_AUTORIZACAO, campo(u"013-000"))
+        .set(TEF_017_TIPO_FINANCIAMENTO, campo(u"017-000"))
+        .set(TEF_018_QTD_PARCELAS, int(platform::parseInteger(campo(u"018-000")).value_or(0)))
+        .set(TEF_022_DT_TRANSACAO, dia ? *dia : agora.dateOnly())
+        .set(TEF_023_HR_TRANSACAO, hora ? *hora : agora.timeOnly())
+        .set(TEF_027_CODIGO_CONTROLE, campo(u"027-000"))
+        .set(TEF_040_NOME_ADMINISTRADORA, platform::orIfBlank(campo(u"040-000"), campo(u"010-000")))
+        .set(TEF_003_VLR_TOTAL, centavos(campo(u"003-000")))
+        .set(TEF_707_VLR_ORIGINAL, centavos(campo(u"707-000")))
+        .set(TEF_708_VLR_TROCO, centavos(campo(u"708-000")))
+        .set(TEF_709_VLR_DESCONTO, centavos(campo(u"709-000")))
+        .set(TEF_DEBITO_CREDITO, u"DV"_s);
+    return linha;
+}
+
+void marcaDesfeita(station::TG& g, const QString& nsu)
+{
+    data::VendaAtual& venda = g.DMXML.vendaAtual;
+    if (nsu.trimmed().isEmpty() || !venda.exists())
+        return;
+    venda.edit([&](data::RegistroVenda& sale) {
+        for (data::TransacaoTEF& linha : sale.tef) {
+            if (linha[TEF_012_NSU].trimmed() == nsu.trimmed())
+                linha.set(TEF_009_STATUS, u"999"_s);
+        }
+    });
+}
+
+void liquidaCartoesArquivos(station::TG& g)
+{
+    HostSemTela host(g);
+    tef::dialup::TrocaArquivos troca(host, configuracaoTroca(g), g.clock);
+    if (troca.cartoesRegistrados().empty() && !tef::dialup::algumGerenciadorInstalado())
+        return;
+    if (tef::dialup::algumGerenciadorInstalado())
+        aplica(g, troca, troca.TEFVerificaOperacaoPendente());
+    for (const CartaoRegistrado& cartao : troca.cartoesRegistrados()) {
+        // One whose CNF was never written was undone with its answer.
+        if (!cartao.cnfEnviado) {
+            marcaDesfeita(g, cartao.nsu);
+            troca.esqueceCartao(cartao.nsu, cartao.gerenciador);
+            continue;
+        }
+        if (!cancela(g, troca, cartao, cartao.data, cartao.hora)) {
+            station::GravaLog(g, u"004 - ERRO TEF: "_s + naoCancelada(cartao));
+            station::refuse(g.prompts, naoCancelada(cartao),
+                            u"Cancele a transação no gerenciador antes de receber o pagamento novamente."_s);
+        }
+    }
+}
+
+void verificaArquivosPendentesTEF(station::TG& g)
+{
+    HostSemTela host(g);
+    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock).TEFVerificaArquivosPendentes();
+}
+
+void excluiArquivosTemporariosTEF(station::TG& g)
+{
+    HostSemTela host(g);
+    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock).TEFExcluirArquviosTemp();
+}
+
+void esqueceCartoesArquivos(station::TG& g)
+{
+    HostSemTela host(g);
+    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock).esqueceCartoes();
+}
+
+} // namespace sale

@@ -1,0 +1,105 @@
+// The card screen's exchange with the dial-up managers, for as long as the screen is shown: it writes the sale's row
+// and our record of each card approved, confirms, undoes and cancels them, and answers the exchange as the station.
+#pragma once
+
+#include "data/schema/shop.h"
+#include "sale/tef/values.h"
+#include "tef/dialup/cnc.h"
+#include "tef/dialup/exchange.h"
+
+#include <functional>
+
+namespace station {
+class TG;
+}
+
+namespace sale {
+
+class SessaoArquivosTEF final : public tef::dialup::TrocaArquivosHost {
+public:
+    SessaoArquivosTEF(station::TG& g, ModoTEF modo);
+
+    station::TG& g;
+    const ModoTEF modo;
+    tef::dialup::TrocaArquivos troca;
+    /// The screen confirmed its transactions: they pay the sale.
+    bool TEFConfirmado = false;
+    /// `DocumentoClienteTEF` of a cheque: the customer's CPF or CNPJ and "1" for a person, "2" for a company.
+    QString documentoCliente, tipoPessoa;
+    /// The administrator of the last answer, as registered.
+    std::optional<data::AdmCartao> administradora;
+
+    /// Set by the screen.
+    std::function<void()> desabilitaBotoes, habilitaBotoes;
+    std::function<void(const QStringList&)> exibeMensagem;
+    /// The CNC dialog; nothing when it was left with "Cancelar".
+    std::function<std::optional<tef::dialup::DadosCNC>(const tef::dialup::DadosCNC&, bool cancelar)> dialogoCNC;
+
+    /// Writes the row of the card just approved for `valor`, and our record of it. Undoes the card (NCN) when
+    /// either cannot be written; false then.
+    bool gravaTransacao(Currency valor);
+    /// The voucher file and the CNF of the pending answer; `TEFConfirmado` once the manager took it.
+    bool confirma();
+    /// The NCN of the pending answer; its card's row becomes "999" at once.
+    void naoConfirma();
+    /// Clean-up and recovery when the screen is shown.
+    void recupera();
+    /// F12: one CNC for each live row, last first, each confirmed before the next. The rows that could not be
+    /// cancelled are told with NSU and value.
+    void cancelaTodas();
+    /// The cards that this screen confirmed, cancelled through their managers without a dialog; the ones that
+    /// could not be are told and logged.
+    void cancelaConfirmadas();
+
+    // The exchange's host.
+    void DesabilitaBotoesTEF() override;
+    void HabilitaBotoesTEF() override;
+    void ExibeMensagemTEF(const QStringList& linhas) override;
+    void Aviso(const QString& texto) override;
+    void MensagemSimples(const QString& texto) override;
+    void GravaLog(const QString& linha) override;
+    void Aguarda(int milissegundos) override;
+    void Ampulheta(bool ligada) override;
+    bool ImprimeComprovante(const QStringList& linhas, int vias) override;
+
+private:
+    /// NSUs of the cards approved on this showing and confirmed.
+    QStringList confirmadas_;
+};
+
+/// The keys that `TG.HabilitaBotoesTEF` opens in file-exchange mode.
+struct BotoesArquivos {
+    bool f2 = false, f3 = false, f4 = false, f5 = false, f6 = false, f7 = false, f8 = false, f9 = false, f10 = false,
+         f12 = false, valor = false;
+};
+BotoesArquivos HabilitaBotoesArquivos(ModoTEF modo, bool sat, bool permiteMultiplosCartoes);
+
+/// "2" for a company's CNPJ, of 14 digits, "1" for a person's CPF, punctuated or not.
+QString TipoPessoaTEF(const QString& documento);
+
+/// The configuration of the exchange from the settings.
+tef::dialup::ConfiguracaoTroca configuracaoTroca(const station::TG& g);
+
+/// `PreencheDadosCNC` from a row.
+tef::dialup::DadosCNC PreencheDadosCNC(const data::TransacaoTEF& linha);
+
+/// The sale's row of a card that a manager approved, from its answer.
+data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString, QString>& campos,
+                                    const std::optional<data::AdmCartao>& administradora, DateTime agora);
+
+/// Marks the rows of `nsu` undone.
+void marcaDesfeita(station::TG& g, const QString& nsu);
+
+/// Before a closing charges again, and after one failed before its document: settles an answer left pending (CNF
+/// again when our record says it was sent, else NCN), then cancels every card that our records still hold, through
+/// the manager that approved it. A card that cannot be cancelled stops with its NSU and value (`Abort`).
+void liquidaCartoesArquivos(station::TG& g);
+/// The menu's clean-up of the managers' leftover requests and status files, and of the working files when it
+/// closes; failures are only logged.
+void verificaArquivosPendentesTEF(station::TG& g);
+void excluiArquivosTemporariosTEF(station::TG& g);
+
+/// The sale has ended: its cards are settled, and our records of them go.
+void esqueceCartoesArquivos(station::TG& g);
+
+} // namespace sale

@@ -1,0 +1,408 @@
+#include "sale/tef/tef_dialup_screen.h"
+
+#include "data/tdmxml.h"
+#include "dialogs/tef_dialup_windows.h"
+#include "platform/files.h"
+#include "platform/number_format.h"
+#include "platform/paths.h"
+#include "sale/tef/transactions_grid.h"
+#include "station/access.h"
+#include "station/tef.h"
+#include "station/tg.h"
+#include "ui_tef_dialup_screen.h"
+#include "widgets/application.h"
+
+#include <QDir>
+#include <QHeaderView>
+
+namespace sale {
+namespace {
+
+using namespace tef::dialup;
+
+bool enterHeld()
+{
+    return widgets::Application::instance().EnterPressionado();
+}
+
+} // namespace
+
+Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
+    : Form(widgets::frontWindow()), sessao_(sessao), g_(sessao.g), ui_(std::make_unique<Ui::TefDialupScreen>())
+{
+    ui_->setupUi(this);
+    ui_->btnConfirmaOperacao->hide();
+    const data::VendaAtual& venda = g_.DMXML.vendaAtual;
+    if (sessao.modo != ModoTEF::Administrativo && venda.exists())
+        ui_->edDoctoVinculado->setText(venda.header()[VEN_NUMERO]);
+    ui_->curedt_ValorOriginalTEF->setValue(original);
+    ui_->curedt_ValorTransacaoTEF->setValue(original);
+    ui_->curedt_ValorDinheiroTEF->setValue({});
+    ui_->grd_TEF->setColumnCount(11);
+    ui_->grd_TEF->setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s,
+                                             u"Data"_s, u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s,
+                                             u"Nome da Rede"_s});
+    ui_->grd_TEF->horizontalHeader()->setStretchLastSection(true);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui_->btnPedidoAutorizacaoCartao),
+                                    static_cast<QAbstractButton*>(ui_->btn_ChequeEletronico),
+                                    static_cast<QAbstractButton*>(ui_->btnPedidoAutorizacaoCartaoHipercard),
+                                    static_cast<QAbstractButton*>(ui_->btn_ChequePapelRedecard),
+                                    static_cast<QAbstractButton*>(ui_->btn_ChequePapel)})
+        button->setToolTip(u"ATENÇÃO !!! Está operação pode levar alguns minutos."_s);
+
+    sessao.habilitaBotoes = [this] { HabilitaBotoesTEF(); };
+    sessao.desabilitaBotoes = [this] { DesabilitaBotoesTEF(); };
+    sessao.exibeMensagem = [](const QStringList& lines) { dialogs::TEFExibeMensagem(lines); };
+    sessao.dialogoCNC = [this](const DadosCNC& dados, bool cancelar) {
+        dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
+        dialog.exec();
+        return dialog.dados();
+    };
+
+    bindKey(Qt::Key_F1, [this] { FocaControle(ui_->curedt_ValorTransacaoTEF); });
+    bindKey(Qt::Key_F2, ui_->btn_Reimpressao, [this] { finishInCash(); });
+    bindKey(Qt::Key_F3, ui_->btnModoAdministrativo, [this] { administrative(TefDial, ui_->btnModoAdministrativo); });
+    bindKey(Qt::Key_F4, ui_->btnModoAdministrativoCheque,
+            [this] { administrative(TefDisc, ui_->btnModoAdministrativoCheque); });
+    bindKey(Qt::Key_F5, ui_->btnModoAdministrativoHipercard,
+            [this] { administrative(HiperTef, ui_->btnModoAdministrativoHipercard); });
+    bindKey(Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, [this] { card(TefDial, ui_->btnPedidoAutorizacaoCartao); });
+    bindKey(Qt::Key_F7, ui_->btn_ChequeEletronico, [this] { card(TefDisc, ui_->btn_ChequeEletronico); });
+    bindKey(Qt::Key_F8, ui_->btnPedidoAutorizacaoCartaoHipercard,
+            [this] { card(HiperTef, ui_->btnPedidoAutorizacaoCartaoHipercard); });
+    bindKey(Qt::Key_F9, ui_->btn_ChequePapelRedecard, [this] { cheque(TefDial, ui_->btn_ChequePapelRedecard); });
+    bindKey(Qt::Key_F10, ui_->btn_ChequePapel, [this] { cheque(TefDisc, ui_->btn_ChequePapel); });
+    bindKey(Qt::Key_F11, ui_->btnNaoConfirmaOperacao, [this] {
+        if (!enterHeld())
+            notConfirm();
+    });
+    bindKey(Qt::Key_F12, ui_->btn_CancelarTransacaoPendente, [this] {
+        if (!enterHeld())
+            cancelAll();
+    });
+    bindKey(Qt::Key_Escape, [this] { focusNextChild(); });
+    onExit(ui_->curedt_ValorTransacaoTEF, [this] {
+        if (!CalculaValoresTEF(ui_->curedt_ValorTransacaoTEF->value()))
+            throw Abort();
+    });
+    onShow([this] { prepare(); });
+    onClose([this] { closing(); });
+}
+
+Tfrm_TEFArquivos::~Tfrm_TEFArquivos()
+{
+    sessao_.habilitaBotoes = nullptr;
+    sessao_.desabilitaBotoes = nullptr;
+    sessao_.exibeMensagem = nullptr;
+    sessao_.dialogoCNC = nullptr;
+}
+
+void Tfrm_TEFArquivos::prepare()
+{
+    QString caption = u"TEF - Transferência Eletrônica de Fundos"_s;
+    if (!ui_->edDoctoVinculado->text().isEmpty())
+        caption += u" - COO: "_s + ui_->edDoctoVinculado->text();
+    setWindowTitle(caption);
+    ui_->lbl_MensagemOperador->setText(u"TEF ATIVADO"_s);
+    if (algumGerenciadorInstalado()) {
+        ui_->lbl_MensagemCliente->clear();
+        sessao_.recupera();
+        HabilitaBotoesTEF();
+        CalculaValoresTEF({});
+    }
+    DesabilitaBotoesTEF();
+    HabilitaBotoesTEF();
+    if (ui_->btnModoAdministrativo->isEnabled())
+        return;
+    if (!ui_->btnPedidoAutorizacaoCartao->isEnabled()) {
+        FocaControle(ui_->btn_ChequePapelRedecard->isEnabled() ? ui_->btn_ChequePapelRedecard : ui_->btn_ChequePapel);
+    } else if (g_.config.PermiteMultiplosCartoes) {
+        ui_->curedt_ValorTransacaoTEF->setEnabled(true);
+        FocaControle(ui_->curedt_ValorTransacaoTEF);
+    }
+}
+
+void Tfrm_TEFArquivos::DesabilitaBotoesTEF()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui_->btnModoAdministrativo, ui_->btnModoAdministrativoCheque, ui_->btnModoAdministrativoHipercard,
+             ui_->btnPedidoAutorizacaoCartao, ui_->btn_ChequeEletronico, ui_->btnPedidoAutorizacaoCartaoHipercard,
+             ui_->btn_ChequePapelRedecard, ui_->btn_ChequePapel, ui_->btn_CancelarTransacaoPendente,
+             ui_->btn_Reimpressao, ui_->curedt_ValorTransacaoTEF})
+        control->setEnabled(false);
+}
+
+void Tfrm_TEFArquivos::HabilitaBotoesTEF()
+{
+    const BotoesArquivos botoes =
+        HabilitaBotoesArquivos(sessao_.modo, g_.sessao.SAT, g_.config.PermiteMultiplosCartoes);
+    DesabilitaBotoesTEF();
+    ui_->btnModoAdministrativo->setEnabled(botoes.f3);
+    ui_->btnModoAdministrativoCheque->setEnabled(botoes.f4);
+    ui_->btnModoAdministrativoHipercard->setEnabled(botoes.f5);
+    ui_->btnPedidoAutorizacaoCartao->setEnabled(botoes.f6);
+    ui_->btn_ChequeEletronico->setEnabled(botoes.f7);
+    ui_->btnPedidoAutorizacaoCartaoHipercard->setEnabled(botoes.f8);
+    ui_->btn_ChequePapelRedecard->setEnabled(botoes.f9);
+    ui_->btn_ChequePapel->setEnabled(botoes.f10);
+    ui_->btn_CancelarTransacaoPendente->setEnabled(botoes.f12);
+    ui_->btn_Reimpressao->setEnabled(botoes.f2);
+    ui_->curedt_ValorTransacaoTEF->setEnabled(botoes.valor);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui_->btnModoAdministrativo, ui_->btnPedidoAutorizacaoCartao, ui_->btnModoAdministrativoHipercard,
+             ui_->btn_ChequePapelRedecard, ui_->btn_ChequePapel, ui_->btnPedidoAutorizacaoCartaoHipercard,
+             ui_->curedt_ValorTransacaoTEF}) {
+        if (control->isEnabled()) {
+            FocaControle(control);
+            break;
+        }
+    }
+    station::DestravarTecladoGeral(g_);
+}
+
+std::optional<Currency> Tfrm_TEFArquivos::CalculaValoresTEF(Currency typed)
+{
+    return sale::CalculaValoresTEF(g_,
+                                   {*ui_->grd_TEF, *ui_->curedt_ValorOriginalTEF, *ui_->curedt_ValorDinheiroTEF,
+                                    *ui_->lbl_ValorOriginal, *ui_->lbl_ValorDinheiro, *ui_->lbl_ValorTransacao,
+                                    *ui_->lbl_ValorRestante},
+                                   !ui_->edDoctoVinculado->text().isEmpty(), typed, remaining_);
+}
+
+bool Tfrm_TEFArquivos::requireManager(int manager)
+{
+    // The manager's folder is its installation; the printer always answers.
+    return gerenciadorInstalado(manager);
+}
+
+void Tfrm_TEFArquivos::focusValue()
+{
+    if (ui_->curedt_ValorTransacaoTEF->isEnabled())
+        FocaControle(ui_->curedt_ValorTransacaoTEF);
+}
+
+void Tfrm_TEFArquivos::showOperatorText()
+{
+    ui_->lbl_MensagemOperador->setText(sessao_.troca.campo(u"030-000"_s));
+}
+
+void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
+{
+    if (enterHeld() || !requireManager(manager))
+        return;
+    // The sale being paid is the coupon open.
+    if (!g_.DMXML.vendaAtual.exists() || ui_->edDoctoVinculado->text().isEmpty()) {
+        station::DestravarTecladoGeral(g_);
+        FocaControle(ui_->btn_CancelarTransacaoPendente);
+        station::refuse(g_.prompts,
+                        u"O Cupom Fiscal já foi Finalizado ou Cancelado. A operação TEF deve ser cancelada."_s);
+    }
+    const Currency value = ui_->curedt_ValorTransacaoTEF->value();
+    if (!value.isPositive()) {
+        HabilitaBotoesTEF();
+        CalculaValoresTEF({});
+        focusValue();
+        station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
+    }
+    button->setEnabled(false);
+    confirmEnabled_ = true;
+    ui_->btnNaoConfirmaOperacao->setEnabled(true);
+    TrocaArquivos& troca = sessao_.troca;
+    troca.indice = manager;
+    troca.TEFLimpaCampos();
+    troca.campos[u"002-000"_s] = ui_->edDoctoVinculado->text();
+    troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
+    troca.campos[u"004-000"_s] = u"0"_s;
+    ui_->lbl_MensagemOperador->clear();
+    const bool approved = troca.TEFVendaCartao();
+    showOperatorText();
+    if (!approved) {
+        CalculaValoresTEF({});
+        HabilitaBotoesTEF();
+        focusValue();
+        return;
+    }
+    DesabilitaBotoesTEF();
+    if (!sessao_.gravaTransacao(value)) {
+        HabilitaBotoesTEF();
+        CalculaValoresTEF({});
+        return;
+    }
+    const auto remaining = CalculaValoresTEF({});
+    const int rows = int(g_.DMXML.vendaAtual.sale().tef.size());
+    if (!troca.TEFImprimeComprovante(true, rows, remaining.value_or(remaining_))) {
+        notConfirm();
+        confirmEnabled_ = false;
+        ui_->btnNaoConfirmaOperacao->setEnabled(true);
+        CalculaValoresTEF({});
+        return;
+    }
+    confirm();
+}
+
+void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
+{
+    if (enterHeld() || !requireManager(manager))
+        return;
+    const Currency value = ui_->curedt_ValorTransacaoTEF->value();
+    if (!value.isPositive()) {
+        HabilitaBotoesTEF();
+        focusValue();
+        station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
+    }
+    button->setEnabled(false);
+    confirmEnabled_ = true;
+    ui_->btnNaoConfirmaOperacao->setEnabled(true);
+    TrocaArquivos& troca = sessao_.troca;
+    troca.indice = manager;
+    troca.TEFLimpaCampos();
+    troca.campos[u"002-000"_s] = ui_->edDoctoVinculado->text();
+    troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
+    troca.campos[u"007-000"_s] = sessao_.documentoCliente;
+    troca.campos[u"006-000"_s] = sessao_.tipoPessoa;
+    const bool approved = troca.TEFVendaCheque();
+    showOperatorText();
+    const QString type = troca.campo(u"011-000"_s);
+    if (approved) {
+        if (!troca.TEFImprimeComprovante(true, 1, {})) {
+            notConfirm();
+            confirmEnabled_ = false;
+            ui_->btnNaoConfirmaOperacao->setEnabled(true);
+        } else {
+            confirm();
+        }
+    } else if (troca.campo(u"009-000"_s) == u"0" &&
+               (type == u"72" || type == u"70" || (manager == TefDial && type == u"71"))) {
+        // A consultation answered without voucher lines.
+        if (!troca.TEFImprimeComprovante(true, 1, {})) {
+            sessao_.naoConfirma();
+        } else {
+            ui_->btnNaoConfirmaOperacao->setEnabled(false);
+            confirmEnabled_ = false;
+            sessao_.TEFConfirmado = true;
+            accept();
+            return;
+        }
+    }
+    button->setEnabled(true);
+    FocaControle(button);
+}
+
+void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
+{
+    if ((enterHeld() && !(manager == HiperTef && g_.sessao.SAT)) || !requireManager(manager))
+        return;
+    DesabilitaBotoesTEF();
+    TrocaArquivos& troca = sessao_.troca;
+    troca.indice = manager;
+    ui_->lbl_MensagemOperador->clear();
+    troca.TEFLimpaCampos();
+    const bool done = troca.TEFModoAdministrativo();
+    showOperatorText();
+    if (done) {
+        DesabilitaBotoesTEF();
+        if (!troca.TEFImprimeComprovante(false, 1, {}))
+            sessao_.naoConfirma();
+        else
+            troca.TEFFechaOperacao();
+    }
+    HabilitaBotoesTEF();
+    button->setEnabled(true);
+    FocaControle(button);
+}
+
+void Tfrm_TEFArquivos::confirm()
+{
+    confirmEnabled_ = false;
+    if (!sessao_.confirma())
+        return;
+    // A cheque's consultation covers its whole value.
+    if (remaining_.isZero() || sessao_.modo == ModoTEF::Cheque) {
+        ui_->btnNaoConfirmaOperacao->setEnabled(false);
+        accept();
+        return;
+    }
+    HabilitaBotoesTEF();
+    ui_->curedt_ValorTransacaoTEF->setValue(remaining_);
+    if (g_.config.PermiteMultiplosCartoes) {
+        ui_->curedt_ValorTransacaoTEF->setEnabled(true);
+        FocaControle(ui_->curedt_ValorTransacaoTEF);
+    }
+}
+
+void Tfrm_TEFArquivos::notConfirm()
+{
+    sessao_.troca.TEFLimpaCampos();
+    sessao_.naoConfirma();
+    // What this screen confirmed goes with it.
+    sessao_.cancelaConfirmadas();
+    sessao_.TEFConfirmado = false;
+    ui_->btnNaoConfirmaOperacao->setEnabled(false);
+    confirmEnabled_ = false;
+    for (const QString& temporary :
+         QDir(platform::mapPath(pastaTrabalho.toString())).entryList({u"*.TMP"_s, u"*.tmp"_s}, QDir::Files))
+        platform::removeFile(platform::mapPath(pastaTrabalho.toString() + temporary));
+    reject();
+}
+
+void Tfrm_TEFArquivos::finishInCash()
+{
+    const Currency done = SomaTransacoesTEF(g_.DMXML.vendaAtual.sale().tef);
+    const Currency cash = platform::Arredonda(ui_->curedt_ValorOriginalTEF->value() - done);
+    if (!cash.isPositive() || !done.isPositive())
+        return;
+    if (!g_.prompts.confirm(u"Finalizar Venda ?"_s, u"Confirmação"_s)) {
+        ui_->curedt_ValorDinheiroTEF->setValue({});
+        return;
+    }
+    ui_->curedt_ValorTransacaoTEF->setValue({});
+    ui_->curedt_ValorDinheiroTEF->setValue(cash);
+    g_.DMXML.vendaAtual.edit([&](data::RegistroVenda& sale) {
+        sale.header.set(VEN_VLR_DINHEIRO, sale.header[VEN_VLR_DINHEIRO] + cash).set(VEN_VLR_CARTAO, done);
+    });
+    TrocaArquivos& troca = sessao_.troca;
+    troca.linhasComprovante = troca.linhasComprovanteSalvas;
+    troca.campos[u"003-000"_s] = station::FormataValorTEF(done);
+    remaining_ = {};
+    if (!troca.TEFImprimeComprovante(true, 2, {})) {
+        focusValue();
+        return;
+    }
+    ui_->btnNaoConfirmaOperacao->setEnabled(false);
+    confirmEnabled_ = false;
+    accept();
+}
+
+void Tfrm_TEFArquivos::cancelAll()
+{
+    if (!algumGerenciadorInstalado())
+        return;
+    if (g_.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g_)) {
+        focusValue();
+        return;
+    }
+    if (!g_.prompts.confirm(u"Será CANCELADO O Cupom Fiscal e Todas as Transações TEF. Confirma ?"_s,
+                            u"Confirmação"_s)) {
+        focusValue();
+        return;
+    }
+    sessao_.cancelaTodas();
+    ui_->btnNaoConfirmaOperacao->setEnabled(false);
+    confirmEnabled_ = false;
+    reject();
+}
+
+void Tfrm_TEFArquivos::closing()
+{
+    if (ui_->btnNaoConfirmaOperacao->isEnabled() && confirmEnabled_) {
+        sessao_.naoConfirma();
+        ui_->btnNaoConfirmaOperacao->setEnabled(false);
+        confirmEnabled_ = false;
+    }
+    // Leaving with something left to charge is leaving without a confirmation.
+    if (sessao_.modo == ModoTEF::Cartao && remaining_.isPositive() && sessao_.TEFConfirmado)
+        sessao_.cancelaConfirmadas();
+    sessao_.troca.TEFExcluirArquviosTemp();
+}
+
+} // namespace sale

@@ -1,0 +1,51 @@
+// `Tfrm_TEF` in file-exchange mode: a card, an electronic cheque or a cheque consultation of the open sale through
+// the dial-up managers, one key for each manager and operation, several cards sharing one amount, the rest in cash,
+// and the managers' administrative functions.
+#pragma once
+
+#include "sale/tef/dialup_session.h"
+#include "widgets/form.h"
+
+#include <memory>
+
+class QAbstractButton;
+
+namespace Ui {
+class TefDialupScreen;
+}
+
+namespace sale {
+
+class Tfrm_TEFArquivos : public widgets::Form {
+public:
+    /// For a card or a cheque, `original` is the amount; for the administrative functions nothing is.
+    Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original = {});
+    ~Tfrm_TEFArquivos() override;
+
+private:
+    struct Operacao;
+    void prepare();
+    void HabilitaBotoesTEF();
+    void DesabilitaBotoesTEF();
+    std::optional<Currency> CalculaValoresTEF(Currency typed);
+    void card(int manager, QAbstractButton* button);
+    void cheque(int manager, QAbstractButton* button);
+    void administrative(int manager, QAbstractButton* button);
+    void confirm();
+    void notConfirm();
+    void finishInCash();
+    void cancelAll();
+    void closing();
+    bool requireManager(int manager);
+    void focusValue();
+    void showOperatorText();
+
+    SessaoArquivosTEF& sessao_;
+    station::TG& g_;
+    std::unique_ptr<Ui::TefDialupScreen> ui_;
+    Currency remaining_;
+    /// "Confirma a Transação", which is never shown.
+    bool confirmEnabled_ = true;
+};
+
+} // namespace sale

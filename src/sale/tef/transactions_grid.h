@@ -1,0 +1,34 @@
+// What the two card screens show alike: the grid of the sale's card rows, where an undone row is red, and the
+// values of the payment.
+#pragma once
+
+#include "data/schema/sale_rows.h"
+
+#include <optional>
+
+class QLabel;
+class QTableWidget;
+
+namespace station {
+class TG;
+}
+namespace widgets {
+class MoneyEdit;
+}
+
+namespace sale {
+
+struct ValoresTEF {
+    QTableWidget& grade;
+    widgets::MoneyEdit &original, &dinheiro;
+    QLabel &rotuloOriginal, &rotuloDinheiro, &rotuloTransacao, &rotuloRestante;
+};
+
+/// `Tfrm_TEF.CalculaValoresTEF`: recomputes the labels from `typed` and sets `restante`; the remaining value, or
+/// nothing after a refusal that was shown.
+std::optional<Currency> CalculaValoresTEF(station::TG& g, const ValoresTEF& tela, bool temCupom, Currency typed,
+                                          Currency& restante);
+
+void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTEF>& rows);
+
+} // namespace sale

@@ -1,0 +1,159 @@
+// Card, cheque and administrative operations through the dial-up managers, outside programs that talk only through
+// files: a request in the manager's "REQ", its status and answer in "RESP", then a confirmation (CNF) or its refusal
+// (NCN). Also the vouchers built from the answers, their archive and the clean-up of the working files.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/currency.h"
+#include "tef/dialup/host.h"
+
+#include <QMap>
+
+#include <array>
+#include <optional>
+
+namespace tef::dialup {
+
+/// One manager: its folder, program and the marker of its card requests.
+struct Gerenciador {
+    QString nome;        ///< "TEF_DIAL", also its subfolder of the working folder
+    QString pasta;       ///< "C:\TEF_DIAL\"
+    QString programa;    ///< "C:\TEF_DIAL\TEF_DIAL.EXE"
+    QString marcador;    ///< the "777-777" line of a CRT, empty for none
+    bool avancaContador; ///< HIPERTEF repeats the last identification
+    QString mensagemAtivacao;
+};
+
+enum IndiceGerenciador { TefDial = 0, TefDisc = 1, HiperTef = 2 };
+
+const std::array<Gerenciador, 3>& gerenciadores();
+
+/// The working folder of the exchange.
+inline constexpr QStringView pastaTrabalho = u"C:\\RazuZADE\\";
+
+/// Whether any manager folder exists.
+bool algumGerenciadorInstalado();
+bool gerenciadorInstalado(int indice);
+
+/// A line's value from `posicao` (1-based) to its end, trimmed.
+QString TEFValorCampo(const QString& linha, int posicao);
+/// Trimmed, less one leading and one trailing double quote.
+QString TEFRetiraAspas(const QString& texto);
+
+/// Settings as values.
+struct ConfiguracaoTroca {
+    int intervaloSegundos = 3;        ///< "Intervalo Entre as Transacoes"
+    int limiteRespostaSegundos = 300; ///< the manager runs its own screens
+    int viasComprovante = 2;          ///< "Nro Vias Comprovante TEF"
+};
+
+/// A card that the exchange approved, as our record in the working folder keeps it until its sale ends.
+struct CartaoRegistrado {
+    int gerenciador = TefDial;
+    QString nsu, rede, documento;
+    QString valor; ///< whole cents
+    bool cnfEnviado = false;
+    QString data, hora; ///< DDMMYYYY and HHMMSS of its answer
+};
+
+/// What the recovery did with an answer left pending.
+struct Pendencia {
+    QString nsu, rede, operacao;
+    bool confirmada = false; ///< CNF again; otherwise undone (NCN), or only its voucher built
+    bool desfeita = false;
+};
+
+/// The exchange's state, shared by its routines: one exchange at a time.
+class TrocaArquivos {
+public:
+    TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao,
+                  const platform::Clock& clock = platform::systemClock());
+
+    TrocaArquivosHost& host() { return host_; }
+    ConfiguracaoTroca& configuracao() { return config_; }
+
+    int indice = TefDial;
+    /// The current manager folder, as a drive path.
+    QString pasta() const { return pasta_; }
+    /// The request being built and the last answer read, by key "NNN-NNN".
+    QMap<QString, QString> campos;
+    int linhasComprovante = 0;
+    int linhasComprovanteSalvas = 0;
+    /// The answer of the manager's last request did not come, or came for another identification.
+    std::array<bool, 3> divergente{};
+    std::array<qint64, 3> ultimaIdentificacao{};
+    /// The voucher copy file of the last voucher step, as a drive path.
+    QString arquivoCopia;
+    /// An exchange is running.
+    bool ocupado() const { return ocupado_; }
+
+    QString campo(const QString& chave) const { return campos.value(chave).trimmed(); }
+
+    void TEFLimpaCampos();
+    /// One request, then its status and, for ADM, CHQ, CRT and CNC, its answer. False on any failure.
+    bool TEFGravaOperacao(const QString& operacao);
+    bool TEFVerificaIntPosSts(const QString& operacao, qint64 identificacao);
+    bool TEFVerificaIntPos001(const QString& operacao, qint64 identificacao);
+    bool TEFCriaArquivoREQIntPos001();
+    bool TEFVerificaTEFParam();
+    /// The next identification; nothing when the counter cannot be read or written.
+    std::optional<qint64> TEFProximoNSU();
+    /// Finds a pending answer in TEF_DIAL, HIPERTEF, TEF_DISC and selects its manager. False when none, or empty.
+    bool TEFVerificaTEFTmp(bool exibeMensagem);
+
+    bool TEFAtivaGerenciador();
+    bool TEFModoAdministrativo();
+    bool TEFPedidoAutorizacaoCartao();
+    bool TEFPedidoAutorizacaoCheque();
+    bool TEFVendaCartao();
+    bool TEFVendaCheque();
+    /// The CNF of the pending answer.
+    bool TEFFechaOperacao();
+    /// The NCN of the pending answer, when it was approved; its NSU when an NCN was accepted.
+    std::optional<QString> TEFNaoConfirmaOperacao();
+    /// Sends one CNC for a card to the manager that approved it and confirms the cancellation's answer. False,
+    /// leaving nothing pending, when it was not cancelled.
+    bool TEFCancelaCartao(const CartaoRegistrado& cartao, const QString& data, const QString& hora);
+
+    bool TEFVerificaArquivosPendentes();
+    /// Clean-up, then settles an answer left by an interrupted operation: CNF again when our record says that its
+    /// CNF was written, else NCN.
+    std::optional<Pendencia> TEFVerificaOperacaoPendente();
+
+    // Vouchers, archive and temporary files.
+    bool TEFConfirmaOperacao();
+    bool TEFImprimeComprovante(bool vendaCartao, int linhasTEF, Currency restante);
+    void TEFArquivaResposta(const QString& copia);
+    void MontarArquivoTEFMultiplos();
+    void TEFExcluirArquviosTemp();
+
+    // Our records of the approved cards.
+    void registraCartao(const CartaoRegistrado& cartao);
+    void marcaCnfEnviado(const QString& nsu, int gerenciador);
+    void esqueceCartao(const QString& nsu, int gerenciador);
+    std::vector<CartaoRegistrado> cartoesRegistrados() const;
+    std::optional<CartaoRegistrado> cartaoRegistrado(const QString& nsu) const;
+    void esqueceCartoes();
+
+    /// Mapped paths of the current manager and of the working folder.
+    QString arquivoGerenciador(const QString& relativo) const;
+    static QString arquivoTrabalho(const QString& nome);
+
+private:
+    void selecionaPasta(int indice);
+    bool ativa(int indice);
+    void AguardaIntervaloTEF();
+    QStringList leDepoisDeUmSegundo(const QString& arquivo);
+    QString respostaPendente() const;
+    void falha(const QString& prefixo, const QString& texto);
+    QString carimbo() const;
+    bool imprimeComprovante(bool vendaCartao, int linhasTEF, Currency restante);
+
+    TrocaArquivosHost& host_;
+    ConfiguracaoTroca config_;
+    const platform::Clock& clock_;
+    QString pasta_;
+    bool ocupado_ = false;
+};
+
+} // namespace tef::dialup

@@ -1,0 +1,40 @@
+// What the file exchange with the dial-up managers needs of the program: the card screen's keys, its short and its
+// lasting messages, the log, a wait that keeps the windows alive, and the voucher's printer and sale check.
+#pragma once
+
+#include <QStringList>
+
+namespace tef::dialup {
+
+/// What becomes of a voucher step that the sale check stopped.
+enum class VerificacaoVenda { Segue, TentaNovamente, Falha };
+
+class TrocaArquivosHost {
+public:
+    virtual ~TrocaArquivosHost() = default;
+
+    /// The card screen's operation keys off, keyboard locked; and back as its mode wants them.
+    virtual void DesabilitaBotoesTEF() = 0;
+    virtual void HabilitaBotoesTEF() = 0;
+    /// The message window's four lines, for three seconds.
+    virtual void ExibeMensagemTEF(const QStringList& linhas) = 0;
+    /// A warning box titled "Aviso TEF.".
+    virtual void Aviso(const QString& texto) = 0;
+    /// A plain message box.
+    virtual void MensagemSimples(const QString& texto) = 0;
+    /// One line of the station's log.
+    virtual void GravaLog(const QString& linha) = 0;
+    /// Sleeps while the windows stay alive.
+    virtual void Aguarda(int milissegundos) = 0;
+    /// The hourglass while a step runs.
+    virtual void Ampulheta(bool /*ligada*/) {}
+    /// The text of the step in progress.
+    virtual void Passo(const QString& /*texto*/) {}
+
+    /// Prints `vias` copies of a voucher; false when it could not.
+    virtual bool ImprimeComprovante(const QStringList& linhas, int vias) = 0;
+    /// Before a card's voucher: whether the sale may still take it.
+    virtual VerificacaoVenda VerificaVenda() { return VerificacaoVenda::Segue; }
+};
+
+} // namespace tef::dialup

@@ -1,0 +1,235 @@
+// A sale paid by card through the dial-up managers, from the payment screen to the issued document, against the
+// stand-in managers installed in their folders.
+#include "../payment/paying_lane.h"
+#include "dialogs/tef_dialup_windows.h"
+#include "dialup_manager/manager.h"
+#include "platform/paths.h"
+#include "sale/tef/tef_dialup_screen.h"
+#include "station/tef.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+class DialUpPayment : public testing::Test, public PayingLane {
+protected:
+    DialUpPayment() : PayingLane({.shop = {.sat = false}})
+    {
+        g.config.TefDLL = false;
+        g.config.TefIntervalo = 3;
+        g.config.SenhaCancelamentoVenda = false;
+        for (const auto& manager : managers) {
+            manager.install();
+            manager.start();
+        }
+    }
+    ~DialUpPayment() override
+    {
+        for (const auto& manager : managers)
+            manager.stop();
+    }
+
+    std::vector<QString> states(int manager) const
+    {
+        std::vector<QString> list;
+        for (const auto& t : managers[size_t(manager)].ledger())
+            list.push_back(t.state);
+        return list;
+    }
+
+    /// The three-second message of the approval comes and goes by itself.
+    void awaitTheScreen()
+    {
+        cashier.waitUntil([&] {
+            const auto* screen = dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front());
+            return screen && !screen->isBusy();
+        });
+    }
+
+    /// The exchange waits on its managers and its fixed pauses.
+    void awaitTheEnd()
+    {
+        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) == nullptr; });
+    }
+
+    std::array<dialup_manager::Manager, 3> managers{
+        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DIAL"_s), u"TEF_DIAL.EXE"_s),
+        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DISC"_s), u"TEF_DISC.EXE"_s),
+        dialup_manager::Manager(platform::mapPath(u"C:\\HIPERTEF"_s), u"HIPERTEF.EXE"_s)};
+};
+
+TEST_F(DialUpPayment, F6ChargesTheCardAndTheSaleIsIssuedWithIt)
+{
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    snapshots(u"tef-dialup-screen"_s);
+    cashier.press(Qt::Key_F6);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    EXPECT_EQ(sale.header[VEN_TEF], u"S");
+    EXPECT_EQ(sale.header[VEN_VLR_CARTAO], 30_brl);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL], 30_brl);
+    EXPECT_EQ(sale.tef[0][TEF_009_STATUS], u"0");
+    EXPECT_EQ(sale.tef[0][TEF_010_NOME_REDE], u"REDECARD");
+    EXPECT_EQ(sale.tef[0][TEF_DEBITO_CREDITO], u"DV");
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+    EXPECT_THAT(printedAtClose, Has(u"REDECARD CRT"_s));
+}
+
+TEST_F(DialUpPayment, TwoManagersShareTheAmount)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    awaitTheScreen();
+    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+    snapshots(u"tef-dialup-second-card"_s);
+    cashier.press(Qt::Key_F8);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 2u);
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL] + sale.tef[1][TEF_003_VLR_TOTAL], 100_brl);
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    EXPECT_THAT(states(2), ElementsAre(u"confirmada"_s));
+    // Both vouchers print together once the last card is in.
+    const QString printed = printedAtClose;
+    EXPECT_THAT(printed, Has(u"REDECARD CRT"_s));
+    EXPECT_THAT(printed, Has(u"HIPERCARD CRT"_s));
+}
+
+TEST_F(DialUpPayment, F12CancelsEachCardThroughItsManagerAndTheSaleStaysOpen)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    awaitTheScreen();
+    cashier.press(Qt::Key_F12);
+    cashier.expectQuestion(u"Será CANCELADO O Cupom Fiscal e Todas as Transações TEF. Confirma ?"_s, true);
+    cashier.expectWindow<dialogs::Tfrm_CNC>();
+    snapshots(u"tef-cnc"_s);
+    cashier.press(Qt::Key_F3);
+    cashier.expectMessage(u"Antes de iniciar o procedimento, verifique no Servidor TEF o número da transação que "
+                          u"será cancelada. Ex.: Coluna \"ref. local\" "_s);
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_TRUE(isSelling());
+    const auto ledger = managers[0].ledger();
+    ASSERT_EQ(ledger.size(), 2u);
+    EXPECT_EQ(ledger[0].state, u"cancelada");
+    EXPECT_EQ(ledger[1].operation, u"CNC");
+    EXPECT_EQ(ledger[1].state, u"confirmada");
+    ASSERT_EQ(g.DMXML.vendaAtual.sale().tef.size(), 1u);
+    EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_009_STATUS], u"999");
+}
+
+TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    awaitTheScreen();
+    managers[0].script({{.status = u"5"_s}});
+    cashier.press(Qt::Key_F6);
+    cashier.waitUntil([&] { return cashier.message().has_value(); });
+    cashier.expectMessage(u"TRANSACAO NAO AUTORIZADA"_s);
+    awaitTheScreen();
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"Não existe nenhuma operação pendente"_s);
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_TRUE(isSelling());
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"recusada"_s, u"confirmada"_s));
+    for (const auto& row : g.DMXML.vendaAtual.sale().tef)
+        EXPECT_EQ(row[TEF_009_STATUS], u"999");
+}
+
+TEST_F(DialUpPayment, AChequeIsConsultedUnderTheCustomersDocument)
+{
+    g.config.TefParaCheque = true;
+    ringUp(3);
+    name(demo::cliente::padaria);
+    put(u"VlrChVista"_s, u"30"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    EXPECT_FALSE(cashier.find<QWidget>(u"btnPedidoAutorizacaoCartao"_s).isEnabled());
+    cashier.press(Qt::Key_F9);
+    awaitTheEnd();
+
+    // A cash cheque goes into the drawer.
+    const data::RegistroVenda sale = expectClosed(30_brl);
+    EXPECT_EQ(sale.header[VEN_TEF], u"S");
+    const auto requests = managers[0].requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1].operation, u"CHQ");
+    EXPECT_THAT(requests[1].lines,
+                testing::IsSupersetOf({u"003-000 = 3000"_s, u"006-000 = 2"_s, u"007-000 = 45723174000110"_s}));
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+}
+
+/// A card charged for the sale in progress as a closing that was killed leaves it: approved, with its row and our
+/// record, and confirmed or not.
+void chargeAndDie(station::TG& g, Currency value, bool confirmed)
+{
+    sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
+    session.troca.indice = tef::dialup::TefDial;
+    session.troca.TEFLimpaCampos();
+    session.troca.campos[u"002-000"_s] = g.DMXML.vendaAtual.header()[VEN_NUMERO];
+    session.troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
+    ASSERT_TRUE(session.troca.TEFVendaCartao());
+    ASSERT_TRUE(session.gravaTransacao(value));
+    if (confirmed) {
+        ASSERT_TRUE(session.confirma());
+    }
+}
+
+class KilledClosing : public DialUpPayment {
+protected:
+    /// The cashier closes again, and pays by card once more.
+    void closeAgain(bool confirmed)
+    {
+        ringUp(3);
+        chargeAndDie(g, 30_brl, confirmed);
+        cashier.press(Qt::Key_F1);
+        if (!confirmed)
+            cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
+        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        cashier.press(Qt::Key_F6);
+        awaitTheEnd();
+        const data::RegistroVenda sale = expectClosed(0_brl);
+        ASSERT_EQ(sale.tef.size(), 2u);
+        EXPECT_EQ(sale.tef[0][TEF_009_STATUS], u"999");
+        EXPECT_EQ(sale.tef[1][TEF_009_STATUS], u"0");
+        EXPECT_EQ(sale.header[VEN_VLR_CARTAO], 30_brl);
+    }
+};
+
+TEST_F(KilledClosing, BeforeTheCnfTheNextClosingUndoesTheCardAndChargesOnce)
+{
+    closeAgain(false);
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s, u"confirmada"_s));
+}
+
+TEST_F(KilledClosing, AfterTheCnfTheNextClosingCancelsTheCardBeforeChargingAgain)
+{
+    closeAgain(true);
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// The dial-up managers of a test: the stand-in installed in their folders under the station's root, and an exchange
+// whose host remembers what it was asked and waits only briefly.
+#pragma once
+
+#include "dialup_manager/manager.h"
+#include "platform/paths.h"
+#include "support/support.h"
+#include "tef/dialup/exchange.h"
+
+#include <QThread>
+
+namespace tef::dialup {
+
+struct RecordingHost : TrocaArquivosHost {
+    std::vector<QStringList> shown;
+    QStringList warnings, messages, log;
+    std::vector<std::pair<QStringList, int>> printed;
+    bool printerFails = false;
+    VerificacaoVenda check = VerificacaoVenda::Segue;
+
+    void DesabilitaBotoesTEF() override {}
+    void HabilitaBotoesTEF() override {}
+    void ExibeMensagemTEF(const QStringList& lines) override { shown.push_back(lines); }
+    void Aviso(const QString& text) override { warnings += text; }
+    void MensagemSimples(const QString& text) override { messages += text; }
+    void GravaLog(const QString& line) override { log += line; }
+    // The fixed pauses belong to the managers; a test polls at once.
+    void Aguarda(int ms) override { QThread::msleep(std::min(ms, 20)); }
+    bool ImprimeComprovante(const QStringList& lines, int copies) override
+    {
+        if (printerFails)
+            return false;
+        printed.emplace_back(lines, copies);
+        return true;
+    }
+    VerificacaoVenda VerificaVenda() override { return check; }
+};
+
+/// The three managers installed and stopped again at the end.
+struct Managers {
+    std::array<dialup_manager::Manager, 3> managers{
+        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DIAL"_s), u"TEF_DIAL.EXE"_s),
+        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DISC"_s), u"TEF_DISC.EXE"_s),
+        dialup_manager::Manager(platform::mapPath(u"C:\\HIPERTEF"_s), u"HIPERTEF.EXE"_s)};
+
+    explicit Managers(bool start = true)
+    {
+        for (const auto& manager : managers) {
+            manager.install();
+            if (start)
+                manager.start();
+        }
+    }
+    ~Managers()
+    {
+        for (const auto& manager : managers)
+            manager.stop();
+    }
+    const dialup_manager::Manager& operator[](int index) const { return managers[size_t(index)]; }
+};
+
+} // namespace tef::dialup

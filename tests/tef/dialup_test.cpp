@@ -1,0 +1,343 @@
+#include "dialup_station.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace tef::dialup {
+namespace {
+
+using dialup_manager::Answer;
+
+QString mapped(const QString& path)
+{
+    return platform::mapPath(path);
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(mapped(path));
+}
+
+QStringList linesOf(const QString& path)
+{
+    return platform::decode(platform::readFile(mapped(path)), platform::CodePage::Windows1252)
+        .split(u"\r\n"_s, Qt::SkipEmptyParts);
+}
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    platform::writeFile(mapped(path),
+                        platform::encode(lines.join(u"\r\n"_s) + u"\r\n"_s, platform::CodePage::Windows1252));
+}
+
+struct Dialup : testing::Test {
+    support::TemporaryRoot root;
+    support::FixedClock clock{DateTime(2026, 12, 28, 10, 20, 30)};
+    RecordingHost host;
+    TrocaArquivos troca{host, {.intervaloSegundos = 3, .limiteRespostaSegundos = 3, .viasComprovante = 2}, clock};
+
+    void card(int manager, const QString& document = u"123"_s, const QString& value = u"1000"_s)
+    {
+        troca.indice = manager;
+        troca.TEFLimpaCampos();
+        troca.campos[u"002-000"_s] = document;
+        troca.campos[u"003-000"_s] = value;
+        troca.campos[u"004-000"_s] = u"0"_s;
+    }
+};
+
+TEST_F(Dialup, RequestsCarryTheCounterAndTheMarkersOfTheirManager)
+{
+    Managers managers;
+    card(TefDisc);
+    ASSERT_TRUE(troca.TEFPedidoAutorizacaoCartao());
+    const auto disc = managers[TefDisc].requests();
+    ASSERT_EQ(disc.size(), 2u);
+    EXPECT_EQ(disc[0].operation, u"ATV");
+    EXPECT_EQ(disc[0].identification, u"1");
+    EXPECT_EQ(disc[1].identification, u"2");
+    const QStringList crt = disc[1].lines;
+    const qsizetype currency = crt.indexOf(u"004-000 = 0"_s);
+    ASSERT_GE(currency, 0) << crt.join(u'|');
+    EXPECT_EQ(crt.value(currency + 1), u"777-777 = TESTE TECBAN");
+    EXPECT_EQ(crt.last(), u"999-999 = 0");
+
+    // HIPERTEF repeats the last identification; a blank document is left out.
+    card(HiperTef, u"  "_s);
+    ASSERT_TRUE(troca.TEFPedidoAutorizacaoCartao());
+    const auto hiper = managers[HiperTef].requests();
+    ASSERT_EQ(hiper.size(), 2u);
+    EXPECT_EQ(hiper[0].identification, u"2");
+    EXPECT_EQ(hiper[1].identification, u"2");
+    EXPECT_THAT(hiper[1].lines, testing::Contains(u"777-777 = TESTE HIPERCARD"_s));
+    for (const QString& line : hiper[1].lines)
+        EXPECT_FALSE(line.startsWith(u"002-000")) << line;
+
+    // A new counter starts again at 1.
+    platform::removeFile(TrocaArquivos::arquivoTrabalho(u"TEFParam.dat"_s));
+    troca.indice = TefDial;
+    ASSERT_TRUE(troca.TEFAtivaGerenciador());
+    EXPECT_EQ(managers[TefDial].requests().back().identification, u"1");
+    EXPECT_EQ(QFileInfo(TrocaArquivos::arquivoTrabalho(u"TEFParam.dat"_s)).size(), 4);
+}
+
+TEST_F(Dialup, StatusAndAnswerAreCheckedAgainstTheRequest)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    const struct {
+        const char* name;
+        Answer answer;
+        bool approved, answerKept, mismatch;
+    } cases[] = {
+        {"status of another operation", {.statusOperation = u"ADM"_s}, false, true, false},
+        {"approved without voucher lines", {.voucherLines = 0}, false, false, false},
+        {"refused", {.status = u"5"_s}, false, false, false},
+        {"P1", {.status = u"P1"_s}, true, true, false},
+        {"another identification", {.otherIdentification = true}, false, false, true},
+        {"approved", {}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        platform::removeFile(mapped(u"C:\\TEF_DIAL\\Resp\\INTPOS.001"_s));
+        dial.script({c.answer});
+        card(TefDial);
+        EXPECT_EQ(troca.TEFGravaOperacao(u"CRT"_s), c.approved) << c.name;
+        EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.Sts"_s)) << c.name;
+        // The answer of a failed status is never read, so the manager's stays where it wrote it.
+        if (c.answer.statusOperation.isEmpty()) {
+            EXPECT_EQ(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s), c.answerKept) << c.name;
+        }
+        EXPECT_EQ(troca.divergente[TefDial], c.mismatch) << c.name;
+    }
+    EXPECT_EQ(troca.campo(u"030-000"_s), u"TRANSACAO APROVADA");
+    EXPECT_FALSE(host.shown.empty());
+
+    // No status within the interval.
+    dial.script({{.noStatus = true}});
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFGravaOperacao(u"CRT"_s));
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.Sts"_s));
+}
+
+TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    dial.script({{.answerDelayMs = 4500}});
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFVendaCartao());
+    EXPECT_TRUE(troca.divergente[TefDial]);
+    EXPECT_THAT(host.messages.join(u'|'), Has(u"não respondeu a tempo"_s));
+    const size_t requests = dial.requests().size();
+
+    // Another manager's key is not held up by it.
+    card(HiperTef);
+    EXPECT_TRUE(troca.TEFVendaCartao());
+
+    card(TefDial);
+    EXPECT_TRUE(troca.TEFVendaCartao());
+    EXPECT_EQ(dial.requests().size(), requests);
+    EXPECT_FALSE(troca.divergente[TefDial]);
+    EXPECT_EQ(troca.campo(u"009-000"_s), u"0");
+    EXPECT_TRUE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
+}
+
+TEST_F(Dialup, ConfirmationEchoesTheAnswerAndIsDeletedOnlyAfterItsStatus)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    card(TefDial);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const QString nsu = troca.campo(u"012-000"_s);
+    const QString control = troca.campo(u"027-000"_s);
+    ASSERT_TRUE(troca.TEFFechaOperacao());
+    const auto cnf = dial.requests().back();
+    EXPECT_EQ(cnf.operation, u"CNF");
+    EXPECT_THAT(cnf.lines, testing::IsSupersetOf({u"002-000 = 123"_s, u"010-000 = REDECARD"_s, u"012-000 = "_s + nsu,
+                                                  u"027-000 = "_s + control}));
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
+    ASSERT_EQ(dial.ledger().size(), 1u);
+    EXPECT_EQ(dial.ledger()[0].state, u"confirmada");
+
+    // A manager that does not take the CNF keeps its answer pending.
+    card(TefDial);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    dial.stop();
+    EXPECT_FALSE(troca.TEFFechaOperacao());
+    EXPECT_TRUE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+}
+
+TEST_F(Dialup, AnAnswerLeftPendingIsUndoneOrConfirmedAgainByOurRecord)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+
+    card(TefDial);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const auto undone = troca.TEFVerificaOperacaoPendente();
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(undone->desfeita);
+    EXPECT_EQ(dial.ledger().back().state, u"desfeita");
+    EXPECT_THAT(host.messages.join(u'|'), Has(u"Última transação TEF foi cancelada.\r\nRede: REDECARD"_s));
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+
+    card(TefDial);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const QString nsu = troca.campo(u"012-000"_s);
+    troca.registraCartao({TefDial, nsu, u"REDECARD"_s, u"123"_s, u"1000"_s, true});
+    const auto confirmed = troca.TEFVerificaOperacaoPendente();
+    ASSERT_TRUE(confirmed);
+    EXPECT_TRUE(confirmed->confirmada);
+    EXPECT_EQ(dial.ledger().back().state, u"confirmada");
+    EXPECT_EQ(dial.ledger().back().confirmations, 1);
+    // The clean-up spares our record.
+    EXPECT_TRUE(troca.cartaoRegistrado(nsu));
+
+    // A refused answer only gets its voucher.
+    writeLines(u"C:\\TEF_DIAL\\Resp\\IntPos.001"_s,
+               {u"000-000 = CRT"_s, u"001-000 = 9"_s, u"009-000 = 5"_s, u"010-000 = REDECARD"_s, u"012-000 = 777"_s,
+                u"029-001 = \"NAO AUTORIZADA\""_s});
+    const size_t before = dial.requests().size();
+    const auto refused = troca.TEFVerificaOperacaoPendente();
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->desfeita);
+    EXPECT_EQ(dial.requests().size(), before);
+    EXPECT_EQ(linesOf(u"C:\\RazuZADE\\TEF.Imp"_s), QStringList{u"NAO AUTORIZADA"_s});
+}
+
+TEST_F(Dialup, ACancellationIsConfirmedBeforeTheNext)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    QStringList nsus;
+    for (int i = 0; i < 2; ++i) {
+        card(TefDial);
+        ASSERT_TRUE(troca.TEFVendaCartao());
+        nsus += troca.campo(u"012-000"_s);
+        ASSERT_TRUE(troca.TEFFechaOperacao());
+    }
+    for (const QString& nsu : {nsus[1], nsus[0]})
+        EXPECT_TRUE(troca.TEFCancelaCartao({TefDial, nsu, u"REDECARD"_s, u"123"_s, u"1000"_s, true}, u"28122026"_s,
+                                           u"102030"_s));
+    const auto ledger = dial.ledger();
+    ASSERT_EQ(ledger.size(), 4u);
+    EXPECT_EQ(ledger[0].state, u"cancelada");
+    EXPECT_EQ(ledger[1].state, u"cancelada");
+    EXPECT_EQ(ledger[2].operation, u"CNC");
+    EXPECT_EQ(ledger[2].state, u"confirmada");
+    EXPECT_EQ(ledger[3].state, u"confirmada");
+    const auto cnc = dial.requests()[dial.requests().size() - 2];
+    EXPECT_EQ(cnc.operation, u"CNC");
+    EXPECT_THAT(cnc.lines, testing::IsSupersetOf({u"003-000 = 1000"_s, u"022-000 = 28122026"_s, u"023-000 = 102030"_s,
+                                                  u"012-000 = "_s + nsus[0]}));
+
+    // An unknown card is refused and leaves nothing pending.
+    EXPECT_FALSE(troca.TEFCancelaCartao({TefDial, u"999999"_s, u"REDECARD"_s, u"123"_s, u"1000"_s, true}, u"28122026"_s,
+                                        u"102030"_s));
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    // Without its manager's folder nothing is made.
+    QDir(mapped(u"C:\\TEF_DISC"_s)).removeRecursively();
+    EXPECT_FALSE(
+        troca.TEFCancelaCartao({TefDisc, nsus[0], u"TECBAN"_s, u"123"_s, u"1000"_s, true}, u"28122026"_s, u"102030"_s));
+    EXPECT_FALSE(exists(u"C:\\TEF_DISC"_s));
+}
+
+TEST_F(Dialup, AManagerThatIsNotRunningIsStartedByItsActivation)
+{
+    Managers managers(false);
+    card(TefDial);
+    // The request that follows the start may still meet the activation's own.
+    troca.TEFPedidoAutorizacaoCartao();
+    EXPECT_THAT(host.messages,
+                testing::Contains(u"Gerenciador Padrão não está ativo e será ativado automaticamente."_s));
+    EXPECT_TRUE(managers[TefDial].isRunning());
+    card(TefDial);
+    EXPECT_TRUE(troca.TEFPedidoAutorizacaoCartao());
+    managers[TefDial].stop();
+    EXPECT_FALSE(managers[TefDial].isRunning());
+}
+
+TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
+{
+    platform::makeFolder(mapped(u"C:\\TEF_DIAL\\Resp"_s));
+    const auto answer = [](const QString& nsu, int lines) {
+        QStringList text = {u"000-000 = CRT"_s, u"001-000 = 1"_s, u"009-000 = 0"_s, u"012-000 = "_s + nsu};
+        for (int i = 1; i <= lines; ++i)
+            text += u"029-%1 = \"CARTAO %2 LINHA %3\""_s.arg(i, 3, 10, QChar(u'0')).arg(nsu).arg(i);
+        writeLines(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s, text);
+    };
+
+    answer(u"1"_s, 0);
+    ASSERT_TRUE(troca.TEFConfirmaOperacao());
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
+
+    // A first card of two: its voucher waits, and an NSU names a file only by its letters and digits.
+    answer(u"1"_s, 2);
+    troca.TEFLimpaCampos();
+    troca.campos[u"012-000"_s] = u"../1"_s;
+    troca.linhasComprovante = 2;
+    ASSERT_TRUE(troca.TEFConfirmaOperacao());
+    EXPECT_TRUE(troca.TEFImprimeComprovante(true, 1, 5.00_brl));
+    EXPECT_TRUE(host.printed.empty());
+    EXPECT_TRUE(exists(u"C:\\RazuZADE\\1.TMP"_s));
+    EXPECT_FALSE(QFileInfo::exists(root.path(u"1.TMP"_s)));
+    EXPECT_EQ(linesOf(u"C:\\RazuZADE\\MULTIPLOS.TMP"_s).size(), 2);
+
+    answer(u"2"_s, 3);
+    troca.campos[u"012-000"_s] = u"2"_s;
+    troca.linhasComprovante = 3;
+    troca.configuracao().viasComprovante = 3;
+    ASSERT_TRUE(troca.TEFConfirmaOperacao());
+    EXPECT_TRUE(troca.TEFImprimeComprovante(true, 2, {}));
+    ASSERT_EQ(host.printed.size(), 1u);
+    EXPECT_EQ(host.printed[0].first.size(), 5);
+    EXPECT_EQ(host.printed[0].first.first(), u"CARTAO 1 LINHA 1");
+    EXPECT_EQ(host.printed[0].second, 2);
+    // The voucher step ends by clearing the working files.
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\MULTIPLOS.TMP"_s));
+    EXPECT_TRUE(QDir(mapped(u"C:\\RazuZADE\\TEF_DIAL"_s)).isEmpty());
+
+    // The archive numbers ten answers, and an eleventh finds no place.
+    for (int i = 1; i <= 9; ++i)
+        writeLines(u"C:\\RazuZADE\\TEF_DIAL\\IntPos.00"_s + QString::number(i), {u"old"_s});
+    troca.TEFArquivaResposta({});
+    EXPECT_EQ(linesOf(u"C:\\RazuZADE\\TEF_DIAL\\IntPos.010"_s).last(), u"029-003 = \"CARTAO 2 LINHA 3\"");
+    answer(u"3"_s, 1);
+    troca.TEFArquivaResposta({});
+    EXPECT_THAT(linesOf(u"C:\\RazuZADE\\TEF_DIAL\\IntPos.010"_s), testing::Contains(u"012-000 = 2"_s));
+
+    // A printer that fails, and a sale that will not take the voucher again.
+    host.printerFails = true;
+    host.check = VerificacaoVenda::Falha;
+    troca.linhasComprovante = 1;
+    ASSERT_TRUE(troca.TEFConfirmaOperacao());
+    EXPECT_FALSE(troca.TEFImprimeComprovante(false, 1, {}));
+}
+
+TEST_F(Dialup, TheCleanUpDeletesWhatMatchesInAnyCase)
+{
+    for (const QString& name : {u"C:\\RazuZADE\\ABC.tmp"_s, u"C:\\RazuZADE\\TEF.IMP"_s,
+                                u"C:\\RazuZADE\\TEF_DISC\\INTPOS.002"_s, u"C:\\RazuZADE\\keep.txt"_s})
+        writeLines(name, {u"x"_s});
+    platform::makeFolder(mapped(u"C:\\HIPERTEF\\req"_s));
+    writeLines(u"C:\\HIPERTEF\\req\\intpos.001"_s, {u"000-000 = ATV"_s});
+    troca.registraCartao({TefDial, u"12/34"_s, u"REDECARD"_s, u"1"_s, u"100"_s, false});
+    EXPECT_TRUE(troca.TEFVerificaArquivosPendentes());
+    troca.TEFExcluirArquviosTemp();
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\ABC.tmp"_s));
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.IMP"_s));
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF_DISC\\INTPOS.002"_s));
+    EXPECT_FALSE(exists(u"C:\\HIPERTEF\\req\\intpos.001"_s));
+    EXPECT_TRUE(exists(u"C:\\RazuZADE\\keep.txt"_s));
+    // The manager folders that are not there stay away.
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL"_s));
+    ASSERT_EQ(troca.cartoesRegistrados().size(), 1u);
+    EXPECT_EQ(troca.cartoesRegistrados()[0].nsu, u"12/34");
+}
+
+} // namespace
+} // namespace tef::dialup

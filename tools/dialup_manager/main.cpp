@@ -1,0 +1,264 @@
+// The dial-up card manager stand-in. Installed under a manager's program name in its folder, it watches "REQ" for a
+// request, answers in "Resp" as its script says, and keeps a ledger of what it charged, confirmed, undid and
+// cancelled. Run with no arguments: its folder is the one it was started from.
+#include "dialup_manager/manager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QThread>
+
+#include <unistd.h>
+
+using namespace dialup_manager;
+
+namespace {
+
+QString folder;
+
+/// The entry of `name` in `dir`, in whatever case it exists; empty when none.
+QString findAnyCase(const QString& dir, const QString& name)
+{
+    for (const QFileInfo& entry : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return entry.absoluteFilePath();
+    }
+    return {};
+}
+
+QString respFolder()
+{
+    QString resp = findAnyCase(folder, QStringLiteral("RESP"));
+    if (resp.isEmpty()) {
+        resp = folder + QStringLiteral("/Resp");
+        QDir().mkpath(resp);
+    }
+    return resp;
+}
+
+struct Lines {
+    QStringList lines;
+
+    QString value(const QString& key) const
+    {
+        for (const QString& line : lines) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(key + QStringLiteral(" =")))
+                return trimmed.mid(10).trimmed();
+        }
+        return {};
+    }
+};
+
+Lines readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    auto decode = QStringDecoder("windows-1252");
+    const QString text = decode(file.readAll());
+    Lines read;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            read.lines += line;
+    }
+    return read;
+}
+
+/// Whole, then renamed, so that the program never reads half of it.
+void writeLines(const QString& path, const QStringList& lines)
+{
+    auto encode = QStringEncoder("windows-1252");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    file.commit();
+}
+
+void removeAnyCase(const QString& dir, const QString& name)
+{
+    for (QString found = findAnyCase(dir, name); !found.isEmpty(); found = findAnyCase(dir, name))
+        QFile::remove(found);
+}
+
+QString defaultNetwork()
+{
+    const QString name = QFileInfo(folder).fileName().toUpper();
+    if (name == u"TEF_DISC")
+        return QStringLiteral("TECBAN");
+    if (name == u"HIPERTEF")
+        return QStringLiteral("HIPERCARD");
+    return QStringLiteral("REDECARD");
+}
+
+QString nextNsu(const std::vector<Transaction>& ledger)
+{
+    return QStringLiteral("%1").arg(ledger.size() + 1001, 6, 10, QChar(u'0'));
+}
+
+Answer takeAnswer()
+{
+    std::vector<Answer> script = readScript(folder);
+    if (script.empty())
+        return {};
+    Answer next = script.front();
+    script.erase(script.begin());
+    writeScript(folder, script);
+    return next;
+}
+
+Transaction* find(std::vector<Transaction>& ledger, const QString& nsu, const QString& network)
+{
+    for (auto it = ledger.rbegin(); it != ledger.rend(); ++it) {
+        if (it->nsu == nsu && (network.isEmpty() || it->network == network))
+            return &*it;
+    }
+    return nullptr;
+}
+
+void settle(const Lines& request, const QString& operation)
+{
+    std::vector<Transaction> ledger = readLedger(folder);
+    Transaction* t = find(ledger, request.value(QStringLiteral("012-000")), request.value(QStringLiteral("010-000")));
+    if (!t)
+        return;
+    if (operation == u"CNF") {
+        ++t->confirmations;
+        if (t->state == u"aprovada") {
+            t->state = QStringLiteral("confirmada");
+            if (t->operation == u"CNC") {
+                if (Transaction* original = find(ledger, t->cancels, t->network))
+                    original->state = QStringLiteral("cancelada");
+            }
+        }
+    } else if (t->state == u"aprovada") {
+        t->state = QStringLiteral("desfeita");
+    }
+    writeLedger(folder, ledger);
+}
+
+void answer(const Lines& request, const QString& operation, const QString& identification)
+{
+    const Answer script = takeAnswer();
+    if (script.noStatus)
+        return;
+    QThread::msleep(script.statusDelayMs);
+    const QString resp = respFolder();
+    const QString shownIdentification =
+        script.otherIdentification ? QString::number(identification.toLongLong() + 1000) : identification;
+    writeLines(resp + QStringLiteral("/INTPOS.STS"),
+               {QStringLiteral("000-000 = ") + (script.statusOperation.isEmpty() ? operation : script.statusOperation),
+                QStringLiteral("001-000 = ") + identification});
+    if (script.noAnswer)
+        return;
+    QThread::msleep(script.answerDelayMs);
+
+    std::vector<Transaction> ledger = readLedger(folder);
+    const QString network = request.value(QStringLiteral("010-000")).isEmpty()
+                                ? defaultNetwork()
+                                : request.value(QStringLiteral("010-000"));
+    Transaction t{operation,
+                  identification,
+                  request.value(QStringLiteral("002-000")),
+                  request.value(QStringLiteral("003-000")),
+                  network,
+                  script.nsu.value_or(nextNsu(ledger)),
+                  script.status == u"0" || script.status == u"P1" ? QStringLiteral("aprovada")
+                                                                  : QStringLiteral("recusada"),
+                  0,
+                  operation == u"CNC" ? request.value(QStringLiteral("012-000")) : QString()};
+    if (operation == u"CNC" && t.state == u"aprovada") {
+        const Transaction* original = find(ledger, t.cancels, network);
+        if (!original || (original->state != u"confirmada" && original->state != u"aprovada"))
+            t.state = QStringLiteral("recusada");
+    }
+    const bool approved = t.state == u"aprovada";
+    // Administrative functions move no money.
+    if (operation != u"ADM")
+        ledger.push_back(t);
+    writeLedger(folder, ledger);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList lines{QStringLiteral("000-000 = ") + operation, QStringLiteral("001-000 = ") + shownIdentification};
+    if (!t.document.isEmpty())
+        lines += QStringLiteral("002-000 = ") + t.document;
+    if (!t.value.isEmpty())
+        lines += QStringLiteral("003-000 = ") + t.value;
+    const bool scriptApproves = script.status == u"0" || script.status == u"P1";
+    // A cancellation of nothing that it charged is refused whatever the script says.
+    lines += QStringLiteral("009-000 = ") + (approved || !scriptApproves ? script.status : QStringLiteral("5"));
+    lines += QStringLiteral("010-000 = ") + network;
+    if (!script.transactionType.isEmpty())
+        lines += QStringLiteral("011-000 = ") + script.transactionType;
+    lines += QStringLiteral("012-000 = ") + t.nsu;
+    lines += QStringLiteral("013-000 = ") + (approved ? QStringLiteral("A%1").arg(t.nsu) : QString());
+    lines += QStringLiteral("017-000 = 0");
+    lines += QStringLiteral("018-000 = 0");
+    lines += QStringLiteral("022-000 = ") + now.toString(QStringLiteral("ddMMyyyy"));
+    lines += QStringLiteral("023-000 = ") + now.toString(QStringLiteral("HHmmss"));
+    lines += QStringLiteral("027-000 = C") + t.nsu;
+    const int count = approved ? script.voucherLines : 0;
+    lines += QStringLiteral("028-000 = ") + QString::number(count);
+    for (int i = 1; i <= count; ++i)
+        lines += QStringLiteral("029-%1 = \"%2\"")
+                     .arg(i, 3, 10, QChar(u'0'))
+                     .arg(i == 1 ? network + QStringLiteral(" ") + operation
+                                 : QStringLiteral("LINHA %1 NSU %2").arg(i).arg(t.nsu));
+    const QString operatorText = !script.operatorText.isEmpty() ? script.operatorText
+                                 : approved                     ? QStringLiteral("TRANSACAO APROVADA")
+                                                                : QStringLiteral("TRANSACAO NAO AUTORIZADA");
+    lines += QStringLiteral("030-000 = ") + operatorText;
+    lines += QStringLiteral("040-000 = ") + network;
+    removeAnyCase(resp, QStringLiteral("IntPos.001"));
+    writeLines(resp + QStringLiteral("/INTPOS.001"), lines);
+}
+
+void serve(const QString& path)
+{
+    const Lines request = readLines(path);
+    QFile::remove(path);
+    if (request.lines.isEmpty())
+        return;
+    const QString operation = request.value(QStringLiteral("000-000"));
+    const QString identification = request.value(QStringLiteral("001-000"));
+    recordRequest(folder, {operation, identification, request.lines});
+    if (operation == u"ADM" || operation == u"CHQ" || operation == u"CRT" || operation == u"CNC") {
+        answer(request, operation, identification);
+        return;
+    }
+    if (operation == u"CNF" || operation == u"NCN")
+        settle(request, operation);
+    writeLines(respFolder() + QStringLiteral("/INTPOS.STS"),
+               {QStringLiteral("000-000 = ") + operation, QStringLiteral("001-000 = ") + identification});
+}
+
+} // namespace
+
+int main(int, char** argv)
+{
+    folder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+    {
+        QSaveFile pid(pidFile(folder));
+        if (pid.open(QIODevice::WriteOnly)) {
+            pid.write(QByteArray::number(qint64(::getpid())));
+            pid.commit();
+        }
+    }
+    // A folder taken away, as a test's root is, ends it.
+    while (QFileInfo(folder).isDir()) {
+        const QString req = findAnyCase(folder, QStringLiteral("REQ"));
+        const QString request = req.isEmpty() ? QString() : findAnyCase(req, QStringLiteral("IntPos.001"));
+        if (!request.isEmpty())
+            serve(request);
+        else
+            QThread::msleep(20);
+    }
+    return 0;
+}
