@@ -391,6 +391,11 @@ Ledger readLedger()
     ledger.balance = database.find(CLR_CODIGO == purchase::customer.code).value()[CLR_VLR_SALDO];
     for (const data::ControleValoresCaixa& day : local.CDS_CONTROLAVALORESCAIXA.select())
         ledger.cash += day[CVA_VLR_MOVIMENTACAO];
+    for (const data::Log& line : database.select(LOG_IDENTIFICADOR != QString(), {LOG_IDENTIFICADOR}))
+        ledger.log += line[LOG_OPERACAO_REALIZADA].simplified();
+    for (const RegistroVenda& sale : ledger.sales)
+        ledger.log += u"sale %1 %2: state %3"_s.arg(sale.header[VEN_NUMERO], sale.header[VEN_SERIE],
+                                                    QString::number(int(data::documentState(sale.header))));
     ledger.localHeaders = local.vendaAtual.localHeaders();
     ledger.localSales = std::ssize(ledger.localHeaders);
     const QDir localFolder(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s));

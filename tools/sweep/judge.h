@@ -25,6 +25,9 @@ struct Ledger {
     QStringList damagedFiles;
     /// Each local table whose copy holds other rows.
     QStringList staleCopies;
+    /// The station's log in the database, in the order written, and each sale's number and state: what a failed
+    /// point shows besides its transcript.
+    QStringList log;
 };
 
 /// What else the judge must know of the run.

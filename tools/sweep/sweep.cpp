@@ -47,7 +47,7 @@ bool isWrite(const Report& call)
 /// One sale in the shop of $ZOZ_ROOT, from the program's start to the next customer.
 class Run {
 public:
-    Run(Course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile);
+    Run(Course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile, bool cutsAtTheEnd);
 
     Outcome play(const Ledger& before);
 
@@ -74,6 +74,7 @@ private:
     const Point target_;
     const Mishap stroke_;
     const QString traceFile_;
+    const bool cutsAtTheEnd_;
     MorningClock clock_;
     demo::StandIns standIns_{clock_};
 
@@ -91,9 +92,10 @@ private:
     int strikes_ = 0;
 };
 
-Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile)
+Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile,
+         bool cutsAtTheEnd)
     : course_(course), server_(server), root_(root), target_(target), stroke_(strokeOf(course.mishap)),
-      traceFile_(std::move(traceFile))
+      traceFile_(std::move(traceFile)), cutsAtTheEnd_(cutsAtTheEnd)
 {
 }
 
@@ -112,7 +114,11 @@ Outcome Run::play(const Ledger& before)
         if (target_.second > 0)
             outcome_.hasStruck = strikes_ == 2;
         circumstances_.printed = standIns_.printer.received();
-        outcome_.faults += judge(before, readLedger(), standIns_, circumstances_);
+        const Ledger after = readLedger();
+        outcome_.faults += judge(before, after, standIns_, circumstances_);
+        if (!outcome_.faults.isEmpty())
+            platform::appendToFile(root_.filePath(u"transcript"_s),
+                                   (u"*** the station's log\n"_s + after.log.join(u'\n') + u'\n').toUtf8());
     } catch (const std::exception& error) {
         outcome_.faults += messageOf(error);
     }
@@ -155,6 +161,8 @@ bool Run::watch(int start)
     }
     if (!station.hasSucceeded())
         throw platform::Error(u"the station did not end its shift"_s);
+    if (cutsAtTheEnd_ && powerCut_)
+        outcome_.lostAtTheEnd = powerCut_->strike(false);
     return true;
 }
 
@@ -359,7 +367,12 @@ Outcome Sweep::trace(const QString& file)
     return run({}, file);
 }
 
-Outcome Sweep::run(Point point, const QString& traceFile)
+Outcome Sweep::cutAtTheEnd()
+{
+    return run({}, {}, true);
+}
+
+Outcome Sweep::run(Point point, const QString& traceFile, bool cutsAtTheEnd)
 {
     const QTemporaryDir folder;
     const QDir root(QDir(folder.path()).canonicalPath());
@@ -374,7 +387,7 @@ Outcome Sweep::run(Point point, const QString& traceFile)
     demo::createShop(options);
     if (!newShop_)
         newShop_ = std::make_unique<Ledger>(readLedger());
-    Outcome outcome = Run(course_, server_.get(), root, point, traceFile).play(*newShop_);
+    Outcome outcome = Run(course_, server_.get(), root, point, traceFile, cutsAtTheEnd).play(*newShop_);
     outcome.root = root.path();
     return outcome;
 }
