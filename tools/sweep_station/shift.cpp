@@ -26,6 +26,9 @@ namespace sweep {
 namespace {
 
 constexpr int mostAttempts = 3;
+/// The menu's timer starts a pass every few minutes. A mishap spoils at most the pass during which it lasts, and each
+/// lost or held answer of a scenario costs one more.
+constexpr int mostPasses = 3;
 /// Against a message that keeps coming back.
 constexpr int mostMessages = 30;
 
@@ -85,7 +88,8 @@ void Shift::work()
     tripwire::report(remark::passed);
 
     openSale();
-    runContingencyPass();
+    for (int pass = 0; pass < mostPasses && (pass == 0 || hasPendingNotes()); ++pass)
+        runContingencyPass();
 }
 
 void Shift::openSale()
@@ -258,6 +262,20 @@ bool Shift::isCancelled() const
     } catch (const platform::Error&) {
         return false;
     }
+}
+
+/// Whether a later pass has work left with a note: to send it, or to void or cancel its first attempt.
+bool Shift::hasPendingNotes() const
+{
+    using data::PendingWork;
+    data::Transaction database = program_.g.DM.read();
+    for (const PendingWork work : {PendingWork::Send, PendingWork::Void, PendingWork::CancelBySubstitution}) {
+        for (const data::Venda& note : database.select(data::mayHavePendingWork(work))) {
+            if (data::pendingWork(data::documentState(note)))
+                return true;
+        }
+    }
+    return false;
 }
 
 void Shift::insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt)

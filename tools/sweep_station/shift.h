@@ -11,8 +11,9 @@ class Shift {
 public:
     Shift(shell::Program&, driver::Driver&, Recollection);
 
-    /// Logs in, sells, lets the contingency pass run, and opens the next customer's sale. Prints each message that it
-    /// meets. Throws when the sale has lost an item or cannot be finished.
+    /// Logs in, sells, lets the contingency pass run, opens the next customer's sale, and lets the passes run until
+    /// they have nothing left to do, or a few have run. Prints each message that it meets. Throws when the sale has
+    /// lost an item or cannot be finished.
     void work();
 
 private:
@@ -29,6 +30,7 @@ private:
     /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it, until it is cancelled.
     void cancelInHistory();
     bool isCancelled() const;
+    bool hasPendingNotes() const;
 
     /// Repeats `attempt` until `isDone`, calling for repairs after each one that fails.
     void insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt);
