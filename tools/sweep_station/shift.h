@@ -9,7 +9,7 @@ namespace sweep {
 
 class Shift {
 public:
-    Shift(shell::Program&, driver::Driver&, Recollection);
+    Shift(shell::Program&, driver::Driver&, MorningClock&, const Purchase&, Recollection);
 
     /// Logs in, sells, lets the contingency pass run, opens the next customer's sale, and lets the passes run until
     /// they have nothing left to do, or a few have run. Prints each message that it meets. Throws when the sale has
@@ -17,10 +17,17 @@ public:
     void work();
 
 private:
+    void withdraw();
+    void enterSaleScreen();
+    bool isWithdrawalListed();
+    void openFromMenu(QKeyCombination key);
     void openSale();
+    void sellAndCancelSale();
     void ringUp();
+    void sellAndCancel();
     void nameCustomer();
     void pay();
+    void cancelSale();
     void tender();
     /// The closing key, and the card's dialogue where the card screen comes up.
     void close();
@@ -40,9 +47,12 @@ private:
     void readMessages();
     bool isSelling() const;
     int itemsListed() const;
+    bool isListed(const demo::Product&) const;
 
     shell::Program& program_;
     driver::Driver& keys_;
+    MorningClock& clock_;
+    const Purchase& purchase_;
     Recollection recollection_;
     QWidget* screen_ = nullptr;
     const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
