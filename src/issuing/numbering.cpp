@@ -1,5 +1,6 @@
 #include "issuing/numbering.h"
 
+#include "data/sale/document_state.h"
 #include "data/schema/upgrade.h"
 #include "data/tdmxml.h"
 #include "platform/text.h"
@@ -42,6 +43,24 @@ qint64 lastIssuedNumber(station::TG& g)
     return stations.empty() ? 0 : platform::parseInteger(stations.front()[IMP_CRO]).value_or(0);
 }
 
+/// A sale cancelled before it had a document gives its number back once its cancellation is committed, and moves to a
+/// series "P…". After a crash between the two the generator still stands on that number, which no other row of this
+/// station holds: it is given back now.
+void giveBackNumberOfCancelledSale(station::TG& g)
+{
+    const qint64 drawn = g.DM.Valor_Gerador(data::GEN_VEN_CONTADOR) - 1;
+    if (drawn <= 0)
+        return;
+    const std::vector<data::Venda> holders =
+        g.DM.read().select(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
+                           VEN_NR_IF == g.sessao.Identificador && VEN_NUMERO == IntToStrZero(drawn, 6));
+    const auto isGivenUp = [](const data::Venda& header) {
+        return header[VEN_SERIE].startsWith(u'P') && data::documentState(header) == data::DocumentState::SaleCancelled;
+    };
+    if (!holders.empty() && std::ranges::all_of(holders, isGivenUp))
+        g.DM.giveSaleNumberBack(drawn);
+}
+
 /// Each item's new order number by its old one.
 QHash<QString, QString> newOrderNumbers(std::vector<data::ItemVenda> items)
 {
@@ -66,6 +85,7 @@ void renumber(std::vector<R>& rows, data::Column<R, QString> column, const QHash
 
 QString SincronizaNumeracaoNFCe(station::TG& g, bool show)
 {
+    giveBackNumberOfCancelledSale(g);
     const qint64 current = highestRecentNumber(g);
     const qint64 next = g.DM.Valor_Gerador(data::GEN_VEN_CONTADOR);
     const auto both = [&](QStringView separator) {

@@ -132,6 +132,11 @@ bool succeeds(TG& g, const QString& logText, const std::function<void()>& action
     }
 }
 
+QByteArray fileLine(const QString& line)
+{
+    return platform::encode(printing::portableTagText(line), CodePage::Windows1252) + "\r\n";
+}
+
 } // namespace
 
 bool owesOnAccount(const data::Venda& header)
@@ -162,10 +167,13 @@ bool writeDebitReceipts(TG& g, const Closing& closing)
     const QString number = sale.header[VEN_NUMERO];
     const QStringList lines = debitReceipts(sale, closing, g.config, g.sessao.SAT);
     const bool due = !lines.isEmpty() || (g.config.ImprimeReciboVendaCC && owesOnAccount(sale.header));
-    if (due && CriaTXT(g, number)) {
-        for (const QString& line : lines)
-            EscreveTXT(g, number, line);
-    }
+    // In one synced write: a reprint after a power cut must not find the receipts cut short.
+    QByteArray text;
+    for (const QString& line : lines)
+        text += fileLine(line);
+    if (due)
+        succeeds(g, u"004 - ERRO TEF: Erro na função CriaTXT "_s,
+                 [&] { platform::writeFile(receiptFilePath(number), text); });
     return due;
 }
 
@@ -199,8 +207,7 @@ bool EscreveTXT(TG& g, const QString& numero, const QString& linha)
         const QString path = receiptFilePath(numero);
         if (!QFileInfo::exists(path))
             throw platform::FileError(u"Arquivo não encontrado: "_s + path);
-        platform::appendToFile(path,
-                               platform::encode(printing::portableTagText(linha), CodePage::Windows1252) + "\r\n");
+        platform::appendToFile(path, fileLine(linha));
     });
 }
 

@@ -37,7 +37,7 @@ bool owesOnAccount(const data::Venda& header);
 void printAccountDebit(station::TG& g);
 
 /// The coupon's file, "RG_<numero>.TXT" in Windows-1252. Both log their errors and return false; the second fails on a
-/// file that the first did not create.
+/// file that the first did not create, and appends without a sync, so a power cut may take its lines back.
 bool CriaTXT(station::TG& g, const QString& numero);
 bool EscreveTXT(station::TG& g, const QString& numero, const QString& linha);
 QString receiptFilePath(const QString& numero);

@@ -78,4 +78,25 @@ TEST(Tripwire, ReportsEveryChangeThatTheSystemSees)
     }
 }
 
+/// The files that are not synced by design, which docs/crashes.md lists: the logs, the copies beside each local table,
+/// the back-up folders and the temporary XML.
+bool isUnsyncedByDesign(const QString& path)
+{
+    static const QRegularExpression unsynced(
+        uR"((\.log|_LOG\.TXT|\.001|-temp\.xml)$|(^|/)(BACK_XML|BACK_XML_2|Log|LOG)/|/Log_[^/]*$)"_s);
+    return unsynced.match(path).hasMatch();
+}
+
+TEST(PowerCut, JustAfterTheShiftTakesBackOnlyWhatIsUnsyncedByDesign)
+{
+    for (const QString& course : {u"authorised/cut"_s, u"sat/cut"_s}) {
+        sweep::Sweep sweep(sweep::course(course));
+        const sweep::Outcome outcome = sweep.cutAtTheEnd();
+        EXPECT_TRUE(outcome.faults.isEmpty()) << describe(outcome);
+        QStringList lost = outcome.lostAtTheEnd;
+        lost.removeIf(isUnsyncedByDesign);
+        EXPECT_TRUE(lost.isEmpty()) << course << ": " << lost.join(u", "_s);
+    }
+}
+
 } // namespace

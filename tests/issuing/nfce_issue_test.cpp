@@ -365,6 +365,25 @@ TEST_F(NFCeIssue, OnlyAnAnswerAboutThisVeryNoteSettlesIt)
     EXPECT_EQ(query(), Outcome::Authorised) << "the true answer still settles it";
 }
 
+TEST_F(NFCeIssue, AnAuthorisationUnderAnotherKeyIsNoAnswer)
+{
+    ringUp();
+    authority.misbehave(Service::Authorisation, {Fault::NamesAnotherNote});
+    ASSERT_TRUE(close()) << "the copy is issued off line, as for a lost answer";
+    EXPECT_EQ(header()[VEN_NUMERO], u"000124"_s);
+    EXPECT_EQ(header()[VEN_TPEMIS], 9);
+    EXPECT_TRUE(stored(u"000123"_s).header[VEN_NR_PROTOCOLO].isEmpty());
+    EXPECT_THAT(logText(), Has(u"se refere à chave"_s));
+
+    // The authority holds the first attempt, so the pass cancels it by substitution.
+    issuing::ThreadContingencias thread(g);
+    ASSERT_TRUE(thread.start());
+    thread.join();
+    ASSERT_EQ(authority.liveDocuments().size(), 1U);
+    EXPECT_EQ(authority.liveDocuments().front().number, 124);
+    EXPECT_EQ(data::documentState(stored(u"000123"_s).header), data::DocumentState::Cancelled);
+}
+
 TEST_F(NFCeIssue, AQueryThatFailedLetsTheSaleBeCancelledUnderItsOwnNumber)
 {
     ringUp();

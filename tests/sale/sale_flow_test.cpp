@@ -283,6 +283,18 @@ TEST_F(SaleFlow, ACancelledSaleGivesItsNumberToTheNext)
     EXPECT_EQ(total(), u"0,00"_s);
 }
 
+TEST_F(SaleFlow, ANumberThatACrashKeptFromBeingGivenBackIsTheNextSalesAgain)
+{
+    startSale();
+    scan(arroz);
+    const QString number = header()[VEN_NUMERO];
+    cancelSale();
+    // As when the station died between the cancellation's commit and the number's return.
+    g.DM.setGenerator(data::GEN_VEN_CONTADOR, number.toInt());
+    startSale();
+    EXPECT_EQ(header()[VEN_NUMERO], number);
+}
+
 TEST_F(SaleFlow, ASaleOfAnotherDayWorksOnlyNearItsTimeOfDay)
 {
     startSale();

@@ -2,10 +2,20 @@
 #include "platform/encoding.h"
 #include "support/locations.h"
 
+#include <QRegularExpression>
+
 namespace sefaz {
 namespace {
 
 using Answers = Issuer;
+
+/// The answer, with its protocol's key and digest those of `note`.
+QString ownProtocol(QString answer, const NotaFiscal& note)
+{
+    static const QRegularExpression key(u"<chNFe>[^<]*</chNFe>"_s), digest(u"<digVal>[^<]*</digVal>"_s);
+    return answer.replace(key, u"<chNFe>%1</chNFe>"_s.arg(note.NumID()))
+        .replace(digest, u"<digVal>%1</digVal>"_s.arg(note.NFe.Signature.DigestValue));
+}
 
 QString statusAnswer(const QString& fields)
 {
@@ -53,11 +63,16 @@ TEST_F(Answers, OfRealServersAreRead)
         SCOPED_TRACE(c.file);
         if (!c.key.isEmpty())
             services.Consulta.setNFeChave(c.key);
-        answerWith(textOf(support::fiscalDataPath(u"samples/answers/%1.xml"_s.arg(c.file))));
+        QString answer = textOf(support::fiscalDataPath(u"samples/answers/%1.xml"_s.arg(c.file)));
+        // Those protocols are for other documents: given as this one's, they must bring it its protocol.
+        if (&c.service == &services.Enviar)
+            answer = ownProtocol(answer, note);
+        answerWith(answer);
         EXPECT_EQ(c.service.Executar(), c.succeeds);
         EXPECT_EQ(c.service.cStat, c.cStat);
     }
     EXPECT_EQ(services.Enviar.Protocolo, u"143210000624926"_s);
+    EXPECT_EQ(note.NFe.procNFe.nProt, u"143210000624926"_s);
     EXPECT_EQ(services.EnvEvento.EventoRetorno.retEvento.at(0).cStat, 135);
 
     // This one cancels another key than the one that it answers for.
@@ -67,6 +82,13 @@ TEST_F(Answers, OfRealServersAreRead)
     ASSERT_TRUE(services.Consulta.foreignAnswer);
     EXPECT_EQ(services.Consulta.foreignAnswer->named, u"43060992665611012850550070000081711388781007"_s);
     EXPECT_EQ(services.Consulta.RetCancNFe.nProt, QString());
+
+    // An authorisation as it came, for another key than this document's, says nothing of it.
+    answerWith(textOf(support::fiscalDataPath(u"samples/answers/retEnviNFe-soap.xml"_s)));
+    EXPECT_EQ(failureOf([&] { services.Enviar.Executar(); }).kind, Failure::Transport);
+    ASSERT_TRUE(services.Enviar.foreignAnswer);
+    EXPECT_EQ(services.Enviar.foreignAnswer->named, u"43211105730928000145650010000002401717268120"_s);
+    EXPECT_EQ(services.Enviar.cStat, 0);
 }
 
 TEST_F(Answers, AreDecodedOnceWhetherTheyComeAsXmlOrAsText)

@@ -37,7 +37,7 @@ struct Fault {
         Garbage,   ///< processes nothing and answers HTTP 200 with `body`
         DropAnswer,       ///< processes the request, then closes the connection
         HoldAnswer,       ///< processes the request, then stays silent until the client gives up
-        NamesAnotherNote, ///< authorises a document, and gives its protocol under the key of the next number
+        NamesAnotherNote, ///< authorises a document, and names the key of the next number in that answer alone
     };
 
     Kind kind = Refuse;

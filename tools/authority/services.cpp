@@ -169,11 +169,14 @@ Answer Services::authorise(const Call& call, const XmlDocument& nfe)
     });
 
     const QByteArray digest = nfe.root()["Signature/SignedInfo/Reference/DigestValue"].text();
-    const QByteArray protNFe =
-        tag("protNFe",
-            tag("infProt", call.origin() + tag("chNFe", call.suffers(Fault::NamesAnotherNote) ? namedKey : key) +
-                               call.time() + tag("nProt", nProt) + tag("digVal", escaped(digest)) + statusTags(status)),
-            layout400);
+    const auto protocolNaming = [&](const QByteArray& chNFe) {
+        return tag("protNFe",
+                   tag("infProt", call.origin() + tag("chNFe", chNFe) + call.time() + tag("nProt", nProt) +
+                                      tag("digVal", escaped(digest)) + statusTags(status)),
+                   layout400);
+    };
+    // The wrong key is in this answer alone: the protocol is kept, and later told, under the document's own.
+    const QByteArray protNFe = protocolNaming(key);
     if (!nProt.isEmpty()) {
         const bool authorised = status.cStat == 100 || status.cStat == 150;
         ledger_.record(Entry{{.key = QString::fromLatin1(key),
@@ -184,7 +187,7 @@ Answer Services::authorise(const Call& call, const XmlDocument& nfe)
                              call.tpAmb,
                              protNFe});
     }
-    return {protNFe, status};
+    return {call.suffers(Fault::NamesAnotherNote) ? protocolNaming(namedKey) : protNFe, status};
 }
 
 Answer Services::receipt(const Call& call)

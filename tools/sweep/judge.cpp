@@ -120,6 +120,7 @@ Currency valueOf(const card_library::Transaction& card)
 }
 
 struct Judge {
+    const Purchase& purchase;
     const Ledger& before;
     const Ledger& after;
     const demo::StandIns& standIns;
@@ -154,6 +155,13 @@ struct Judge {
         std::ranges::copy_if(after.sales, std::back_inserter(found), matches, &RegistroVenda::header);
         return found;
     }
+    /// Of the sales that the cashier did not give up before they had a document.
+    std::vector<RegistroVenda> keptSalesWhere(const std::function<bool(const data::Venda&)>& matches) const
+    {
+        return salesWhere([&](const data::Venda& header) {
+            return data::documentState(header) != data::DocumentState::SaleCancelled && matches(header);
+        });
+    }
 
     void checkDocument();
     void checkStoredSale(const LiveDocument& document);
@@ -168,13 +176,21 @@ struct Judge {
     void checkCards();
 };
 
+/// An NFC-e of the day before is refused at the closing key, and the cashier cancels the sale.
+bool isSold(const Purchase& purchase, const Ledger& after)
+{
+    return !purchase.closesAfterMidnight || after.isSat;
+}
+
 void Judge::checkDocument()
 {
     const std::vector<LiveDocument> live = liveDocuments(standIns);
+    if (!isSold(purchase, after))
+        return void(expectCount(u"live documents"_s, std::ssize(live), 0));
     if (!expectCount(u"live documents"_s, std::ssize(live), 1))
         return;
     expectPurchase(u"the document's items"_s, productsIn(live.front().xml));
-    expect(u"the document's total"_s, live.front().total, platform::formatPlain(purchase::cash + purchase::credit, 2));
+    expect(u"the document's total"_s, live.front().total, platform::formatPlain(purchase.total(), 2));
     checkStoredSale(live.front());
     checkReceipts(live.front());
 }
@@ -182,7 +198,7 @@ void Judge::checkDocument()
 void Judge::checkStoredSale(const LiveDocument& document)
 {
     // A first attempt that was re-issued names its copy.
-    const auto closed = salesWhere(
+    const auto closed = keptSalesWhere(
         [](const data::Venda& header) { return header[VEN_VENDA_ENCERRADA] == u"S" && header[VEN_NR_CCF].isEmpty(); });
     if (!expectCount(u"closed sales"_s, std::ssize(closed), 1))
         return;
@@ -204,7 +220,16 @@ void Judge::checkAmounts(const data::Venda& header, const QByteArray& document)
 {
     const std::vector<Currency> total = amountsIn(document, after.isSat ? u"vCFe"_s : u"vNF"_s);
     expect(u"the sale's total"_s, header[VEN_VLR_TOTAL], total.empty() ? Currency::fromRaw(-1) : total.front());
-    expect(u"the sale's discount"_s, header[VEN_VLR_DESCONTO], sumOf(amountsIn(document, u"vDesc"_s, u"ICMSTot"_s)));
+    if (after.isSat) {
+        // The device is given their difference.
+        expect(u"the sale's discount less its surcharge"_s, header[VEN_VLR_DESCONTO] - header[VEN_VLR_ACRESCIMO],
+               sumOf(amountsIn(document, u"vDescSubtot"_s)) - sumOf(amountsIn(document, u"vAcresSubtot"_s)));
+    } else {
+        expect(u"the sale's discount"_s, header[VEN_VLR_DESCONTO],
+               sumOf(amountsIn(document, u"vDesc"_s, u"ICMSTot"_s)));
+        expect(u"the sale's surcharge"_s, header[VEN_VLR_ACRESCIMO],
+               sumOf(amountsIn(document, u"vOutro"_s, u"ICMSTot"_s)));
+    }
     const Currency paid = header[VEN_VLR_DINHEIRO] + header[VEN_VLR_CH_VISTA] + header[VEN_VLR_CH_PRE] +
                           header[VEN_VLR_CARTAO] + header[VEN_VLR_CARTAO_POS] + header[VEN_VLR_TICKET] +
                           header[VEN_VLR_CONTA_CORRENTE] + header[VEN_VLR_PROMISSORIA] + header[VEN_VLR_BOLETO];
@@ -248,7 +273,7 @@ void Judge::checkNextSale()
 {
     expectCount(u"sales in the local files"_s, after.localSales, 1);
     checkLocalFiles();
-    const auto open = salesWhere([](const data::Venda& header) { return !data::isFinished(header); });
+    const auto open = keptSalesWhere([](const data::Venda& header) { return !data::isFinished(header); });
     if (open.empty() && after.localHeaders.size() == 1 && isUnsaved(after.localHeaders.front())) {
         if (!after.isSat)
             checkNumbers(after.localHeaders.front()[VEN_NUMERO].toInt(), false);
@@ -272,7 +297,8 @@ bool Judge::isUnsaved(const data::Venda& local) const
 
 void Judge::checkNumbers(int next, bool isNextStored)
 {
-    expectCount(u"NFC-e rows"_s, std::ssize(after.sales), isNextStored ? next : next - 1);
+    expectCount(u"NFC-e rows"_s, std::ssize(keptSalesWhere([](const data::Venda&) { return true; })),
+                isNextStored ? next : next - 1);
     const auto isSettled = [](NumberState state) {
         return state == NumberState::Authorised || state == NumberState::Cancelled || state == NumberState::Voided;
     };
@@ -282,7 +308,8 @@ void Judge::checkNumbers(int next, bool isNextStored)
         const NumberState state = standIns.authority.stateOf(demo::caixa.toInt(), number);
         if (number == next ? state != NumberState::Unused : !isSettled(state))
             faults += u"%1 is %2 and the next is %3"_s.arg(subject, nameOf(state), QString::number(next));
-        const auto rows = salesWhere([&](const data::Venda& header) { return header[VEN_NUMERO].toInt() == number; });
+        const auto rows =
+            keptSalesWhere([&](const data::Venda& header) { return header[VEN_NUMERO].toInt() == number; });
         if (number == next && !isNextStored)
             expectCount(subject + u" rows"_s, std::ssize(rows), 0);
         else if (expectCount(subject + u" rows"_s, std::ssize(rows), 1))
@@ -292,11 +319,24 @@ void Judge::checkNumbers(int next, bool isNextStored)
 
 void Judge::checkBookings()
 {
+    if (!isSold(purchase, after)) {
+        expect(u"stock"_s, platform::formatDecimal(sumOf(after.stock)), platform::formatDecimal(sumOf(before.stock)));
+        expect(u"the customer's balance"_s, after.balance, before.balance);
+        return expect(u"cash control"_s, after.cash, before.cash);
+    }
     for (size_t item = 0; item < purchase::items.size(); ++item)
         expect(u"stock of "_s + purchase::items[item].description, after.stock[item], before.stock[item] - 1_brl);
+    if (purchase.unsold())
+        expect(u"stock of the cancelled "_s + purchase.unsold()->description, after.stock.back(), before.stock.back());
     expect(u"the customer's balance"_s, after.balance,
-           before.balance + (after.paysByCard ? Currency() : purchase::credit));
-    expect(u"cash control"_s, after.cash, before.cash + purchase::cash);
+           before.balance + (after.paysByCard ? Currency() : purchase.credit()));
+    expect(u"cash control"_s, after.cash, before.cash + purchase.cash + purchase.chequeAtSight);
+    expect(u"cash control's withdrawals"_s, after.withdrawn, before.withdrawn + purchase.withdrawal);
+    const bool withdraws = purchase.withdrawal != Currency();
+    if (expectCount(u"withdrawals"_s, std::ssize(after.withdrawals), std::ssize(before.withdrawals) + withdraws) &&
+        withdraws)
+        expect(u"the withdrawal"_s, after.withdrawals.back().section(u' ', 1),
+               platform::formatDecimal(purchase.withdrawal));
 }
 
 /// The device holds the coupon cancelled once, the row its cancellation, and nothing that the sale booked is left.
@@ -372,7 +412,7 @@ void Judge::checkCards()
 
 } // namespace
 
-Ledger readLedger()
+Ledger readLedger(const Purchase& purchase)
 {
     const station::ConfiguracaoPDV config = station::loadSettings().settings;
     const data::StationValues values{.database = config.CaminhoBanco,
@@ -386,11 +426,28 @@ Ledger readLedger()
     Ledger ledger{.isSat = config.SAT, .paysByCard = config.TefDLL};
     for (const data::Venda& header : database.select<data::Venda>())
         ledger.sales.push_back(data::Seleciona_Venda(database, header));
-    for (const demo::Product& product : purchase::items)
+    std::vector<demo::Product> products = purchase::items;
+    if (purchase.unsold())
+        products.push_back(*purchase.unsold());
+    for (const demo::Product& product : products)
         ledger.stock.push_back(database.find(ITR_CODIGO == product.code).value()[ITR_SALDO]);
     ledger.balance = database.find(CLR_CODIGO == purchase::customer.code).value()[CLR_VLR_SALDO];
-    for (const data::ControleValoresCaixa& day : local.CDS_CONTROLAVALORESCAIXA.select())
+    for (const data::ControleValoresCaixa& day : local.CDS_CONTROLAVALORESCAIXA.select()) {
         ledger.cash += day[CVA_VLR_MOVIMENTACAO];
+        ledger.withdrawn += day[CVA_VLR_SANGRIA];
+    }
+    std::vector<data::SangriaSuprimento> movements = database.select<data::SangriaSuprimento>();
+    std::ranges::copy(local.CDS_SANGRIASUPRIMENTO.select(), std::back_inserter(movements));
+    for (const data::SangriaSuprimento& movement : movements) {
+        const QString text = movement[SAN_NUMERO_COO] + u' ' + platform::formatDecimal(movement[SAN_VALOR]);
+        if (movement[SAN_TIPO] == u"SAN" && !ledger.withdrawals.contains(text))
+            ledger.withdrawals += text;
+    }
+    for (const data::Log& line : database.select(LOG_IDENTIFICADOR != QString(), {LOG_IDENTIFICADOR}))
+        ledger.log += line[LOG_OPERACAO_REALIZADA].simplified();
+    for (const RegistroVenda& sale : ledger.sales)
+        ledger.log += u"sale %1 %2: state %3"_s.arg(sale.header[VEN_NUMERO], sale.header[VEN_SERIE],
+                                                    QString::number(int(data::documentState(sale.header))));
     ledger.localHeaders = local.vendaAtual.localHeaders();
     ledger.localSales = std::ssize(ledger.localHeaders);
     const QDir localFolder(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s));
@@ -403,10 +460,10 @@ Ledger readLedger()
     return ledger;
 }
 
-QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIns& standIns,
+QStringList judge(const Purchase& purchase, const Ledger& before, const Ledger& after, const demo::StandIns& standIns,
                   const Circumstances& circumstances)
 {
-    Judge judge{before, after, standIns, circumstances};
+    Judge judge{purchase, before, after, standIns, circumstances};
     if (circumstances.cancelsInHistory) {
         judge.checkCancellation();
         judge.checkNextSale();

@@ -9,22 +9,31 @@ class StandIns;
 
 namespace sweep {
 
+struct Purchase;
+
 /// What the database and the local files of the shop in $ZOZ_ROOT hold.
 struct Ledger {
     bool isSat = false;
     /// The station pays the rest by a card through the card network's library, not by a promissory note.
     bool paysByCard = false;
     std::vector<data::RegistroVenda> sales;
-    /// Of the purchase's products, in its order.
+    /// Of the purchase's products, in its order, and then of the item that it cancels.
     std::vector<Currency> stock;
     Currency balance;
     Currency cash;
+    /// The cash control's withdrawals.
+    Currency withdrawn;
+    /// Each withdrawal, once, as "number value", whether the database or the local file holds it.
+    QStringList withdrawals;
     qsizetype localSales = 0;
     /// The local sales' headers, which the database must hold alike.
     std::vector<data::Venda> localHeaders;
     QStringList damagedFiles;
     /// Each local table whose copy holds other rows.
     QStringList staleCopies;
+    /// The station's log in the database, in the order written, and each sale's number and state: what a failed
+    /// point shows besides its transcript.
+    QStringList log;
 };
 
 /// What else the judge must know of the run.
@@ -38,9 +47,10 @@ struct Circumstances {
 };
 
 /// While the station is not running.
-Ledger readLedger();
+Ledger readLedger(const Purchase&);
 
 /// What is wrong after the purchase was sold and the next sale opened; nothing when all is well.
-QStringList judge(const Ledger& before, const Ledger& after, const demo::StandIns&, const Circumstances&);
+QStringList judge(const Purchase&, const Ledger& before, const Ledger& after, const demo::StandIns&,
+                  const Circumstances&);
 
 } // namespace sweep

@@ -3,8 +3,12 @@
 
 #include "demo/names.h"
 #include "platform/clock.h"
+#include "platform/error.h"
 
 #include <QElapsedTimer>
+
+#include <atomic>
+#include <optional>
 
 namespace sweep {
 
@@ -12,12 +16,70 @@ namespace sweep {
 namespace purchase {
 inline const demo::Customer& customer = demo::cliente::ana;
 inline const std::vector<demo::Product> items{demo::produto::arroz, demo::produto::camiseta};
-inline constexpr Currency cash = 20.00_brl;
-/// In one promissory note.
-inline constexpr Currency credit = 29.90_brl;
-/// Where the station pays by card through the card network's library, the card takes the promissory note's part.
-inline constexpr Currency card = credit;
 } // namespace purchase
+
+/// One way of making that sale; each scenario names one. The customer pays what cash and cheque leave in one
+/// promissory note.
+struct Purchase {
+    QString name;
+    /// Sold after the items and cancelled before the payment: the document has none of it.
+    std::optional<demo::Product> cancelledItem = {};
+    /// Of the whole sale, typed on the payment screen.
+    Currency discount = {}, surcharge = {};
+    Currency cash = 20.00_brl;
+    Currency chequeAtSight = {};
+    /// Taken out of the drawer in cash, through the menu's withdrawal, before the sale.
+    Currency withdrawal = {};
+    /// Sold in a sale before this one, which the cashier cancels whole: it leaves no document and books nothing.
+    std::optional<demo::Product> inCancelledSale = {};
+    /// That sale went to the payment screen and back before it was cancelled.
+    bool isCancelledAfterPayment = false;
+    /// The station's clock at its first start.
+    QTime opensAt = QTime(10, 0);
+    /// Midnight passes just before the closing key. An NFC-e of the day before is refused then, and the cashier
+    /// cancels the sale: no document, nothing booked. A CF-e is issued.
+    bool closesAfterMidnight = false;
+
+    Currency total() const
+    {
+        Currency sum = surcharge - discount;
+        for (const demo::Product& product : purchase::items)
+            sum += product.price;
+        return sum;
+    }
+    Currency credit() const { return total() - cash - chequeAtSight; }
+    /// What the cashier sells and cancels, whose stock must not move.
+    std::optional<demo::Product> unsold() const { return cancelledItem ? cancelledItem : inCancelledSale; }
+};
+
+inline const std::vector<Purchase>& purchases()
+{
+    static const std::vector<Purchase> all{
+        {.name = u"plain"_s},
+        {.name = u"cancelled-item"_s, .cancelledItem = demo::produto::feijao},
+        // The payment screen takes one or the other.
+        {.name = u"discount"_s, .discount = 2.40_brl},
+        {.name = u"surcharge"_s, .surcharge = 0.50_brl},
+        {.name = u"cheque"_s, .cash = {}, .chequeAtSight = 20.00_brl},
+        {.name = u"withdrawal"_s, .withdrawal = 80.00_brl},
+        {.name = u"cancelled-sale"_s, .inCancelledSale = demo::produto::feijao},
+        {.name = u"sale-cancelled-at-payment"_s,
+         .inCancelledSale = demo::produto::feijao,
+         .isCancelledAfterPayment = true},
+        {.name = u"across-midnight"_s, .opensAt = QTime(23, 45), .closesAfterMidnight = true},
+    };
+    return all;
+}
+
+/// The station's is in $ZOZ_SWEEP_PURCHASE, which the sweep sets; "plain" when it is not set.
+inline const Purchase& purchaseNamed(const QString& name)
+{
+    const auto found = std::ranges::find(purchases(), name.isEmpty() ? u"plain"_s : name, &Purchase::name);
+    if (found == purchases().end())
+        throw platform::Error(u"There is no purchase "_s + name);
+    return *found;
+}
+inline constexpr const char* purchaseVariable = "ZOZ_SWEEP_PURCHASE";
 
 /// Set for the station when the manager cancels the sale in the history.
 inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";
@@ -26,9 +88,14 @@ inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";
 struct Recollection {
     int itemsEntered = 0;
     bool hasPressedClose = false;
+    bool hasConfirmedWithdrawal = false;
 };
 
 namespace remark {
+/// The withdrawal comes next: the sale screen is not up yet.
+inline constexpr std::string_view withdrawing = "withdrawing";
+/// The withdrawal's Ok key comes next.
+inline constexpr std::string_view confirming = "confirming";
 /// The sale screen is up, and idle.
 inline constexpr std::string_view ready = "ready";
 /// The screen lists one more item.
@@ -45,20 +112,30 @@ inline constexpr std::string_view cancelling = "cancelling";
 inline constexpr std::string_view passed = "passed";
 } // namespace remark
 
-/// Runs from ten in the morning, so that no sale straddles midnight.
+/// Runs from ten in the morning, so that no sale straddles midnight, unless it is told to.
 class MorningClock : public platform::Clock {
 public:
-    explicit MorningClock(std::chrono::minutes later = {}) : start_(DateTime(2027, 3, 5, 10) + later)
+    explicit MorningClock(std::chrono::minutes later = {}, QTime opening = QTime(10, 0))
+        : start_(DateTime(QDate(2027, 3, 5), opening) + later)
     {
         watch_.start();
     }
 
-    DateTime now() const override { return start_ + std::chrono::milliseconds(watch_.elapsed()); }
+    DateTime now() const override { return start_ + std::chrono::milliseconds(watch_.elapsed() + skipped_.load()); }
     std::chrono::minutes utcOffset() const override { return std::chrono::hours(-3); }
+
+    /// Moves on to just after the next midnight, unless that has passed.
+    void passMidnight()
+    {
+        const DateTime midnight = DateTime(start_.date().addDays(1), QTime(0, 0, 30));
+        if (now() < midnight)
+            skipped_ += std::chrono::duration_cast<std::chrono::milliseconds>(midnight - now()).count();
+    }
 
 private:
     DateTime start_;
     QElapsedTimer watch_;
+    std::atomic<qint64> skipped_ = 0;
 };
 
 } // namespace sweep

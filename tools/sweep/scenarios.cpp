@@ -24,6 +24,15 @@ std::function<void(demo::StandIns&)> answerLostAnd(Service service, Fault::Kind 
     };
 }
 
+/// The authority takes nothing of the first document, and does that to the first request of the service.
+std::function<void(demo::StandIns&)> unheardAnd(Service service, Fault::Kind kind)
+{
+    return [=](demo::StandIns& standIns) {
+        standIns.authority.misbehave(Service::Authorisation, {Fault::HttpError});
+        standIns.authority.misbehave(service, {kind});
+    };
+}
+
 std::function<void(demo::StandIns&)> deviceFault(sat_device::Fault fault)
 {
     return [=](demo::StandIns& standIns) { standIns.device.misbehave(fault); };
@@ -96,9 +105,57 @@ const std::vector<Scenario>& scenarios()
         {.name = u"another-note"_s,
          .beginsAtClosing = true,
          .stage = authorityFault(Service::Authorisation, Fault::NamesAnotherNote),
-         .every = often,
-         .isSampled = false},
+         .every = often},
+        {.name = u"refused"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::Refuse),
+         .asksToRetry = true,
+         .every = often},
+        {.name = u"queued"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::Queue),
+         .asksToRetry = true,
+         .every = often},
+        {.name = u"refused-query"_s,
+         .beginsAtClosing = true,
+         .stage = answerLostAnd(Service::Query, Fault::Refuse),
+         .every = often},
+        {.name = u"refused-event"_s,
+         .beginsAtClosing = true,
+         .stage = answerLostAnd(Service::Event, Fault::Refuse),
+         .every = often},
+        {.name = u"late-event"_s,
+         .beginsAtClosing = true,
+         .stage = answerLostAnd(Service::Event, Fault::Deny),
+         .every = often},
+        {.name = u"refused-voiding"_s,
+         .beginsAtClosing = true,
+         .stage = unheardAnd(Service::Voiding, Fault::Refuse),
+         .every = often},
+        {.name = u"cancelled-item"_s, .every = often, .purchase = u"cancelled-item"_s},
+        {.name = u"discount"_s, .beginsAtClosing = true, .every = often, .purchase = u"discount"_s},
+        {.name = u"surcharge"_s, .beginsAtClosing = true, .every = often, .purchase = u"surcharge"_s},
+        {.name = u"cheque"_s, .beginsAtClosing = true, .every = often, .purchase = u"cheque"_s},
+        {.name = u"withdrawal"_s, .purchase = u"withdrawal"_s},
+        {.name = u"cancelled-sale"_s, .every = often, .purchase = u"cancelled-sale"_s},
+        {.name = u"across-midnight"_s, .every = often, .purchase = u"across-midnight"_s},
+        {.name = u"sale-cancelled-at-payment"_s, .every = often, .purchase = u"sale-cancelled-at-payment"_s},
         {.name = u"sat"_s, .isSat = true},
+        {.name = u"sat-cancelled-item"_s, .isSat = true, .every = often, .purchase = u"cancelled-item"_s},
+        {.name = u"sat-cheque"_s, .isSat = true, .beginsAtClosing = true, .every = often, .purchase = u"cheque"_s},
+        {.name = u"sat-withdrawal"_s, .isSat = true, .purchase = u"withdrawal"_s},
+        {.name = u"sat-cancelled-sale"_s, .isSat = true, .every = often, .purchase = u"cancelled-sale"_s},
+        {.name = u"sat-across-midnight"_s, .isSat = true, .every = often, .purchase = u"across-midnight"_s},
+        {.name = u"sat-sale-cancelled-at-payment"_s,
+         .isSat = true,
+         .every = often,
+         .purchase = u"sale-cancelled-at-payment"_s},
+        {.name = u"sat-discount"_s, .isSat = true, .beginsAtClosing = true, .every = often, .purchase = u"discount"_s},
+        {.name = u"sat-surcharge"_s,
+         .isSat = true,
+         .beginsAtClosing = true,
+         .every = often,
+         .purchase = u"surcharge"_s},
         {.name = u"sat-silent-after"_s,
          .isSat = true,
          .beginsAtClosing = true,

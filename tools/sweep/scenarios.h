@@ -2,6 +2,8 @@
 // scenarios.cpp; docs/crashes.md lists them.
 #pragma once
 
+#include "platform/error.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,8 @@ struct Scenario {
     /// Once sold, the CF-e is cancelled with F9 in the SAT coupons' history, by the manager, who does it again after
     /// each restart; its steps begin there.
     bool cancelsInHistory = false;
+    /// What the cashier sells and how the customer pays: the name of one of `purchases()`.
+    QString purchase = u"plain"_s;
 };
 
 const std::vector<Scenario>& scenarios();

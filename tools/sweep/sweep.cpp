@@ -47,7 +47,7 @@ bool isWrite(const Report& call)
 /// One sale in the shop of $ZOZ_ROOT, from the program's start to the next customer.
 class Run {
 public:
-    Run(Course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile);
+    Run(Course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile, bool cutsAtTheEnd);
 
     Outcome play(const Ledger& before);
 
@@ -74,6 +74,8 @@ private:
     const Point target_;
     const Mishap stroke_;
     const QString traceFile_;
+    const bool cutsAtTheEnd_;
+    const Purchase& purchase_;
     MorningClock clock_;
     demo::StandIns standIns_{clock_};
 
@@ -91,9 +93,11 @@ private:
     int strikes_ = 0;
 };
 
-Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile)
+Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile,
+         bool cutsAtTheEnd)
     : course_(course), server_(server), root_(root), target_(target), stroke_(strokeOf(course.mishap)),
-      traceFile_(std::move(traceFile))
+      traceFile_(std::move(traceFile)), cutsAtTheEnd_(cutsAtTheEnd),
+      purchase_(purchaseNamed(course.scenario->purchase)), clock_({}, purchase_.opensAt)
 {
 }
 
@@ -112,7 +116,11 @@ Outcome Run::play(const Ledger& before)
         if (target_.second > 0)
             outcome_.hasStruck = strikes_ == 2;
         circumstances_.printed = standIns_.printer.received();
-        outcome_.faults += judge(before, readLedger(), standIns_, circumstances_);
+        const Ledger after = readLedger(purchase_);
+        outcome_.faults += judge(purchase_, before, after, standIns_, circumstances_);
+        if (!outcome_.faults.isEmpty())
+            platform::appendToFile(root_.filePath(u"transcript"_s),
+                                   (u"*** the station's log\n"_s + after.log.join(u'\n') + u'\n').toUtf8());
     } catch (const std::exception& error) {
         outcome_.faults += messageOf(error);
     }
@@ -130,9 +138,10 @@ void Run::stageScenario()
 bool Run::watch(int start)
 {
     const QStringList arguments =
-        start == 1 ? QStringList()
-                   : QStringList{QString::number(recollection_.itemsEntered),
-                                 QString::number(recollection_.hasPressedClose), QString::number(start)};
+        start == 1
+            ? QStringList()
+            : QStringList{QString::number(recollection_.itemsEntered), QString::number(recollection_.hasPressedClose),
+                          QString::number(start), QString::number(recollection_.hasConfirmedWithdrawal)};
     StationProcess station(arguments, root_.filePath(u"transcript"_s), traceFile_);
     isRecovering_ = start == 2 && (course_.mishap == Mishap::SecondKill || course_.mishap == Mishap::SecondCut);
     if (powerCut_)
@@ -155,6 +164,8 @@ bool Run::watch(int start)
     }
     if (!station.hasSucceeded())
         throw platform::Error(u"the station did not end its shift"_s);
+    if (cutsAtTheEnd_ && powerCut_)
+        outcome_.lostAtTheEnd = powerCut_->strike(false);
     return true;
 }
 
@@ -173,13 +184,23 @@ void Run::hear(const Report& report)
     const std::string_view firstStep = course_.scenario->cancelsInHistory  ? remark::cancelling
                                        : course_.scenario->beginsAtClosing ? remark::closing
                                                                            : remark::ready;
-    if (report.verb == firstStep)
+    // A withdrawal's steps are those up to the sale screen.
+    if (report.verb == remark::withdrawing)
         isCounting_ = true;
+    else if (report.verb == firstStep)
+        isCounting_ = purchase_.withdrawal == Currency();
 
     if (report.verb == remark::entered) {
         recollection_.itemsEntered = report.subject.toInt();
     } else if (report.verb == remark::closing) {
         recollection_.hasPressedClose = true;
+        // The device's clock, which the sweep keeps, goes along with the station's.
+        if (purchase_.closesAfterMidnight) {
+            clock_.passMidnight();
+            standIns_.setDeviceClock(clock_.now());
+        }
+    } else if (report.verb == remark::confirming) {
+        recollection_.hasConfirmedWithdrawal = true;
     } else if (report.verb == remark::stuck) {
         const bool isAsked = course_.scenario->asksToRetry && !std::exchange(hasRetried_, true);
         if (!outcome_.hasStruck && !isAsked)
@@ -359,12 +380,18 @@ Outcome Sweep::trace(const QString& file)
     return run({}, file);
 }
 
-Outcome Sweep::run(Point point, const QString& traceFile)
+Outcome Sweep::cutAtTheEnd()
+{
+    return run({}, {}, true);
+}
+
+Outcome Sweep::run(Point point, const QString& traceFile, bool cutsAtTheEnd)
 {
     const QTemporaryDir folder;
     const QDir root(QDir(folder.path()).canonicalPath());
     const auto restoreRoot = qScopeGuard([previous = qgetenv("ZOZ_ROOT")] { qputenv("ZOZ_ROOT", previous); });
     qputenv("ZOZ_ROOT", QFile::encodeName(root.path()));
+    qputenv(purchaseVariable, course_.scenario->purchase.toUtf8());
 
     demo::ShopOptions options{.sat = course_.scenario->isSat};
     if (server_) {
@@ -373,8 +400,8 @@ Outcome Sweep::run(Point point, const QString& traceFile)
     }
     demo::createShop(options);
     if (!newShop_)
-        newShop_ = std::make_unique<Ledger>(readLedger());
-    Outcome outcome = Run(course_, server_.get(), root, point, traceFile).play(*newShop_);
+        newShop_ = std::make_unique<Ledger>(readLedger(purchaseNamed(course_.scenario->purchase)));
+    Outcome outcome = Run(course_, server_.get(), root, point, traceFile, cutsAtTheEnd).play(*newShop_);
     outcome.root = root.path();
     return outcome;
 }

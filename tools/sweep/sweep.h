@@ -68,6 +68,8 @@ struct Outcome {
     QString root;
     /// Each change to a file or a name under the root that the station reported, as "verb path", in order.
     QStringList calls;
+    /// Of `cutAtTheEnd`: the paths that a power cut just after the shift takes back.
+    QStringList lostAtTheEnd;
 };
 
 /// Each run has a new shop, which is $ZOZ_ROOT meanwhile. So a process makes one run at a time.
@@ -83,9 +85,11 @@ public:
     Outcome strikeAt(Point);
     /// Runs the sale undisturbed under strace, which writes its record to `file`.
     Outcome trace(const QString& file);
+    /// Runs the sale undisturbed, and cuts the power once the station has ended: of a course with a cut.
+    Outcome cutAtTheEnd();
 
 private:
-    Outcome run(Point, const QString& traceFile);
+    Outcome run(Point, const QString& traceFile, bool cutsAtTheEnd = false);
 
     Course course_;
     std::unique_ptr<servers::FirebirdServer> server_;

@@ -1,6 +1,6 @@
 // ZOZ with a cashier at its keyboard: the process that the crash sweep watches, kills and starts again.
-// Started again, it is given what the cashier remembers: the count of items entered, and 1 if F12 had been pressed; and
-// which start this is, from 2.
+// Started again, it is given what the cashier remembers: the count of items entered, and 1 if F12 had been pressed;
+// which start this is, from 2; and 1 if the withdrawal's Ok had been pressed.
 #include "sweep_station/shift.h"
 #include "widgets/application.h"
 
@@ -10,14 +10,19 @@ int main(int argc, char** argv)
 {
     const widgets::Application application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);
+    const sweep::Purchase& purchase = sweep::purchaseNamed(qEnvironmentVariable(sweep::purchaseVariable));
     // Each start is five minutes after the one before.
-    const sweep::MorningClock clock(std::chrono::minutes(5 * (arguments.value(2, u"2"_s).toInt() - 1)));
+    sweep::MorningClock clock(std::chrono::minutes(5 * (arguments.value(2, u"2"_s).toInt() - 1)), purchase.opensAt);
     shell::Program program(clock);
     driver::Driver keys([](const QString&) {});
 
     // It ends with the next customer's sale open, which the program would not let anybody close it on.
     try {
-        sweep::Shift(program, keys, {arguments.value(0).toInt(), arguments.value(1).toInt() != 0}).work();
+        const sweep::Recollection recollection{arguments.value(0).toInt(), arguments.value(1).toInt() != 0,
+                                               arguments.value(3).toInt() != 0};
+        if (recollection.hasPressedClose && purchase.closesAfterMidnight)
+            clock.passMidnight();
+        sweep::Shift(program, keys, clock, purchase, recollection).work();
         std::_Exit(EXIT_SUCCESS);
     } catch (const std::exception& error) {
         std::cout << error.what() << std::endl;

@@ -1,8 +1,11 @@
 #include "sweep_station/shift.h"
 
+#include "cash/listing_screen.h"
+#include "cash/movement_screen.h"
 #include "cashier/cashier.h"
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
+#include "dialogs/entry_dialogs.h"
 #include "dialogs/tef_windows.h"
 #include "history/sat/sat_history_screen.h"
 #include "platform/number_format.h"
@@ -26,6 +29,9 @@ namespace sweep {
 namespace {
 
 constexpr int mostAttempts = 3;
+/// The menu's timer starts a pass every few minutes. A mishap spoils at most the pass during which it lasts, and each
+/// lost or held answer of a scenario costs one more.
+constexpr int mostPasses = 3;
 /// Against a message that keeps coming back.
 constexpr int mostMessages = 30;
 
@@ -42,30 +48,31 @@ bool isInFront(const driver::Driver& keys)
 
 } // namespace
 
-Shift::Shift(shell::Program& program, driver::Driver& keys, Recollection recollection)
-    : program_(program), keys_(keys), recollection_(recollection)
+Shift::Shift(shell::Program& program, driver::Driver& keys, MorningClock& clock, const Purchase& purchase,
+             Recollection recollection)
+    : program_(program), keys_(keys), clock_(clock), purchase_(purchase), recollection_(recollection)
 {
 }
 
 void Shift::work()
 {
     keys_.start([this] { program_.run(); });
-    // The start may tell what became of a card that a previous run left. Only a manager may cancel in the history;
-    // after a restart, the manager sees to the cancellation first.
-    const demo::User& user = cancels_ ? demo::usuario::gerente : demo::usuario::caixa;
+    // The start may tell what became of a card that a previous run left. Only a manager may cancel in the history or
+    // open the cash screens; after a restart, the manager sees to the cancellation first.
+    const bool isManager = cancels_ || purchase_.withdrawal != Currency();
+    const demo::User& user = isManager ? demo::usuario::gerente : demo::usuario::caixa;
     keys_.expectWindow<shell::Tfrm_Login>();
     enter(user.code);
     enter(user.password);
     keys_.expectWindow<shell::Tfrm_Menu>();
     if (cancels_ && recollection_.hasPressedClose)
         cancelInHistory();
-    keys_.press(Qt::Key_F2);
-    cashier::enterOperator(keys_);
-    readMessages();
-    keys_.expectWindow<sale::Tfrm_Venda>();
+    withdraw();
+    enterSaleScreen();
     screen_ = keys_.front();
     tripwire::report(remark::ready);
 
+    sellAndCancelSale();
     openSale();
     // After the closing key, an empty sale is the next customer's.
     if (!recollection_.hasPressedClose || itemsListed() > 0) {
@@ -85,7 +92,122 @@ void Shift::work()
     tripwire::report(remark::passed);
 
     openSale();
-    runContingencyPass();
+    for (int pass = 0; pass < mostPasses && (pass == 0 || hasPendingNotes()); ++pass)
+        runContingencyPass();
+}
+
+/// Before the purchase. After a crash the open sale is either that one or the purchase's; when neither shows, and no
+/// item of the purchase was entered, the cashier makes the cancelled sale again, which leaves no more than the first
+/// did.
+void Shift::sellAndCancelSale()
+{
+    if (!purchase_.inCancelledSale || recollection_.itemsEntered > 0 || recollection_.hasPressedClose)
+        return;
+    const demo::Product& product = *purchase_.inCancelledSale;
+    openSale();
+    if (std::ranges::any_of(purchase::items, [this](const demo::Product& item) { return isListed(item); }))
+        return;
+    insist(
+        u"sell "_s + product.description, [&] { return isListed(product); }, [&] { cashier::scan(keys_, product); });
+    if (purchase_.isCancelledAfterPayment) {
+        press(Qt::Key_F12);
+        keys_.expectWindow<sale::Tfrm_FormaPagamento>();
+        press(Qt::Key_F3);
+    }
+    cancelSale();
+}
+
+void Shift::cancelSale()
+{
+    bool isCancelled = false;
+    insist(
+        u"cancel the sale"_s, [&] { return isCancelled || !isSelling(); },
+        [&] {
+            returnToSaleScreen();
+            press(Qt::Key_F9);
+            if (keys_.front() && keys_.front()->windowTitle().contains(u"Confirmação de Senha"_s))
+                cashier::giveManagerPassword(keys_);
+            keys_.expectQuestion(u"será Cancelada"_s, true);
+            isCancelled = keys_.message().value_or(QString()).contains(u"com sucesso"_s);
+        });
+    readMessages();
+}
+
+/// A mishap during a withdrawal may strike as the screen opens.
+void Shift::enterSaleScreen()
+{
+    if (purchase_.withdrawal == Currency()) {
+        keys_.press(Qt::Key_F2);
+        return cashier::enterSale(keys_);
+    }
+    insist(
+        u"open the sale screen"_s, [this] { return isInFront<sale::Tfrm_Venda>(keys_); },
+        [this] {
+            if (isInFront<shell::Tfrm_Menu>(keys_))
+                press(Qt::Key_F2);
+            if (isInFront<dialogs::Tfrm_Operador>(keys_))
+                cashier::enterOperator(keys_);
+            readMessages();
+            if (isInFront<sale::Tfrm_Venda>(keys_))
+                keys_.expectWindow<sale::Tfrm_Venda>();
+        });
+}
+
+/// After a crash that followed its Ok, the cashier looks for it in the listing before recording it again.
+void Shift::withdraw()
+{
+    if (purchase_.withdrawal == Currency())
+        return;
+    tripwire::report(remark::withdrawing);
+    bool isRecorded = recollection_.hasConfirmedWithdrawal && isWithdrawalListed();
+    insist(
+        u"withdraw cash"_s, [&] { return isRecorded; },
+        [&] {
+            if (!isInFront<cash::Tfrm_SangriaSuprimento>(keys_))
+                openFromMenu(Qt::CTRL | Qt::Key_F2);
+            keys_.expectWindow<cash::Tfrm_SangriaSuprimento>();
+            const QString amount = platform::formatDecimal(purchase_.withdrawal);
+            keys_.fill(u"curedt_Sangria"_s, amount);
+            keys_.fill(u"edt_Motivo"_s, u"COFRE"_s);
+            keys_.fill(u"curedt_Dinheiro"_s, amount);
+            tripwire::report(remark::confirming);
+            recollection_.hasConfirmedWithdrawal = true;
+            tell(u"> F12"_s);
+            keys_.press(Qt::Key_F12);
+            // Its success may come after messages of what failed on the way.
+            for (int count = 0; count < mostMessages && keys_.message() && !keys_.isAsking(); ++count) {
+                const QString message = keys_.expectMessage({});
+                tell(message);
+                isRecorded |= message.contains(u"Operação realizada com sucesso"_s);
+            }
+        });
+    readMessages();
+    if (isInFront<cash::Tfrm_SangriaSuprimento>(keys_))
+        press(Qt::Key_F8);
+    keys_.expectWindow<shell::Tfrm_Menu>();
+}
+
+bool Shift::isWithdrawalListed()
+{
+    openFromMenu(Qt::CTRL | Qt::Key_F4);
+    keys_.expectWindow<cash::Tfrm_ConsultaSangriaSuprimento>();
+    press(Qt::Key_F5);
+    const auto& grid = keys_.find<QTreeWidget>(u"dbgrid_Consulta"_s);
+    bool isListed = false;
+    for (int row = 0; row < grid.topLevelItemCount(); ++row)
+        isListed |= grid.topLevelItem(row)->text(8) == platform::formatDecimal(purchase_.withdrawal);
+    press(Qt::Key_Escape);
+    keys_.expectWindow<shell::Tfrm_Menu>();
+    return isListed;
+}
+
+/// A cash screen asks the manager and the operator first.
+void Shift::openFromMenu(QKeyCombination key)
+{
+    keys_.expectWindow<shell::Tfrm_Menu>();
+    press(key);
+    cashier::giveManagerPassword(keys_);
+    cashier::enterOperator(keys_);
 }
 
 void Shift::openSale()
@@ -96,9 +218,9 @@ void Shift::openSale()
 
 void Shift::ringUp()
 {
-    if (itemsListed() < recollection_.itemsEntered)
-        throw platform::Error(
-            u"%1 items were entered, and the sale has %2"_s.arg(recollection_.itemsEntered).arg(itemsListed()));
+    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase::items.size()));
+    if (itemsListed() < entered)
+        throw platform::Error(u"%1 items were entered, and the sale has %2"_s.arg(entered).arg(itemsListed()));
     nameCustomer();
     for (int item = itemsListed(); item < std::ssize(purchase::items); ++item) {
         const demo::Product& product = purchase::items[item];
@@ -107,6 +229,42 @@ void Shift::ringUp()
             [&] { cashier::scan(keys_, product); });
         tripwire::report(remark::entered, std::to_string(item + 1));
     }
+    sellAndCancel();
+}
+
+/// The purchase's cancelled item comes after its items. After a crash the screen lists live items alone, so one that
+/// the cashier had entered and that is not there was cancelled, or lost before it was shown.
+void Shift::sellAndCancel()
+{
+    if (!purchase_.cancelledItem)
+        return;
+    const demo::Product& product = *purchase_.cancelledItem;
+    const int order = static_cast<int>(purchase::items.size()) + 1;
+    bool isCancelled = std::ranges::any_of(cashier::listed(*screen_),
+                                           [](const QString& row) { return row.contains(u"CANCELADO ITEM"_s); });
+    if (isCancelled || (recollection_.itemsEntered >= order && !isListed(product)))
+        return;
+    if (!isListed(product)) {
+        insist(
+            u"sell "_s + product.description, [&] { return isListed(product); },
+            [&] { cashier::scan(keys_, product); });
+        tripwire::report(remark::entered, std::to_string(order));
+    }
+    insist(
+        u"cancel "_s + product.description, [&] { return isCancelled; },
+        [&] {
+            returnToSaleScreen();
+            const QStringList rows = cashier::listed(*screen_);
+            const auto row =
+                std::ranges::find_if(rows, [&](const QString& text) { return text.contains(product.code); });
+            press(Qt::Key_F7);
+            cashier::giveManagerPassword(keys_);
+            keys_.expectWindow(u"Cancelamento do Item"_s);
+            keys_.type(row == rows.end() ? QString::number(order) : row->section(u' ', 0, 0));
+            press(Qt::Key_F8);
+            keys_.expectQuestion(u"será Cancelado"_s, true);
+            isCancelled = keys_.message().value_or(QString()).contains(u"foi cancelado com sucesso"_s);
+        });
 }
 
 void Shift::nameCustomer()
@@ -127,6 +285,16 @@ void Shift::nameCustomer()
 
 void Shift::pay()
 {
+    if (purchase_.closesAfterMidnight) {
+        clock_.passMidnight();
+        // The NFC-e of a day gone by is refused at the closing key, before the payment screen.
+        if (program_.g.fiscalMode().rules().refusesStaleSale) {
+            recollection_.hasPressedClose = true;
+            tripwire::report(remark::closing);
+            press(Qt::Key_F12);
+            return cancelSale();
+        }
+    }
     const auto isPaid = [this] { return keys_.front() == screen_ && !isSelling(); };
     bool isTendered = false;
     insist(u"close the sale"_s, isPaid, [&] {
@@ -182,15 +350,22 @@ void Shift::tender()
             return;
         if (payment.buttonFor(Qt::Key_F5)->isEnabled())
             press(Qt::Key_F5);
-        typeAmount(u"dbedt_VlrDinheiro"_s, purchase::cash);
-        typeAmount(u"dbedt_VlrCartao"_s, purchase::card);
+        // The card takes the promissory note's part.
+        typeAmount(u"dbedt_VlrDinheiro"_s, purchase_.cash);
+        typeAmount(u"dbedt_VlrCartao"_s, purchase_.credit());
         return;
     }
     if (!payment.buttonFor(Qt::Key_F6)->isEnabled())
         return;
     press(Qt::Key_F6);
-    typeAmount(u"dbedt_VlrDinheiro"_s, purchase::cash);
-    typeAmount(u"dbedt_VlrPromissoria"_s, purchase::credit);
+    for (const auto& [field, amount] : {std::pair(u"dbedt_VlrDesconto"_s, purchase_.discount),
+                                        {u"dbedt_VlrAcrescimo"_s, purchase_.surcharge},
+                                        {u"dbedt_VlrDinheiro"_s, purchase_.cash},
+                                        {u"dbedt_VlrChVista"_s, purchase_.chequeAtSight}}) {
+        if (amount != Currency())
+            typeAmount(field, amount);
+    }
+    typeAmount(u"dbedt_VlrPromissoria"_s, purchase_.credit());
 
     press(Qt::Key_F10);
     keys_.expectWindow<sale::Tfrm_Parcelas>();
@@ -260,6 +435,20 @@ bool Shift::isCancelled() const
     }
 }
 
+/// Whether a later pass has work left with a note: to send it, or to void or cancel its first attempt.
+bool Shift::hasPendingNotes() const
+{
+    using data::PendingWork;
+    data::Transaction database = program_.g.DM.read();
+    for (const PendingWork work : {PendingWork::Send, PendingWork::Void, PendingWork::CancelBySubstitution}) {
+        for (const data::Venda& note : database.select(data::mayHavePendingWork(work))) {
+            if (data::pendingWork(data::documentState(note)))
+                return true;
+        }
+    }
+    return false;
+}
+
 void Shift::insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt)
 {
     for (int attempts = 0; !isDone(); ++attempts) {
@@ -325,9 +514,21 @@ bool Shift::isSelling() const
     return cashier::isSelling(*screen_);
 }
 
+/// Of the purchase's items, not of the one that it cancels.
 int Shift::itemsListed() const
 {
-    return static_cast<int>(cashier::listed(*screen_).size());
+    const QStringList rows = cashier::listed(*screen_);
+    if (!purchase_.cancelledItem)
+        return static_cast<int>(rows.size());
+    return static_cast<int>(std::ranges::count_if(rows, [this](const QString& row) {
+        return !row.contains(purchase_.cancelledItem->code) && !row.contains(u"CANCELADO ITEM"_s);
+    }));
+}
+
+bool Shift::isListed(const demo::Product& product) const
+{
+    return std::ranges::any_of(cashier::listed(*screen_),
+                               [&](const QString& row) { return row.contains(product.code); });
 }
 
 } // namespace sweep

@@ -9,17 +9,25 @@ namespace sweep {
 
 class Shift {
 public:
-    Shift(shell::Program&, driver::Driver&, Recollection);
+    Shift(shell::Program&, driver::Driver&, MorningClock&, const Purchase&, Recollection);
 
-    /// Logs in, sells, lets the contingency pass run, and opens the next customer's sale. Prints each message that it
-    /// meets. Throws when the sale has lost an item or cannot be finished.
+    /// Logs in, sells, lets the contingency pass run, opens the next customer's sale, and lets the passes run until
+    /// they have nothing left to do, or a few have run. Prints each message that it meets. Throws when the sale has
+    /// lost an item or cannot be finished.
     void work();
 
 private:
+    void withdraw();
+    void enterSaleScreen();
+    bool isWithdrawalListed();
+    void openFromMenu(QKeyCombination key);
     void openSale();
+    void sellAndCancelSale();
     void ringUp();
+    void sellAndCancel();
     void nameCustomer();
     void pay();
+    void cancelSale();
     void tender();
     /// The closing key, and the card's dialogue where the card screen comes up.
     void close();
@@ -29,6 +37,7 @@ private:
     /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it, until it is cancelled.
     void cancelInHistory();
     bool isCancelled() const;
+    bool hasPendingNotes() const;
 
     /// Repeats `attempt` until `isDone`, calling for repairs after each one that fails.
     void insist(const QString& task, const std::function<bool()>& isDone, const std::function<void()>& attempt);
@@ -38,9 +47,12 @@ private:
     void readMessages();
     bool isSelling() const;
     int itemsListed() const;
+    bool isListed(const demo::Product&) const;
 
     shell::Program& program_;
     driver::Driver& keys_;
+    MorningClock& clock_;
+    const Purchase& purchase_;
     Recollection recollection_;
     QWidget* screen_ = nullptr;
     const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);

@@ -2,6 +2,7 @@
 
 #include "nfe/xml/xml_text.h"
 #include "platform/encoding.h"
+#include "platform/text.h"
 #include "sefaz/component.h"
 #include "sefaz/services/descriptor.h"
 #include "sefaz/services/protocols.h"
@@ -85,6 +86,18 @@ void deliver(std::span<const TProtDFe> protocols, TPdvNFe& component, const QStr
 BatchService::BatchService(TPdvNFe& component, const ServiceDescriptor& descriptor, Generations generations)
     : TDFeWebService(component, descriptor), generations_(generations)
 {
+}
+
+void BatchService::requireBatchKeys(std::span<const TProtDFe> protocols)
+{
+    for (const TProtDFe& protocol : protocols) {
+        if (protocol.chNFe.isEmpty() || component_.NotasFiscais.find(protocol.chNFe))
+            continue;
+        QStringList keys;
+        for (const NotaFiscal& note : component_.NotasFiscais)
+            keys += note.NumID();
+        refuseForeign({ForeignAnswer::Document, keys.join(u", "_s), protocol.chNFe});
+    }
 }
 
 nfe::TVersaoDF BatchService::layoutVersion() const
@@ -205,6 +218,7 @@ bool TNFeRecepcao::readProtocol()
     // "Processed" without the document's own status is no rejection: the document may have been authorised.
     adopt(answer, wasRead && (answer.cStat != 104 || answer.protNFe.cStat > 0));
     takeReceipt(answer.nRec);
+    requireBatchKeys({&answer.protNFe, 1});
     TProtDFe protocol = answer.protNFe;
     if (protocol.cStat > 0)
         cStat = protocol.cStat;
@@ -307,6 +321,7 @@ bool TNFeRetRecepcao::TratarRespostaFinal()
         Protocolo = first.nProt;
         cStat = first.cStat;
     }
+    requireBatchKeys(RespostaRecibo.ProtDFe);
     deliver(RespostaRecibo.ProtDFe, component_, VersaoDados);
 
     QString unconfirmed;

@@ -19,6 +19,8 @@ protected:
     void DefinirServicoEAction() override;
     nfe::TVersaoDF layoutVersion() const override;
     bool usesAuthorisation() const;
+    /// A protocol under a key that the batch does not hold says nothing of its documents: `refuseForeign`.
+    void requireBatchKeys(std::span<const TProtDFe> protocols);
 
 private:
     Generations generations_;
