@@ -244,12 +244,10 @@ bool SessaoArquivosTEF::confirma()
 void SessaoArquivosTEF::naoConfirma()
 {
     troca.TEFLimpaCampos();
-    const int gerenciador = troca.indice;
     if (const auto nsu = troca.TEFNaoConfirmaOperacao()) {
         marcaDesfeita(g, *nsu);
         troca.esqueceCartao(*nsu, troca.indice);
     }
-    (void)gerenciador;
 }
 
 void SessaoArquivosTEF::recupera()
@@ -271,17 +269,14 @@ void SessaoArquivosTEF::cancelaTodas()
                 continue;
             dados = *confirmados;
         }
-        const auto registro = troca.cartaoRegistrado((*linha)[TEF_012_NSU].trimmed());
+        // Our record knows the manager that approved it; a row without one is sent to the first manager.
         std::optional<CartaoRegistrado> cartao;
         for (const CartaoRegistrado& candidato : troca.cartoesRegistrados()) {
             if (candidato.nsu == (*linha)[TEF_012_NSU].trimmed())
                 cartao = candidato;
         }
-        (void)registro;
-        if (!cartao) {
-            // A row without our record: its manager is the one of its network's key.
+        if (!cartao)
             cartao = CartaoRegistrado{tef::dialup::TefDial, dados.nsu, dados.rede, dados.documento, {}, true, {}, {}};
-        }
         cartao->nsu = dados.nsu;
         cartao->rede = dados.rede;
         cartao->valor = platform::SomenteNumeros(dados.valor);

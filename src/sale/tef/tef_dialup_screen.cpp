@@ -49,10 +49,19 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
                                     static_cast<QAbstractButton*>(ui_->btn_ChequePapelRedecard),
                                     static_cast<QAbstractButton*>(ui_->btn_ChequePapel)})
         button->setToolTip(u"ATENÇÃO !!! Está operação pode levar alguns minutos."_s);
+    ui_->btnModoAdministrativo->setToolTip(u"ATENÇÃO !!! Está operação pode levar alguns minutos. Funções "
+                                           u"Administrativas: RedeCard - Cielo - American Express"_s);
+    ui_->btnModoAdministrativoCheque->setToolTip(u"ATENÇÃO !!! Está operação pode levar alguns minutos. Funções "
+                                                 u"Administrativas: Banco 24 horas - Cheque Eletrônico"_s);
 
     sessao.habilitaBotoes = [this] { HabilitaBotoesTEF(); };
     sessao.desabilitaBotoes = [this] { DesabilitaBotoesTEF(); };
-    sessao.exibeMensagem = [](const QStringList& lines) { dialogs::TEFExibeMensagem(lines); };
+    // The keys stay off while the message shows.
+    sessao.exibeMensagem = [this](const QStringList& lines) {
+        DesabilitaBotoesTEF();
+        dialogs::TEFExibeMensagem(lines);
+        HabilitaBotoesTEF();
+    };
     sessao.dialogoCNC = [this](const DadosCNC& dados, bool cancelar) {
         dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
         dialog.exec();
