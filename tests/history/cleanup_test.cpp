@@ -322,3 +322,26 @@ TEST_F(Cleanup, ASaleGivenUpInDoubtIsCancelledWhenTheAuthorityHoldsItAndVoidedWh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Cleanup, VoidingANumberAgainKeepsTheProtocolThatTheAuthorityGaveItBefore)
+{
+    sellOffline(*this, 123);
+    const auto voidIt = [&] {
+        prompts.expectQuestion(u"A NFC-e número: 000123-001 será Inutilizada. Confirma ?"_s, Answer::Yes);
+        prompts.expectInput(u"Justificativa"_s, u"nota emitida em contingencia"_s);
+        prompts.expectPlainMessage(u"Numeração inutilizada com sucesso."_s);
+        history::InutilizarNFCe(g, historico, row(u"000123"_s));
+    };
+    voidIt();
+    const QString protocol = row(u"000123"_s)[VEN_NR_PROTOCOLO_INUTILIZACAO];
+    ASSERT_EQ(protocol.size(), 15);
+    ASSERT_NE(protocol, u"999999999999999"_s);
+    voidIt();
+    EXPECT_EQ(authority.requests(Service::Voiding).back().cStat, 563);
+    EXPECT_EQ(row(u"000123"_s)[VEN_NR_PROTOCOLO_INUTILIZACAO], protocol);
+    EXPECT_EQ(stateOf(u"000123"_s), DocumentState::Voided);
+}
+
+} // namespace

@@ -211,6 +211,39 @@ TEST_F(HistoryScreen, ClosingWithPendingNotesRunsTheAutomaticProcessing)
     EXPECT_TRUE(op.isFinished()) << "nothing is pending now";
 }
 
+TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
+{
+    sellLostAnswer(*this, 123);
+    g.config.PermiteFecharConsultaNFCePendentes = true;
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_Contingencia"_s);
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    list().setCurrentItem(list().topLevelItem(1));
+    op.click(u"btn_EnviarNFE"_s);
+    op.expectMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+
+    list().setCurrentItem(list().topLevelItem(0));
+    op.click(u"btn_ConsultarNFe"_s);
+    op.expectMessage(u"NFC-e autorizada, protocolo: "_s);
+    op.expectMessage(u"NÃO CANCELADA(S)/INUTILIZADA(S)"_s);
+    op.expectQuestion(u"Deseja filtrar apenas as NFC-es que serão canceladas por substituição na SEFAZ?"_s, false);
+    list().setCurrentItem(list().topLevelItem(0));
+    op.click(u"btn_CancelarSubstituicao"_s);
+    op.expectInput(u"Justificativa"_s, u"CANCELAMENTO POR SUBSTITUICAO"_s);
+    op.expectInput(u"Informe o Número da NFC-e que será Substituida"_s, u"123"_s);
+    op.expectInput(u"Informe o Número da NFC-e que Substituirá a NFC-e: 000123"_s, u"124"_s);
+    op.expectQuestion(u"será Cancelada e Substituida pela NFC-e: 000124-001. Confirma ?"_s, true);
+    op.expectMessage(u"NFC-e Cancelada Protocolo: "_s);
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Cancelled);
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
 {
     sellOffline(*this, 123);
