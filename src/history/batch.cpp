@@ -53,7 +53,10 @@ void ConsultarTodasNFCes(TG& g, Historico& historico, const Where<Venda>& condit
         {u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s,
          u"A Consulta Automática da NFC-e será Cancelada. Confirma ?"_s, u"Consultando NFC-e: "_s},
         view, [&](const Venda& row) {
-            if (row[VEN_SERIE].trimmed().startsWith(u'P'))
+            // A note without its key gets it again from its columns, when they have what it takes.
+            const bool hasKey = !row[VEN_A05_ID].trimmed().isEmpty() ||
+                                (!row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty());
+            if (!hasKey || row[VEN_SERIE].trimmed().startsWith(u'P'))
                 return false;
             const Venda after = ConsultarNFCe(g, historico, row);
             // Only a note whose row learnt something counts.

@@ -244,6 +244,40 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, TheAdministrativeEntriesAreTheSupportUsersAlone)
+{
+    const auto administrative = [this] {
+        for (QAction* action : op.expectWindow<Tfrm_HistoricoNFCe>().actions())
+            if (action->menu() && action->text() == u"Funções Administrativas"_s)
+                return action->menu();
+        return static_cast<QMenu*>(nullptr);
+    };
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    ASSERT_TRUE(administrative());
+    EXPECT_FALSE(administrative()->isEnabled());
+    if (const QString folder = qEnvironmentVariable("ZOZ_SCREENSHOTS"); !folder.isEmpty()) {
+        QMenu entries;
+        entries.addActions(op.expectWindow<Tfrm_HistoricoNFCe>().actions());
+        entries.adjustSize();
+        entries.grab().save(folder + u"/history_menu.png"_s);
+    }
+    op.press(Qt::Key_F8);
+
+    // The support password logs in as "ADM".
+    g.sessao.Usuario.Codigo = u"ADM"_s;
+    const Tfrm_HistoricoNFCe screen(g, history::localHistory());
+    QStringList entries;
+    for (QAction* action : screen.actions()) {
+        if (action->menu() && action->text() == u"Funções Administrativas"_s) {
+            EXPECT_TRUE(action->menu()->isEnabled());
+            for (QAction* entry : action->menu()->actions())
+                entries += entry->text();
+        }
+    }
+    EXPECT_THAT(entries,
+                testing::IsSupersetOf({u"Gerar Número para Inutilização"_s, u"Remover Protocolo  \"9999999\""_s}));
+}
+
 TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
 {
     sellOffline(*this, 123);
