@@ -4,6 +4,7 @@
 #include "data/tdm.h"
 #include "data/tdmxml.h"
 #include "history/guards.h"
+#include "issuing/identity.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
 #include "nfe/access_key.h"
@@ -11,6 +12,8 @@
 #include "sefaz/component.h"
 #include "station/log.h"
 #include "station/tg.h"
+
+#include <QUrl>
 
 namespace history {
 
@@ -21,6 +24,19 @@ using station::TG;
 Venda ConsultarNFCe(TG& g, Historico& historico, const Venda& selected)
 {
     return consultNote(g, historico, selected).first;
+}
+
+QString enderecoPortal(TG& g, bool voided)
+{
+    issuing::ConfiguraSAT(g);
+    const nfe::TTipoAmbiente environment = g.config.emHomologacao() ? nfe::taHomologacao : nfe::taProducao;
+    const QString portal =
+        g.NFe.GetURLConsultaNFCe(int(platform::parseInteger(g.emitente.CodigoUF).value_or(0)), environment, 4.00);
+    const QString host = QUrl::fromUserInput(portal).host();
+    if (host.isEmpty())
+        return {};
+    return u"http://"_s + host +
+           (voided ? u"/portalnfce/sistema/consultainutilizacao.xhtml"_s : u"/portalnfce/sistema/consultaarg.xhtml"_s);
 }
 
 Venda rebuildKey(TG& g, const Venda& row)

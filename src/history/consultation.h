@@ -10,6 +10,10 @@ namespace history {
 /// cancellation. A cancellation that this station asked for is recorded with its give-backs. Tells the operator
 /// unless `historico.lote`; refusals throw `Abort`. Returns the row as it stands after.
 data::Venda ConsultarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
+/// The tax authority's public page that consults a note (or with `voided` a voiding) for the station's state and
+/// environment, over plain HTTP. Empty when the services table names no portal.
+QString enderecoPortal(station::TG& g, bool voided);
+
 /// Gives the stored `row` its access key again, from its columns; a numeric code that it lacks is drawn anew.
 data::Venda rebuildKey(station::TG& g, const data::Venda& row);
 /// The same, telling also whether the authority holds the note under any protocol.

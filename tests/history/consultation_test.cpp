@@ -6,6 +6,8 @@
 #include "issuing/nfce/withdrawal.h"
 #include "sefaz/component.h"
 
+#include <QUrl>
+
 namespace {
 
 using data::DocumentState;
@@ -143,6 +145,20 @@ TEST_F(Consulting, ANoteStoredWithoutItsKeyGetsItBackFromItsColumnsBeforeTheQuer
     EXPECT_EQ(row()[VEN_A05_ID].size(), 44);
     EXPECT_NE(row()[VEN_A05_ID], key);
     EXPECT_TRUE(row()[VEN_NR_PROTOCOLO].isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Consulting, ThePortalPagesAreThoseOfTheStatesConsultationHost)
+{
+    const QString sent = history::enderecoPortal(g, false), voided = history::enderecoPortal(g, true);
+    EXPECT_TRUE(sent.startsWith(u"http://"_s)) << sent.toStdString();
+    EXPECT_TRUE(sent.endsWith(u"/portalnfce/sistema/consultaarg.xhtml"_s)) << sent.toStdString();
+    EXPECT_TRUE(voided.endsWith(u"/portalnfce/sistema/consultainutilizacao.xhtml"_s)) << voided.toStdString();
+    EXPECT_EQ(QUrl(sent).host(), QUrl(voided).host());
+    EXPECT_FALSE(QUrl(sent).host().isEmpty());
 }
 
 } // namespace

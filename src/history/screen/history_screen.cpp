@@ -32,9 +32,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QThread>
+#include <QUrl>
 
 namespace history {
 
@@ -248,6 +250,17 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
             });
         });
         addAction(marking);
+        auto* portal = new QMenu(u"Consultar no site da  SEFAZ"_s, this);
+        for (const auto& [text, voided] :
+             {std::pair{u"NFC-e Inutilizada"_s, true}, {u"NFC-e Enviada/Cancelada"_s, false}})
+            connect(portal->addAction(text), &QAction::triggered, this, [this, voided] {
+                run([this, voided] {
+                    const QString address = enderecoPortal(g_, voided);
+                    if (address.isEmpty() || !QDesktopServices::openUrl(QUrl(address)))
+                        station::refuse(g_.prompts, u"Não foi possível abrir o site da SEFAZ: "_s + address);
+                });
+            });
+        addAction(portal->menuAction());
         QMenu* administrativas = funcoesAdministrativas();
         // The central screen's entries stay as they are; the local screen's are the support user's.
         const bool isSupport = policy_.central || g_.sessao.Usuario.Codigo == u"ADM";
