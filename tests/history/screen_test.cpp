@@ -244,17 +244,22 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
     op.press(Qt::Key_F8);
 }
 
-TEST_F(HistoryScreen, TheAdministrativeEntriesAreTheSupportUsersAlone)
+TEST_F(HistoryScreen, TheVoidingsAdministrativeEntriesAreTheSupportUsersAlone)
 {
-    const auto administrative = [this] {
-        for (QAction* action : op.expectWindow<Tfrm_HistoricoNFCe>().actions())
+    const QStringList voiding{u"Gerar Número para Inutilização"_s, u"Remover Protocolo  \"9999999\""_s};
+    // Each of the voiding's administrative entries, and whether it is enabled.
+    const auto entriesOf = [&](const QWidget& screen) {
+        std::map<QString, bool> found;
+        for (QAction* action : screen.actions())
             if (action->menu() && action->text() == u"Funções Administrativas"_s)
-                return action->menu();
-        return static_cast<QMenu*>(nullptr);
+                for (QAction* entry : action->menu()->actions())
+                    if (voiding.contains(entry->text()))
+                        found[entry->text()] = entry->isEnabled();
+        return found;
     };
     op.start([this] { history::AbreHistoricoNFCe(g); });
-    ASSERT_TRUE(administrative());
-    EXPECT_FALSE(administrative()->isEnabled());
+    EXPECT_EQ(entriesOf(op.expectWindow<Tfrm_HistoricoNFCe>()),
+              (std::map<QString, bool>{{voiding[0], false}, {voiding[1], false}}));
     if (const QString folder = qEnvironmentVariable("ZOZ_SCREENSHOTS"); !folder.isEmpty()) {
         QMenu entries;
         entries.addActions(op.expectWindow<Tfrm_HistoricoNFCe>().actions());
@@ -265,17 +270,8 @@ TEST_F(HistoryScreen, TheAdministrativeEntriesAreTheSupportUsersAlone)
 
     // The support password logs in as "ADM".
     g.sessao.Usuario.Codigo = u"ADM"_s;
-    const Tfrm_HistoricoNFCe screen(g, history::localHistory());
-    QStringList entries;
-    for (QAction* action : screen.actions()) {
-        if (action->menu() && action->text() == u"Funções Administrativas"_s) {
-            EXPECT_TRUE(action->menu()->isEnabled());
-            for (QAction* entry : action->menu()->actions())
-                entries += entry->text();
-        }
-    }
-    EXPECT_THAT(entries,
-                testing::IsSupersetOf({u"Gerar Número para Inutilização"_s, u"Remover Protocolo  \"9999999\""_s}));
+    EXPECT_EQ(entriesOf(Tfrm_HistoricoNFCe(g, history::localHistory())),
+              (std::map<QString, bool>{{voiding[0], true}, {voiding[1], true}}));
 }
 
 TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
