@@ -27,6 +27,28 @@ void requireDatabase(TG& g, const QString& refusal)
         throw Abort();
 }
 
+/// Records the protocol that the operator typed, of a cancellation or of a voiding, with the marks of either.
+Venda recordTyped(TG& g, const Venda& row, bool isVoiding, const QString& justificativa, const QString& protocol)
+{
+    Venda recorded = row;
+    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+        .set(VEN_VENDA_CANCELADA, u"S"_s)
+        .set(VEN_NATUREZA_OP, u"04"_s)
+        .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
+        .set(isVoiding ? VEN_NR_PROTOCOLO_INUTILIZACAO : VEN_A06_CHCANC, protocol)
+        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
+    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    const QString log = isVoiding ? u"022 - AVISO:  Protocolo de Inutilização informado pelo Usuário. Motivo da "
+                                    "Inutilização da NFC-e. %1 Protocolo: %2"_s
+                                  : u"022 - AVISO:  Protocolo de Cancelamento informado pelo Usuário. Motivo do "
+                                    "Cancelamento da NFC-e. %1 Protocolo: %2"_s;
+    station::GravaLog(g, log.arg(justificativa, protocol), {.cupom = row[VEN_NUMERO]});
+    g.prompts.ExibeMensagemSimples((isVoiding ? u"NFC-e Inutilizada no ZOZ com Sucesso. Protocolo do Inutilização: "_s
+                                              : u"NFC-e Cancelada no ZOZ com Sucesso. Protocolo do Cancelamento: "_s) +
+                                   protocol);
+    return recorded;
+}
+
 } // namespace
 
 Venda InformarProtocoloCancelamento(TG& g, Historico& historico, const Venda& selected)
@@ -48,20 +70,33 @@ Venda InformarProtocoloCancelamento(TG& g, Historico& historico, const Venda& se
     // What the authority says comes before what was typed.
     if (const auto [consulted, isKnown] = consultNote(g, historico, row); isKnown)
         return consulted;
-    Venda recorded = row;
-    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_VENDA_CANCELADA, u"S"_s)
-        .set(VEN_NATUREZA_OP, u"04"_s)
-        .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-        .set(VEN_A06_CHCANC, protocol)
-        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
-    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
-    station::GravaLog(g,
-                      u"022 - AVISO:  Protocolo de Cancelamento informado pelo Usuário. Motivo do Cancelamento da "
-                      "NFC-e. %1 Protocolo: %2"_s.arg(justificativa, protocol),
-                      {.cupom = row[VEN_NUMERO]});
-    g.prompts.ExibeMensagemSimples(u"NFC-e Cancelada no ZOZ com Sucesso. Protocolo do Cancelamento: "_s + protocol);
-    return recorded;
+    return recordTyped(g, row, false, justificativa, protocol);
+}
+
+Venda InformarProtocoloInutilizacao(TG& g, Historico& historico, const Venda& selected)
+{
+    requireDatabase(g, u"Não será possível informar o Protocolo de Inutilizar o NFC-e. Não existe conexão com o "
+                       "Banco de Dados."_s);
+    exige(Operacao::InformarInutilizacao, selected, g.prompts);
+    const Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
+    exige(Operacao::InformarInutilizacao, row, g.prompts);
+    requireStored(g, row);
+    if (!g.prompts.confirm(
+            u"A NFC-e número: %1-%2 será Inutilizada no ZOZ. Confirma ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
+            u"Confirmação"_s)) {
+        throw Abort();
+    }
+    warnOfCards(g, row, avisoTEFLote, true);
+    const QString justificativa =
+        pedeJustificativa(g.prompts, historico.justificativa, justificativaProtocoloInutilizacao);
+    const QString protocol = pedeProtocolo(g.prompts, u"Inutilização"_s);
+
+    // What the authority says comes before what was typed.
+    Historico told = historico;
+    told.lote = false;
+    if (const auto [consulted, isKnown] = consultNote(g, told, row); isKnown)
+        return consulted;
+    return recordTyped(g, row, true, justificativa, protocol);
 }
 
 void AtualizarVendasCanceladas(TG& g, const std::vector<Venda>& rows)

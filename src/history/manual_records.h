@@ -11,6 +11,9 @@ namespace history {
 /// A cancellation that the authority registered and this station did not record: the typed protocol, unless a query
 /// finds the note at the authority, which then records what it holds. Refusals throw `Abort`.
 data::Venda InformarProtocoloCancelamento(station::TG& g, Historico& historico, const data::Venda& selected);
+/// A voiding that the authority registered and this station did not record: the typed protocol, unless a query finds
+/// the note at the authority. Books nothing. Refusals throw `Abort`.
+data::Venda InformarProtocoloInutilizacao(station::TG& g, Historico& historico, const data::Venda& selected);
 /// Marks cancelled each of `rows` that has a protocol of cancellation or voiding and is not marked yet.
 void AtualizarVendasCanceladas(station::TG& g, const std::vector<data::Venda>& rows);
 /// Prints again the receipt of a cancelled or voided note. Refusals throw `Abort`.

@@ -137,47 +137,6 @@ void InutilizarNFCesSelecionadas(TG& g, Historico& historico, const Where<Venda>
                 });
 }
 
-Venda InformarProtocoloInutilizacao(TG& g, Historico& historico, const Venda& selected)
-{
-    if (!station::VerificaConexaoBanco(g))
-        station::refuse(g.prompts, u"Não será possível informar o Protocolo de Inutilizar o NFC-e. Não existe conexão "
-                                   "com o Banco de Dados."_s);
-    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
-        throw Abort();
-    exige(Operacao::InformarInutilizacao, selected, g.prompts);
-    const Venda row = freshRow(g, selected);
-    exige(Operacao::InformarInutilizacao, row, g.prompts);
-    if (!g.prompts.confirm(
-            u"A NFC-e número: %1-%2 será Inutilizada no ZOZ. Confirma ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
-            u"Confirmação"_s)) {
-        throw Abort();
-    }
-    warnOfCards(g, row, avisoTEFLote, true);
-    const QString justificativa =
-        pedeJustificativa(g.prompts, historico.justificativa, justificativaProtocoloInutilizacao);
-    const QString protocol = pedeProtocolo(g.prompts, u"Inutilização"_s);
-
-    // What the authority says comes before what was typed.
-    Historico told = historico;
-    told.lote = false;
-    if (const auto [consulted, isKnown] = consultNote(g, told, row); isKnown)
-        return consulted;
-    Venda recorded = row;
-    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_VENDA_CANCELADA, u"S"_s)
-        .set(VEN_NATUREZA_OP, u"04"_s)
-        .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-        .set(VEN_NR_PROTOCOLO_INUTILIZACAO, protocol)
-        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
-    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
-    station::GravaLog(g,
-                      u"022 - AVISO:  Protocolo de Inutilização informado pelo Usuário. Motivo da Inutilização da "
-                      "NFC-e. %1 Protocolo: %2"_s.arg(justificativa, protocol),
-                      {.cupom = row[VEN_NUMERO]});
-    g.prompts.ExibeMensagemSimples(u"NFC-e Inutilizada no ZOZ com Sucesso. Protocolo do Inutilização: "_s + protocol);
-    return recorded;
-}
-
 Venda RemoverProtocoloProvisorio(TG& g, Historico&, const Venda& selected)
 {
     if (!station::VerificaConexaoBanco(g))

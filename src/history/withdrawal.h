@@ -25,9 +25,6 @@ void InutilizarNFCesSelecionadas(station::TG& g, Historico& historico, const dat
 /// Voids the stored `row` in a pass, logging what fails. True when its voiding was recorded.
 bool voidInBatch(station::TG& g, Historico& historico, const data::Venda& row, const QString& justificativa);
 
-/// A voiding that the authority registered and this station did not record: the typed protocol, unless a query finds
-/// the note at the authority. Books nothing. Refusals throw `Abort`.
-data::Venda InformarProtocoloInutilizacao(station::TG& g, Historico& historico, const data::Venda& selected);
 /// Takes back the placeholder protocol that a voiding asked twice left, from either protocol column, so that the
 /// number may be voided again or its protocol typed. Refusals throw `Abort`.
 data::Venda RemoverProtocoloProvisorio(station::TG& g, Historico& historico, const data::Venda& selected);

@@ -3,6 +3,7 @@
 #include "data/schema/upgrade.h"
 #include "history/batch.h"
 #include "history/cleanup.h"
+#include "history/manual_records.h"
 #include "history/placeholder.h"
 #include "history/withdrawal.h"
 #include "issuing/contingency/thread.h"
