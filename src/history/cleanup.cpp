@@ -90,7 +90,7 @@ void requireStart(TG& g, const QString& offline)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, offline);
-    if (!issuing::StatusSAT(g))
+    if (!issuing::StatusSAT(g) || !station::NumeroCaixa(g))
         throw Abort();
 }
 

@@ -62,7 +62,7 @@ void requirePassStart(TG& g)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Não foi possível Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
-    if (!issuing::StatusSAT(g))
+    if (!issuing::StatusSAT(g) || !station::NumeroCaixa(g))
         throw Abort();
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         throw Abort();
@@ -224,6 +224,8 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Não foi possível Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
+    if (!station::NumeroCaixa(g))
+        throw Abort();
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         throw Abort();
     exige(Operacao::Inutilizar, selected, g.prompts);
