@@ -61,6 +61,26 @@ TEST_F(Signature, SurvivesLineBreaksInheritedNamespacesAndOtherDigests)
     }
 }
 
+TEST_F(Signature, OfATidyTextEscapedEveryWayIsAcceptedAndTheTextKept)
+{
+    // Texts as our writers make them, which are signed without being parsed whole.
+    const QString texts[] = {
+        u"<a xmlns=\"urn:a\"><b Id=\"x\" z=\"1\" m=\"&quot;&amp;&lt;&gt;&#39;\">d&#39;água &quot;&gt; &amp; &lt;\tfim"
+        "<c></c><d>></d><e y=\"2\" x=\"1\">\"'</e></b></a>"_s,
+        u"<a xmlns=\"urn:a\"><b versao=\"4.00\" Id=\"NFe1\"><ide><cUF>35</cUF></ide><det nItem=\"1\"><x>PÃO</x></det>"
+        "</b></a>"_s,
+    };
+    for (const nfe::TSSLDgst digest : {nfe::dgstSHA1, nfe::dgstSHA256}) {
+        component.SSL.SSLDgst = digest;
+        for (const QString& text : texts) {
+            const QString xml = component.SSL.Assinar(text, {u"a"_s, u"b"_s});
+            EXPECT_TRUE(xmlsecAccepts(xml, u"b"_s)) << xml;
+            EXPECT_EQ(component.SSL.ValidarAssinatura(xml, u"b"_s).error, QString());
+            EXPECT_TRUE(xml.startsWith(text.chopped(4) + u"<Signature xmlns="_s)) << xml;
+        }
+    }
+}
+
 TEST_F(Signature, OfOtherSoftwareIsAcceptedUntilOneByteChanges)
 {
     SKIP_WITHOUT_FISCAL_DATA();

@@ -162,6 +162,182 @@ bool isTidy(QStringView text, const xmlNode* element)
            !text.contains(u'\r') && std::ranges::adjacent_find(text, isShortEnd) == text.end();
 }
 
+/// Reads the text of our own writers, which have no declaration, comment, processing instruction, line break,
+/// prefix or short empty element, quote every value in double quotes, and declare only the root's namespace.
+class TidyText {
+public:
+    explicit TidyText(QStringView text) : text_(text) {}
+
+    /// The canonical form of the only child of the root, when they have those names, or nothing when the text is not of
+    /// the kind above. It then equals what the inclusive C14N of the parsed document gives for that child.
+    std::optional<QByteArray> canonicalChild(QStringView rootName, QStringView name)
+    {
+        Attributes rootAttributes;
+        if (!text_.startsWith(u'<'))
+            return std::nullopt;
+        const std::optional<QStringView> root = startTag(rootAttributes);
+        if (root != rootName || rootAttributes.size() != 1 || rootAttributes.front().first != u"xmlns")
+            return std::nullopt;
+        const QString closing = u"</"_s + root->toString() + u'>';
+        if (!text_.endsWith(closing) || !text_.sliced(position_).startsWith(u'<' + name.toString()))
+            return std::nullopt;
+        const qsizetype end = text_.size() - closing.size();
+
+        QString canonical;
+        canonical.reserve(end - position_ + 64);
+        std::vector<QStringView> open;
+        while (position_ < end) {
+            if (text_[position_] != u'<') {
+                if (!characters(canonical, end))
+                    return std::nullopt;
+            } else if (position_ + 1 < end && text_[position_ + 1] == u'/') {
+                const qsizetype tagEnd = text_.indexOf(u'>', position_);
+                if (tagEnd < 0 || open.empty() || text_.sliced(position_ + 2, tagEnd - position_ - 2) != open.back())
+                    return std::nullopt;
+                canonical += text_.sliced(position_, tagEnd + 1 - position_);
+                open.pop_back();
+                position_ = tagEnd + 1;
+                // Nothing may follow the child.
+                if (open.empty() && position_ != end)
+                    return std::nullopt;
+            } else {
+                Attributes attributes;
+                const std::optional<QStringView> element = startTag(attributes);
+                if (!element || (open.empty() && *element != name) ||
+                    std::ranges::any_of(attributes, [](const auto& a) { return a.first == u"xmlns"; }))
+                    return std::nullopt;
+                // The namespace is the child's, and comes before the attributes, which go by name.
+                std::ranges::sort(attributes);
+                if (open.empty())
+                    attributes.insert(attributes.begin(), rootAttributes.front());
+                open.push_back(*element);
+                canonical += u'<';
+                canonical += *element;
+                for (const auto& [attribute, value] : attributes) {
+                    canonical += u' ';
+                    canonical += attribute;
+                    canonical += u"=\"";
+                    canonical += value;
+                    canonical += u'"';
+                }
+                canonical += u'>';
+            }
+        }
+        if (!open.empty())
+            return std::nullopt;
+        return canonical.toUtf8();
+    }
+
+private:
+    using Attributes = std::vector<std::pair<QStringView, QString>>;
+
+    /// Text up to the next tag, as C14N writes it.
+    bool characters(QString& output, qsizetype end)
+    {
+        qsizetype run = position_;
+        const auto flush = [&] { output += text_.sliced(run, position_ - run); };
+        while (position_ < end && text_[position_] != u'<') {
+            const char16_t c = text_[position_].unicode();
+            if (c == u'&' || c == u'>') {
+                flush();
+                if (c == u'>') {
+                    output += u"&gt;";
+                    ++position_;
+                } else if (!reference(output, false)) {
+                    return false;
+                }
+                run = position_;
+            } else if ((c < u' ' && c != u'\t') || c >= 0xFFFE) {
+                // Line breaks are normalised by a parser; the rest is not XML.
+                return false;
+            } else {
+                ++position_;
+            }
+        }
+        flush();
+        return true;
+    }
+
+    /// At a '<', reads a start tag up to its '>': its name, and its attributes with their values as C14N writes them.
+    std::optional<QStringView> startTag(Attributes& attributes)
+    {
+        const qsizetype end = text_.indexOf(u'>', position_);
+        if (end < 0 || text_[end - 1] == u'/')
+            return std::nullopt;
+        ++position_;
+        const QStringView name = plainName();
+        if (name.isEmpty())
+            return std::nullopt;
+        while (position_ < end) {
+            if (text_[position_] != u' ')
+                return std::nullopt;
+            ++position_;
+            const QStringView attribute = plainName();
+            if (attribute.isEmpty() || position_ + 1 >= end || text_[position_] != u'=' || text_[position_ + 1] != u'"')
+                return std::nullopt;
+            position_ += 2;
+            QString value;
+            while (position_ < end && text_[position_] != u'"') {
+                const char16_t c = text_[position_].unicode();
+                if (c == u'&') {
+                    if (!reference(value, true))
+                        return std::nullopt;
+                } else if (c < u' ' || c == u'<' || c >= 0xFFFE) {
+                    return std::nullopt;
+                } else {
+                    value += QChar(c);
+                    ++position_;
+                }
+            }
+            if (position_ >= end)
+                return std::nullopt;
+            ++position_;
+            if (std::ranges::any_of(attributes, [&](const auto& a) { return a.first == attribute; }))
+                return std::nullopt;
+            attributes.emplace_back(attribute, value);
+        }
+        position_ = end + 1;
+        return name;
+    }
+
+    /// Letters, digits and underscores, without a prefix.
+    QStringView plainName()
+    {
+        const qsizetype start = position_;
+        while (position_ < text_.size()) {
+            const QChar c = text_[position_];
+            if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'))
+                break;
+            ++position_;
+        }
+        return text_.sliced(start, position_ - start);
+    }
+
+    /// At a '&', one of the references that our writers make, as C14N writes that character.
+    bool reference(QString& output, bool inAttribute)
+    {
+        static constexpr struct {
+            QStringView reference;
+            QStringView inText;
+            QStringView inAttribute;
+        } known[] = {
+            {u"&amp;", u"&amp;", u"&amp;"}, {u"&lt;", u"&lt;", u"&lt;"}, {u"&gt;", u"&gt;", u">"},
+            {u"&quot;", u"\"", u"&quot;"},  {u"&#39;", u"'", u"'"},
+        };
+        for (const auto& entry : known) {
+            if (text_.sliced(position_).startsWith(entry.reference)) {
+                output += inAttribute ? entry.inAttribute : entry.inText;
+                position_ += entry.reference.size();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QStringView text_;
+    qsizetype position_ = 0;
+};
+
 TSSLDgst ObterDigestAlgorithm(xmlNode* signature)
 {
     xmlNode* method = LocalizarNo(signature, "SignatureMethod");
@@ -203,12 +379,34 @@ void verify(const QString& xml, const QString& infElement)
         refuse(u"SignatureValue não confere com o Certificado da Assinatura"_s);
 }
 
+/// For what our own writers make, which is most of what is signed: the signed element is canonicalised from the text,
+/// which spares parsing and canonicalising the whole document, and only the signature is parsed and written.
+std::optional<QString> signTidyXml(const QString& xml, const SignatureTarget& target, const QString& uri,
+                                   const Certificate& signer, TSSLDgst algorithm)
+{
+    QString text = nfe::withoutDeclaration(xml);
+    const std::optional<QByteArray> content =
+        uri.isEmpty() ? std::nullopt
+                      : TidyText(text).canonicalChild(QString::fromUtf8(localName(target.docElement)),
+                                                      QString::fromUtf8(localName(target.infElement)));
+    if (!content)
+        return std::nullopt;
+    const XmlTree document = parseXml(nfe::SignatureElement(uri, true, target.IdSignature, algorithm));
+    xmlNode* signature = xmlDocGetRootElement(document.get());
+    fill(signature, "DigestValue", digest(*content, algorithm));
+    fill(signature, "SignatureValue", signer.sign(CanonizarNo(partOf(signature, "SignedInfo")), algorithm));
+    fill(signature, "X509Certificate", signer.der());
+    return nfe::utf8Declaration(xml) + text.insert(text.lastIndexOf(u'<'), serialise(signature));
+}
+
 } // namespace
 
 QString signXml(const QString& xml, const SignatureTarget& target, const Certificate& signer, TSSLDgst algorithm)
 {
     const QString uri =
         nfe::ExtraiURI(xml, target.docElement, target.idAttribute.isEmpty() ? u"Id"_s : target.idAttribute);
+    if (std::optional<QString> tidy = signTidyXml(xml, target, uri, signer, algorithm))
+        return *std::move(tidy);
     const XmlTree document = parseXml(xml);
     xmlNode* root = xmlDocGetRootElement(document.get());
     xmlNode* earlier = LocalizarAssinatura(root, target.infElement);
