@@ -87,7 +87,8 @@ std::optional<QString> ContarIngressosVendidos(TG& g, const FiltroResumo& filtro
         return std::nullopt;
     }
     try {
-        const bool hasPeriod = !filtro.de.isZero();
+        // "00/00/0000" in either date means no period, and then the tickets are today's.
+        const bool hasPeriod = !filtro.de.isZero() && !filtro.ate.isZero();
         const DateTime today = g.clock.today();
         const data::Where<data::Ingresso> where =
             ING_CODIGO_EMPRESA_MASTER == g.sessao.Empresa &&
@@ -203,21 +204,20 @@ bool ImprimirResumo(TG& g, const Resumo& resumo, const FiltroResumo& filtro)
     std::optional<QString> ingressos;
     const std::optional<data::TipoDoc> tipos = paymentTypes(g);
     const DateTime now = g.clock.now();
-    QStringList head;
     if (g.fiscalMode().issuesOffline())
-        head = receipts::establishmentLines(receipts::establishmentOf(g), {});
+        receipts::ImprimeCabecalhoEstabelecimento(g, {});
     QStringList lines = linhasImpressao(g, resumo, filtro, tipos, u"0"_s, now);
     const qsizetype ticketLine = lines.indexOf(lines.filter(u"Ingressos Vendidos:"_s).value(0));
     if (sellsTickets(g)) {
         // The lines before the count are printed even when it stops the print.
-        receipts::printLines(g, head + lines.mid(0, ticketLine));
+        receipts::printLines(g, lines.mid(0, ticketLine));
         ingressos = ContarIngressosVendidos(g, filtro);
         if (!ingressos)
             return false;
         lines = linhasImpressao(g, resumo, filtro, tipos, ingressos, now);
         receipts::printLines(g, lines.mid(ticketLine));
     } else {
-        receipts::printLines(g, head + linhasImpressao(g, resumo, filtro, tipos, std::nullopt, now));
+        receipts::printLines(g, linhasImpressao(g, resumo, filtro, tipos, std::nullopt, now));
     }
 
     if (g.config.Email.Host.trimmed().isEmpty())

@@ -29,6 +29,31 @@ QStringList establishmentLines(const data::Estabelecimento& establishment, const
             plain + u"CNPJ:"_s + cnpj + u" IE:"_s + text(ESR_INSCRICAO_ESTADUAL) + literal(document)};
 }
 
+QStringList establishmentHeading(const data::Estabelecimento& establishment, const data::Venda& header,
+                                 const QString& title)
+{
+    QStringList lines = {u"</zera>"_s};
+    const auto addIfGiven = [&](const QString& label, const QString& value) {
+        if (!platform::isBlank(value))
+            lines << label + literal(value.trimmed());
+    };
+    addIfGiven(u"</ce><n><c>"_s, title);
+    lines << establishmentLines(establishment, u" NFC-e:"_s + header[VEN_NUMERO]);
+    addIfGiven(u"</ce><n><c>Chave:"_s, header[VEN_A05_ID]);
+    addIfGiven(u"</ce></n><c>Protocolo de Autorização:"_s, header[VEN_NR_PROTOCOLO]);
+    if (!header[VEN_DT_EMISSAO].isZero())
+        lines << u"</ce></n><c>Data de Autorização:"_s + emissionOf(header);
+    return lines;
+}
+
+void ImprimeCabecalhoEstabelecimento(station::TG& g, const QString& titulo)
+{
+    try {
+        printLines(g, establishmentHeading(establishmentOf(g), g.DMXML.vendaAtual.header(), titulo));
+    } catch (const platform::Error&) {
+    }
+}
+
 QString emissionOf(const data::Venda& header)
 {
     return header[VEN_DT_EMISSAO].dateText() + u' ' + header[VEN_HR_EMISSAO].timeText();

@@ -17,6 +17,12 @@ namespace receipts {
 data::Estabelecimento establishmentOf(station::TG& g);
 /// Name, address and registrations; `document` ends the last line.
 QStringList establishmentLines(const data::Estabelecimento& establishment, const QString& document);
+/// What heads a report: a reset, the title when there is one, the establishment, and the number, key, protocol and
+/// moment of the sale in the local files, where it has them.
+QStringList establishmentHeading(const data::Estabelecimento& establishment, const data::Venda& header,
+                                 const QString& title);
+/// Prints that heading for the logged establishment; an error ends it silently.
+void ImprimeCabecalhoEstabelecimento(station::TG& g, const QString& titulo);
 
 /// "dd/mm/yyyy hh:mm:ss".
 QString emissionOf(const data::Venda& header);

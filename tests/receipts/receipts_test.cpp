@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "printing/pos_printer.h"
+#include "receipts/common_lines.h"
 #include "receipts/debit_receipts.h"
 #include "receipts/pre_coupon.h"
 #include "receipts/printer_setup.h"
@@ -23,6 +24,29 @@ const QString hostile = u"</abre_gaveta>"_s;
 data::ParcelaVenda instalment(const QString& kind, DateTime due, Currency value)
 {
     return data::ParcelaVenda().set(PAR_TIPO, kind).set(PAR_DT_PARCELA, due).set(PAR_VLR_PARCELA, value);
+}
+
+TEST(EstablishmentHeading, NamesTheLocalSaleWhereItHasANumberKeyProtocolAndMoment)
+{
+    data::Estabelecimento shop;
+    shop.set(ESR_DESCRICAO, u"LOJA"_s).set(ESR_CNPJ, u"11222333000181"_s).set(ESR_INSCRICAO_ESTADUAL, u"123"_s);
+    data::Venda sale;
+    sale.set(VEN_NUMERO, u"000042"_s)
+        .set(VEN_A05_ID, u"3527"_s)
+        .set(VEN_NR_PROTOCOLO, u"135"_s)
+        .set(VEN_DT_EMISSAO, DateTime(2027, 3, 5))
+        .set(VEN_HR_EMISSAO, DateTime(1899, 12, 30, 10, 20, 30));
+
+    const QStringList blank = establishmentHeading(shop, {}, {});
+    EXPECT_EQ(blank.front(), u"</zera>"_s);
+    EXPECT_EQ(blank.size(), 5);
+    EXPECT_TRUE(blank.back().endsWith(u"IE:123 NFC-e:"_s)) << blank.back();
+
+    const QStringList named = establishmentHeading(shop, sale, u"TITULO"_s);
+    EXPECT_EQ(named[1], u"</ce><n><c>TITULO"_s);
+    EXPECT_TRUE(named[5].endsWith(u" NFC-e:000042"_s)) << named[5];
+    EXPECT_EQ(named.mid(6), (QStringList{u"</ce><n><c>Chave:3527"_s, u"</ce></n><c>Protocolo de Autorização:135"_s,
+                                         u"</ce></n><c>Data de Autorização:05/03/2027 10:20:30"_s}));
 }
 
 TEST(DebitReceipts, FollowThePaymentsTheSettingsAndTheMode)
