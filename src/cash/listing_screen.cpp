@@ -19,6 +19,8 @@ Tfrm_ConsultaSangriaSuprimento::Tfrm_ConsultaSangriaSuprimento(station::TG& g, Q
     QTreeWidget& grid = *ui_->dbgrid_Consulta;
     grid.setHeaderLabels(titulosMovimentos());
     widgets::layOutGrid(grid, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 7);
+    for (const QString& centred : {u"Contador"_s, u"Estab"_s, u"Empresa"_s})
+        grid.headerItem()->setTextAlignment(int(titulosMovimentos().indexOf(centred)), Qt::AlignCenter);
 
     bindKey(Qt::Key_F5, ui_->btn_Procurar, [this] { search(); });
     bindKey(Qt::ALT | Qt::Key_L, ui_->btn_Procurar, [this] { search(); });

@@ -48,6 +48,9 @@ TEST_F(Listing, ShowsWithdrawalsInRedBeforeFloatsInBlue)
     EXPECT_EQ(grid().topLevelItem(1)->text(0), u"SUP"_s);
     EXPECT_EQ(grid().topLevelItem(1)->foreground(5).color(), grid().palette().link().color());
     EXPECT_EQ(grid().topLevelItem(1)->text(8), u"50,00"_s);
+    EXPECT_EQ(grid().topLevelItem(1)->textAlignment(8) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(grid().topLevelItem(1)->textAlignment(33) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(grid().headerItem()->text(33), u"Empresa"_s);
 
     op.click(u"cb_Suprimento"_s);
     op.press(Qt::Key_F5);
