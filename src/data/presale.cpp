@@ -324,8 +324,11 @@ std::optional<PreSaleRefusal> PreSaleStore::reserve(const PreVenda& listed, cons
         if (auto refusal = refusalFor(number, listed[PRE_DT_EMISSAO], localHeaders))
             return refusal;
     }
-    return PreSaleRefusal{u"Não foi possível reservar a PV/DAV %1. Tente novamente."_s.arg(number),
-                          u"001 - ERRO:  Não foi possível reservar a PV/DAV %1."_s.arg(number)};
+    // Still locked by a station that has not committed: that station is the one trying to bill it.
+    const auto current =
+        dm_.beginCentral().find(ofThisShop(station) && PRE_NUMERO == number && sameDay(listed[PRE_DT_EMISSAO]));
+    return heldAt(current ? (*current)[PRE_NR_IF].trimmed() : QString(),
+                  current ? (*current)[PRE_NR_CUPOM] : QString());
 }
 
 void PreSaleStore::stampFromSale(const Venda& sale)
