@@ -4,6 +4,7 @@
 #include "dialogs/pre_sale_lookup.h"
 #include "sale/payment/paying_lane.h"
 #include "sale/presale/presale.h"
+#include "servers/firebird_server.h"
 
 namespace {
 
@@ -102,16 +103,23 @@ TEST(PreSaleRules, AdjustmentsAndShares)
 
 namespace {
 
-class Comandas : public testing::Test, public PayingLane {};
+class Comandas : public testing::Test, public PayingLane {
+protected:
+    /// A sale of that comanda alone.
+    void sellComanda(const QString& comanda)
+    {
+        g.config.Comanda = true;
+        openScreen();
+        cashier.press(Qt::Key_F6);
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+        ASSERT_TRUE(isSelling());
+    }
+};
 
 TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
 {
-    g.config.Comanda = true;
-    openScreen();
-    cashier.press(Qt::Key_F6);
-    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
-    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
-    ASSERT_TRUE(isSelling());
+    sellComanda(u"7"_s);
     EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
     EXPECT_EQ(header()[VEN_VLR_ITENS], 36_brl);
     openPayment();
@@ -129,6 +137,27 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     cashier.press(Qt::Key_F6);
     cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
+}
+
+TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackFailed)
+{
+    sellComanda(u"7"_s);
+    const QString central = g.DM.paths().central;
+    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s)));
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    const QString told =
+        cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    EXPECT_THAT(told.toStdString(), testing::HasSubstr("001 - ERRO:"));
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
+    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central));
+    EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value()[PRE_NR_CUPOM].isEmpty());
+    EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
 }
 
 TEST_F(Comandas, AQuotedComandaIsOnlyNotFound)
@@ -163,6 +192,56 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
     ASSERT_EQ(rows.size(), 3);
     for (const data::AgruparComanda& row : rows)
         EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
+}
+
+} // namespace
+
+namespace {
+
+struct PreSalesOnServer : PreSales {
+    PreSalesOnServer() : PreSales({.onServer = true}) {}
+};
+
+TEST_F(PreSalesOnServer, F6IsRefusedEachTimeTheServerIsDownAndWorksWhenItIsBack)
+{
+    openScreen();
+    server->stop();
+    for (int time = 0; time < 2; ++time) {
+        cashier.press(Qt::Key_F6);
+        cashier.expectMessage(u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+    }
+    EXPECT_FALSE(isSelling());
+    server->start();
+    cashier.press(Qt::Key_F6);
+    cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+    cashier.press(Qt::Key_F8);
+    EXPECT_FALSE(isSelling());
+}
+
+struct ComandasOnServer : testing::Test, PayingLane {
+    ComandasOnServer() : PayingLane({.onServer = true}) { g.config.Comanda = true; }
+
+    std::vector<data::PreVenda> importedFrom(qint64 order)
+    {
+        return g.DM.beginCentral().select(PRE_PK_PREVENDA_VARESSO == order);
+    }
+};
+
+TEST_F(ComandasOnServer, AServerLostDuringAGroupedImportLeavesNothingHalfWritten)
+{
+    g.config.AgruparComanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"12"_s);
+    server->stop();
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"Erro na função Seleciona Caminho Retaguarda O servidor do banco de dados não responde."_s);
+    cashier.expectMessage(u"Erro ao realizar conexão com o Banco de Dados da Retaguarda. "_s);
+    EXPECT_FALSE(isSelling());
+    server->start();
+    EXPECT_EQ(importedFrom(12).size(), 1);
+    EXPECT_TRUE(importedFrom(7).empty());
+    EXPECT_TRUE(g.DM.beginCentral().select(AGR_PK_PREVENDA_VARESSO == 7).empty());
 }
 
 } // namespace
