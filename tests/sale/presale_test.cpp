@@ -115,6 +115,20 @@ protected:
         cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
         ASSERT_TRUE(isSelling());
     }
+
+    /// Those comandas billed together.
+    void groupComandas(const std::vector<QString>& comandas)
+    {
+        g.config.Comanda = true;
+        g.config.AgruparComanda = true;
+        openScreen();
+        cashier.press(Qt::Key_F6);
+        for (const QString& comanda : comandas)
+            cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
+        cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    }
 };
 
 TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
@@ -160,6 +174,64 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackF
     EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
 }
 
+TEST_F(Comandas, AServiceByTheHourIsSoldForItsHoursAndOneStillRunningIsRefused)
+{
+    g.config.Comanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"51"_s);
+    cashier.expectMessage(u"Erro: Atenção. Comanda com serviço sem hora final definida."_s);
+    EXPECT_FALSE(isSelling());
+    EXPECT_FALSE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 51));
+
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"50"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    const auto imported = g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 50).value();
+    EXPECT_EQ(imported[PRE_VLR_ITENS], 50_brl);
+    EXPECT_EQ(g.DM.beginCentral().find(AGR_PK_PREVENDA_VARESSO == 50).value()[AGR_VLR_TOTAL], 50_brl);
+    const auto sold = items();
+    const auto parking = std::ranges::find_if(
+        sold, [](const data::ItemVenda& item) { return item[ITV_CODIGO] == demo::produto::estacionamento.code; });
+    ASSERT_NE(parking, sold.end());
+    EXPECT_EQ((*parking)[ITV_QTD], 2_brl);
+    EXPECT_EQ(header()[VEN_VLR_DESCONTO], 5_brl);
+}
+
+TEST_F(Comandas, ThreeCourtesiesCloseAtOnceOnAccount)
+{
+    groupComandas({u"40"_s, u"41"_s, u"42"_s});
+    snapshots(u"comandas-cortesia"_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    const auto stored = g.DM.read().select<data::Venda>();
+    ASSERT_EQ(stored.size(), 1);
+    const data::Venda& sale = stored.front();
+    EXPECT_EQ(sale[VEN_CORTESIA], u"S"_s);
+    EXPECT_EQ(sale[VEN_VLR_ITENS], 23.58_brl);
+    EXPECT_THAT(documents().value(0), Has(u"<tPag>05</tPag>"_s));
+    for (const data::AgruparComanda& row : g.DM.beginCentral().select<data::AgruparComanda>())
+        EXPECT_EQ(row[AGR_NR_VENDA], sale[VEN_NUMERO]) << row[AGR_NR_COMANDA];
+}
+
+TEST_F(Comandas, TheBackOfficesLongerTextsAreCutToTheirColumns)
+{
+    const QString name = u"RESTAURANTE E LANCHONETE DO SEU JOAQUIM DA SILVA X"_s;
+    const QString street = u"AVENIDA DOUTOR JOAQUIM NABUCO DE ARAUJO 1234 FUNDO"_s;
+    ASSERT_EQ(name.size(), 50);
+    ASSERT_EQ(street.size(), 50);
+    {
+        data::Transaction backOffice = g.DM.beginBackOffice();
+        backOffice.update(PVE_PK_PREVENDA == 7, {PVE_NOME_CLIENTE.to(name), PVE_ENDERECO_CLIENTE.to(street)});
+        backOffice.commit();
+    }
+    sellComanda(u"7"_s);
+    const auto imported = g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value();
+    EXPECT_EQ(imported[PRE_NOME_CLIENTE], name.left(45));
+    EXPECT_EQ(imported[PRE_ENDERECO_CLIENTE], street.left(40));
+}
+
 TEST_F(Comandas, AQuotedComandaIsOnlyNotFound)
 {
     g.config.Comanda = true;
@@ -167,20 +239,12 @@ TEST_F(Comandas, AQuotedComandaIsOnlyNotFound)
     cashier.press(Qt::Key_F6);
     cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7'; DELETE FROM RTG_PREVENDA"_s);
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
-    EXPECT_EQ(g.DM.beginBackOffice().count<data::PedidoRetaguarda>(), 6);
+    EXPECT_EQ(g.DM.beginBackOffice().count<data::PedidoRetaguarda>(), 8);
 }
 
 TEST_F(Comandas, GroupedComandasMakeOneSale)
 {
-    g.config.Comanda = true;
-    g.config.AgruparComanda = true;
-    openScreen();
-    cashier.press(Qt::Key_F6);
-    for (const QString& comanda : {u"12"_s, u"7"_s, u"30"_s})
-        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
-    cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
-    cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
-    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    groupComandas({u"12"_s, u"7"_s, u"30"_s});
     ASSERT_TRUE(isSelling());
     EXPECT_EQ(g.venda.ComandasAgrupadas, u"12-30-7"_s);
     snapshots(u"comandas-agrupadas"_s);
