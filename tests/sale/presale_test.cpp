@@ -85,6 +85,42 @@ TEST_F(PreSales, AnotherStationsReservationIsRefused)
     EXPECT_FALSE(isSelling());
 }
 
+TEST_F(PreSales, APrintedPreSaleNotConfirmedStaysOnItemEntryAndTakesNothingMore)
+{
+    openScreen();
+    pickInLookup(u"124"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_EQ(items().size(), 2);
+    const QString bound = u"Este cupom já está vinculado a Pré Venda/DAV número 124. Operação Bloqueada."_s;
+    cashier.enter(arroz.barcode);
+    cashier.expectMessage(bound);
+    for (const Qt::Key key : {Qt::Key_F7, Qt::Key_F12}) {
+        cashier.press(key);
+        cashier.expectMessage(bound);
+    }
+    EXPECT_EQ(items().size(), 2);
+    EXPECT_TRUE(isSelling());
+}
+
+TEST_F(PreSales, ARefusedItemCancelsTheSaleWithNoneOfThePreSale)
+{
+    g.DM.write([&](data::Transaction& central) {
+        central.update(ITP_NR_PREVENDA == 1 && ITP_NR_ORDEM == 2, {ITP_CODIGO_ITEM.to(u"0000099999"_s)});
+    });
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectMessage(u"Produto não cadastrado"_s);
+    cashier.expectMessage(u"O Cupom será cancelado. Ocorreu um erro ao processar os dados da Pré Venda/DAV."_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    EXPECT_TRUE(items().empty());
+    for (const data::Venda& sale : g.DM.read().select<data::Venda>())
+        EXPECT_EQ(sale[VEN_VENDA_CANCELADA], u"S"_s);
+}
+
 TEST(PreSaleRules, AdjustmentsAndShares)
 {
     using sale::adjustedToPreSale;
@@ -261,6 +297,32 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
 } // namespace
 
 namespace {
+
+struct PreSalesSat : PreSales {
+    PreSalesSat() : PreSales(shop::satMode) {}
+};
+
+TEST_F(PreSalesSat, APreSaleIsSoldByTheDeviceAndWrittenBack)
+{
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    const data::Venda copied = header();
+    EXPECT_EQ(copied[VEN_NUMERO_PREVENDA], 1);
+    EXPECT_EQ(copied[VEN_VLR_DESCONTO], 5_brl);
+    EXPECT_EQ(items().size(), 4);
+    cashier.type(u"300"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    const auto pv = central(1);
+    ASSERT_TRUE(pv);
+    const auto stored = g.DM.read().select<data::Venda>();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ((*pv)[PRE_NR_CUPOM], stored.front()[VEN_NUMERO]);
+    EXPECT_EQ((*pv)[PRE_SERIE_CUPOM], stored.front()[VEN_SERIE]);
+    EXPECT_EQ((*pv)[PRE_NR_IF], g.sessao.Identificador);
+    EXPECT_EQ(documents().size(), 1);
+}
 
 struct PreSalesOnServer : PreSales {
     PreSalesOnServer() : PreSales({.onServer = true}) {}
