@@ -5,6 +5,7 @@
 #include "data/tdmxml.h"
 #include "figures/figures.h"
 #include "floor.h"
+#include "presale.h"
 #include "widgets/application.h"
 
 #include <QTemporaryDir>
@@ -13,7 +14,8 @@ namespace {
 
 using figures::median;
 
-void measureScans(bench::Counter& counter, bench::Floor& floor)
+/// Returns the median scan.
+double measureScans(bench::Counter& counter, bench::Floor& floor)
 {
     constexpr int mostItems = 500;
     std::vector<double> scans, floors, early, late;
@@ -37,6 +39,7 @@ void measureScans(bench::Counter& counter, bench::Floor& floor)
     figures::print("scan_ms", median(scans));
     figures::print("scan_over_floor", median(scans) / median(floors));
     figures::print("scan500_over_scan5", median(late) / median(early));
+    return median(scans);
 }
 
 } // namespace
@@ -50,7 +53,8 @@ int main(int argc, char** argv)
     demo::createShop(demo::largeShop);
     bench::Floor floor;
     bench::Counter counter;
-    measureScans(counter, floor);
+    const double scan = measureScans(counter, floor);
+    bench::measurePreSales(counter, scan);
     const double cashClosing = bench::measureClosings(counter, floor);
     bench::measureCardClosings(counter, cashClosing);
 }

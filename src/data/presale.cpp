@@ -324,8 +324,11 @@ std::optional<PreSaleRefusal> PreSaleStore::reserve(const PreVenda& listed, cons
         if (auto refusal = refusalFor(number, listed[PRE_DT_EMISSAO], localHeaders))
             return refusal;
     }
-    return PreSaleRefusal{u"Não foi possível reservar a PV/DAV %1. Tente novamente."_s.arg(number),
-                          u"001 - ERRO:  Não foi possível reservar a PV/DAV %1."_s.arg(number)};
+    // Still locked by a station that has not committed: that station is the one trying to bill it.
+    const auto current =
+        dm_.beginCentral().find(ofThisShop(station) && PRE_NUMERO == number && sameDay(listed[PRE_DT_EMISSAO]));
+    return heldAt(current ? (*current)[PRE_NR_IF].trimmed() : QString(),
+                  current ? (*current)[PRE_NR_CUPOM] : QString());
 }
 
 void PreSaleStore::stampFromSale(const Venda& sale)
@@ -364,8 +367,15 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
         return {};
     requireEndedServices(backOffice, *order);
     const qint64 key = (*order)[PVE_PK_PREVENDA];
-    // Held until the central commit, so that two stations cannot both find the order free.
-    backOffice.query(u"SELECT PVE_PK_PREVENDA FROM RTG_PREVENDA WHERE PVE_PK_PREVENDA = ? WITH LOCK"_s, {key});
+    // Held until the central commit, so that two stations cannot both find the order free. A station that held it
+    // meanwhile has imported it: that one is named.
+    try {
+        backOffice.query(u"SELECT PVE_PK_PREVENDA FROM RTG_PREVENDA WHERE PVE_PK_PREVENDA = ? WITH LOCK"_s, {key});
+    } catch (const DatabaseError& error) {
+        if (error.failure() != platform::firebird::Failure::Conflict)
+            throw;
+        throw PreSaleRefused(importedElsewhere(key, comanda));
+    }
 
     prepareCentral();
     Transaction central = dm_.beginCentral();
@@ -426,6 +436,21 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
     central.commit();
     backOffice.commit();
     return sale;
+}
+
+PreSaleRefusal PreSaleStore::importedElsewhere(qint64 order, const QString& comanda)
+{
+    const StationValues station = dm_.station();
+    Transaction central = dm_.beginCentral();
+    for (const PreVenda& row :
+         central.select(ofThisShop(station) && PRE_PK_PREVENDA_VARESSO == order, {PRE_NUMERO.descending()})) {
+        if (auto refusal = stateRefusal(row, station.identifier))
+            return *refusal;
+    }
+    const auto held =
+        central.find(ofThisShop(station) && PRE_NR_COMANDA == comanda && unbilled() && PRE_NR_IF != station.identifier,
+                     {PRE_NUMERO.descending()});
+    return heldAt(held ? (*held)[PRE_NR_IF].trimmed() : QString(), {});
 }
 
 std::vector<AgruparComanda> PreSaleStore::pendingGroup()

@@ -80,6 +80,8 @@ private:
     std::optional<PreSaleRefusal> refusalFor(qint64 number, DateTime emission, const std::vector<Venda>& localHeaders);
     std::optional<QString> closeOrder(qint64 order, const QString& comanda, const Venda& sale, const PreVenda& pv);
     qint64 drawNumber(class Transaction& central);
+    /// Why an order that another station locked is not ours to import.
+    PreSaleRefusal importedElsewhere(qint64 order, const QString& comanda);
 
     TDM& dm_;
     QString preparedFor_;

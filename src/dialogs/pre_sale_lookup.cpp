@@ -285,7 +285,9 @@ void Tfrm_ConPreVenda::search()
             }
         }
     }
+    // The list's own signal is refused while this handler runs: the details follow here.
     ui_->dbg_PreVenda->setCurrentItem(ui_->dbg_PreVenda->topLevelItem(found));
+    showDetails();
 }
 
 void Tfrm_ConPreVenda::showDetails()

@@ -4,6 +4,7 @@
 #include "cash/movement_screen.h"
 #include "cash/summary_screen.h"
 #include "data/tdmxml.h"
+#include "dialogs/pre_sale_lookup.h"
 #include "history/sat/sat_history_screen.h"
 #include "history/screen/history_screen.h"
 #include "issuing/nfce/setup.h"
@@ -141,6 +142,11 @@ void AbreConsultaVendedores(TG& g)
 {
     station::requireRight(g, programa::consultaVendedores);
     g.prompts.lookUp(station::Lookup::Vendedor, u"Consulta de Vendedores"_s, false);
+}
+
+void AbreConsultaPreVenda(TG& g)
+{
+    dialogs::Tfrm_ConPreVenda(g, false).choose();
 }
 
 void AbreConfiguracoes(TG& g)

@@ -9,6 +9,8 @@ void AbreTelaVenda(station::TG& g);
 void AbreConsultaItens(station::TG& g);
 void AbreConsultaClientes(station::TG& g);
 void AbreConsultaVendedores(station::TG& g);
+/// The central database's pre-sales, to look at; nothing is copied from here.
+void AbreConsultaPreVenda(station::TG& g);
 void AbreConfiguracoes(station::TG& g);
 void AbreUtilitarios(station::TG& g);
 /// The NFC-e history of this station's database, with the contingency pass held off, and that of the central one.

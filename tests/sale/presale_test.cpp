@@ -4,6 +4,7 @@
 #include "dialogs/pre_sale_lookup.h"
 #include "sale/payment/paying_lane.h"
 #include "sale/presale/presale.h"
+#include "servers/firebird_server.h"
 
 namespace {
 
@@ -84,6 +85,42 @@ TEST_F(PreSales, AnotherStationsReservationIsRefused)
     EXPECT_FALSE(isSelling());
 }
 
+TEST_F(PreSales, APrintedPreSaleNotConfirmedStaysOnItemEntryAndTakesNothingMore)
+{
+    openScreen();
+    pickInLookup(u"124"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_EQ(items().size(), 2);
+    const QString bound = u"Este cupom já está vinculado a Pré Venda/DAV número 124. Operação Bloqueada."_s;
+    cashier.enter(arroz.barcode);
+    cashier.expectMessage(bound);
+    for (const Qt::Key key : {Qt::Key_F7, Qt::Key_F12}) {
+        cashier.press(key);
+        cashier.expectMessage(bound);
+    }
+    EXPECT_EQ(items().size(), 2);
+    EXPECT_TRUE(isSelling());
+}
+
+TEST_F(PreSales, ARefusedItemCancelsTheSaleWithNoneOfThePreSale)
+{
+    g.DM.write([&](data::Transaction& central) {
+        central.update(ITP_NR_PREVENDA == 1 && ITP_NR_ORDEM == 2, {ITP_CODIGO_ITEM.to(u"0000099999"_s)});
+    });
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectMessage(u"Produto não cadastrado"_s);
+    cashier.expectMessage(u"O Cupom será cancelado. Ocorreu um erro ao processar os dados da Pré Venda/DAV."_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    EXPECT_TRUE(items().empty());
+    for (const data::Venda& sale : g.DM.read().select<data::Venda>())
+        EXPECT_EQ(sale[VEN_VENDA_CANCELADA], u"S"_s);
+}
+
 TEST(PreSaleRules, AdjustmentsAndShares)
 {
     using sale::adjustedToPreSale;
@@ -102,16 +139,37 @@ TEST(PreSaleRules, AdjustmentsAndShares)
 
 namespace {
 
-class Comandas : public testing::Test, public PayingLane {};
+class Comandas : public testing::Test, public PayingLane {
+protected:
+    /// A sale of that comanda alone.
+    void sellComanda(const QString& comanda)
+    {
+        g.config.Comanda = true;
+        openScreen();
+        cashier.press(Qt::Key_F6);
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+        ASSERT_TRUE(isSelling());
+    }
+
+    /// Those comandas billed together.
+    void groupComandas(const std::vector<QString>& comandas)
+    {
+        g.config.Comanda = true;
+        g.config.AgruparComanda = true;
+        openScreen();
+        cashier.press(Qt::Key_F6);
+        for (const QString& comanda : comandas)
+            cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
+        cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    }
+};
 
 TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
 {
-    g.config.Comanda = true;
-    openScreen();
-    cashier.press(Qt::Key_F6);
-    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
-    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
-    ASSERT_TRUE(isSelling());
+    sellComanda(u"7"_s);
     EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
     EXPECT_EQ(header()[VEN_VLR_ITENS], 36_brl);
     openPayment();
@@ -131,6 +189,85 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
 }
 
+TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackFailed)
+{
+    sellComanda(u"7"_s);
+    const QString central = g.DM.paths().central;
+    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s)));
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    const QString told =
+        cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    EXPECT_THAT(told.toStdString(), testing::HasSubstr("001 - ERRO:"));
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
+    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central));
+    EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value()[PRE_NR_CUPOM].isEmpty());
+    EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
+}
+
+TEST_F(Comandas, AServiceByTheHourIsSoldForItsHoursAndOneStillRunningIsRefused)
+{
+    g.config.Comanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"51"_s);
+    cashier.expectMessage(u"Erro: Atenção. Comanda com serviço sem hora final definida."_s);
+    EXPECT_FALSE(isSelling());
+    EXPECT_FALSE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 51));
+
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"50"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    const auto imported = g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 50).value();
+    EXPECT_EQ(imported[PRE_VLR_ITENS], 50_brl);
+    EXPECT_EQ(g.DM.beginCentral().find(AGR_PK_PREVENDA_VARESSO == 50).value()[AGR_VLR_TOTAL], 50_brl);
+    const auto sold = items();
+    const auto parking = std::ranges::find_if(
+        sold, [](const data::ItemVenda& item) { return item[ITV_CODIGO] == demo::produto::estacionamento.code; });
+    ASSERT_NE(parking, sold.end());
+    EXPECT_EQ((*parking)[ITV_QTD], 2_brl);
+    EXPECT_EQ(header()[VEN_VLR_DESCONTO], 5_brl);
+}
+
+TEST_F(Comandas, ThreeCourtesiesCloseAtOnceOnAccount)
+{
+    groupComandas({u"40"_s, u"41"_s, u"42"_s});
+    snapshots(u"comandas-cortesia"_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    const auto stored = g.DM.read().select<data::Venda>();
+    ASSERT_EQ(stored.size(), 1);
+    const data::Venda& sale = stored.front();
+    EXPECT_EQ(sale[VEN_CORTESIA], u"S"_s);
+    EXPECT_EQ(sale[VEN_VLR_ITENS], 23.58_brl);
+    EXPECT_THAT(documents().value(0), Has(u"<tPag>05</tPag>"_s));
+    for (const data::AgruparComanda& row : g.DM.beginCentral().select<data::AgruparComanda>())
+        EXPECT_EQ(row[AGR_NR_VENDA], sale[VEN_NUMERO]) << row[AGR_NR_COMANDA];
+}
+
+TEST_F(Comandas, TheBackOfficesLongerTextsAreCutToTheirColumns)
+{
+    const QString name = u"RESTAURANTE E LANCHONETE DO SEU JOAQUIM DA SILVA X"_s;
+    const QString street = u"AVENIDA DOUTOR JOAQUIM NABUCO DE ARAUJO 1234 FUNDO"_s;
+    ASSERT_EQ(name.size(), 50);
+    ASSERT_EQ(street.size(), 50);
+    {
+        data::Transaction backOffice = g.DM.beginBackOffice();
+        backOffice.update(PVE_PK_PREVENDA == 7, {PVE_NOME_CLIENTE.to(name), PVE_ENDERECO_CLIENTE.to(street)});
+        backOffice.commit();
+    }
+    sellComanda(u"7"_s);
+    const auto imported = g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value();
+    EXPECT_EQ(imported[PRE_NOME_CLIENTE], name.left(45));
+    EXPECT_EQ(imported[PRE_ENDERECO_CLIENTE], street.left(40));
+}
+
 TEST_F(Comandas, AQuotedComandaIsOnlyNotFound)
 {
     g.config.Comanda = true;
@@ -138,20 +275,12 @@ TEST_F(Comandas, AQuotedComandaIsOnlyNotFound)
     cashier.press(Qt::Key_F6);
     cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7'; DELETE FROM RTG_PREVENDA"_s);
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
-    EXPECT_EQ(g.DM.beginBackOffice().count<data::PedidoRetaguarda>(), 6);
+    EXPECT_EQ(g.DM.beginBackOffice().count<data::PedidoRetaguarda>(), 8);
 }
 
 TEST_F(Comandas, GroupedComandasMakeOneSale)
 {
-    g.config.Comanda = true;
-    g.config.AgruparComanda = true;
-    openScreen();
-    cashier.press(Qt::Key_F6);
-    for (const QString& comanda : {u"12"_s, u"7"_s, u"30"_s})
-        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
-    cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
-    cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
-    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    groupComandas({u"12"_s, u"7"_s, u"30"_s});
     ASSERT_TRUE(isSelling());
     EXPECT_EQ(g.venda.ComandasAgrupadas, u"12-30-7"_s);
     snapshots(u"comandas-agrupadas"_s);
@@ -163,6 +292,82 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
     ASSERT_EQ(rows.size(), 3);
     for (const data::AgruparComanda& row : rows)
         EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
+}
+
+} // namespace
+
+namespace {
+
+struct PreSalesSat : PreSales {
+    PreSalesSat() : PreSales(shop::satMode) {}
+};
+
+TEST_F(PreSalesSat, APreSaleIsSoldByTheDeviceAndWrittenBack)
+{
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    const data::Venda copied = header();
+    EXPECT_EQ(copied[VEN_NUMERO_PREVENDA], 1);
+    EXPECT_EQ(copied[VEN_VLR_DESCONTO], 5_brl);
+    EXPECT_EQ(items().size(), 4);
+    cashier.type(u"300"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    const auto pv = central(1);
+    ASSERT_TRUE(pv);
+    const auto stored = g.DM.read().select<data::Venda>();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ((*pv)[PRE_NR_CUPOM], stored.front()[VEN_NUMERO]);
+    EXPECT_EQ((*pv)[PRE_SERIE_CUPOM], stored.front()[VEN_SERIE]);
+    EXPECT_EQ((*pv)[PRE_NR_IF], g.sessao.Identificador);
+    EXPECT_EQ(documents().size(), 1);
+}
+
+struct PreSalesOnServer : PreSales {
+    PreSalesOnServer() : PreSales({.onServer = true}) {}
+};
+
+TEST_F(PreSalesOnServer, F6IsRefusedEachTimeTheServerIsDownAndWorksWhenItIsBack)
+{
+    openScreen();
+    server->stop();
+    for (int time = 0; time < 2; ++time) {
+        cashier.press(Qt::Key_F6);
+        cashier.expectMessage(u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+    }
+    EXPECT_FALSE(isSelling());
+    server->start();
+    cashier.press(Qt::Key_F6);
+    cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+    cashier.press(Qt::Key_F8);
+    EXPECT_FALSE(isSelling());
+}
+
+struct ComandasOnServer : testing::Test, PayingLane {
+    ComandasOnServer() : PayingLane({.onServer = true}) { g.config.Comanda = true; }
+
+    std::vector<data::PreVenda> importedFrom(qint64 order)
+    {
+        return g.DM.beginCentral().select(PRE_PK_PREVENDA_VARESSO == order);
+    }
+};
+
+TEST_F(ComandasOnServer, AServerLostDuringAGroupedImportLeavesNothingHalfWritten)
+{
+    g.config.AgruparComanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"12"_s);
+    server->stop();
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"Erro na função Seleciona Caminho Retaguarda O servidor do banco de dados não responde."_s);
+    cashier.expectMessage(u"Erro ao realizar conexão com o Banco de Dados da Retaguarda. "_s);
+    EXPECT_FALSE(isSelling());
+    server->start();
+    EXPECT_EQ(importedFrom(12).size(), 1);
+    EXPECT_TRUE(importedFrom(7).empty());
+    EXPECT_TRUE(g.DM.beginCentral().select(AGR_PK_PREVENDA_VARESSO == 7).empty());
 }
 
 } // namespace

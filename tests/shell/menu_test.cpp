@@ -2,6 +2,7 @@
 #include "cash/movement_screen.h"
 #include "cash/summary_screen.h"
 #include "cashier/cashier.h"
+#include "demo/rows.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/lookups.h"
 #include "dialup_manager/manager.h"
@@ -53,6 +54,20 @@ TEST_F(Menu, OpensTheSaleAndTheLookups)
         op.expectWindow(title);
         op.press(Qt::Key_F8);
     }
+}
+
+TEST_F(Menu, ShowsThePreSalesWithoutCopyingThem)
+{
+    g.DM.write([&](data::Transaction& central) { demo::insertPreSales(central, clock.today()); });
+    logIn();
+    op.press(Qt::CTRL | Qt::Key_F6);
+    op.expectWindow(u"Consulta Pré Venda ou DAV "_s);
+    op.snapshot(u"menu_pre_venda"_s, {1024, 740});
+    op.pressUnavailable(Qt::Key_F3);
+    op.click(u"rb_Todas"_s);
+    EXPECT_GT(op.front()->findChild<QTreeWidget*>(u"dbg_PreVenda"_s)->topLevelItemCount(), 0);
+    op.press(Qt::Key_F8);
+    op.expectWindow<shell::Tfrm_Menu>();
 }
 
 TEST_F(Menu, RefusesAUserWithoutTheRight)

@@ -101,6 +101,7 @@ void insertNamedProducts(data::Store& database)
         {cesta, row(cesta, "48191000").set(ITR_IMPRIME_MIX, yes)},
         {inativo, row(inativo, "19052010").set(ITR_ATIVO, no)},
         {montagem, underIssqn(row(montagem, "00", service))},
+        {estacionamento, underIssqn(row(estacionamento, "00", service))},
         {ingresso, row(ingresso, "49119900").set(ITR_INGRESSO, yes).set(ITR_QTD_TICKET, 1_brl)},
         {gorjeta, row(gorjeta, "21069090", exempt)},
     };

@@ -113,6 +113,8 @@ inline const Product cesta{u"0000000016"_s, u"CESTA BÁSICA"_s, 2.00_brl};
 inline const Product inativo{u"0000000017"_s, u"PANETONE 500G"_s, 19.90_brl, u"7891000000175"_s};
 /// A service, under ISSQN.
 inline const Product montagem{u"S000000001"_s, u"SERVIÇO DE MONTAGEM"_s, 15.00_brl};
+/// The back office's service 12, by the hour, as its comandas sell it.
+inline const Product estacionamento{u"S12"_s, u"ESTACIONAMENTO POR HORA"_s, 5.00_brl};
 /// An admission ticket; the venue holds 100.
 inline const Product ingresso{u"0000000018"_s, u"INGRESSO ESPAÇO KIDS"_s, 20.00_brl};
 /// For ESR_CODIGO_PRODUTO_GORJETA, which the shop leaves empty.

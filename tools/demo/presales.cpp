@@ -74,7 +74,13 @@ struct Order {
     QString comanda;
     bool isCourtesy;
     std::vector<Line> lines;
+    /// Hours of the service by the hour, 12, on the order's SAIDA.
+    Currency hours = {};
+    qint64 saida = 0;
+    Currency discount = {};
 };
+
+constexpr qint64 hourlyService = 12;
 
 } // namespace
 
@@ -114,6 +120,23 @@ void insertComandas(data::Store& backOffice, DateTime day)
     backOffice.insert(table.set(MRS_PK_MESARESTAURANTE_SAIDA, 5).set(MRS_FK_SAIDA, 70));
     data::MesaRestauranteCortesia courtesyRow;
     backOffice.insert(courtesyRow.set(MSC_PK_MESARESTAURANTE_CORTESIA, 1).set(MSC_CODIGO_MESARESTAURANTESAIDA, 5));
+    data::Servico parking;
+    backOffice.insert(parking.set(SER_CODIGO, hourlyService)
+                          .set(SER_ABREVIATURA, u"ESTACIONAMENTO"_s)
+                          .set(SER_CALC_HORA_QTDE_PEDIDO, u"S"_s));
+    // The car of comanda 50 left at noon; that of comanda 51 is still parked.
+    for (const auto& [saida, end] : {std::pair{71, DateTime(day.date(), QTime(12, 0))}, {72, DateTime()}}) {
+        data::Saida rented;
+        backOffice.insert(rented.set(SAI_PK_SAIDA, saida));
+        data::ItemSaida line;
+        line.set(ISA_PK_ITEMSAIDA, saida)
+            .set(ISA_CODIGO_SAIDA, saida)
+            .set(ISA_CODIGO_SERVICO, hourlyService)
+            .set(ISA_LOCACAO_HR_INICIO, DateTime(day.date(), QTime(10, 0)));
+        if (!end.isZero())
+            line.set(ISA_LOCACAO_HR_TERMINO, end);
+        backOffice.insert(line);
+    }
 
     const std::vector<Order> orders = {
         {7, u"7"_s, false, {{produto::refrigerante, 2_brl}, {produto::pizza, 1_brl}}},
@@ -122,6 +145,8 @@ void insertComandas(data::Store& backOffice, DateTime day)
         {40, u"40"_s, true, {{produto::suco, 1_brl}}},
         {41, u"41"_s, true, {{produto::refrigerante, 1_brl}}},
         {42, u"42"_s, true, {{produto::cerveja, 2_brl}}},
+        {50, u"50"_s, false, {{produto::pizza, 1_brl}, {produto::suco, 2_brl}}, 2_brl, 71, 5_brl},
+        {51, u"51"_s, false, {}, 1_brl, 72},
     };
     const auto keyOf = [&](const Product& product) {
         return std::ranges::find(products, &product, &std::pair<qint64, const Product*>::second)->first;
@@ -146,6 +171,22 @@ void insertComandas(data::Store& backOffice, DateTime day)
                                   .set(IPV_VLR_TOTAL, value)
                                   .set(IPV_CANCELADO, u"N"_s));
         }
+        Currency services;
+        if (order.hours > Currency()) {
+            services = produto::estacionamento.price.times(order.hours, 2);
+            data::ItemPedidoRetaguarda item;
+            backOffice.insert(item.set(IPV_PK_ITEMPREVENDA, line++)
+                                  .set(IPV_CODIGO_EMPRESA_MASTER, empresa)
+                                  .set(IPV_CODIGO_EMPRESA, 1)
+                                  .set(IPV_CODIGO_PREVENDA, order.key)
+                                  .set(IPV_CODIGO_SERVICO, hourlyService)
+                                  .set(IPV_NRO_ORDEM, static_cast<qint64>(order.lines.size()) + 1)
+                                  .set(IPV_ENTREGUE, u"S"_s)
+                                  .set(IPV_VLR_UNITARIO, produto::estacionamento.price)
+                                  .set(IPV_QTD, order.hours)
+                                  .set(IPV_VLR_TOTAL, services)
+                                  .set(IPV_CANCELADO, u"N"_s));
+        }
         data::PedidoRetaguarda header;
         backOffice.insert(header.set(PVE_PK_PREVENDA, order.key)
                               .set(PVE_CODIGO_EMPRESA_MASTER, empresa)
@@ -156,9 +197,11 @@ void insertComandas(data::Store& backOffice, DateTime day)
                               .set(PVE_DT_EMISSAO, day.dateOnly())
                               .set(PVE_HR_EMISSAO, DateTime(QTime(12, 15)))
                               .set(PVE_VLR_PRODUTO, total)
-                              .set(PVE_VLR_TOTAL, total)
+                              .set(PVE_VLR_SERVICO, services)
+                              .set(PVE_VLR_DESCONTO, order.discount)
+                              .set(PVE_VLR_TOTAL, total + services - order.discount)
                               .set(PVE_NOME_CLIENTE, u"CONSUMIDOR FINAL"_s)
-                              .set(PVE_CODIGO_SAIDA, order.key == 7 ? 70 : 0)
+                              .set(PVE_CODIGO_SAIDA, order.key == 7 ? 70 : order.saida)
                               .set(PVE_COMANDA, order.comanda)
                               .set(PVE_CORTESIA, order.isCourtesy ? u"S"_s : u"N"_s));
     }

@@ -20,6 +20,7 @@
 #include "station/tg.h"
 #include "ui_sale_screen.h"
 #include "widgets/application.h"
+#include "widgets/key_row.h"
 #include "widgets/theme.h"
 
 #include <QScopeGuard>
@@ -42,6 +43,7 @@ Tfrm_Venda::Tfrm_Venda(station::TG& g, QWidget* parent)
     : ScreenForm(parent), g_(g), checkout_{g, *this}, preSales_(g.DM), ui_(std::make_unique<Ui::SaleScreen>())
 {
     ui_->setupUi(this);
+    widgets::KeyRow::replaceLayoutOf(*ui_->pan_Teclas);
     fillScreen();
     adaptToSettings();
     bindFields();
