@@ -16,6 +16,7 @@
 #include "receipts/printer_setup.h"
 #include "sefaz/component.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -283,11 +284,8 @@ void ImprimirNFCe(TG& g, const Venda& selected)
         file = *picked;
     }
     try {
-        g.NFe.NotasFiscais.Clear();
-        g.NFe.NotasFiscais.LoadFromFile(platform::mapPath(file));
-        receipts::ConfiguraImpressora(g);
         g.DANFeESCPOS.ViaDoConsumidor = true;
-        g.NFe.NotasFiscais.Imprimir();
+        g.fiscalMode().reprint(g, platform::mapPath(file), station::Reprint::Full);
         if (g.config.UsarFortes) {
             g.NFe.NotasFiscais.ImprimirPDF();
             return;

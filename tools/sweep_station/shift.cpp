@@ -84,8 +84,13 @@ void Shift::work()
         press(Qt::Key_F8);
         tripwire::report(remark::cancelling);
         cancelInHistory();
-        press(Qt::Key_F2);
-        cashier::enterSale(keys_);
+        insist(
+            u"return to the sale screen"_s, [this] { return isInFront<sale::Tfrm_Venda>(keys_); },
+            [this] {
+                if (isInFront<shell::Tfrm_Menu>(keys_))
+                    press(Qt::Key_F2);
+                cashier::enterSale(keys_);
+            });
         screen_ = keys_.front();
     }
     runContingencyPass();

@@ -6,6 +6,7 @@
 #include "data/tdmxml.h"
 #include "history/cancellation.h"
 #include "history/sat/sat_documents.h"
+#include "issuing/events.h"
 #include "issuing/sat/setup.h"
 #include "issuing/status.h"
 #include "platform/files.h"
@@ -92,6 +93,7 @@ Venda recordDeviceCancellation(TG& g, const Venda& row)
                 .clear(VEN_SAT_NR_SESSAO);
         },
         true);
+    issuing::ExibeXML(g, QString::fromUtf8(canc.XMLOriginal));
     g.prompts.ExibeMensagemSimples(u"Cancelamento realizado com Sucesso Chave:  "_s + key);
     printCancellation(g, recorded);
     station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + recorded[VEN_NUMERO],

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "receipts/printer_setup.h"
 #include "sat/pdv_sat.h"
+#include "station/fiscal_mode.h"
 #include "station/prompts.h"
 #include "station/tg.h"
 
@@ -41,16 +42,28 @@ std::optional<QString> pickCFe(TG& g)
     return file;
 }
 
-void printExtract(TG& g, const Venda& row, ExtratoCFe kind)
+/// Through the mode's reprint, which loads the file into `g.SAT.CFe`; then the unused tickets of its first item.
+void printExtract(TG& g, const Venda& row, const QString& file, ExtratoCFe kind)
 {
-    receipts::ConfiguraImpressora(g);
-    if (kind == ExtratoCFe::Completo)
-        g.SAT.ImprimirExtrato();
-    else
-        g.SAT.ImprimirExtratoResumido();
+    g.fiscalMode().reprint(g, file, kind == ExtratoCFe::Completo ? station::Reprint::Full : station::Reprint::Summary);
     const sat::TCFe& cfe = g.SAT.CFe;
     if (!cfe.det.empty())
         ReimprimirIngressos(g, row, {cfe.det[0].prod.xProd, Currency::fromDouble(cfe.det[0].prod.vUnCom)});
+}
+
+/// The row's file, or its stored text written where the extraction puts it; empty when it has neither.
+QString storedFile(TG& g, const Venda& row)
+{
+    const QString path = platform::mapPath(row[VEN_CAMINHO_XML_RECEBIDO].trimmed());
+    if (!row[VEN_CAMINHO_XML_RECEBIDO].trimmed().isEmpty() && QFileInfo::exists(path))
+        return path;
+    if (row[VEN_XML_RECEBIDO].trimmed().isEmpty())
+        return {};
+    const QString file =
+        QDir(g.SAT.ConfigArquivos.PastaCFeVenda()).filePath(u"CFe_EXTRAIDO_BD_"_s + row[VEN_NUMERO] + u".xml"_s);
+    QDir().mkpath(QFileInfo(file).path());
+    platform::writeFile(file, row[VEN_XML_RECEBIDO]);
+    return file;
 }
 
 } // namespace
@@ -71,16 +84,15 @@ bool loadSaleDocument(TG& g, const Venda& row)
 
 void ImprimirCFe(TG& g, const Venda& row, ExtratoCFe kind)
 {
-    if (loadStoredSale(g, row)) {
-        printExtract(g, row, kind);
-        return;
+    QString file = storedFile(g, row);
+    if (file.isEmpty()) {
+        const std::optional<QString> picked = pickCFe(g);
+        if (!picked)
+            return;
+        file = *picked;
     }
-    const std::optional<QString> file = pickCFe(g);
-    if (!file)
-        return;
     try {
-        g.SAT.CFe.LoadFromFile(*file);
-        printExtract(g, row, kind);
+        printExtract(g, row, file, kind);
     } catch (const platform::Error& error) {
         g.prompts.ExibeMensagem(u"Erro ao Imprimir o CF-e"_s, error.message());
     }
