@@ -79,11 +79,11 @@ TEST(Tripwire, ReportsEveryChangeThatTheSystemSees)
 }
 
 /// The files that are not synced by design, which docs/crashes.md lists: the logs, the copies beside each local table,
-/// the back-up folders and the temporary XML.
+/// the back-up folders, the temporary XML, and the empty files that instance locks hold.
 bool isUnsyncedByDesign(const QString& path)
 {
     static const QRegularExpression unsynced(
-        uR"((\.log|_LOG\.TXT|\.001|-temp\.xml)$|(^|/)(BACK_XML|BACK_XML_2|Log|LOG)/|/Log_[^/]*$)"_s);
+        uR"((\.log|_LOG\.TXT|\.001|-temp\.xml|\.lock)$|(^|/)(BACK_XML|BACK_XML_2|Log|LOG)/|/Log_[^/]*$)"_s);
     return unsynced.match(path).hasMatch();
 }
 
