@@ -79,7 +79,7 @@ TEST(Tripwire, ReportsEveryChangeThatTheSystemSees)
 }
 
 /// The files that are not synced by design, which docs/crashes.md lists: the logs, the copies beside each local table,
-/// the back-up folders, the temporary XML and the lock files.
+/// the back-up folders, the temporary XML, and the empty files that instance locks hold.
 bool isUnsyncedByDesign(const QString& path)
 {
     static const QRegularExpression unsynced(

@@ -21,6 +21,9 @@ namespace verb = tripwire::verb;
 const QStringList mishapNames{u"kill"_s,     u"server-stopped"_s, u"disk-full"_s, u"cut"_s,
                               u"torn-cut"_s, u"second-kill"_s,    u"second-cut"_s};
 
+/// Of every course, the whole sweep tries one point in so many more, to end within half an hour on eight cores.
+constexpr int wholeRunShare = 4;
+
 /// Of a second mishap, the first points that the sweep tries: so many spread over the sale.
 constexpr int firstPointsOfSecondMishaps = 4;
 
@@ -315,7 +318,10 @@ QString Course::name() const
 int Course::every() const
 {
     const bool isSecond = mishap == Mishap::SecondKill || mishap == Mishap::SecondCut;
-    return scenario->every * (mishap == Mishap::Cut ? 4 : mishap == Mishap::TornCut || isSecond ? 8 : 1);
+    return wholeRunShare * scenario->every *
+           (mishap == Mishap::Cut                   ? 4
+            : mishap == Mishap::TornCut || isSecond ? 8
+                                                    : 1);
 }
 
 std::vector<Course> courses()

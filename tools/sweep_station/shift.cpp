@@ -57,8 +57,8 @@ Shift::Shift(shell::Program& program, driver::Driver& keys, MorningClock& clock,
 void Shift::work()
 {
     keys_.start([this] { program_.run(); });
-    // The start may tell what became of a card that a previous run left. Only a manager may cancel in the history or
-    // open the cash screens; after a restart, the manager sees to the cancellation first.
+    // Only a manager may cancel in the history or open the cash screens; after a restart, the manager sees to the
+    // cancellation first.
     const bool isManager = cancels_ || purchase_.withdrawal != Currency();
     const demo::User& user = isManager ? demo::usuario::gerente : demo::usuario::caixa;
     keys_.expectWindow<shell::Tfrm_Login>();
