@@ -138,7 +138,11 @@ void Shift::enterSaleScreen()
 {
     if (purchase_.withdrawal == Currency()) {
         keys_.press(Qt::Key_F2);
-        return cashier::enterSale(keys_);
+        // The sale screen may tell what became of a card that a previous run left.
+        cashier::enterOperator(keys_);
+        readMessages();
+        keys_.expectWindow<sale::Tfrm_Venda>();
+        return;
     }
     insist(
         u"open the sale screen"_s, [this] { return isInFront<sale::Tfrm_Venda>(keys_); },
