@@ -11,6 +11,7 @@
 #include "widgets/application.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
 
 namespace sale {
 
@@ -215,6 +216,8 @@ void Tfrm_TEF::charge(Currency value)
     abortRequested_ = false;
     const size_t before = sessao_.tef.RespostasPendentes().size();
     bool approved = false;
+    // Whatever the library waited for is over.
+    const auto waited = qScopeGuard([this] { ui_->lbl_Status3->clear(); });
     try {
         approved = sessao_.tef.CRT(value, u"02"_s, ui_->edDoctoVinculado->text().trimmed());
     } catch (const tef::EPdvTEFErro& error) {
