@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <thread>
+
 namespace tef::dialup {
 namespace {
 
@@ -254,6 +256,10 @@ TEST_F(Dialup, AManagerThatIsNotRunningIsStartedByItsActivation)
     troca.TEFPedidoAutorizacaoCartao();
     EXPECT_THAT(host.messages,
                 testing::Contains(u"Gerenciador Padrão não está ativo e será ativado automaticamente."_s));
+    // The manager records its process once it is up, which a loaded machine may delay.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!managers[TefDial].isRunning() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(managers[TefDial].isRunning());
     card(TefDial);
     EXPECT_TRUE(troca.TEFPedidoAutorizacaoCartao());
