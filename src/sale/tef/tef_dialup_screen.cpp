@@ -356,22 +356,13 @@ void Tfrm_TEFArquivos::notConfirm()
 
 void Tfrm_TEFArquivos::finishInCash()
 {
-    const Currency done = SomaTransacoesTEF(g_.DMXML.vendaAtual.sale().tef);
-    const Currency cash = platform::Arredonda(ui_->curedt_ValorOriginalTEF->value() - done);
-    if (!cash.isPositive() || !done.isPositive())
+    const std::optional<Currency> done = sale::finishInCash(
+        g_, *ui_->curedt_ValorOriginalTEF, *ui_->curedt_ValorTransacaoTEF, *ui_->curedt_ValorDinheiroTEF);
+    if (!done)
         return;
-    if (!g_.prompts.confirm(u"Finalizar Venda ?"_s, u"Confirmação"_s)) {
-        ui_->curedt_ValorDinheiroTEF->setValue({});
-        return;
-    }
-    ui_->curedt_ValorTransacaoTEF->setValue({});
-    ui_->curedt_ValorDinheiroTEF->setValue(cash);
-    g_.DMXML.vendaAtual.edit([&](data::RegistroVenda& sale) {
-        sale.header.set(VEN_VLR_DINHEIRO, sale.header[VEN_VLR_DINHEIRO] + cash).set(VEN_VLR_CARTAO, done);
-    });
     TrocaArquivos& troca = sessao_.troca;
     troca.linhasComprovante = troca.linhasComprovanteSalvas;
-    troca.campos[u"003-000"_s] = station::FormataValorTEF(done);
+    troca.campos[u"003-000"_s] = station::FormataValorTEF(*done);
     remaining_ = {};
     if (!troca.TEFImprimeComprovante(true, 2, {})) {
         focusValue();

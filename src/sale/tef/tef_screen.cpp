@@ -273,19 +273,9 @@ void Tfrm_TEF::confirm()
 
 void Tfrm_TEF::finishInCash()
 {
-    const Currency done = SomaTransacoesTEF(g_.DMXML.vendaAtual.sale().tef);
-    const Currency cash = platform::Arredonda(ui_->curedt_ValorOriginalTEF->value() - done);
-    if (!cash.isPositive() || !done.isPositive())
+    if (!sale::finishInCash(g_, *ui_->curedt_ValorOriginalTEF, *ui_->curedt_ValorTransacaoTEF,
+                            *ui_->curedt_ValorDinheiroTEF))
         return;
-    if (!g_.prompts.confirm(u"Finalizar Venda ?"_s, u"Confirmação"_s)) {
-        ui_->curedt_ValorDinheiroTEF->setValue({});
-        return;
-    }
-    ui_->curedt_ValorTransacaoTEF->setValue({});
-    ui_->curedt_ValorDinheiroTEF->setValue(cash);
-    g_.DMXML.vendaAtual.edit([&](data::RegistroVenda& sale) {
-        sale.header.set(VEN_VLR_DINHEIRO, sale.header[VEN_VLR_DINHEIRO] + cash).set(VEN_VLR_CARTAO, done);
-    });
     remaining_ = {};
     confirm();
     ui_->btnConfirmaOperacao->setEnabled(true);

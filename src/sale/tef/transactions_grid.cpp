@@ -63,4 +63,23 @@ std::optional<Currency> CalculaValoresTEF(station::TG& g, const ValoresTEF& tela
     return calculo.restante;
 }
 
+std::optional<Currency> finishInCash(station::TG& g, widgets::MoneyEdit& original, widgets::MoneyEdit& transacao,
+                                     widgets::MoneyEdit& dinheiro)
+{
+    const Currency done = SomaTransacoesTEF(g.DMXML.vendaAtual.sale().tef);
+    const Currency cash = platform::Arredonda(original.value() - done);
+    if (!cash.isPositive() || !done.isPositive())
+        return std::nullopt;
+    if (!g.prompts.confirm(u"Finalizar Venda ?"_s, u"Confirmação"_s)) {
+        dinheiro.setValue({});
+        return std::nullopt;
+    }
+    transacao.setValue({});
+    dinheiro.setValue(cash);
+    g.DMXML.vendaAtual.edit([&](data::RegistroVenda& sale) {
+        sale.header.set(VEN_VLR_DINHEIRO, sale.header[VEN_VLR_DINHEIRO] + cash).set(VEN_VLR_CARTAO, done);
+    });
+    return done;
+}
+
 } // namespace sale

@@ -31,4 +31,9 @@ std::optional<Currency> CalculaValoresTEF(station::TG& g, const ValoresTEF& tela
 
 void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTEF>& rows);
 
+/// F2, "Finalizar Venda ?": once cards paid part of `original`, the rest is paid in cash, in the fields and in the
+/// sale. Gives what the cards paid; nothing when they paid nothing or all, or the operator declined.
+std::optional<Currency> finishInCash(station::TG& g, widgets::MoneyEdit& original, widgets::MoneyEdit& transacao,
+                                     widgets::MoneyEdit& dinheiro);
+
 } // namespace sale
