@@ -21,11 +21,6 @@ using platform::isBlank;
 
 const QString finalConsumer = u"099000"_s;
 
-QString money(Currency value)
-{
-    return platform::formatNumber(value, u"#,###,##0.00");
-}
-
 QString dateOf(DateTime value)
 {
     return value.isZero() ? QString() : value.dateText();
@@ -46,10 +41,10 @@ QStringList listed(const data::PreVenda& row)
             dateOf(row[PRE_DT_EMISSAO]),
             row[PRE_CODIGO_CLIENTE],
             row[PRE_NOME_CLIENTE],
-            money(row[PRE_VLR_TOTAL]),
+            formatDecimal(row[PRE_VLR_TOTAL]),
             row[PRE_NR_IF],
-            money(row[PRE_VLR_ACRESCIMO]),
-            money(row[PRE_VLR_DESCONTO]),
+            formatDecimal(row[PRE_VLR_ACRESCIMO]),
+            formatDecimal(row[PRE_VLR_DESCONTO]),
             row[PRE_NR_COMANDA],
             row[PRE_CCF],
             row[PRE_SERIE_CUPOM],
@@ -318,10 +313,10 @@ void Tfrm_ConPreVenda::showDetails()
                                  product[ITR_UNIDADE],
                                  formatDecimal(item[ITP_QTD], 3),
                                  formatDecimal(item[ITP_VLR_UNITARIO], g_.config.CasasDecimaisValor),
-                                 money(item[ITP_VLR_TOTAL]),
-                                 money(item[ITP_VLR_ACRESCIMO]),
-                                 money(item[ITP_VLR_DESCONTO]),
-                                 money(item[ITP_VLR_TOTAL] + item[ITP_VLR_ACRESCIMO] - item[ITP_VLR_DESCONTO]),
+                                 formatDecimal(item[ITP_VLR_TOTAL]),
+                                 formatDecimal(item[ITP_VLR_ACRESCIMO]),
+                                 formatDecimal(item[ITP_VLR_DESCONTO]),
+                                 formatDecimal(item[ITP_VLR_TOTAL] + item[ITP_VLR_ACRESCIMO] - item[ITP_VLR_DESCONTO]),
                                  item[ITP_ENTREGUE],
                                  item[ITP_NUMERO_SERIE],
                                  item[ITP_CANCELADO],
@@ -334,7 +329,7 @@ void Tfrm_ConPreVenda::showDetails()
         sales << QStringList{sale[VEN_NUMERO],
                              sale[VEN_SERIE],
                              sale[VEN_NOME_CLIENTE],
-                             money(sale[VEN_VLR_TOTAL]),
+                             formatDecimal(sale[VEN_VLR_TOTAL]),
                              QString::number(sale[VEN_NR_PV_DAV]),
                              QString::number(sale[VEN_NUMERO_PREVENDA]),
                              dateOf(sale[VEN_DT_EMISSAO])};

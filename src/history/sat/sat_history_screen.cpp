@@ -45,11 +45,6 @@ QColor colourOf(CorSAT cor)
     return {};
 }
 
-QString money(Currency value)
-{
-    return platform::formatNumber(value, u"#,##0.00");
-}
-
 void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)
 {
     grid.setHeaderLabels(headings);
@@ -207,7 +202,7 @@ void Tfrm_HistoricoECFSAT::Localizar()
                                      u"] de cupom inválido! Para corrigi-lo, clique com o botão direito no Cupom e "
                                      "informe o número CORRETO !"_s);
         ui_->lbl_TotalCupons->setText(QString::number(totais.cupons));
-        ui_->lbl_VlrTotalCupons->setText(money(totais.valor));
+        ui_->lbl_VlrTotalCupons->setText(platform::formatDecimal(totais.valor));
         g_.DMXML.repairSummarySales(rows_);
         rows_ = g_.DM.read().select(where, searchOrderSAT());
         fillList();
@@ -222,12 +217,12 @@ void Tfrm_HistoricoECFSAT::fillList()
     QList<QStringList> cells;
     for (const Venda& row : rows_) {
         cells.push_back({row[VEN_EXPORTOU_RETAGUARDA], row[VEN_NUMERO], row[VEN_SERIE], row[VEN_CODIGO_CLIENTE],
-                         row[VEN_NOME_CLIENTE], money(row[VEN_VLR_TOTAL]), row[VEN_VENDA_CANCELADA],
+                         row[VEN_NOME_CLIENTE], platform::formatDecimal(row[VEN_VLR_TOTAL]), row[VEN_VENDA_CANCELADA],
                          row[VEN_VENDA_ENCERRADA], row[VEN_DT_EMISSAO].dateText(),
                          row[VEN_HR_EMISSAO].isZero() ? QString() : row[VEN_HR_EMISSAO].timeText(),
-                         money(row[VEN_VLR_TOTAL_IF]), money(row[VEN_VLR_DINHEIRO]),
-                         money(row[VEN_VLR_CH_VISTA] + row[VEN_VLR_CH_PRE]),
-                         money(row[VEN_VLR_CARTAO] + row[VEN_VLR_CARTAO_POS]), row[VEN_A05_ID]});
+                         platform::formatDecimal(row[VEN_VLR_TOTAL_IF]), platform::formatDecimal(row[VEN_VLR_DINHEIRO]),
+                         platform::formatDecimal(row[VEN_VLR_CH_VISTA] + row[VEN_VLR_CH_PRE]),
+                         platform::formatDecimal(row[VEN_VLR_CARTAO] + row[VEN_VLR_CARTAO_POS]), row[VEN_A05_ID]});
     }
     {
         const QSignalBlocker quiet(ui_->dbg_Cupons);
@@ -256,14 +251,16 @@ void Tfrm_HistoricoECFSAT::showDetails(int index)
     QList<QStringList> items, instalments, cards, tef, log;
     for (const ItemVenda& item : sale.items)
         items.push_back({item[ITV_CODIGO_IMP], item[ITV_CODIGO], item[ITV_DESCRICAO],
-                         platform::formatDecimal(item[ITV_QTD], 3), money(item[ITV_VLR_UNITARIO]),
-                         money(item[ITV_VLR_TOTAL]), item[ITV_CANCELADO]});
+                         platform::formatDecimal(item[ITV_QTD], 3), platform::formatDecimal(item[ITV_VLR_UNITARIO]),
+                         platform::formatDecimal(item[ITV_VLR_TOTAL]), item[ITV_CANCELADO]});
     for (const ParcelaVenda& row : sale.instalments)
-        instalments.push_back({row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), money(row[PAR_VLR_PARCELA])});
+        instalments.push_back(
+            {row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), platform::formatDecimal(row[PAR_VLR_PARCELA])});
     for (const MultiploCartao& row : sale.cards)
-        cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], money(row[MCA_VALOR])});
+        cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], platform::formatDecimal(row[MCA_VALOR])});
     for (const TransacaoTEF& row : sale.tef)
-        tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS], money(row[TEF_003_VLR_TOTAL])});
+        tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS],
+                       platform::formatDecimal(row[TEF_003_VLR_TOTAL])});
     for (const Log& line :
          reading.select(LOG_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
                             LOG_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] && LOG_NUMERO_CUPOM == header[VEN_NUMERO] &&

@@ -80,11 +80,6 @@ QColor colourOf(Cor cor)
     return {};
 }
 
-QString money(Currency value)
-{
-    return platform::formatNumber(value, u"#,##0.00");
-}
-
 QString statusOf(const Venda& row)
 {
     switch (corDoCupom(row)) {
@@ -477,7 +472,7 @@ void Tfrm_HistoricoNFCe::PesquisarNFCe()
         const Totais totais =
             totalize(rows_, !policy_.central && !historico_.automatico && filtro_[Caixa::QuebraNumeracao]);
         ui_->lbl_TotalCupons->setText(QString::number(totais.cupons));
-        ui_->lbl_VlrTotalCupons->setText(money(totais.valor));
+        ui_->lbl_VlrTotalCupons->setText(platform::formatDecimal(totais.valor));
         fillList();
         if (totais.numeroInvalido)
             g_.prompts.ExibeMensagem(u"Número ["_s + *totais.numeroInvalido +
@@ -504,7 +499,7 @@ void Tfrm_HistoricoNFCe::fillList()
     QList<QStringList> cells;
     for (const Venda& row : rows_) {
         cells.push_back({statusOf(row), QString::number(row[VEN_TPEMIS]), row[VEN_SERIE], row[VEN_NUMERO],
-                         row[VEN_NR_CCF], money(row[VEN_VLR_TOTAL]), row[VEN_DT_EMISSAO].dateText(),
+                         row[VEN_NR_CCF], platform::formatDecimal(row[VEN_VLR_TOTAL]), row[VEN_DT_EMISSAO].dateText(),
                          row[VEN_HR_EMISSAO].isZero() ? QString() : row[VEN_HR_EMISSAO].timeText(),
                          row[VEN_NOME_CLIENTE], row[VEN_CODIGO_CLIENTE], row[VEN_VENDA_CANCELADA],
                          row[VEN_EXPORTOU_RETAGUARDA], row[VEN_VENDA_ENCERRADA], row[VEN_NR_PROTOCOLO],
@@ -548,8 +543,8 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
     QList<QStringList> items;
     for (const ItemVenda& item : sale.items)
         items.push_back({item[ITV_CODIGO_IMP], item[ITV_CODIGO], item[ITV_DESCRICAO],
-                         platform::formatDecimal(item[ITV_QTD], 3), money(item[ITV_VLR_UNITARIO]),
-                         money(item[ITV_VLR_TOTAL]), item[ITV_CANCELADO]});
+                         platform::formatDecimal(item[ITV_QTD], 3), platform::formatDecimal(item[ITV_VLR_UNITARIO]),
+                         platform::formatDecimal(item[ITV_VLR_TOTAL]), item[ITV_CANCELADO]});
     widgets::fillGrid(*ui_->dbg_CuponsItens, items);
     for (int i = 0; i < int(sale.items.size()); ++i) {
         if (sale.items[size_t(i)][ITV_CANCELADO] == u"S")
@@ -558,11 +553,13 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
     }
     QList<QStringList> instalments, cards, tef, log;
     for (const ParcelaVenda& row : sale.instalments)
-        instalments.push_back({row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), money(row[PAR_VLR_PARCELA])});
+        instalments.push_back(
+            {row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), platform::formatDecimal(row[PAR_VLR_PARCELA])});
     for (const MultiploCartao& row : sale.cards)
-        cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], money(row[MCA_VALOR])});
+        cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], platform::formatDecimal(row[MCA_VALOR])});
     for (const TransacaoTEF& row : sale.tef)
-        tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS], money(row[TEF_003_VLR_TOTAL])});
+        tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS],
+                       platform::formatDecimal(row[TEF_003_VLR_TOTAL])});
     for (const Log& line : reading.select(LOG_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
                                               LOG_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] &&
                                               LOG_NUMERO_CUPOM == header[VEN_NUMERO] && LOG_SERIE == header[VEN_SERIE],
