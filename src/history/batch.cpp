@@ -56,7 +56,7 @@ void ConsultarTodasNFCes(TG& g, Historico& historico, const Where<Venda>& condit
             // A note without its key gets it again from its columns, when they have what it takes.
             const bool hasKey = !row[VEN_A05_ID].trimmed().isEmpty() ||
                                 (!row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty());
-            if (!hasKey || row[VEN_SERIE].trimmed().startsWith(u'P'))
+            if (!hasKey || tookSeriesOfCancelled(row))
                 return false;
             const Venda after = ConsultarNFCe(g, historico, row);
             // Only a note whose row learnt something counts.

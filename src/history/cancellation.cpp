@@ -48,12 +48,12 @@ QString without(QString letters, char16_t letter)
 /// A copy of type 9 may be cancelled only once the first attempt that it replaced was cancelled or voided.
 void requireFirstAttemptSettled(TG& g, const Venda& row)
 {
-    if (row[VEN_TPEMIS] != emissaoOffLine)
+    if (!wasIssuedOffline(row))
         return;
     const QString number = QString::number(platform::parseInteger(row[VEN_NUMERO]).value_or(0));
     const std::optional<Venda> first =
         g.DM.read().find(VEN_CODIGO_EMPRESA == row[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == row[VEN_CODIGO_ESTAB] &&
-                         VEN_NR_CCF == number && VEN_SERIE == row[VEN_SERIE] && VEN_TPEMIS == emissaoNormal);
+                         VEN_SERIE == row[VEN_SERIE] && firstAttemptReplacedBy(number));
     const DocumentState state = first ? documentState(*first) : DocumentState::NoDocument;
     if (state == DocumentState::Voided || state == DocumentState::Cancelled)
         return;
@@ -87,7 +87,7 @@ bool sellsTickets(const TG& g)
 
 void warnOfCards(TG& g, const Venda& row, const QString& text, bool show)
 {
-    if (row[VEN_TEF] != u"S" ||
+    if (!wasPaidByTef(row) ||
         g.DM.read().count(TEF_NUMERO_VENDA == row[VEN_NUMERO] && TEF_SERIE_VENDA == row[VEN_SERIE] &&
                           TEF_DT_VENDA == row[VEN_DT_EMISSAO]) == 0)
         return;
@@ -272,9 +272,9 @@ void completeGiveBack(TG& g, Venda row)
 void completeGiveBacks(TG& g)
 {
     try {
-        const std::vector<Venda> owing = g.DM.read().select(
-            VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
-            VEN_SERIE == g.sessao.Caixa && VEN_VENDA_CANCELADA == u"S"_s && VEN_DEVOLUCAO != QString());
+        const std::vector<Venda> owing =
+            g.DM.read().select(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
+                               VEN_SERIE == g.sessao.Caixa && isCancelled() && VEN_DEVOLUCAO != QString());
         for (const Venda& row : owing)
             completeGiveBack(g, row);
     } catch (const DatabaseError& error) {
@@ -286,10 +286,11 @@ QStringList comprovanteCancelamento(TG& g, const Venda& row)
 {
     const QString identity = row[VEN_NUMERO] + u'-' + row[VEN_SERIE];
     QString title, protocol;
-    if (!row[VEN_A06_CHCANC].trimmed().isEmpty()) {
+    const DocumentState state = documentState(row);
+    if (state == DocumentState::Cancelled) {
         title = u"</ce><n>** NFC-e "_s + identity + u" CANCELADA **"_s;
         protocol = row[VEN_A06_CHCANC];
-    } else if (!row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty()) {
+    } else if (state == DocumentState::Voided) {
         title = u"</ce><n>** NFC-e "_s + identity + u" INUTILIZADA **"_s;
         protocol = row[VEN_NR_PROTOCOLO_INUTILIZACAO];
     }
@@ -307,7 +308,7 @@ QStringList comprovanteCancelamento(TG& g, const Venda& row)
           << u"</ae></n>Motivo..........: "_s + row[VEN_MOTIVO_CANCELAMENTO].left(30).toUpper()
           << u"</ae></n>Gerente.........: "_s + g.sessao.Gerente.Nome.left(30).toUpper()
           << u"</ae></n>Operador........: "_s + operador.left(30).toUpper() << u"</ae></n>Tipo............: NORMAL"_s;
-    if (row[VEN_TPEMIS] == emissaoOffLine)
+    if (wasIssuedOffline(row))
         lines << u"</ae></n>Tipo............: CONTINGENCIA"_s;
     lines << u"</ae></n>Chave"_s << u"</ae></n>"_s + row[VEN_A05_ID] << u"</ae></n></linha_simples>"_s
           << u"</ae><n>CAIXA: "_s + g.sessao.Caixa + u" - "_s + g.clock.now().format(u"dd/mm/yyyy hh:nn")

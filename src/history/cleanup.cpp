@@ -50,7 +50,7 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
         row = consulted;
         return documentState(consulted) == DocumentState::GivenUpAuthorised ? Decisao::Cancelar : Decisao::Pular;
     }
-    if (row[VEN_VENDA_CANCELADA].trimmed() == u"S" || isCancelled(state) || row[VEN_A05_ID].isEmpty())
+    if (isCancelled(state) || row[VEN_A05_ID].isEmpty())
         return Decisao::Pular;
     const bool isLinked = !row[VEN_NR_CCF].trimmed().isEmpty();
     if (isLinked && !row[VEN_NUMERO].trimmed().isEmpty()) {
@@ -60,7 +60,7 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
         // The query recorded what the authority holds in the stored row; the event takes the row as it was listed.
         return isCancelled(documentState(consulted)) ? Decisao::Pular : Decisao::Cancelar;
     }
-    if (isLinked && !row[VEN_SERIE].trimmed().startsWith(u'P'))
+    if (isLinked && !tookSeriesOfCancelled(row))
         return Decisao::Cancelar;
     return Decisao::Pular;
 }
@@ -123,9 +123,9 @@ QString typeText(qint64 tipo)
 /// Why a note may not take part in a substitution, as its row stands; nothing when it may.
 std::optional<QString> substitutionRefusal(const std::optional<Venda>& note, const QString& number, qint64 tipo)
 {
-    if (note && isCancelled(documentState(*note)) && !(*note)[VEN_A06_CHCANC].trimmed().isEmpty())
+    if (note && documentState(*note) == DocumentState::Cancelled)
         return u"NFC-e: %1 Já foi Cancelada ou Inutilizada."_s.arg(number);
-    if (note && (*note)[VEN_VENDA_CANCELADA].trimmed() == u"S" && tipo == emissaoOffLine)
+    if (note && isCancelled(documentState(*note)) && tipo == emissaoOffLine)
         return u"NFC-e: %1 Já foi Cancelada ou Inutilizada."_s.arg(number);
     if (!note || !holdsAuthorisation(*note))
         return u"NFC-e: %1 sem Protocolo de Autorização ou não é do Tipo %2."_s.arg(number, typeText(tipo));
@@ -282,7 +282,7 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
     try {
         substituted = runBatch(
             g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s}, view, [&](const Venda& row) {
-                if (row[VEN_A05_ID].trimmed().isEmpty() || row[VEN_SERIE].trimmed().startsWith(u'P') ||
+                if (row[VEN_A05_ID].trimmed().isEmpty() || tookSeriesOfCancelled(row) ||
                     row[VEN_NUMERO].trimmed().isEmpty())
                     return false;
                 requireStored(g, row);
@@ -292,7 +292,7 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
                     station::GravaLog(g, substitutionError + text, {.cupom = number});
                     dropped = true;
                 };
-                if (row[VEN_VENDA_CANCELADA].trimmed() == u"S")
+                if (isCancelled(documentState(row)))
                     drop(n, n + u" Já foi Cancelada ou Inutilizada."_s);
                 else if (!holdsAuthorisation(row) || row[VEN_TPEMIS] != emissaoNormal)
                     drop(n, n + u" sem Protocolo de Autorização ou não é do Tipo \"1 - NFC-e Normal\"."_s);
@@ -302,7 +302,7 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
                     return false;
                 const QString m = platform::IntToStrZero(platform::parseInteger(link).value_or(0), 6);
                 const std::optional<Venda> copy = noteOf(g, row, m, emissaoOffLine);
-                if (copy && (*copy)[VEN_VENDA_CANCELADA].trimmed() == u"S")
+                if (copy && isCancelled(documentState(*copy)))
                     drop(m, m + u" Já foi Cancelada ou Inutilizada."_s);
                 else if (!copy || !holdsAuthorisation(*copy))
                     drop(m, m + u" sem Protocolo de Autorização ou não é do Tipo "

@@ -86,7 +86,7 @@ std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& sel
         tell(u"NFC-e cancelada, protocolo: %1 Status: %2 %3 %4"_s.arg(answer.cancellation.protocol)
                  .arg(answer.cStat)
                  .arg(answer.xMotivo, answer.cancellation.xMotivo));
-        if (isCancelled(documentState(row)) && !row[VEN_A06_CHCANC].trimmed().isEmpty())
+        if (documentState(row) == DocumentState::Cancelled)
             return {row, true};
         // Recorded with the query's own status, which tells a late cancellation (151).
         answer.cancellation.cStat = answer.cStat;

@@ -22,7 +22,7 @@ struct Check {
 
 bool isPreSale(const Venda& row, DocumentState)
 {
-    return row[VEN_SERIE].trimmed().startsWith(u'P');
+    return tookSeriesOfCancelled(row);
 }
 bool isAuthorisedOnce(const Venda& row, DocumentState)
 {
@@ -42,7 +42,7 @@ bool isAnyCancellation(const Venda&, DocumentState state)
 }
 bool isReplacedAttempt(const Venda& row, DocumentState)
 {
-    return !row[VEN_NR_CCF].trimmed().isEmpty() && row[VEN_TPEMIS] != emissaoOffLine;
+    return wasReplacedByCopy(row);
 }
 bool hasNoKey(const Venda& row, DocumentState)
 {

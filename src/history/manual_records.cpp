@@ -113,9 +113,7 @@ void AtualizarVendasCanceladas(TG& g, const std::vector<Venda>& rows)
         throw Abort();
     int marked = 0;
     for (const Venda& row : rows) {
-        const bool hasProtocol =
-            !row[VEN_A06_CHCANC].trimmed().isEmpty() || !row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty();
-        if (!hasProtocol || row[VEN_VENDA_CANCELADA] == u"S")
+        if (!(holdsCancellation(row) || holdsVoiding(row)) || isCancelled(documentState(row)))
             continue;
         g.DM.write([&](Transaction& t) {
             t.update(row.sameKey(), {VEN_VENDA_CANCELADA.to(u"S"_s), VEN_EXPORTOU_RETAGUARDA.to(u"N"_s)});
@@ -136,7 +134,7 @@ Venda ImprimirComprovante(TG& g, Historico&, const Venda& selected)
             u"Confirma a Impressão do Comprovante de Cancelamento/Inutilização da NFC-e número: %1 ?"_s.arg(identity),
             u"Confirmação"_s))
         throw Abort();
-    if (row[VEN_A06_CHCANC].trimmed().isEmpty() && row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty()) {
+    if (!holdsCancellation(row) && !holdsVoiding(row)) {
         g.prompts.ExibeMensagemSimples(u"Não existe Protocolo de Cancelamento/Inutilização da A NFC-e: %1 realize a "
                                        "Consulta para atualizar o Protocolo."_s.arg(identity));
         throw Abort();

@@ -78,11 +78,11 @@ bool GerarNovoXML(TG& g, const Venda& selected)
     if (!found)
         plain(g, u"NFCe: %1 não encontrada para realizar o processamento."_s.arg(selected[VEN_NUMERO]));
     const Venda row = *found;
-    if (row[VEN_SERIE].trimmed().startsWith(u'P'))
+    if (tookSeriesOfCancelled(row))
         plain(g, u"Geração de XML não disponível para Documento com Série igual a: P"_s);
-    if (!row[VEN_A06_CHCANC].trimmed().isEmpty())
+    if (holdsCancellation(row))
         plain(g, u"NFC-e selecionada, foi Cancelada. Protocolo de cancelamento: "_s + row[VEN_A06_CHCANC]);
-    if (!row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty())
+    if (holdsVoiding(row))
         plain(g, u"NFC-e selecionada, foi Inutilizada. Protocolo de inutilização: "_s +
                      row[VEN_NR_PROTOCOLO_INUTILIZACAO]);
     const DocumentState state = documentState(row);

@@ -344,13 +344,13 @@ bool recalcula(TG& g, Historia, const Venda&, const std::vector<Venda>& listed)
 bool informaCPF(TG& g, Historia, const Venda& selected, const std::vector<Venda>&)
 {
     const Venda row = storedRow(g, selected);
-    if (row[VEN_TPEMIS] != emissaoOffLine)
+    if (!wasIssuedOffline(row))
         station::refuse(g.prompts, u"Atenção !!! Para informar o CNPJ/CPF a NFC-e deve ser do tipo 9"_s);
-    if (!row[VEN_NR_PROTOCOLO].isEmpty())
+    if (holdsProtocol(row))
         station::refuse(g.prompts, u"A NFC-e já foi Enviada"_s);
-    if (!row[VEN_A06_CHCANC].isEmpty())
+    if (holdsCancellation(row))
         station::refuse(g.prompts, u"A NFC-e já foi Cancelada"_s);
-    if (!row[VEN_NR_PROTOCOLO_INUTILIZACAO].isEmpty())
+    if (holdsVoiding(row))
         station::refuse(g.prompts, u"A NFC-e já foi Inutilizada"_s);
     const std::optional<QString> typed =
         g.prompts.input(u"Entrada de Dados"_s, u"Informe o CNPJ/CPF para NFC-e"_s, u" "_s);

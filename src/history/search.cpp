@@ -14,11 +14,6 @@ constexpr int index(Caixa caixa)
     return static_cast<int>(caixa);
 }
 
-bool isPreSale(const Venda& row)
-{
-    return row[VEN_SERIE].trimmed().startsWith(u'P');
-}
-
 } // namespace
 
 Caixas::Caixas(Filtro& filtro, bool central, int contingencyDays, std::function<DateTime()> today)
@@ -140,7 +135,7 @@ Where<Venda> condition(Filtro& filtro, Caixas& caixas, const Estacao& estacao, b
         where = where && cancelledAtAuthority();
     if (filtro[Inutilizadas])
         where = where && voidedAtAuthority();
-    return where && VEN_TIPO == u"NFCE"_s;
+    return where && isNfceDocument();
 }
 
 Order<Venda> searchOrder()
@@ -169,7 +164,7 @@ Totais totalize(const std::vector<Venda>& rows, bool checkNumbering)
     std::optional<qint64> previous;
     for (const Venda& row : rows) {
         const QString number = row[VEN_NUMERO].trimmed();
-        if (checkNumbering && previous && !number.isEmpty() && !isPreSale(row)) {
+        if (checkNumbering && previous && !number.isEmpty() && !tookSeriesOfCancelled(row)) {
             const std::optional<qint64> value = platform::parseInteger(number);
             if (value && *value != *previous + 1)
                 totais.quebras.push_back({*previous + 1, row[VEN_DT_EMISSAO]});
@@ -179,7 +174,7 @@ Totais totalize(const std::vector<Venda>& rows, bool checkNumbering)
             totais.numeroInvalido = row[VEN_NUMERO];
             break;
         }
-        if (row[VEN_VENDA_CANCELADA] == u"N") {
+        if (!isCancelled(documentState(row))) {
             ++totais.cupons;
             totais.valor += valorDoCupom(row);
         }
@@ -189,7 +184,7 @@ Totais totalize(const std::vector<Venda>& rows, bool checkNumbering)
 
 Cor corDoCupom(const Venda& row)
 {
-    if (isPreSale(row))
+    if (tookSeriesOfCancelled(row))
         return Cor::PreNFCe;
     if (isWithdrawn(row))
         return Cor::CanceladaInutilizada;

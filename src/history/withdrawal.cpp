@@ -44,7 +44,7 @@ std::optional<Venda> replacedBy(TG& g, const Venda& copy)
     const QString number = QString::number(platform::parseInteger(copy[VEN_NUMERO]).value_or(0));
     return g.DM.read().find(VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] &&
                             VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] && VEN_SERIE == copy[VEN_SERIE] &&
-                            VEN_NR_CCF == number && VEN_TPEMIS == emissaoNormal);
+                            firstAttemptReplacedBy(number));
 }
 
 /// The voiding that the authority had registered before, whose protocol it no longer tells.
@@ -118,9 +118,8 @@ void InutilizarNFCesContingencia(TG& g, Historico& historico, const Where<Venda>
                 u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
                 [&](const Venda& row) {
                     const DocumentState state = documentState(row);
-                    if (row[VEN_VENDA_CANCELADA].trimmed() == u"S" || isCancelled(state) ||
-                        row[VEN_A05_ID].trimmed().isEmpty() || row[VEN_NUMERO].trimmed().isEmpty() ||
-                        row[VEN_NR_CCF].trimmed().isEmpty())
+                    if (isCancelled(state) || row[VEN_A05_ID].trimmed().isEmpty() ||
+                        row[VEN_NUMERO].trimmed().isEmpty() || row[VEN_NR_CCF].trimmed().isEmpty())
                         return false;
                     // Only a number that the authority never had may be voided.
                     return !consultNote(g, historico, row).second;
@@ -132,8 +131,7 @@ void InutilizarNFCesSelecionadas(TG& g, Historico& historico, const Where<Venda>
     voidingPass(g, historico, condition && holdsNoProtocol(), view,
                 u"Confirma a Inutilização de Todas as NFC-e(s) Selecionadas ?"_s, [](const Venda& row) {
                     const bool replaced = !row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_NR_CCF].trimmed().isEmpty();
-                    return !replaced && !isWithdrawn(row) && !holdsAuthorisation(row) &&
-                           !row[VEN_SERIE].trimmed().startsWith(u'P');
+                    return !replaced && !isWithdrawn(row) && !holdsAuthorisation(row) && !tookSeriesOfCancelled(row);
                 });
 }
 
@@ -145,7 +143,7 @@ Venda RemoverProtocoloProvisorio(TG& g, Historico&, const Venda& selected)
     if (!station::SolicitaSenhaGerente(g))
         throw Abort();
     const Venda row = freshRow(g, selected);
-    if (row[VEN_SERIE].trimmed().startsWith(u'P')) {
+    if (tookSeriesOfCancelled(row)) {
         g.prompts.ExibeMensagemSimples(u"Opção não disponível para Documento com Série igual a: P"_s);
         throw Abort();
     }
@@ -233,7 +231,7 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
     exige(Operacao::Inutilizar, row, g.prompts);
     const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
 
-    if (row[VEN_TPEMIS] == emissaoOffLine) {
+    if (wasIssuedOffline(row)) {
         const std::optional<Venda> first = replacedBy(g, row);
         const QString suggested = first ? (*first)[VEN_NUMERO] : QString();
         if (!g.prompts.confirm(u"ATENÇÃO !! Em caso de NFC-e gerada em Contingência deve ser Inutilizada a NFC-e %1 "

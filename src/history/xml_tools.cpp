@@ -41,7 +41,7 @@ void plain(TG& g, const QString& text)
 
 void refusePreSale(TG& g, const Venda& row, const QString& what = u"Opção não disponível"_s)
 {
-    if (row[VEN_SERIE].trimmed().startsWith(u'P'))
+    if (tookSeriesOfCancelled(row))
         plain(g, what + u" para Documento com Série igual a: P"_s);
 }
 
@@ -215,11 +215,11 @@ void GerarChaveAcesso(TG& g, const Venda& selected)
         throw Abort();
     const Venda row = storedRow(g, selected);
     refusePreSale(g, row);
-    if (!row[VEN_NR_PROTOCOLO].trimmed().isEmpty())
+    if (holdsProtocol(row))
         plain(g, u"Já existe Protocolo de Autorização para o Registro selecionado."_s);
-    if (!row[VEN_A06_CHCANC].trimmed().isEmpty())
+    if (holdsCancellation(row))
         plain(g, u"Já existe Protocolo de Cancelamento para o Registro selecionado."_s);
-    if (!row[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty())
+    if (holdsVoiding(row))
         plain(g, u"Já existe Protocolo de Inutilização para o Registro selecionado."_s);
     requireStored(g, row);
     requireNotAtAuthority(g, row, false);

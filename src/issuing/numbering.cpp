@@ -32,7 +32,7 @@ qint64 highestStoredNumber(station::TG& g)
 {
     const auto last =
         g.DM.read().find(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
-                             VEN_SERIE == g.sessao.Caixa && VEN_TIPO != u"SAT"_s,
+                             VEN_SERIE == g.sessao.Caixa && !data::isSatDocument(),
                          {VEN_NUMERO.descending()});
     return std::max(highestRecentNumber(g), last ? platform::toInteger((*last)[VEN_NUMERO]) : 0);
 }

@@ -2,6 +2,7 @@
 #include "data/sale/document_state.h"
 
 #include <bitset>
+#include <set>
 
 using namespace data;
 using enum DocumentState;
@@ -324,6 +325,32 @@ TEST_F(PassQuery, FindsEveryNoteThatHasWorkForThePass)
             EXPECT_EQ(isListed, pendingWork(row.state) == work) << row.what;
         }
     }
+}
+
+TEST_F(PassQuery, TheQueriesOfAStateListWhatTheStateSays)
+{
+    Transaction transaction = dm->begin();
+    std::set<QString> cancelled, sat;
+    int number = 0;
+    for (const Written& row : written) {
+        const QString key = QString::number(++number);
+        const Venda header = row.columns.header();
+        transaction.insert(
+            Venda(header).set(VEN_CODIGO_EMPRESA, 1).set(VEN_CODIGO_ESTAB, u"01"_s).set(VEN_NUMERO, key));
+        if (isCancelled(documentState(header)))
+            cancelled.insert(key);
+        if (isSatDocument(header))
+            sat.insert(key);
+    }
+    const auto numbers = [&](const Where<Venda>& where) {
+        std::set<QString> found;
+        for (const Venda& note : transaction.select(where))
+            found.insert(note[VEN_NUMERO]);
+        return found;
+    };
+    EXPECT_EQ(numbers(isCancelled()), cancelled);
+    EXPECT_EQ(numbers(isSatDocument()), sat);
+    EXPECT_EQ(numbers(isNfceDocument()).size() + sat.size(), std::size(written));
 }
 
 TEST(DocumentState, SaysHowTheCashSummaryCountsASale)

@@ -36,14 +36,13 @@ DocumentState closedState(const Venda& header)
                    : IssuedBySat;
     const bool hasProtocol = !header[VEN_NR_PROTOCOLO].isEmpty();
     const bool isSetAside = isYes(header[VEN_NOTA_REJEITADA]);
-    // The first attempt keeps, as its link, the number of the copy that replaced it.
-    const bool isReplaced = !header[VEN_NR_CCF].isEmpty() && header[VEN_TPEMIS] != emissaoOffLine;
+    const bool isReplaced = wasReplacedByCopy(header);
     if (isSetAside)
         return isReplaced ? ReplacedSetAside : Rejected;
     // A first attempt booked nothing, whatever its cancellation asked: it stays replaced.
     if (hasProtocol && header[VEN_DEVOLUCAO].contains(devolucao::pedida) && !isReplaced)
         return CancellationAsked;
-    if (header[VEN_TPEMIS] == emissaoOffLine)
+    if (wasIssuedOffline(header))
         return hasProtocol ? AuthorisedLate : OfflineUnsent;
     if (isReplaced)
         return hasProtocol ? ReplacedAuthorised : Replaced;
@@ -57,7 +56,7 @@ DocumentState openState(const Venda& header)
     const bool wasSent = !header[VEN_DT_TRANSMISSAO].isZero();
     if (header[VEN_SAT_NR_SESSAO] != 0)
         return SessionPending;
-    if (header[VEN_TPEMIS] == emissaoOffLine)
+    if (wasIssuedOffline(header))
         return OfflineCopy;
     if (isUncertain)
         return wasSent ? InDoubt : Unresolved;
@@ -85,6 +84,16 @@ bool isDenial(int cStat)
 bool isSatDocument(const Venda& header)
 {
     return header[VEN_TIPO] == u"SAT";
+}
+
+Where<Venda> isSatDocument()
+{
+    return VEN_TIPO == u"SAT"_s;
+}
+
+Where<Venda> isNfceDocument()
+{
+    return VEN_TIPO == u"NFCE"_s;
 }
 
 bool isFinished(DocumentState state)
@@ -124,6 +133,11 @@ bool isCancelled(DocumentState state)
 {
     return state == Voided || state == Cancelled || state == SaleCancelled || state == GivenUpInDoubt ||
            state == GivenUpAuthorised;
+}
+
+Where<Venda> isCancelled()
+{
+    return VEN_VENDA_CANCELADA == u"S"_s;
 }
 
 bool isAuthorised(DocumentState state)
@@ -181,10 +195,14 @@ CardFate cardFate(DocumentState state)
     return CardFate::Undo;
 }
 
+bool isReplaced(DocumentState state)
+{
+    return state == Replaced || state == ReplacedAuthorised || state == ReplacedSetAside;
+}
+
 bool isBookable(DocumentState state)
 {
-    const bool isReplaced = state == Replaced || state == ReplacedAuthorised || state == ReplacedSetAside;
-    return isFinished(state) && !isCancelled(state) && !isReplaced;
+    return isFinished(state) && !isCancelled(state) && !isReplaced(state);
 }
 
 bool isSettledSince(DocumentState before, DocumentState now)
@@ -234,7 +252,7 @@ CashSummaryClass cashSummaryClass(const Venda& header, bool satSummary)
         return {Cancelled};
     if (!header[VEN_NR_CCF].trimmed().isEmpty())
         return {Uncounted};
-    return {Counted, header[VEN_TPEMIS] == emissaoOffLine, !header[VEN_NR_PROTOCOLO].trimmed().isEmpty()};
+    return {Counted, wasIssuedOffline(header), !header[VEN_NR_PROTOCOLO].trimmed().isEmpty()};
 }
 
 bool tookSeriesOfCancelled(const Venda& header)
@@ -245,6 +263,16 @@ bool tookSeriesOfCancelled(const Venda& header)
 Where<Venda> tookSeriesOfCancelled()
 {
     return VEN_SERIE.startingWith(u"P"_s);
+}
+
+bool wasIssuedOffline(const Venda& header)
+{
+    return header[VEN_TPEMIS] == emissaoOffLine;
+}
+
+bool wasReplacedByCopy(const Venda& header)
+{
+    return !header[VEN_NR_CCF].isEmpty() && !wasIssuedOffline(header);
 }
 
 bool wasPaidByTef(const Venda& header)
@@ -267,7 +295,7 @@ Where<Venda> mayHavePendingWork(PendingWork work)
     const Where<Venda> closedAndUnsettled = VEN_VENDA_ENCERRADA == u"S"_s && VEN_VENDA_CANCELADA != u"S"_s &&
                                             VEN_NOTA_REJEITADA != u"S"_s && VEN_A06_CHCANC == QString() &&
                                             VEN_NR_PROTOCOLO_INUTILIZACAO == QString() && !tookSeriesOfCancelled() &&
-                                            VEN_TIPO != u"SAT"_s;
+                                            !isSatDocument();
     switch (work) {
     case PendingWork::Send:
         return closedAndUnsettled && VEN_TPEMIS == emissaoOffLine && VEN_NR_PROTOCOLO == QString();
@@ -287,10 +315,15 @@ Where<Venda> holdsNoProtocol()
            !tookSeriesOfCancelled();
 }
 
+Where<Venda> firstAttemptReplacedBy(const QString& copyNumber)
+{
+    return VEN_NR_CCF == copyNumber && VEN_TPEMIS == emissaoNormal;
+}
+
 Where<Venda> mayBeGivenUpInDoubt()
 {
     return VEN_VENDA_CANCELADA == u"S"_s && VEN_A06_CHCANC == QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() &&
-           (VEN_ENVIO_INCERTO == u"S"_s || VEN_NR_PROTOCOLO != QString()) && VEN_TIPO != u"SAT"_s &&
+           (VEN_ENVIO_INCERTO == u"S"_s || VEN_NR_PROTOCOLO != QString()) && !isSatDocument() &&
            !VEN_SERIE.startingWith(u"P"_s);
 }
 
@@ -328,6 +361,21 @@ bool owesGiveBack(const Venda& header)
 bool holdsAuthorisation(const Venda& header)
 {
     return !header[VEN_NR_PROTOCOLO].trimmed().isEmpty() && !isDenial(header[VEN_STATUS_NFCE].toInt());
+}
+
+bool holdsProtocol(const Venda& header)
+{
+    return !header[VEN_NR_PROTOCOLO].trimmed().isEmpty();
+}
+
+bool holdsCancellation(const Venda& header)
+{
+    return !header[VEN_A06_CHCANC].trimmed().isEmpty();
+}
+
+bool holdsVoiding(const Venda& header)
+{
+    return !header[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty();
 }
 
 bool isUntransmitted(const Venda& header)

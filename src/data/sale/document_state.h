@@ -61,12 +61,18 @@ DocumentState documentState(const Venda& header);
 bool isDenial(int cStat);
 /// NFC-e or SAT, as the header says, whatever the station's mode now is.
 bool isSatDocument(const Venda& header);
+Where<Venda> isSatDocument();
+Where<Venda> isNfceDocument();
 
 // Beside the document, what the header says of the sale itself.
 /// A sale cancelled before its document gave its number back and took a series of its own ("P", "P1"...): it is no
 /// fiscal note, and nothing can be asked of the authority about it.
 bool tookSeriesOfCancelled(const Venda& header);
 Where<Venda> tookSeriesOfCancelled();
+/// Its document is an off-line copy (type 9), whatever became of it since.
+bool wasIssuedOffline(const Venda& header);
+/// A first attempt, which keeps as its link the number of the off-line copy that replaced it.
+bool wasReplacedByCopy(const Venda& header);
 /// Its cards went through the TEF, whose vouchers were printed.
 bool wasPaidByTef(const Venda& header);
 /// Its rows were released to the database, from the local files that hold a sale in progress.
@@ -81,8 +87,12 @@ inline bool isFinished(const Venda& header)
 }
 /// Cancelled, with a document or without.
 bool isCancelled(DocumentState state);
+/// For a query: the rows whose state `isCancelled` names.
+Where<Venda> isCancelled();
 /// It holds the authority's protocol of authorisation.
 bool isAuthorised(DocumentState state);
+/// A closed first attempt that its off-line copy replaced, whatever the authority has made of it.
+bool isReplaced(DocumentState state);
 /// Items, customer and payments may still change.
 bool mayChange(DocumentState state);
 
@@ -146,11 +156,20 @@ Where<Venda> voidedAtAuthority();
 bool owesGiveBack(const Venda& header);
 bool owes(const Venda& header, char16_t what);
 
+/// For a query: the first attempt that the off-line copy numbered `copyNumber`, without its zeros, replaced.
+Where<Venda> firstAttemptReplacedBy(const QString& copyNumber);
+
 /// For a query: the rows among which `documentState` finds `GivenUpInDoubt` and `GivenUpAuthorised`.
 Where<Venda> mayBeGivenUpInDoubt();
 
 /// It holds the authority's protocol of authorisation, also once it was cancelled.
 bool holdsAuthorisation(const Venda& header);
+
+/// It holds a protocol of authorisation, also a denial's; of a cancellation; of a voiding. Each whatever the rest
+/// of the row says, for the history's guards, which name the protocol that they find.
+bool holdsProtocol(const Venda& header);
+bool holdsCancellation(const Venda& header);
+bool holdsVoiding(const Venda& header);
 
 /// It has a key, and the authority gave it no protocol of authorisation.
 bool isUntransmitted(const Venda& header);

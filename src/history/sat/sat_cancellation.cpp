@@ -180,7 +180,7 @@ void refuseOutOfTime(TG& g, const Venda& row)
 
 void warnOfCards(TG& g, const Venda& row)
 {
-    if (row[VEN_TEF] != u"S" ||
+    if (!wasPaidByTef(row) ||
         g.DM.read().count(TEF_CODIGO_EMPRESA == row[VEN_CODIGO_EMPRESA] && TEF_CODIGO_ESTAB == row[VEN_CODIGO_ESTAB] &&
                           TEF_NUMERO_VENDA == row[VEN_NUMERO] && TEF_SERIE_VENDA == row[VEN_SERIE]) == 0)
         return;

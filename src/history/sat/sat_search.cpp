@@ -1,5 +1,7 @@
 #include "history/sat/sat_search.h"
 
+#include "data/sale/document_state.h"
+
 namespace history {
 
 using namespace data;
@@ -34,13 +36,13 @@ Where<Venda> conditionSAT(FiltroSAT& filtro, const Estacao& estacao)
     if (filtro.finalizadosComDiferenca) {
         // Two columns of the same row: no value of the operator's reaches this text.
         const Where<Venda> differs{Clause{u"VEN_VLR_TOTAL <> VEN_VLR_TOTAL_IF"_s, {}}};
-        where = where && differs && VEN_VENDA_CANCELADA == u"N"_s;
+        where = where && differs && !isCancelled();
     }
     if (filtro.zerados)
-        where = where && VEN_VLR_TOTAL == Currency() && VEN_VENDA_CANCELADA == u"N"_s;
+        where = where && VEN_VLR_TOTAL == Currency() && !isCancelled();
     if (filtro.cancelados)
-        where = where && VEN_VENDA_CANCELADA == u"S"_s;
-    return where && VEN_TIPO == u"SAT"_s;
+        where = where && isCancelled();
+    return where && isSatDocument();
 }
 
 Order<Venda> searchOrderSAT()
@@ -52,7 +54,7 @@ CorSAT corDoCupomSAT(const Venda& row)
 {
     if (row[VEN_A05_ID].trimmed().isEmpty())
         return CorSAT::PreCupom;
-    if (row[VEN_VENDA_CANCELADA].trimmed() == u"S")
+    if (isCancelled(documentState(row)))
         return CorSAT::Cancelado;
     if (row[VEN_CORTESIA].trimmed() == u"S")
         return CorSAT::Cortesia;

@@ -86,7 +86,7 @@ QString statusOf(const Venda& row)
     case Cor::PreNFCe:
         return u"Pré NFC-e"_s;
     case Cor::CanceladaInutilizada:
-        return row[VEN_A06_CHCANC].trimmed().isEmpty() ? u"Inutilizada"_s : u"Cancelada"_s;
+        return documentState(row) == DocumentState::Voided ? u"Inutilizada"_s : u"Cancelada"_s;
     case Cor::NaoEnviada:
         return u"Não Enviada"_s;
     case Cor::Cortesia:
