@@ -126,6 +126,9 @@ public:
     /// Readies the component for a closing: the NFC-e's reads the establishment and its certificate. False after a
     /// message.
     virtual bool prepare(TG& g) const = 0;
+    /// Configures the component from the settings as the sale screen opens, once the station is identified: the
+    /// SAT's device; the NFC-e's as `prepare` does. A failure was shown or logged, and the screen opens all the same.
+    virtual void configure(TG& g) const = 0;
     /// How the authority's service or the device stands, left in `g.fiscal`: see `issuing::StatusSAT`.
     virtual bool status(TG& g) const = 0;
     /// Whether the service or the device was at work when `status` last asked; nothing before it asked.

@@ -27,6 +27,7 @@ public:
         ConfiguraNFCe(g);
         return true;
     }
+    void configure(station::TG& g) const override { prepare(g); }
     bool status(station::TG& g) const override { return serviceStatus(g); }
     std::optional<bool> isLinkUp(const station::TG& g) const override { return g.fiscal.SefazOnLine; }
     bool isReady(station::TG&) const override { return true; }

@@ -1,6 +1,7 @@
 // The CF-e as a fiscal mode: issued by the SAT device, once, whose session is asked about while its outcome is unknown.
 #include "issuing/cancellation.h"
 #include "issuing/fiscal_modes.h"
+#include "issuing/identity.h"
 #include "issuing/sat/issue.h"
 #include "issuing/sat/setup.h"
 #include "issuing/status.h"
@@ -16,6 +17,7 @@ public:
     const station::DocumentTexts& texts() const override { return texts_; }
     const station::SaleRules& rules() const override { return rules_; }
     bool prepare(station::TG&) const override { return true; }
+    void configure(station::TG& g) const override { ConfiguraSAT(g); }
     bool status(station::TG& g) const override { return deviceStatus(g); }
     std::optional<bool> isLinkUp(const station::TG& g) const override
     {

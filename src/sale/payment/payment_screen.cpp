@@ -194,7 +194,7 @@ void Tfrm_FormaPagamento::bindPayingKeys()
     bindKey(Qt::Key_F2, [this] {
         if (focusWidget() == editOf(Vendedor))
             lookUpSalesperson();
-        else if (!g_.sessao.SAT && tender_.accepts(Dinheiro))
+        else if (!ui_->btn_F2->isHidden() && tender_.accepts(Dinheiro))
             afterExit([this] { finishWith(Dinheiro); })();
     });
     bindKey(Qt::Key_F12, ui_->btn_FecharCupom, afterExit([this] { finish(); }),

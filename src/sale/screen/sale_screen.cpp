@@ -181,10 +181,7 @@ void Tfrm_Venda::prepare()
     timer_.start(tickInterval);
     widgets::guard([this] { showCashLimit(); });
     station::PreparaTEF(g_);
-    if (g_.sessao.SAT)
-        issuing::ConfiguraSAT(g_);
-    else if (station::LerParametrosEstabelecimento(g_))
-        issuing::ConfiguraNFCe(g_);
+    g_.fiscalMode().configure(g_);
     DefineTipoCodigo();
 }
 

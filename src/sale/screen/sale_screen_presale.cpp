@@ -34,7 +34,7 @@ bool Tfrm_Venda::worksWithPreSales()
 void Tfrm_Venda::importPreSale()
 {
     requireEnterReleased(g_, u"Tecle F6 para Registrar a Pré Venda/DAV."_s);
-    if (!g_.sessao.SAT && !(VerificaTransmissaoAnterior(g_) && VerificaDataVenda(g_)))
+    if (!(VerificaTransmissaoAnterior(g_) && VerificaDataVenda(g_)))
         return;
     if (!ui_->btn_Seleciona_PreVenda->isEnabled())
         return;
