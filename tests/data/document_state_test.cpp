@@ -274,32 +274,86 @@ TEST(DocumentState, KeepsWhatThePassSettledWhileTheSaleWasLocal)
     }
 }
 
+/// Each combination of the deciding columns, one bit each.
+Columns combination(const std::bitset<14>& on)
+{
+    return {.tipo = on[0] ? u"SAT"_s : u"NFCE"_s,
+            .encerrada = on[1],
+            .cancelada = on[2],
+            .tpEmis = on[3] ? emissaoOffLine : emissaoNormal,
+            .incerto = on[4],
+            .transmitida = on[5],
+            .status = on[6] ? u"110"_s : QString(),
+            .rejeitada = on[7],
+            .protocolo = on[8],
+            .inutilizacao = on[11],
+            .chCanc = on[12],
+            .link = on[9],
+            .sessao = on[10] ? 7 : 0,
+            .serie = on[13] ? u"P"_s : u"001"_s};
+}
+
+constexpr unsigned long combinations = 1UL << 14;
+
 TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
 {
     // Whatever wrote the row, a state comes out, and whether the sale is over follows the two closing columns.
-    constexpr int flags = 14;
-    for (unsigned long bits = 0; bits < (1UL << flags); ++bits) {
-        const std::bitset<flags> on(bits);
-        const Columns columns{.tipo = on[0] ? u"SAT"_s : u"NFCE"_s,
-                              .encerrada = on[1],
-                              .cancelada = on[2],
-                              .tpEmis = on[3] ? emissaoOffLine : emissaoNormal,
-                              .incerto = on[4],
-                              .transmitida = on[5],
-                              .status = on[6] ? u"110"_s : QString(),
-                              .rejeitada = on[7],
-                              .protocolo = on[8],
-                              .inutilizacao = on[11],
-                              .chCanc = on[12],
-                              .link = on[9],
-                              .sessao = on[10] ? 7 : 0,
-                              .serie = on[13] ? u"P"_s : u"001"_s};
+    for (unsigned long bits = 0; bits < combinations; ++bits) {
+        const std::bitset<14> on(bits);
+        const Columns columns = combination(on);
         const Venda header = columns.header();
         const DocumentState state = documentState(header);
         EXPECT_EQ(isFinished(state), former::wasFinished(header)) << on;
         EXPECT_EQ(isCancelled(state), columns.cancelada) << on;
         EXPECT_EQ(hasPendingSession(state), former::hasPendingSession(header)) << on;
     }
+}
+
+/// What every writer keeps, of this program's versions, another station's or the back office's: a CF-e carries none
+/// of the authority's columns and an NFC-e no session; a cancelled sale is closed too, and only a cancelled one takes
+/// the series of the cancelled; an off-line copy is never sent
+/// in doubt, links to no copy, and keeps no denial, which only the answer to a note sent normally records.
+bool isLeftByAWriter(const Columns& c)
+{
+    const bool isSat = c.tipo == u"SAT";
+    const bool holdsNFCeColumns = c.tpEmis == emissaoOffLine || c.incerto || c.transmitida || !c.status.isEmpty() ||
+                                  c.rejeitada || c.protocolo || c.link || c.inutilizacao || c.chCanc;
+    if (isSat ? holdsNFCeColumns : c.sessao != 0)
+        return false;
+    const bool isOffline = c.tpEmis == emissaoOffLine;
+    const bool isDenial = !c.status.isEmpty();
+    const bool tookSeriesOfCancelled = c.serie.startsWith(u'P');
+    return (!c.cancelada || c.encerrada) && (!tookSeriesOfCancelled || c.cancelada) &&
+           !(isOffline && (c.incerto || c.link)) && !(isDenial && (isOffline || c.incerto));
+}
+
+TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
+{
+    int checked = 0;
+    for (unsigned long bits = 0; bits < combinations; ++bits) {
+        const std::bitset<14> on(bits);
+        const Columns columns = combination(on);
+        if (!isLeftByAWriter(columns))
+            continue;
+        ++checked;
+        const Venda header = columns.header();
+        const DocumentState state = documentState(header);
+        SCOPED_TRACE(on.to_string());
+        EXPECT_EQ(isOfflineCopy(state), former::isOfflineCopy(header));
+        EXPECT_EQ(isBookable(state), former::isBookable(header));
+        EXPECT_EQ(!mayChange(state), former::isFrozen(header));
+        // The pass lists no row cancelled or holding a cancellation's or a voiding's protocol (`mayHavePendingWork`),
+        // whatever else it says; the state gives such a row no work at all.
+        if (!columns.cancelada && !columns.inutilizacao && !columns.chCanc) {
+            EXPECT_EQ(pendingWork(state), former::pendingWork(header));
+        }
+        if (!former::wasFinished(header)) {
+            EXPECT_EQ(awaitsQuery(state), former::awaitsQuery(header));
+            EXPECT_EQ(isOutcomeUnknown(state), former::isOutcomeUnknown(header));
+            EXPECT_EQ(isDenied(state), former::isDenied(header));
+        }
+    }
+    EXPECT_GT(checked, 500);
 }
 
 class PassQuery : public Checkout {};
