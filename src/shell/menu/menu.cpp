@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 using widgets::Tone;
 
 constexpr int tilesInRow = 2;
+constexpr qsizetype longestTitleInHalfRow = 40;
 
 /// `isUp` is nothing while the link has not been tried.
 void showLink(QPushButton* button, const QString& name, std::optional<bool> isUp)
@@ -105,12 +106,33 @@ void Tfrm_Menu::layOutEntries()
         grid->setSpacing(10);
         for (int column = 0; column < tilesInRow; ++column)
             grid->setColumnStretch(column, 1);
-        for (int place = 0; const MenuEntry& entry : group.entries) {
-            const int row = place / tilesInRow, column = place % tilesInRow;
-            const int width = &entry == &group.entries.back() ? tilesInRow - column : 1;
-            grid->addWidget(addTile(entry, Tile::Look::Plain), row, column, 1, width);
-            ++place;
+        // A title too long for half a row takes a whole one; the tile before it, and the last, end their rows.
+        struct Place {
+            Tile* tile;
+            int row, column, width;
+        };
+        std::vector<Place> places;
+        int row = 0, column = 0;
+        const auto endRow = [&] {
+            if (column != 0)
+                places.back().width = tilesInRow - places.back().column;
+            row += column != 0;
+            column = 0;
+        };
+        for (const MenuEntry& entry : group.entries) {
+            const bool isWide = entry.title.size() > longestTitleInHalfRow;
+            if (isWide)
+                endRow();
+            places.push_back({addTile(entry, Tile::Look::Plain), row, column, isWide ? tilesInRow : 1});
+            column += places.back().width;
+            if (column == tilesInRow) {
+                ++row;
+                column = 0;
+            }
         }
+        endRow();
+        for (const Place& place : places)
+            grid->addWidget(place.tile, place.row, place.column, 1, place.width);
         ui_->lay_Entradas->addLayout(grid, grid->rowCount() + 1);
     }
 }

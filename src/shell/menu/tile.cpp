@@ -40,6 +40,7 @@ Tile::Tile(const QString& name, QKeyCombination key, const QString& title, const
     row->setSpacing(isHero ? 24 : 14);
     QLabel* keyCap = clickThroughLabel(QKeySequence(key).toString(), u"key"_s);
     keyCap->setAlignment(Qt::AlignCenter);
+    keyCap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(keyCap, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
 }
