@@ -229,7 +229,7 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
         // query found authorised.
         pending.toCancel =
             transaction.count(ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
-                              (awaitsSubstitution() || (mayBeGivenUpInDoubt() && VEN_NR_PROTOCOLO != QString())));
+                              (awaitsSubstitution() || mayBeGivenUpAuthorised()));
     } catch (const DatabaseError& error) {
         environment_.log(u"001 - ERRO:  Erro ao Verificar se existe NFC-e para ser enviada para SEFAZ. "_s +
                          error.message());

@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -59,7 +60,7 @@ QString ImpostosAproximados(station::TG& g, Currency total, const Tributos& valu
     } parts[] = {
         {&Tributos::federal, u"R$"_s, u"Federal"_s},
         {&Tributos::estadual, u" R$"_s, u"Estadual"_s},
-        {&Tributos::municipal, g.sessao.SAT ? u";R$"_s : u" R$"_s, u"Municipal"_s},
+        {&Tributos::municipal, g.fiscalMode().texts().antesDoTributoMunicipal, u"Municipal"_s},
     };
 
     QString text = u"TRIB.APROX."_s;

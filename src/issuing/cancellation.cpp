@@ -32,7 +32,7 @@ bool isFirstAttemptVoided(station::TG& g, const data::Venda& copy)
         const std::vector<data::Venda> attempts = g.DM.read().select(
             VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] &&
             VEN_SERIE == copy[VEN_SERIE] && VEN_DT_EMISSAO == copy[VEN_DT_EMISSAO] &&
-            VEN_NR_CCF == platform::NormalizaCodigoNumerico(copy[VEN_NUMERO]));
+            data::firstAttemptReplacedBy(platform::NormalizaCodigoNumerico(copy[VEN_NUMERO])));
         return std::ranges::any_of(attempts, [](const data::Venda& attempt) {
             return data::documentState(attempt) == data::DocumentState::Voided;
         });

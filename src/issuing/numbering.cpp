@@ -55,7 +55,7 @@ void giveBackNumberOfCancelledSale(station::TG& g)
         g.DM.read().select(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
                            VEN_NR_IF == g.sessao.Identificador && VEN_NUMERO == IntToStrZero(drawn, 6));
     const auto isGivenUp = [](const data::Venda& header) {
-        return header[VEN_SERIE].startsWith(u'P') && data::documentState(header) == data::DocumentState::SaleCancelled;
+        return data::tookSeriesOfCancelled(header) && data::documentState(header) == data::DocumentState::SaleCancelled;
     };
     if (!holders.empty() && std::ranges::all_of(holders, isGivenUp))
         g.DM.giveSaleNumberBack(drawn);

@@ -31,6 +31,8 @@ struct DocumentTexts {
     QString venda;
     /// What closes the refusal of a surcharge above the items: "." or nothing.
     QString fimDaRecusaDoAcrescimo;
+    /// What leads the municipal part of the approximate taxes' line: " R$" or ";R$".
+    QString antesDoTributoMunicipal = u" R$"_s;
 };
 
 /// What the two modes' documents ask of a sale differently, each named for what it decides.

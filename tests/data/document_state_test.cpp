@@ -384,7 +384,7 @@ TEST_F(PassQuery, FindsEveryNoteThatHasWorkForThePass)
 TEST_F(PassQuery, TheQueriesOfAStateListWhatTheStateSays)
 {
     Transaction transaction = dm->begin();
-    std::set<QString> cancelled, sat;
+    std::set<QString> cancelled, sat, givenUpAuthorised;
     int number = 0;
     for (const Written& row : written) {
         const QString key = QString::number(++number);
@@ -395,6 +395,8 @@ TEST_F(PassQuery, TheQueriesOfAStateListWhatTheStateSays)
             cancelled.insert(key);
         if (isSatDocument(header))
             sat.insert(key);
+        if (documentState(header) == GivenUpAuthorised)
+            givenUpAuthorised.insert(key);
     }
     const auto numbers = [&](const Where<Venda>& where) {
         std::set<QString> found;
@@ -404,6 +406,8 @@ TEST_F(PassQuery, TheQueriesOfAStateListWhatTheStateSays)
     };
     EXPECT_EQ(numbers(isCancelled()), cancelled);
     EXPECT_EQ(numbers(isSatDocument()), sat);
+    EXPECT_TRUE(std::ranges::includes(numbers(mayBeGivenUpAuthorised()), givenUpAuthorised));
+    EXPECT_FALSE(givenUpAuthorised.empty());
     EXPECT_EQ(numbers(isNfceDocument()).size() + sat.size(), std::size(written));
 }
 

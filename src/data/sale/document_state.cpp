@@ -327,6 +327,16 @@ Where<Venda> mayBeGivenUpInDoubt()
            !VEN_SERIE.startingWith(u"P"_s);
 }
 
+Where<Venda> mayBeGivenUpAuthorised()
+{
+    return mayBeGivenUpInDoubt() && VEN_NR_PROTOCOLO != QString();
+}
+
+Where<Venda> wasIssuedOffline()
+{
+    return VEN_TPEMIS == emissaoOffLine;
+}
+
 Where<Venda> awaitsSubstitution()
 {
     return VEN_NR_PROTOCOLO != QString() && VEN_NR_PROTOCOLO_INUTILIZACAO == QString() && VEN_A06_CHCANC == QString() &&

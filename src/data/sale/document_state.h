@@ -159,8 +159,12 @@ bool owes(const Venda& header, char16_t what);
 /// For a query: the first attempt that the off-line copy numbered `copyNumber`, without its zeros, replaced.
 Where<Venda> firstAttemptReplacedBy(const QString& copyNumber);
 
-/// For a query: the rows among which `documentState` finds `GivenUpInDoubt` and `GivenUpAuthorised`.
+/// For a query: the rows among which `documentState` finds `GivenUpInDoubt` and `GivenUpAuthorised`; and those among
+/// which it finds `GivenUpAuthorised`.
 Where<Venda> mayBeGivenUpInDoubt();
+Where<Venda> mayBeGivenUpAuthorised();
+/// For a query: off-line copies (type 9), whatever became of them since.
+Where<Venda> wasIssuedOffline();
 
 /// It holds the authority's protocol of authorisation, also once it was cancelled.
 bool holdsAuthorisation(const Venda& header);

@@ -154,7 +154,7 @@ std::optional<data::Venda> ContingencyPass::LocalizaNotaSubstituta(const Venda& 
     const std::vector<Venda> found = dm_.read().select(
         VEN_CODIGO_EMPRESA == note[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == note[VEN_CODIGO_ESTAB] &&
         (VEN_NUMERO == platform::IntToStrZero(link, 6) || VEN_NUMERO == QString::number(link)) &&
-        VEN_SERIE == note[VEN_SERIE] && VEN_TPEMIS == emissaoOffLine);
+        VEN_SERIE == note[VEN_SERIE] && data::wasIssuedOffline());
     if (found.size() > 1) {
         logError(note, u"Foi encontrada mais de uma nota para substituição.:%1-%2. "_s.arg(note[VEN_NUMERO],
                                                                                            note[VEN_SERIE]));

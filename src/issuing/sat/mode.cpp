@@ -53,7 +53,8 @@ public:
     bool issuesOffline() const override { return false; }
 
 private:
-    const station::DocumentTexts texts_{.documento = u"CF-e"_s, .venda = u"Venda"_s};
+    const station::DocumentTexts texts_{
+        .documento = u"CF-e"_s, .venda = u"Venda"_s, .antesDoTributoMunicipal = u";R$"_s};
     const station::SaleRules rules_{.listsItemAdjustments = true,
                                     .takesAdjustmentsOfPreSale = true,
                                     .needsOperatorSatCode = true,
