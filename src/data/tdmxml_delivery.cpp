@@ -3,6 +3,7 @@
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
+#include "data/tdmxml_aside.h"
 
 namespace data {
 
@@ -55,7 +56,86 @@ void TDMXML::reportConflict(const QString& subject, const Record& row)
     dm_.environment().show(u"Erro Durante a Atualização da Retaguarda ! \r\n"_s + text, {});
 }
 
+TDMXML::~TDMXML()
+{
+    if (aside_ && aside_->thread.joinable())
+        aside_->thread.join();
+}
+
+void TDMXML::releaseAside(std::function<void(Delivery)> done)
+{
+    finishRelease();
+    std::vector<Venda> finished = vendaAtual.localHeaders();
+    std::erase_if(finished, [](const Venda& header) { return !isFinished(header); });
+    // The numbering of the next sale reads the database, which must hold this one already.
+    const bool isAlone =
+        dm_.isOnline() && vendaAtual.isLevel_ && finished.size() == 1 && finished.front().hasKeyOf(vendaAtual.header());
+    if (!isAlone) {
+        const Delivery delivery = deliver({});
+        if (done)
+            done(delivery);
+        return;
+    }
+    if (!aside_)
+        aside_ = std::make_unique<Aside>(*this);
+    Aside& aside = *aside_;
+    // The next sale checks the drawer's limit, which must count this one.
+    aside.isCashBooked = bookCash(finished);
+    aside.station = dm_.station();
+    aside.done = std::move(done);
+    try {
+        aside.thread = std::thread([&aside, this] {
+            aside.delivery = aside.xml.deliver(aside.isCashBooked);
+            aside.xml.closeFiles();
+            QMetaObject::invokeMethod(
+                &aside.context, [this] { finishRelease(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        aside.delivery = deliver(aside.isCashBooked);
+        if (const auto unstarted = std::exchange(aside.done, {}))
+            unstarted(aside.delivery);
+    }
+}
+
+bool TDMXML::isReleasing() const
+{
+    return aside_ && aside_->thread.joinable();
+}
+
+void TDMXML::finishRelease()
+{
+    if (!isReleasing())
+        return;
+    Aside& aside = *aside_;
+    aside.thread.join();
+    vendaAtual.dropIfGone();
+    const Environment& environment = dm_.environment();
+    for (const Aside::Report& report : std::exchange(aside.reports, {})) {
+        if (report.isShown)
+            environment.show(report.text, report.details);
+        else
+            environment.log(report.text);
+    }
+    if (const auto done = std::exchange(aside.done, {}))
+        done(aside.delivery);
+}
+
+void TDMXML::closeFiles()
+{
+    vendaAtual.files_->close();
+    for (LocalFiles* master : masters_)
+        master->close();
+    for (LocalFiles* movement : {&CDS_SANGRIASUPRIMENTO.file, &CDS_LOG.file, &CDS_CONTROLAVALORESCAIXA.file})
+        movement->close();
+}
+
 Delivery TDMXML::Atualiza_Retaguarda()
+{
+    finishRelease();
+    return deliver({});
+}
+
+Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
 {
     QString number;
     try {
@@ -67,7 +147,7 @@ Delivery TDMXML::Atualiza_Retaguarda()
         if (!finished.empty())
             number = finished.back()[VEN_NUMERO];
 
-        const bool isCashBooked = bookCash(finished);
+        const bool isCashBooked = isCashBookedAlready ? *isCashBookedAlready : bookCash(finished);
         if (!isOnline)
             bookMovements();
         if (isOnline) {
