@@ -243,9 +243,11 @@ void LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int
                 copies_->change(*edit.table, edit.statement);
         });
     } catch (const LocalStoreError&) {
-        // The change itself is safe. Opening the files again renews the copies, or fails and says why.
+        // The change itself is safe. Opening the files again renews the copies, or fails and says why; the other
+        // threads' instances open them again too.
         close();
         isSuspect_ = true;
+        replaced();
     }
 }
 
