@@ -8,6 +8,8 @@
 #include "data/schema/products.h"
 #include "data/tdm.h"
 
+#include <atomic>
+
 namespace data {
 
 enum class Refresh {
@@ -65,7 +67,8 @@ public:
     /// not the only finished one, or the database is not known to hold it as it is, it all happens before this
     /// returns, as in `Atualiza_Retaguarda`.
     void releaseAside(std::function<void(Delivery)> done);
-    /// A release of `releaseAside` has not been finished yet.
+    /// A release of `releaseAside` has not been finished yet; its messages may still be showing once it is. For any
+    /// thread.
     bool isReleasing() const;
     /// Waits for a release of `releaseAside`, if there is one, and finishes it.
     void finishRelease();
@@ -168,6 +171,8 @@ private:
     DateTime lastLongRefresh_;
     bool isReportedOffline_ = false;
     std::unique_ptr<Aside> aside_;
+    /// From the start of a release aside until this thread begins to finish it.
+    std::atomic<bool> isReleasing_ = false;
 };
 
 } // namespace data

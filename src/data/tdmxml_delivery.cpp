@@ -1,4 +1,5 @@
 // The part of `TDMXML` that books finished sales and sends what waits in the local files.
+#include "data/cash_notes.h"
 #include "data/sale/delivery.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
@@ -83,6 +84,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     aside.isCashBooked = bookCash(finished);
     aside.station = dm_.station();
     aside.done = std::move(done);
+    isReleasing_ = true;
     try {
         aside.thread = std::thread([&aside, this] {
             aside.delivery = aside.xml.deliver(aside.isCashBooked);
@@ -91,6 +93,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
                 &aside.context, [this] { finishRelease(); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
+        isReleasing_ = false;
         aside.delivery = deliver(aside.isCashBooked);
         if (const auto unstarted = std::exchange(aside.done, {}))
             unstarted(aside.delivery);
@@ -99,7 +102,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
 
 bool TDMXML::isReleasing() const
 {
-    return aside_ && aside_->thread.joinable();
+    return isReleasing_;
 }
 
 void TDMXML::finishRelease()
@@ -108,6 +111,7 @@ void TDMXML::finishRelease()
         return;
     Aside& aside = *aside_;
     aside.thread.join();
+    isReleasing_ = false;
     vendaAtual.dropIfGone();
     const Environment& environment = dm_.environment();
     for (const Aside::Report& report : std::exchange(aside.reports, {})) {
@@ -281,18 +285,17 @@ bool TDMXML::bookCash(const std::vector<Venda>& finished)
     try {
         // The sale is noted in the same write as its cash, and stays noted for as long as it is in the local files.
         changeCash([&](ControleValoresCaixa& day) {
-            QString booked;
-            for (const ControleValoresCaixa& row : CDS_CONTROLAVALORESCAIXA.select(CVA_VENDAS_LANCADAS != QString()))
-                booked += row[CVA_VENDAS_LANCADAS] + u' ';
-            QStringList noted;
+            const std::vector<ControleValoresCaixa> booked =
+                CDS_CONTROLAVALORESCAIXA.select(CVA_VENDAS_LANCADAS != QString());
+            // Only the sales still in the local files stay noted, so that the list does not grow all day.
+            day.set(CVA_VENDAS_LANCADAS, QString());
             for (const Venda& header : finished) {
                 if (!isBookable(documentState(header)))
                     continue;
-                noted += header[VEN_IDENTIFICADOR];
-                if (!booked.contains(noted.back()))
+                if (!isNoted(booked, CVA_VENDAS_LANCADAS, header[VEN_IDENTIFICADOR]))
                     day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] + cashOf(header));
+                note(day, CVA_VENDAS_LANCADAS, header[VEN_IDENTIFICADOR]);
             }
-            day.set(CVA_VENDAS_LANCADAS, noted.join(u' '));
         });
         return true;
     } catch (const platform::Error& error) {
@@ -305,17 +308,12 @@ bool TDMXML::giveBackCash(const Venda& header)
 {
     const QString sale = header[VEN_IDENTIFICADOR];
     try {
-        const auto isNoted = [&] {
-            return std::ranges::any_of(CDS_CONTROLAVALORESCAIXA.select(CVA_DEVOLUCOES_LANCADAS != QString()),
-                                       [&](const ControleValoresCaixa& row) {
-                                           return row[CVA_DEVOLUCOES_LANCADAS].split(u' ').contains(sale);
-                                       });
-        };
         changeCash([&](ControleValoresCaixa& day) {
-            if (isNoted())
+            if (isNoted(CDS_CONTROLAVALORESCAIXA.select(CVA_DEVOLUCOES_LANCADAS != QString()), CVA_DEVOLUCOES_LANCADAS,
+                        sale))
                 return;
             day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] - cashOf(header));
-            day.set(CVA_DEVOLUCOES_LANCADAS, (day[CVA_DEVOLUCOES_LANCADAS] + u' ' + sale).trimmed());
+            note(day, CVA_DEVOLUCOES_LANCADAS, sale);
         });
         return true;
     } catch (const platform::Error& error) {

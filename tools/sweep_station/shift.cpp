@@ -80,8 +80,9 @@ void Shift::work()
         ringUp();
         pay();
     }
-    // The database takes the sale on a thread of its own, which the judge must find done.
-    program_.g.DMXML.finishRelease();
+    // The database takes the sale on a thread of its own, which the judge must find done; it may have said why not.
+    keys_.waitUntil([this] { return !program_.g.DMXML.isReleasing(); });
+    readMessages();
     tripwire::report(remark::sold);
     if (cancels_ && !hasCancelled_) {
         press(Qt::Key_F8);
