@@ -88,7 +88,9 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     try {
         aside.thread = std::thread([&aside, this] {
             aside.delivery = aside.xml.deliver(aside.isCashBooked);
+            // Nothing is kept for the next release: it reads the files and the database as they are then.
             aside.xml.closeFiles();
+            aside.dm.Desconecta_BD();
             QMetaObject::invokeMethod(
                 &aside.context, [this] { finishRelease(); }, Qt::QueuedConnection);
         });
