@@ -1,4 +1,5 @@
 // The part of `TDMXML` that records withdrawals and floats, and books them on the cash control.
+#include "data/cash_notes.h"
 #include "data/local/archive.h"
 #include "data/tdmxml.h"
 #include "platform/files.h"
@@ -12,11 +13,6 @@ namespace {
 
 /// Receipt numbers have six digits.
 constexpr qint64 numbers = 1'000'000;
-
-QStringList notedIn(const ControleValoresCaixa& day)
-{
-    return day[CVA_MOVIMENTOS_LANCADOS].split(u' ', Qt::SkipEmptyParts);
-}
 
 /// The key of the cash-control row that counts the movement: its own register and day.
 ControleValoresCaixa cashDayOf(const SangriaSuprimento& movement)
@@ -95,7 +91,7 @@ bool TDMXML::isMovementNumberFree(const SangriaSuprimento& movement)
         return false;
     // The day's numbers that were uploaded already are known here too, also off line.
     if (const std::optional<ControleValoresCaixa> day = CDS_CONTROLAVALORESCAIXA.find(cashDayOf(movement).sameKey());
-        day && notedIn(*day).contains(movement[SAN_NUMERO_COO]))
+        day && notedIn(*day, CVA_MOVIMENTOS_LANCADOS).contains(movement[SAN_NUMERO_COO]))
         return false;
     if (!dm_.isOnline())
         return true;
@@ -123,18 +119,16 @@ bool TDMXML::bookMovements()
                 return !cashDayOf(movement).hasKeyOf(key);
             });
             changeCash(key, [&](ControleValoresCaixa& day) {
-                QStringList noted = notedIn(day);
                 for (auto movement = first; movement != last; ++movement) {
                     const QString number = (*movement)[SAN_NUMERO_COO];
-                    if (noted.contains(number))
+                    if (notedIn(day, CVA_MOVIMENTOS_LANCADOS).contains(number))
                         continue;
-                    noted += number;
+                    note(day, CVA_MOVIMENTOS_LANCADOS, number);
                     const bool isWithdrawal = (*movement)[SAN_TIPO] == u"SAN";
                     const Column<ControleValoresCaixa, Currency> total =
                         isWithdrawal ? CVA_VLR_SANGRIA : CVA_VLR_SUPRIMENTO;
                     day.set(total, day[total] + (*movement)[SAN_VALOR]);
                 }
-                day.set(CVA_MOVIMENTOS_LANCADOS, noted.join(u' '));
             });
             first = last;
         }

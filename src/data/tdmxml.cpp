@@ -3,6 +3,7 @@
 #include "data/rights.h"
 #include "data/sale/rules.h"
 #include "data/schema/changes.h"
+#include "data/tdmxml_aside.h"
 #include "platform/paths.h"
 
 #include <QScopeGuard>
@@ -39,31 +40,48 @@ void copyRows(Transaction& database, LocalFiles& master, const std::vector<Recor
 } // namespace
 
 template <class R>
-TabelaLocal<R> TDMXML::master(const QString& name)
+TabelaLocal<R> TDMXML::local(const QString& name, TabelaLocal<R> TDMXML::*member, LocalFiles::Size size)
 {
-    return {dm_.environment(), folder_, name, LocalFiles::Size::Large};
+    if (sharing_)
+        return {dm_.environment(), folder_, name, size, (sharing_->*member).file.shared()};
+    return {dm_.environment(), folder_, name, size};
 }
 
 template <class R>
-TabelaLocal<R> TDMXML::movement(const QString& name)
+TabelaLocal<R> TDMXML::master(const QString& name, TabelaLocal<R> TDMXML::*member)
 {
-    return {dm_.environment(), folder_, name, LocalFiles::Size::Small};
+    return local(name, member, LocalFiles::Size::Large);
 }
 
-TDMXML::TDMXML(TDM& dm)
-    : dm_(dm), folder_(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s)), vendaAtual(dm, folder_),
-      CDS_EMPRESA(master<Empresa>(u"Empresa"_s)), CDS_ESTAB(master<Estabelecimento>(u"Estabelecimento"_s)),
-      CDS_USUARIO(master<Usuario>(u"Usuario"_s)), CDS_MAPA(master<Direito>(u"Mapa"_s)),
-      CDS_DICIONARIO(master<Programa>(u"Dicionario"_s)), CDS_VENDEDOR(master<Vendedor>(u"Vendedor"_s)),
-      CDS_ITENS(master<Produto>(u"Item"_s)), CDS_CODIGOBARRAS(master<CodigoBarras>(u"CodBarr"_s)),
-      CDS_MIXITENS(master<ItemMix>(u"MixItens"_s)), CDS_TIPOGRADE(master<TipoGrade>(u"TipoGrade"_s)),
-      CDS_ITEMTIPOGRADE(master<ItemTipoGrade>(u"ItemTipoGrade"_s)), CDS_CLIENTERESUMIDO(master<Cliente>(u"Cliente"_s)),
-      CDS_CLIENTEINAD(master<ClienteInadimplente>(u"ClienteInad"_s)),
-      CDS_PRECOCLIENTE(master<PrecoCliente>(u"PrecoCliente"_s)), CDS_DEPENDENTE(master<Dependente>(u"Dependente"_s)),
-      CDS_PLACA(master<Placa>(u"Placa"_s)), CDS_ADMCARTAO(master<AdmCartao>(u"AdCartao"_s)),
-      CDS_TIPODOC(master<TipoDoc>(u"TipoDoc"_s)), CDS_FERIADO(master<Feriado>(u"Feriado"_s)),
-      CDS_SANGRIASUPRIMENTO(movement<SangriaSuprimento>(u"SangriaSuprimento"_s)), CDS_LOG(movement<Log>(u"Log"_s)),
-      CDS_CONTROLAVALORESCAIXA(movement<ControleValoresCaixa>(u"ControlaValores"_s))
+template <class R>
+TabelaLocal<R> TDMXML::movement(const QString& name, TabelaLocal<R> TDMXML::*member)
+{
+    return local(name, member, LocalFiles::Size::Small);
+}
+
+TDMXML::TDMXML(TDM& dm) : TDMXML(dm, *this) {}
+
+TDMXML::TDMXML(TDM& dm, const TDMXML& sharing)
+    : dm_(dm), folder_(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s)), sharing_(&sharing == this ? nullptr : &sharing),
+      vendaAtual(dm, folder_, sharing_ ? sharing_->vendaAtual.shared() : std::shared_ptr<SharedFiles>()),
+      CDS_EMPRESA(master(u"Empresa"_s, &TDMXML::CDS_EMPRESA)),
+      CDS_ESTAB(master(u"Estabelecimento"_s, &TDMXML::CDS_ESTAB)),
+      CDS_USUARIO(master(u"Usuario"_s, &TDMXML::CDS_USUARIO)), CDS_MAPA(master(u"Mapa"_s, &TDMXML::CDS_MAPA)),
+      CDS_DICIONARIO(master(u"Dicionario"_s, &TDMXML::CDS_DICIONARIO)),
+      CDS_VENDEDOR(master(u"Vendedor"_s, &TDMXML::CDS_VENDEDOR)), CDS_ITENS(master(u"Item"_s, &TDMXML::CDS_ITENS)),
+      CDS_CODIGOBARRAS(master(u"CodBarr"_s, &TDMXML::CDS_CODIGOBARRAS)),
+      CDS_MIXITENS(master(u"MixItens"_s, &TDMXML::CDS_MIXITENS)),
+      CDS_TIPOGRADE(master(u"TipoGrade"_s, &TDMXML::CDS_TIPOGRADE)),
+      CDS_ITEMTIPOGRADE(master(u"ItemTipoGrade"_s, &TDMXML::CDS_ITEMTIPOGRADE)),
+      CDS_CLIENTERESUMIDO(master(u"Cliente"_s, &TDMXML::CDS_CLIENTERESUMIDO)),
+      CDS_CLIENTEINAD(master(u"ClienteInad"_s, &TDMXML::CDS_CLIENTEINAD)),
+      CDS_PRECOCLIENTE(master(u"PrecoCliente"_s, &TDMXML::CDS_PRECOCLIENTE)),
+      CDS_DEPENDENTE(master(u"Dependente"_s, &TDMXML::CDS_DEPENDENTE)),
+      CDS_PLACA(master(u"Placa"_s, &TDMXML::CDS_PLACA)), CDS_ADMCARTAO(master(u"AdCartao"_s, &TDMXML::CDS_ADMCARTAO)),
+      CDS_TIPODOC(master(u"TipoDoc"_s, &TDMXML::CDS_TIPODOC)), CDS_FERIADO(master(u"Feriado"_s, &TDMXML::CDS_FERIADO)),
+      CDS_SANGRIASUPRIMENTO(movement(u"SangriaSuprimento"_s, &TDMXML::CDS_SANGRIASUPRIMENTO)),
+      CDS_LOG(movement(u"Log"_s, &TDMXML::CDS_LOG)),
+      CDS_CONTROLAVALORESCAIXA(movement(u"ControlaValores"_s, &TDMXML::CDS_CONTROLAVALORESCAIXA))
 {
     masters_ = {&CDS_EMPRESA.file,     &CDS_ESTAB.file,        &CDS_USUARIO.file,       &CDS_MAPA.file,
                 &CDS_DICIONARIO.file,  &CDS_VENDEDOR.file,     &CDS_ITENS.file,         &CDS_CODIGOBARRAS.file,

@@ -8,6 +8,8 @@
 #include "data/schema/products.h"
 #include "data/tdm.h"
 
+#include <atomic>
+
 namespace data {
 
 enum class Refresh {
@@ -32,11 +34,15 @@ class TDMXML {
     TDM& dm_;
     /// The mapped C:\Kelm\Pdv\Bd.
     QString folder_;
+    /// The main thread's instance, in one that sends on a thread of its own.
+    const TDMXML* sharing_ = nullptr;
     std::vector<LocalFiles*> masters_;
 
 public:
     /// Opens nothing yet.
     explicit TDMXML(TDM& dm);
+    /// Waits for a release that `releaseAside` began, without finishing it: the next start sends what it left.
+    ~TDMXML();
 
     /// Reconnects, sends the log lines that wait, and brings the master files up to date; a rebuild shows the wait
     /// window. Going off line is reported once. Never throws.
@@ -55,6 +61,17 @@ public:
     /// transaction. All this happens once for a sale however often it is called or interrupted, and an unfinished sale
     /// is left alone. Call it after closing or cancelling, and at start. Never throws.
     Delivery Atualiza_Retaguarda();
+    /// As `Atualiza_Retaguarda`, once the sale in progress is closed, but the database takes it on a thread of its own,
+    /// with connections of its own, so that the checkout goes on. Its cash is booked before this returns. Afterwards,
+    /// or at the next call that sends, this thread shows and logs what went wrong, and calls `done`. Where the sale is
+    /// not the only finished one, or the database is not known to hold it as it is, it all happens before this
+    /// returns, as in `Atualiza_Retaguarda`.
+    void releaseAside(std::function<void(Delivery)> done);
+    /// A release of `releaseAside` has not been finished yet; its messages may still be showing once it is. For any
+    /// thread.
+    bool isReleasing() const;
+    /// Waits for a release of `releaseAside`, if there is one, and finishes it.
+    void finishRelease();
 
     /// Adds to today's cash-control row of this register and returns its CVA_VLR_MAXIMO. A sale's own cash is booked
     /// by `Atualiza_Retaguarda`, not through this.
@@ -116,10 +133,19 @@ public:
     TabelaLocal<ControleValoresCaixa> CDS_CONTROLAVALORESCAIXA;
 
 private:
+    struct Aside;
+
+    /// Shares the files of `sharing`, for a thread of its own.
+    TDMXML(TDM& dm, const TDMXML& sharing);
     template <class R>
-    TabelaLocal<R> master(const QString& name);
+    TabelaLocal<R> master(const QString& name, TabelaLocal<R> TDMXML::*member);
     template <class R>
-    TabelaLocal<R> movement(const QString& name);
+    TabelaLocal<R> movement(const QString& name, TabelaLocal<R> TDMXML::*member);
+    template <class R>
+    TabelaLocal<R> local(const QString& name, TabelaLocal<R> TDMXML::*member, LocalFiles::Size size);
+    /// `Atualiza_Retaguarda`, with the cash booked already when it is given.
+    Delivery deliver(std::optional<bool> isCashBooked);
+    void closeFiles();
 
     void refreshMasters(Refresh);
     /// Copies the rows that changed. False when only a rebuild will do. Reports its own failure.
@@ -144,6 +170,9 @@ private:
 
     DateTime lastLongRefresh_;
     bool isReportedOffline_ = false;
+    std::unique_ptr<Aside> aside_;
+    /// From the start of a release aside until this thread begins to finish it.
+    std::atomic<bool> isReleasing_ = false;
 };
 
 } // namespace data

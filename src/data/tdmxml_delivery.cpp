@@ -1,8 +1,10 @@
 // The part of `TDMXML` that books finished sales and sends what waits in the local files.
+#include "data/cash_notes.h"
 #include "data/sale/delivery.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
+#include "data/tdmxml_aside.h"
 
 namespace data {
 
@@ -55,7 +57,91 @@ void TDMXML::reportConflict(const QString& subject, const Record& row)
     dm_.environment().show(u"Erro Durante a Atualização da Retaguarda ! \r\n"_s + text, {});
 }
 
+TDMXML::~TDMXML()
+{
+    if (aside_ && aside_->thread.joinable())
+        aside_->thread.join();
+}
+
+void TDMXML::releaseAside(std::function<void(Delivery)> done)
+{
+    finishRelease();
+    std::vector<Venda> finished = vendaAtual.localHeaders();
+    std::erase_if(finished, [](const Venda& header) { return !isFinished(header); });
+    // The numbering of the next sale reads the database, which must hold this one already.
+    const bool isAlone =
+        dm_.isOnline() && vendaAtual.isLevel_ && finished.size() == 1 && finished.front().hasKeyOf(vendaAtual.header());
+    if (!isAlone) {
+        const Delivery delivery = deliver({});
+        if (done)
+            done(delivery);
+        return;
+    }
+    if (!aside_)
+        aside_ = std::make_unique<Aside>(*this);
+    Aside& aside = *aside_;
+    // The next sale checks the drawer's limit, which must count this one.
+    aside.isCashBooked = bookCash(finished);
+    aside.station = dm_.station();
+    aside.done = std::move(done);
+    isReleasing_ = true;
+    try {
+        aside.thread = std::thread([&aside, this] {
+            aside.delivery = aside.xml.deliver(aside.isCashBooked);
+            // Nothing is kept for the next release: it reads the files and the database as they are then.
+            aside.xml.closeFiles();
+            aside.dm.Desconecta_BD();
+            QMetaObject::invokeMethod(
+                &aside.context, [this] { finishRelease(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        isReleasing_ = false;
+        aside.delivery = deliver(aside.isCashBooked);
+        if (const auto unstarted = std::exchange(aside.done, {}))
+            unstarted(aside.delivery);
+    }
+}
+
+bool TDMXML::isReleasing() const
+{
+    return isReleasing_;
+}
+
+void TDMXML::finishRelease()
+{
+    if (!isReleasing())
+        return;
+    Aside& aside = *aside_;
+    aside.thread.join();
+    isReleasing_ = false;
+    vendaAtual.dropIfGone();
+    const Environment& environment = dm_.environment();
+    for (const Aside::Report& report : std::exchange(aside.reports, {})) {
+        if (report.isShown)
+            environment.show(report.text, report.details);
+        else
+            environment.log(report.text);
+    }
+    if (const auto done = std::exchange(aside.done, {}))
+        done(aside.delivery);
+}
+
+void TDMXML::closeFiles()
+{
+    vendaAtual.files_->close();
+    for (LocalFiles* master : masters_)
+        master->close();
+    for (LocalFiles* movement : {&CDS_SANGRIASUPRIMENTO.file, &CDS_LOG.file, &CDS_CONTROLAVALORESCAIXA.file})
+        movement->close();
+}
+
 Delivery TDMXML::Atualiza_Retaguarda()
+{
+    finishRelease();
+    return deliver({});
+}
+
+Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
 {
     QString number;
     try {
@@ -67,7 +153,7 @@ Delivery TDMXML::Atualiza_Retaguarda()
         if (!finished.empty())
             number = finished.back()[VEN_NUMERO];
 
-        const bool isCashBooked = bookCash(finished);
+        const bool isCashBooked = isCashBookedAlready ? *isCashBookedAlready : bookCash(finished);
         if (!isOnline)
             bookMovements();
         if (isOnline) {
@@ -201,18 +287,17 @@ bool TDMXML::bookCash(const std::vector<Venda>& finished)
     try {
         // The sale is noted in the same write as its cash, and stays noted for as long as it is in the local files.
         changeCash([&](ControleValoresCaixa& day) {
-            QString booked;
-            for (const ControleValoresCaixa& row : CDS_CONTROLAVALORESCAIXA.select(CVA_VENDAS_LANCADAS != QString()))
-                booked += row[CVA_VENDAS_LANCADAS] + u' ';
-            QStringList noted;
+            const std::vector<ControleValoresCaixa> booked =
+                CDS_CONTROLAVALORESCAIXA.select(CVA_VENDAS_LANCADAS != QString());
+            // Only the sales still in the local files stay noted, so that the list does not grow all day.
+            day.set(CVA_VENDAS_LANCADAS, QString());
             for (const Venda& header : finished) {
                 if (!isBookable(documentState(header)))
                     continue;
-                noted += header[VEN_IDENTIFICADOR];
-                if (!booked.contains(noted.back()))
+                if (!isNoted(booked, CVA_VENDAS_LANCADAS, header[VEN_IDENTIFICADOR]))
                     day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] + cashOf(header));
+                note(day, CVA_VENDAS_LANCADAS, header[VEN_IDENTIFICADOR]);
             }
-            day.set(CVA_VENDAS_LANCADAS, noted.join(u' '));
         });
         return true;
     } catch (const platform::Error& error) {
@@ -225,17 +310,12 @@ bool TDMXML::giveBackCash(const Venda& header)
 {
     const QString sale = header[VEN_IDENTIFICADOR];
     try {
-        const auto isNoted = [&] {
-            return std::ranges::any_of(CDS_CONTROLAVALORESCAIXA.select(CVA_DEVOLUCOES_LANCADAS != QString()),
-                                       [&](const ControleValoresCaixa& row) {
-                                           return row[CVA_DEVOLUCOES_LANCADAS].split(u' ').contains(sale);
-                                       });
-        };
         changeCash([&](ControleValoresCaixa& day) {
-            if (isNoted())
+            if (isNoted(CDS_CONTROLAVALORESCAIXA.select(CVA_DEVOLUCOES_LANCADAS != QString()), CVA_DEVOLUCOES_LANCADAS,
+                        sale))
                 return;
             day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] - cashOf(header));
-            day.set(CVA_DEVOLUCOES_LANCADAS, (day[CVA_DEVOLUCOES_LANCADAS] + u' ' + sale).trimmed());
+            note(day, CVA_DEVOLUCOES_LANCADAS, sale);
         });
         return true;
     } catch (const platform::Error& error) {

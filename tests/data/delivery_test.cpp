@@ -28,6 +28,34 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
+TEST_F(Sending, AsideBooksTheCashAtOnceAndStoresTheSaleWhileTheNextOneIsSold)
+{
+    openFullSale();
+    closeSale(20_brl);
+    std::vector<Delivery> delivered;
+    local->releaseAside([&](Delivery delivery) { delivered.push_back(delivery); });
+    EXPECT_EQ(local->moveCash(), 20_brl);
+
+    // The next sale goes on in the same files while the first is sent from them.
+    openSale();
+    for (int item = 0; item < 5; ++item)
+        sell(shirt);
+    EXPECT_TRUE(local->isReleasing());
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_FALSE(local->isReleasing());
+    EXPECT_THAT(delivered, ElementsAre(Delivery::Stored));
+
+    EXPECT_EQ(dm->read().count(VEN_LIBERADA == u"S"_s), 1);
+    ASSERT_EQ(current().localHeaders().size(), 1);
+    EXPECT_EQ(current().sale().items.size(), 5U);
+    EXPECT_EQ(stockOf(rice), 98_brl);
+    EXPECT_EQ(local->product(rice).value()[ITR_SALDO], 98_brl);
+    EXPECT_EQ(local->moveCash(), 20_brl);
+    EXPECT_THAT(shown, IsEmpty());
+    local->finishRelease();
+    EXPECT_EQ(delivered.size(), 1U);
+}
+
 TEST_F(Sending, StoresAndBooksASaleOnceHoweverOftenItIsSent)
 {
     openFullSale();

@@ -1,5 +1,6 @@
 #include "cashier/cashier.h"
 #include "data/schema/upgrade.h"
+#include "data/tdmxml.h"
 #include "running_program.h"
 
 namespace {
@@ -35,6 +36,8 @@ TEST_F(Numbering, AManagerMovesItPastTheNumbersThatARestoredDatabaseLacks)
     enterSale();
     for (int sales = 0; sales < 3; ++sales)
         sellForCash();
+    // The restored database must not get the last sale back from its release, which ends on a thread of its own.
+    op.waitUntil([&] { return !g.DMXML.isReleasing() && !g.DMXML.vendaAtual.exists(); });
     g.DM.write([](data::Transaction& database) {
         database.remove(ITV_NUMERO_CUPOM != u"000001"_s);
         database.remove(VEN_NUMERO != u"000001"_s);

@@ -5,6 +5,7 @@
 #include "cashier/cashier.h"
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
+#include "data/tdmxml.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/tef_windows.h"
 #include "history/sat/sat_history_screen.h"
@@ -79,6 +80,9 @@ void Shift::work()
         ringUp();
         pay();
     }
+    // The database takes the sale on a thread of its own, which the judge must find done; it may have said why not.
+    keys_.waitUntil([this] { return !program_.g.DMXML.isReleasing(); });
+    readMessages();
     tripwire::report(remark::sold);
     if (cancels_ && !hasCancelled_) {
         press(Qt::Key_F8);

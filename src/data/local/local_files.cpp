@@ -60,10 +60,28 @@ struct LocalFiles::Edit {
     Clause statement;
 };
 
-LocalFiles::LocalFiles(const Environment& environment, QString folder, std::vector<LocalFile> files, Size size)
+LocalFiles::LocalFiles(const Environment& environment, QString folder, std::vector<LocalFile> files, Size size,
+                       std::shared_ptr<SharedFiles> shared)
     : Store(Dialect::SQLite), environment_(environment), folder_(std::move(folder)), files_(std::move(files)),
-      size_(size)
+      size_(size), shared_(std::move(shared)), generation_(shared_->generation)
 {
+}
+
+std::unique_lock<std::recursive_mutex> LocalFiles::hold()
+{
+    std::unique_lock lock(shared_->mutex);
+    // A connection to a file that was replaced would go on reading, and writing, the one set aside.
+    if (generation_ != shared_->generation) {
+        originals_.reset();
+        copies_.reset();
+        generation_ = shared_->generation;
+    }
+    return lock;
+}
+
+void LocalFiles::replaced()
+{
+    generation_ = ++shared_->generation;
 }
 
 LocalFiles::~LocalFiles() = default;
@@ -113,12 +131,15 @@ LocalFiles::Recovery LocalFiles::prepare(const LocalFile& file, bool wasInUse)
 
     const Examination found = examine(original, *file.table, checkWhole);
     if (found.revision) {
-        if (examine(copy, *file.table, checkWhole).revision != found.revision)
+        if (examine(copy, *file.table, checkWhole).revision != found.revision) {
             replaceWithCopyOf(original, copy);
+            replaced();
+        }
         return {};
     }
 
     const DateTime now = environment_.clock->now();
+    replaced();
     setAside(original, now);
     if (examine(copy, *file.table, true).revision) {
         replaceWithCopyOf(copy, original);
@@ -156,12 +177,14 @@ std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension) const
 
 void LocalFiles::close()
 {
+    const auto held = hold();
     originals_.reset();
     copies_.reset();
 }
 
 void LocalFiles::withRecovery(const std::function<void()>& work)
 {
+    const auto held = hold();
     if (edits_)
         return work();
     try {
@@ -177,6 +200,7 @@ void LocalFiles::withRecovery(const std::function<void()>& work)
 
 void LocalFiles::transaction(const std::function<void()>& work)
 {
+    const auto held = hold();
     if (edits_)
         work();
     else
@@ -219,9 +243,11 @@ void LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int
                 copies_->change(*edit.table, edit.statement);
         });
     } catch (const LocalStoreError&) {
-        // The change itself is safe. Opening the files again renews the copies, or fails and says why.
+        // The change itself is safe. Opening the files again renews the copies, or fails and says why; the other
+        // threads' instances open them again too.
         close();
         isSuspect_ = true;
+        replaced();
     }
 }
 
@@ -251,6 +277,7 @@ qint64 LocalFiles::change(const Table& table, const Clause& statement)
 
 QString LocalFiles::stamp(const Table& table)
 {
+    const auto held = hold();
     QString stamp;
     if (originals_ || wereCreated())
         withRecovery([&] { stamp = originals_->stamp(positionOf(table)); });
@@ -264,8 +291,10 @@ void LocalFiles::setStamp(const Table& table, const QString& stamp)
 
 void LocalFiles::rebuild(const Table& table, const QString& stamp, const std::function<void(Store&)>& fill)
 {
+    const auto held = hold();
     const LocalFile& file = files_[positionOf(table)];
     close();
+    replaced();
     SqliteStore::create(path(file), table, stamp, fill);
     replaceWithCopyOf(path(file), path(file, copyExtension));
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace data {
 
@@ -30,16 +31,29 @@ struct LocalFile {
     QString damageRemark;
 };
 
+/// What the instances of the same files on several threads of a process share: one of them uses the files at a
+/// time, and the others connect again once one has put other files in their place.
+struct SharedFiles {
+    std::recursive_mutex mutex;
+    int generation = 0;
+};
+
 /// Files that change together. They open at first use, without being read. Every change is synced to disk and then
 /// applied to the copy. A missing or damaged file is set aside and replaced by its copy, or else made anew.
-/// Texts compare without regard to the case of the letters A to Z. For one thread.
+/// Texts compare without regard to the case of the letters A to Z. Each instance is for one thread; instances of the
+/// same files on other threads must be made with this one's `shared()`.
 class LocalFiles : public Store {
 public:
     /// Small files are checked whole when they open; a large one shows its damage when that part is read.
     enum class Size { Small, Large };
 
-    LocalFiles(const Environment&, QString folder, std::vector<LocalFile> files, Size);
+    LocalFiles(const Environment&, QString folder, std::vector<LocalFile> files, Size,
+               std::shared_ptr<SharedFiles> shared = std::make_shared<SharedFiles>());
     ~LocalFiles() override;
+
+    const std::shared_ptr<SharedFiles>& shared() const { return shared_; }
+    /// Keeps the instances on other threads off these files, for as long as the lock is held; for copying them.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> hold();
 
     /// Runs `work` as one atomic commit over all the files. A change made outside it commits by itself.
     void transaction(const std::function<void()>& work);
@@ -83,6 +97,8 @@ private:
     void commitChanges(const std::function<void()>& work);
     void updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions);
     int positionOf(const Table&) const;
+    /// After this instance has put other files in place of those that the others may have open.
+    void replaced();
 
     const Environment& environment_;
     QString folder_;
@@ -93,14 +109,17 @@ private:
     std::unique_ptr<SqliteStore> copies_;
     /// Those of the running transaction, to be repeated on the copies; null outside one.
     std::vector<Edit>* edits_ = nullptr;
+    std::shared_ptr<SharedFiles> shared_;
+    int generation_ = 0;
 };
 
 /// `TabelaLocal`: one local table, with the calls of `Store` for its own rows.
 template <class R>
 class TabelaLocal {
 public:
-    TabelaLocal(const Environment& environment, const QString& folder, const QString& name, LocalFiles::Size size)
-        : file(environment, folder, {{&R::table(), name}}, size)
+    TabelaLocal(const Environment& environment, const QString& folder, const QString& name, LocalFiles::Size size,
+                std::shared_ptr<SharedFiles> shared = std::make_shared<SharedFiles>())
+        : file(environment, folder, {{&R::table(), name}}, size, std::move(shared))
     {
     }
 

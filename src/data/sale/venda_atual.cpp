@@ -62,12 +62,18 @@ void logCopyFailure(const Environment& environment, const Venda& header, const p
 
 } // namespace
 
-VendaAtual::VendaAtual(TDM& dm, const QString& folder)
-    : dm_(dm), files_(std::make_unique<LocalFiles>(dm.environment(), folder, saleFiles(), LocalFiles::Size::Small))
+VendaAtual::VendaAtual(TDM& dm, const QString& folder, std::shared_ptr<SharedFiles> shared)
+    : dm_(dm), files_(std::make_unique<LocalFiles>(dm.environment(), folder, saleFiles(), LocalFiles::Size::Small,
+                                                   shared ? std::move(shared) : std::make_shared<SharedFiles>()))
 {
 }
 
 VendaAtual::~VendaAtual() = default;
+
+const std::shared_ptr<SharedFiles>& VendaAtual::shared() const
+{
+    return files_->shared();
+}
 
 bool VendaAtual::exists() const
 {
@@ -411,6 +417,7 @@ void VendaAtual::keepCopies() const
 
 void VendaAtual::copyReporting(const LocalFile& file, const QString& to) const
 {
+    const auto held = files_->hold();
     try {
         copyForArchive(files_->path(file), to);
     } catch (const platform::FileError& error) {
@@ -424,6 +431,7 @@ void VendaAtual::archive(const Venda& header) const
 {
     const DateTime now = dm_.environment().clock->now();
     const QString folder = archiveFolder(Archive::Finished, now);
+    const auto held = files_->hold();
     try {
         platform::makeFolder(folder);
         for (const LocalFile& file : files_->files()) {
@@ -443,6 +451,12 @@ void VendaAtual::forget(const RegistroVenda& sale)
     if (sale.header[VEN_IDENTIFICADOR] == resumed_)
         resumed_.clear();
     if (sale.header.hasKeyOf(header()))
+        sale_ = {};
+}
+
+void VendaAtual::dropIfGone()
+{
+    if (exists() && isFinished(header()) && files_->count(header().sameKey()) == 0)
         sale_ = {};
 }
 

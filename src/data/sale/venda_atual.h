@@ -10,6 +10,7 @@ namespace data {
 
 struct LocalFile;
 class LocalFiles;
+struct SharedFiles;
 class TDM;
 
 /// Every save is one atomic, synced commit of the local files, and then one transaction of the database. It writes
@@ -18,8 +19,11 @@ class TDM;
 /// A save invalidates references to the sale's rows.
 class VendaAtual {
 public:
-    VendaAtual(TDM& dm, const QString& folder);
+    /// With the `shared()` of another thread's instance, when there is one.
+    VendaAtual(TDM& dm, const QString& folder, std::shared_ptr<SharedFiles> shared = {});
     ~VendaAtual();
+
+    const std::shared_ptr<SharedFiles>& shared() const;
 
     /// Reads the files again, and takes over this register's unfinished sale, if any. False, after a message, when
     /// the files can be neither read nor replaced.
@@ -94,6 +98,8 @@ private:
     RegistroVenda localSale(const Venda& header);
     void archive(const Venda& header) const;
     void forget(const RegistroVenda& sale);
+    /// Lets go of a finished sale that another thread's instance has taken out of the files.
+    void dropIfGone();
 
     TDM& dm_;
     std::unique_ptr<LocalFiles> files_;

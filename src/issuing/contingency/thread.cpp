@@ -1,5 +1,6 @@
 #include "issuing/contingency/thread.h"
 
+#include "data/tdmxml.h"
 #include "issuing/contingency/pass.h"
 #include "platform/process.h"
 #include "station/tg.h"
@@ -59,10 +60,13 @@ struct ThreadContingencias::State {
         std::ignore = nice(lowerPriority);
         try {
             const platform::InstanceLock history(notesLock);
+            // A sale that is being released must not be sent and written here at the same time.
             if (history.isHeld())
-                ContingencyPass(*station, {.isPaused = [this] { return isStopping || g.FechamentoEmAndamento; },
-                                           .isPaymentOpen = [this] { return g.PagamentoAberto.load(); },
-                                           .show = [this](const QString& status) { post(status); }})
+                ContingencyPass(
+                    *station,
+                    {.isPaused = [this] { return isStopping || g.FechamentoEmAndamento || g.DMXML.isReleasing(); },
+                     .isPaymentOpen = [this] { return g.PagamentoAberto.load(); },
+                     .show = [this](const QString& status) { post(status); }})
                     .Execute();
         } catch (const std::exception& error) {
             qWarning("%s", error.what());

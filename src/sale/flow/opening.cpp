@@ -107,7 +107,9 @@ void readLocalSales(Checkout& checkout)
         checkout.step(u"001 - ERRO:  "_s + opening(checkout, u"  "_s + refusal + reason));
         refuse(g.prompts, refusal, reason + u'.');
     }
-    if (std::ranges::any_of(headers, [](const data::Venda& header) { return data::isFinished(header); }))
+    // A release under way holds the only finished sale, which the database has already.
+    if (!g.DMXML.isReleasing() &&
+        std::ranges::any_of(headers, [](const data::Venda& header) { return data::isFinished(header); }))
         g.DMXML.Atualiza_Retaguarda();
 }
 

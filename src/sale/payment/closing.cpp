@@ -549,11 +549,13 @@ void Closing::complete()
     receipts::AbreGaveta(g_, true);
 
     announce(u"Aguarde... Atualizando a Retaguarda."_s, u"Atualiza Retaguarda...."_s);
-    const data::Delivery delivery = g_.DMXML.Atualiza_Retaguarda();
     tender_.isOver = true;
     g_.venda.Troco = header_[VEN_VLR_TROCO];
-    if (delivery != data::Delivery::Stored)
-        view_.RegistraLogVenda(u"Erro na Função Atualiza Retaguarda...."_s);
+    // The screen is free for the next sale while the database takes this one; this window may be gone by then.
+    g_.DMXML.releaseAside([&g = g_](data::Delivery delivery) {
+        if (delivery != data::Delivery::Stored && g.config.MostrarMensagens)
+            station::GravaLog(g, u"Erro na Função Atualiza Retaguarda...."_s);
+    });
 }
 
 /// Again at each completion, which finds done what was done.

@@ -81,6 +81,7 @@ protected:
 
     void expectClosedOnce()
     {
+        g.DMXML.finishRelease();
         EXPECT_EQ(issuedTotals(), QStringList{u"29.00"_s});
         EXPECT_EQ(g.DMXML.moveCash(), 50_brl);
         EXPECT_EQ(g.DM.read().count(VEN_LIBERADA == u"S"_s && VEN_VLR_TROCO == 21_brl), 1);

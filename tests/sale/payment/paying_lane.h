@@ -79,6 +79,8 @@ public:
     data::RegistroVenda expectClosed(Currency cash)
     {
         cashier.expectWindow<sale::Tfrm_Venda>();
+        // The database takes the sale on a thread of its own.
+        g.DMXML.finishRelease();
         EXPECT_FALSE(isSelling());
         EXPECT_EQ(documents().size(), 1);
         printedAtClose = takePrinted();

@@ -252,6 +252,7 @@ TEST_F(PaymentScreen, ALostAnswerEndsInContingencyUnderANewNumberWithTheCashCoun
     const qint64 number = header()[VEN_NUMERO].toLongLong();
     cashier.press(Qt::Key_F2);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    g.DMXML.finishRelease();
     const auto offLine = g.DM.read().select(VEN_TPEMIS == 9 && VEN_LIBERADA == u"S"_s);
     ASSERT_EQ(offLine.size(), 1);
     EXPECT_EQ(offLine.front()[VEN_NUMERO].toLongLong(), number + 1);
