@@ -274,8 +274,11 @@ TEST(DocumentState, KeepsWhatThePassSettledWhileTheSaleWasLocal)
     }
 }
 
+constexpr int decidingColumns = 15;
+using Combination = std::bitset<decidingColumns>;
+
 /// Each combination of the deciding columns, one bit each.
-Columns combination(const std::bitset<14>& on)
+Columns combination(const Combination& on)
 {
     return {.tipo = on[0] ? u"SAT"_s : u"NFCE"_s,
             .encerrada = on[1],
@@ -290,16 +293,17 @@ Columns combination(const std::bitset<14>& on)
             .chCanc = on[12],
             .link = on[9],
             .sessao = on[10] ? 7 : 0,
-            .serie = on[13] ? u"P"_s : u"001"_s};
+            .serie = on[13] ? u"P"_s : u"001"_s,
+            .devolucao = on[14] ? QString(devolucao::pedida) : QString()};
 }
 
-constexpr unsigned long combinations = 1UL << 14;
+constexpr unsigned long combinations = 1UL << decidingColumns;
 
 TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
 {
     // Whatever wrote the row, a state comes out, and whether the sale is over follows the two closing columns.
     for (unsigned long bits = 0; bits < combinations; ++bits) {
-        const std::bitset<14> on(bits);
+        const Combination on(bits);
         const Columns columns = combination(on);
         const Venda header = columns.header();
         const DocumentState state = documentState(header);
@@ -312,7 +316,8 @@ TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
 /// What every writer keeps, of this program's versions, another station's or the back office's: a CF-e carries none
 /// of the authority's columns and an NFC-e no session; a cancelled sale is closed too, and only a cancelled one takes
 /// the series of the cancelled; an off-line copy is never sent
-/// in doubt, links to no copy, and keeps no denial, which only the answer to a note sent normally records.
+/// in doubt, links to no copy, and keeps no denial, which only the answer to a note sent normally records; an NFC-e
+/// closes with a document.
 bool isLeftByAWriter(const Columns& c)
 {
     const bool isSat = c.tipo == u"SAT";
@@ -323,7 +328,9 @@ bool isLeftByAWriter(const Columns& c)
     const bool isOffline = c.tpEmis == emissaoOffLine;
     const bool isDenial = !c.status.isEmpty();
     const bool tookSeriesOfCancelled = c.serie.startsWith(u'P');
-    return (!c.cancelada || c.encerrada) && (!tookSeriesOfCancelled || c.cancelada) &&
+    // An NFC-e is closed with its protocol, as the copy issued off line, or as the attempt that such a copy replaced.
+    const bool closesWithoutDocument = !isSat && c.encerrada && !c.cancelada && !c.protocolo && !isOffline && !c.link;
+    return !closesWithoutDocument && (!c.cancelada || c.encerrada) && (!tookSeriesOfCancelled || c.cancelada) &&
            !(isOffline && (c.incerto || c.link)) && !(isDenial && (isOffline || c.incerto));
 }
 
@@ -331,7 +338,7 @@ TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
 {
     int checked = 0;
     for (unsigned long bits = 0; bits < combinations; ++bits) {
-        const std::bitset<14> on(bits);
+        const Combination on(bits);
         const Columns columns = combination(on);
         if (!isLeftByAWriter(columns))
             continue;
@@ -339,6 +346,7 @@ TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
         const Venda header = columns.header();
         const DocumentState state = documentState(header);
         SCOPED_TRACE(on.to_string());
+        EXPECT_NE(state, Closed);
         EXPECT_EQ(isOfflineCopy(state), former::isOfflineCopy(header));
         EXPECT_EQ(isBookable(state), former::isBookable(header));
         EXPECT_EQ(!mayChange(state), former::isFrozen(header));
