@@ -36,8 +36,9 @@ TEST_F(Numbering, AManagerMovesItPastTheNumbersThatARestoredDatabaseLacks)
     enterSale();
     for (int sales = 0; sales < 3; ++sales)
         sellForCash();
-    // The restored database must not get the last sale back from its release, which ends on a thread of its own.
-    op.waitUntil([&] { return !g.DMXML.isReleasing() && !g.DMXML.vendaAtual.exists(); });
+    // The restored database must not get the last sale back from its release, which ends on a thread of its own and
+    // starts only after the receipt: the local files must have let the sale go.
+    op.waitUntil([&] { return !g.DMXML.isReleasing() && g.DMXML.vendaAtual.localHeaders().empty(); });
     g.DM.write([](data::Transaction& database) {
         database.remove(ITV_NUMERO_CUPOM != u"000001"_s);
         database.remove(VEN_NUMERO != u"000001"_s);
