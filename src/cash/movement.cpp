@@ -143,7 +143,8 @@ bool preparaImpressora(TG& g, const Politica& politica)
     }
 }
 
-void imprimeComplementares(TG& g, const Politica& politica, const SangriaSuprimento& movimento)
+/// False after a receipt or its number failed, as the operator was told.
+bool imprimeComplementares(TG& g, const Politica& politica, const SangriaSuprimento& movimento)
 {
     for (const Meio& meio : meios) {
         const Currency valor = movimento[meio.valor];
@@ -158,7 +159,7 @@ void imprimeComplementares(TG& g, const Politica& politica, const SangriaSuprime
                 const QString text = u"Erro ao Imprimir Relatório Complementar de Sangria. "_s + error.message();
                 g.prompts.ExibeMensagem(text);
                 station::GravaLog(g, u"001 - ERRO:  "_s + text);
-                return;
+                return false;
             }
         }
         try {
@@ -166,9 +167,24 @@ void imprimeComplementares(TG& g, const Politica& politica, const SangriaSuprime
         } catch (const platform::Error& error) {
             g.prompts.ExibeMensagem(u"Erro : "_s + error.message());
             station::GravaLog(g, u"001 - ERRO:  Erro ao imprimir Comprovante de Sangria. "_s + error.message());
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+/// The last word to the operator. After a failure the movement stands all the same, and saying so keeps it from
+/// being recorded twice.
+QString desfechoDe(const SangriaSuprimento& movimento, bool completo)
+{
+    if (completo)
+        return u"Operação realizada com sucesso !"_s;
+    const QString numero = movimento[SAN_NUMERO_COO];
+    return movimento[SAN_TIPO] == u"SAN"
+               ? u"A Sangria foi registrada (COO %1), mas houve erro nos comprovantes. Não a registre novamente."_s.arg(
+                     numero)
+               : u"O Suprimento foi registrado (COO %1), mas houve erro no comprovante. Não o registre novamente."_s
+                     .arg(numero);
 }
 
 } // namespace
@@ -235,19 +251,20 @@ Resultado registraMovimento(TG& g, const Lancamento& lancamento)
                                        : u"022 - AVISO: 056 - Realizou o Suprimento de R$ "_s) +
                              formatDecimal(lancamento.valor));
 
-    if (isWithdrawal)
-        imprimeComplementares(g, politica, movimento);
+    bool completo = !isWithdrawal || imprimeComplementares(g, politica, movimento);
     if (politica.imprime(g)) {
         try {
             receipts::printLines(g, comprovantePrincipal(g, movimento, g.clock.now()));
         } catch (const platform::Error& error) {
             g.prompts.ExibeMensagem(u"Erro: "_s + error.message());
+            completo = false;
         }
     }
+    // The upload reports its own failures, and the movement waits in the local file for the next one.
     g.DMXML.Atualiza_Retaguarda();
     receipts::AbreGaveta(g);
-    g.prompts.ExibeMensagem(u"Operação realizada com sucesso !"_s);
-    return {Desfecho::Registrado};
+    g.prompts.ExibeMensagem(desfechoDe(movimento, completo));
+    return {completo ? Desfecho::Registrado : Desfecho::RegistradoComFalhas};
 }
 
 QStringList comprovantePrincipal(TG& g, const SangriaSuprimento& movimento, DateTime now)

@@ -32,7 +32,9 @@ enum class Desfecho {
     Recusado,   ///< A check refused it, and the focus goes to `campo`; nothing was written.
     Falhou,     ///< It was not recorded, as the operator was told; the fields keep their values for another try.
     Registrado, ///< Recorded, printed and sent.
-    Fechar,     ///< The manager did not authorise a large float: the screen closes.
+    /// Recorded, though a receipt or a receipt's number failed, as the operator was told: not to be typed again.
+    RegistradoComFalhas,
+    Fechar, ///< The manager did not authorise a large float: the screen closes.
 };
 
 struct Resultado {

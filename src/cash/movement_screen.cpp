@@ -75,6 +75,7 @@ void Tfrm_SangriaSuprimento::record()
     case Desfecho::Falhou:
         break;
     case Desfecho::Registrado:
+    case Desfecho::RegistradoComFalhas:
         if (limpaAposRegistro(g_)) {
             for (widgets::MoneyEdit* field : meanFields())
                 field->setValue({});

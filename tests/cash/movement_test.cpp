@@ -5,6 +5,11 @@
 #include "widgets/application.h"
 #include "widgets/theme.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace cash_tests;
@@ -34,6 +39,41 @@ struct Withdrawal : Till {
 
     /// Both modes print the same movement, each with its own footer.
     void recordsASplitWithdrawal(const QString& footer);
+};
+
+/// The disk fills up under the local file of movements once the printer has taken a complementary receipt, so that
+/// the receipt's number cannot be written.
+class FullDiskAfterAReceipt {
+public:
+    explicit FullDiskAfterAReceipt(servers::Device& printer) : printer_(printer)
+    {
+        active = this;
+        EXPECT_EQ(system_->xSetSystemCall(system_, "pwrite64",
+                                          reinterpret_cast<sqlite3_syscall_ptr>(
+                                              +[](int file, const void* bytes, size_t size, off64_t at) -> ssize_t {
+                                                  if (!active->refuses(file))
+                                                      return pwrite64(file, bytes, size, at);
+                                                  errno = ENOSPC;
+                                                  return -1;
+                                              })),
+                  SQLITE_OK);
+    }
+    ~FullDiskAfterAReceipt()
+    {
+        system_->xSetSystemCall(system_, "pwrite64", nullptr);
+        active = nullptr;
+    }
+
+private:
+    bool refuses(int file)
+    {
+        return QFile::symLinkTarget(u"/proc/self/fd/%1"_s.arg(file)).contains(u"SangriaSuprimento"_s) &&
+               printer_.received().contains("MEIO DE PAGAMENTO ****");
+    }
+
+    static inline FullDiskAfterAReceipt* active = nullptr;
+    sqlite3_vfs* system_ = sqlite3_vfs_find(nullptr);
+    servers::Device& printer_;
 };
 
 struct SatWithdrawal : Withdrawal {
@@ -108,6 +148,35 @@ TEST_F(Withdrawal, OnAnA4PrinterNothingPrintsAndEachMeanTakesTheMovementsNumber)
     ASSERT_EQ(stored.size(), 1U);
     EXPECT_EQ(stored.front()[SAN_NUMERO_COO_DINHEIRO], stored.front()[SAN_NUMERO_COO]);
     EXPECT_EQ(stored.front()[SAN_NUMERO_COO_CARTAO], stored.front()[SAN_NUMERO_COO]);
+}
+
+TEST_F(Withdrawal, AFailureAfterTheRecordIsNeverReportedAsSuccess)
+{
+    openWithdrawal();
+    fillWithdrawal(u"100,00"_s, u"60,00"_s, u"40,00"_s);
+    {
+        const FullDiskAfterAReceipt disk(printer);
+        op.press(Qt::Key_F12);
+        op.expectMessage(u"Erro : "_s);
+        op.expectMessage(u"A Sangria foi registrada (COO "_s);
+    }
+    EXPECT_THAT(logText(), Has(u"001 - ERRO:  Erro ao imprimir Comprovante de Sangria. "_s));
+    const std::vector<SangriaSuprimento> stored = storedMovements();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front()[SAN_VALOR], 100_brl);
+    EXPECT_TRUE(stored.front()[SAN_NUMERO_COO_DINHEIRO].isEmpty());
+    EXPECT_EQ(cashOfToday()[CVA_VLR_SANGRIA], 100_brl);
+    // The first receipt printed, the second was skipped, and the main receipt still ends the paper.
+    const QString paper = takePrinted();
+    EXPECT_EQ(paper.count(u"**** MEIO DE PAGAMENTO ****"_s), 1);
+    EXPECT_EQ(paper.count(u"**** MEIOS DE PAGAMENTO ****"_s), 1);
+    // Recorded all the same: the screen is ready for the next movement, not for the same one again.
+    EXPECT_EQ(op.text(u"curedt_Sangria"_s), u"0,00"_s);
+
+    // With room again, the next upload takes nothing twice.
+    g.DMXML.Atualiza_Retaguarda();
+    EXPECT_EQ(storedMovements().size(), 1U);
+    EXPECT_EQ(cashOfToday()[CVA_VLR_SANGRIA], 100_brl);
 }
 
 TEST_F(Withdrawal, IsRefusedUnlessItsMeansAddUpToIt)

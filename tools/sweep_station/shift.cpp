@@ -191,7 +191,9 @@ void Shift::withdraw()
             for (int count = 0; count < mostMessages && keys_.message() && !keys_.isAsking(); ++count) {
                 const QString message = keys_.expectMessage({});
                 tell(message);
-                isRecorded |= message.contains(u"Operação realizada com sucesso"_s);
+                // Recorded also when a receipt failed after the record, which the screen says in its place.
+                isRecorded |=
+                    message.contains(u"Operação realizada com sucesso"_s) || message.contains(u"foi registrada (COO"_s);
             }
         });
     readMessages();
