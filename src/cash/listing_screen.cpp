@@ -18,7 +18,9 @@ Tfrm_ConsultaSangriaSuprimento::Tfrm_ConsultaSangriaSuprimento(station::TG& g, Q
 
     QTreeWidget& grid = *ui_->dbgrid_Consulta;
     grid.setHeaderLabels(titulosMovimentos());
-    widgets::layOutGrid(grid, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 7);
+    // Too many columns to share out the width: each takes what its texts need, and the list scrolls.
+    widgets::layOutGrid(grid, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, -1);
+    widgets::tabAcrossCells(grid);
     for (const QString& centred : {u"Contador"_s, u"Estab"_s, u"Empresa"_s})
         grid.headerItem()->setTextAlignment(int(titulosMovimentos().indexOf(centred)), Qt::AlignCenter);
 
@@ -52,11 +54,8 @@ void Tfrm_ConsultaSangriaSuprimento::search()
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
         QTreeWidgetItem& item = *grid.topLevelItem(row);
         const QString tipo = item.text(0).trimmed();
-        if (tipo != u"SAN" && tipo != u"SUP")
-            continue;
-        const QBrush colour = tipo == u"SAN" ? grid.palette().brightText() : grid.palette().link();
-        for (int column = 0; column < grid.columnCount(); ++column)
-            item.setForeground(column, colour);
+        if (tipo == u"SAN" || tipo == u"SUP")
+            widgets::setRowColour(item, tipo == u"SAN" ? QPalette::BrightText : QPalette::Link);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 #include "station/twin.h"
 #include "ui_summary_screen.h"
@@ -256,13 +257,13 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
         rows += rowOf(cupom);
     QTreeWidget& grid = *ui_->dbg_Cupons;
     widgets::fillGrid(grid, rows, -1);
+    const bool marksCancelled = !g_.fiscalMode().issuesOffline();
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
         const Venda& h = resumo.cupons[row].header;
-        const bool isCourtesy = h[VEN_CORTESIA].trimmed() == u"S";
-        if (!isCourtesy)
-            continue;
-        for (int column = 0; column < grid.columnCount(); ++column)
-            grid.topLevelItem(row)->setForeground(column, grid.palette().link());
+        if (marksCancelled && h[VEN_VENDA_CANCELADA].trimmed() == u"S" && !h[VEN_A05_ID].isEmpty())
+            widgets::setRowColour(*grid.topLevelItem(row), QPalette::BrightText);
+        else if (h[VEN_CORTESIA].trimmed() == u"S")
+            widgets::setRowColour(*grid.topLevelItem(row), QPalette::Link);
     }
 
     const std::vector<Legenda> legendas = legendasPagamento(resumo, std::nullopt);

@@ -237,6 +237,9 @@ bool Form::keyPressed(const QKeyEvent& event)
     const bool isMove = key == Qt::Key_Return || key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
     if (isMove && focusWidget() && isCellEditor(focusWidget()))
         return false;
+    const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (isTab && field && field->property("tabsAcrossCells").toBool())
+        return false;
 
     if (key == Qt::Key_Return && returnActions_.contains(field)) {
         if (!event.isAutoRepeat())

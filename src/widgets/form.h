@@ -24,7 +24,8 @@ public:
     virtual void checkOnExit() = 0;
 };
 
-/// Enter and Tab move the focus forward, Esc and Shift+Tab back; Enter never presses a button and Esc never closes.
+/// Enter and Tab move the focus forward, Esc and Shift+Tab back (Tab stays in a grid that tabs across its cells);
+/// Enter never presses a button and Esc never closes.
 /// Every handler runs under `guard`, and while one runs the form takes no key, click or request to close.
 class Form : public QDialog {
 public:

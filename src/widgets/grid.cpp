@@ -1,9 +1,81 @@
 #include "widgets/grid.h"
 
+#include "platform/error.h"
+
+#include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 namespace widgets {
+namespace {
+
+/// The palette role that a cell's text takes, as an int.
+constexpr int colourRole = Qt::UserRole + 0x4c0;
+
+/// Paints the coloured rows again in the colours of a new skin.
+class RowColours : public QObject {
+public:
+    explicit RowColours(QTreeWidget& grid) : QObject(&grid), grid_(grid)
+    {
+        setObjectName(u"rowColours"_s);
+        grid.installEventFilter(this);
+    }
+
+    static void apply(QTreeWidgetItem& row, const QPalette& palette)
+    {
+        for (int column = 0; column < row.columnCount(); ++column) {
+            const QVariant role = row.data(column, colourRole);
+            if (role.isValid())
+                row.setForeground(column, palette.color(QPalette::ColorRole(role.toInt())));
+        }
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange ||
+            event->type() == QEvent::StyleChange) {
+            for (int row = 0; row < grid_.topLevelItemCount(); ++row)
+                apply(*grid_.topLevelItem(row), grid_.palette());
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget& grid_;
+};
+
+/// Moves the current cell on Tab and Shift+Tab.
+class CellTabs : public QObject {
+public:
+    explicit CellTabs(QTreeWidget& grid) : QObject(&grid), grid_(grid) { grid.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+        if (!forward && key.key() != Qt::Key_Backtab && key.key() != Qt::Key_Tab)
+            return false;
+        const int rows = grid_.topLevelItemCount(), columns = grid_.columnCount();
+        if (rows == 0)
+            return true;
+        const QModelIndex current = grid_.currentIndex();
+        int cell = current.isValid() ? current.row() * columns + current.column() : (forward ? -1 : rows * columns);
+        cell = std::clamp(cell + (forward ? 1 : -1), 0, rows * columns - 1);
+        QTreeWidgetItem* item = grid_.topLevelItem(cell / columns);
+        grid_.setCurrentItem(item, cell % columns);
+        grid_.scrollToItem(item);
+        grid_.scrollTo(grid_.currentIndex());
+        return true;
+    }
+
+private:
+    QTreeWidget& grid_;
+};
+
+} // namespace
 
 void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColumn)
 {
@@ -28,6 +100,23 @@ void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current)
     grid.clear();
     grid.addTopLevelItems(items);
     grid.setCurrentItem(grid.topLevelItem(std::min(current, grid.topLevelItemCount() - 1)));
+}
+
+void setRowColour(QTreeWidgetItem& row, QPalette::ColorRole role)
+{
+    QTreeWidget& grid = *row.treeWidget();
+    if (!grid.findChild<RowColours*>(u"rowColours"_s, Qt::FindDirectChildrenOnly))
+        new RowColours(grid);
+    for (int column = 0; column < grid.columnCount(); ++column)
+        row.setData(column, colourRole, int(role));
+    RowColours::apply(row, grid.palette());
+}
+
+void tabAcrossCells(QTreeWidget& grid)
+{
+    grid.setProperty("tabsAcrossCells", true);
+    grid.setTabKeyNavigation(true);
+    new CellTabs(grid);
 }
 
 } // namespace widgets

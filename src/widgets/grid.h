@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QList>
+#include <QPalette>
 #include <QStringList>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace widgets {
 
@@ -14,5 +16,12 @@ void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColu
 /// Replaces the rows, aligned as their headings are, and highlights the one at `current` or, past the end, the last;
 /// -1 highlights none.
 void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current = 0);
+
+/// Gives the text of a row of the grid the skin's colour of `role`, also after the skin changes.
+void setRowColour(QTreeWidgetItem& row, QPalette::ColorRole role);
+
+/// Tab and Shift+Tab move the current cell along the row and on to the next or the previous row, and bring it into
+/// view; Enter and Esc still leave the grid.
+void tabAcrossCells(QTreeWidget& grid);
 
 } // namespace widgets

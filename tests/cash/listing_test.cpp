@@ -6,6 +6,7 @@
 #include "till.h"
 #include "widgets/theme.h"
 
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -39,14 +40,21 @@ TEST_F(Listing, ShowsWithdrawalsInRedBeforeFloatsInBlue)
     openListing();
     op.press(Qt::Key_F5);
     op.snapshot(u"listing"_s, {1200, 600});
-    widgets::applySkin(widgets::Skin::Dark);
-    op.snapshot(u"listing_dark"_s, {1200, 600});
-    widgets::applySkin(widgets::Skin::Light);
     ASSERT_EQ(grid().topLevelItemCount(), 2);
     EXPECT_EQ(grid().topLevelItem(0)->text(0), u"SAN"_s);
-    EXPECT_EQ(grid().topLevelItem(0)->foreground(5).color(), grid().palette().brightText().color());
     EXPECT_EQ(grid().topLevelItem(1)->text(0), u"SUP"_s);
-    EXPECT_EQ(grid().topLevelItem(1)->foreground(5).color(), grid().palette().link().color());
+    // Each skin has its own red and blue, and the rows already listed take them.
+    QColor darkRed;
+    for (const widgets::Skin skin : {widgets::Skin::Dark, widgets::Skin::Light}) {
+        widgets::applySkin(skin);
+        if (skin == widgets::Skin::Dark) {
+            op.snapshot(u"listing_dark"_s, {1200, 600});
+            darkRed = grid().topLevelItem(0)->foreground(5).color();
+        }
+        EXPECT_EQ(grid().topLevelItem(0)->foreground(5).color(), grid().palette().brightText().color());
+        EXPECT_EQ(grid().topLevelItem(1)->foreground(5).color(), grid().palette().link().color());
+    }
+    EXPECT_NE(darkRed, grid().topLevelItem(0)->foreground(5).color());
     EXPECT_EQ(grid().topLevelItem(1)->text(8), u"50,00"_s);
     EXPECT_EQ(grid().topLevelItem(1)->textAlignment(8) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(grid().topLevelItem(1)->textAlignment(33) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -67,6 +75,36 @@ TEST_F(Listing, ShowsWithdrawalsInRedBeforeFloatsInBlue)
     op.fill(u"msk_De"_s, (clock.today() + std::chrono::days(1)).dateText());
     op.press(Qt::Key_F5);
     op.expectMessage(u"A Data Inicial não pode ser maior que a Data Final"_s);
+    op.press(Qt::Key_Escape);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
+TEST_F(Listing, TabMovesAcrossTheCellsAndIntoViewAndEnterLeaves)
+{
+    record(u"SAN"_s, 20_brl);
+    record(u"SUP"_s, 50_brl);
+    openListing();
+    op.press(Qt::Key_F5);
+    op.click(u"dbgrid_Consulta"_s);
+    const auto cell = [&] {
+        const QModelIndex current = grid().currentIndex();
+        return std::pair(current.row(), current.column());
+    };
+    op.press(Qt::Key_Tab);
+    EXPECT_EQ(cell(), std::pair(0, 0));
+    const int columns = grid().columnCount();
+    for (int column = 1; column < columns; ++column)
+        op.press(Qt::Key_Tab);
+    EXPECT_EQ(cell(), std::pair(0, columns - 1));
+    EXPECT_GT(grid().horizontalScrollBar()->value(), 0);
+    op.snapshot(u"listing_last_cell"_s, {1200, 600});
+    op.press(Qt::Key_Tab);
+    EXPECT_EQ(cell(), std::pair(1, 0));
+    op.press(Qt::SHIFT | Qt::Key_Tab);
+    EXPECT_EQ(cell(), std::pair(0, columns - 1));
+    EXPECT_EQ(op.focused(), u"dbgrid_Consulta"_s);
+    op.press(Qt::Key_Return);
+    EXPECT_NE(op.focused(), u"dbgrid_Consulta"_s);
     op.press(Qt::Key_Escape);
     op.waitUntil([&] { return op.isFinished(); });
 }
