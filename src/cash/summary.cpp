@@ -5,6 +5,7 @@
 #include "data/tdmxml.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
+#include "station/access.h"
 #include "station/fiscal_mode.h"
 #include "station/tg.h"
 
@@ -279,11 +280,43 @@ Resumo resume(const std::vector<Venda>& vendas, const FiltroResumo& filtro, cons
     return resumo;
 }
 
-std::optional<Resumo> Localizar(TG& g, const FiltroResumo& typed, CampoResumo* recusado)
+bool confereCodigos(TG& g, FiltroResumo& filtro, CampoResumo* recusado)
 {
+    const auto refuse = [&](CampoResumo campo) {
+        if (recusado)
+            *recusado = campo;
+        return false;
+    };
+    if (!filtro.cliente.trimmed().isEmpty()) {
+        const std::optional<station::Pessoa> customer = ConfereCliente(g, filtro.cliente);
+        if (!customer)
+            return refuse(CampoResumo::Cliente);
+        filtro.cliente = customer->Codigo;
+        filtro.nomeCliente = customer->Nome;
+    }
+    if (!filtro.operador.trimmed().isEmpty()) {
+        std::optional<station::Pessoa> person;
+        try {
+            person = station::ConfereVendedor(g, filtro.operador.trimmed(), station::TipoVendedor::Operador);
+        } catch (const Abort&) {
+        }
+        if (!person)
+            return refuse(CampoResumo::Operador);
+        filtro.operador = person->Codigo;
+        filtro.nomeOperador = person->Nome;
+    }
+    return true;
+}
+
+std::optional<Resumo> Localizar(TG& g, FiltroResumo typed, CampoResumo* recusado, FiltroResumo* pesquisado)
+{
+    if (!confereCodigos(g, typed, recusado))
+        return std::nullopt;
     const std::optional<FiltroResumo> filtro = normalizaFiltro(g, typed, recusado);
     if (!filtro)
         return std::nullopt;
+    if (pesquisado)
+        *pesquisado = *filtro;
     g.DM.Verifica_Vendas_Nao_Exportadas(false);
     qint64 pendentes = 0;
     if (g.fiscalMode().issuesOffline()) {
@@ -345,8 +378,8 @@ std::vector<Contagem> contagens(TG& g, const Resumo& r)
     if (g.fiscalMode().issuesOffline()) {
         lines.push_back({u"NFC-e Inutilizadas:"_s, &r.inutilizadas});
         lines.push_back({u"NFC-e Contingência:"_s, &r.contingencia});
-        lines.push_back({u"Transmitidas:"_s, &r.transmitidas});
-        lines.push_back({u"NÃO Transmitidas:"_s, &r.naoTransmitidas});
+        lines.push_back({u"Transmitidas:"_s, &r.transmitidas, true});
+        lines.push_back({u"NÃO Transmitidas:"_s, &r.naoTransmitidas, true});
     }
     return lines;
 }

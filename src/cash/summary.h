@@ -29,7 +29,7 @@ struct FiltroResumo {
 };
 
 /// Where a refused filter puts the focus.
-enum class CampoResumo { Nenhum, Data, Hora };
+enum class CampoResumo { Nenhum, Data, Hora, Cliente, Operador };
 
 struct Classe {
     qint64 quantidade = 0;
@@ -88,9 +88,15 @@ std::optional<FiltroResumo> normalizaFiltro(station::TG& g, FiltroResumo filtro,
 /// The pure part: from the stored rows and the switches to the whole summary.
 Resumo resume(const std::vector<data::Venda>& vendas, const FiltroResumo& filtro, const Fontes& fontes);
 
+/// Checks the customer's and the operator's codes again, as their fields do, and settles them with their names.
+/// False after the check's message, with the field in `recusado`.
+bool confereCodigos(station::TG& g, FiltroResumo& filtro, CampoResumo* recusado = nullptr);
+
 /// Localizar: warns of pending notes, reads, repairs the counted sales' totals and markers, and reads again. Nothing,
-/// after a message, when the filter is refused or a read fails.
-std::optional<Resumo> Localizar(station::TG& g, const FiltroResumo& filtro, CampoResumo* recusado = nullptr);
+/// after a message, when the filter is refused or a read fails. `pesquisado` takes the filter as searched: a lone date
+/// stands for both, a lone hour is dropped, and the codes are settled.
+std::optional<Resumo> Localizar(station::TG& g, FiltroResumo filtro, CampoResumo* recusado = nullptr,
+                                FiltroResumo* pesquisado = nullptr);
 
 /// The payment captions, in the order of the print, with the payment-type codes of the record when there is one.
 struct Legenda {
@@ -103,6 +109,8 @@ std::vector<Legenda> legendasPagamento(const Resumo& resumo, const std::optional
 struct Contagem {
     QString rotulo;
     const Classe* classe;
+    /// A part of the line above, shown greyed.
+    bool parcial = false;
 };
 std::vector<Contagem> contagens(station::TG& g, const Resumo& resumo);
 /// Of the summary panel: products, surcharges, discounts and the net of the sales.

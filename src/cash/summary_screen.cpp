@@ -30,6 +30,8 @@ const QString paymentNames[] = {
     u"lbl_Total_Boleto"_s,        u"lbl_Total_Promissoria"_s,    u"lbl_Total_Conta_Corrente"_s, u"lbl_Total_Cortesia"_s,
     u"lbl_Total_Vale_Frete"_s,    u"lbl_TotalSangria"_s,         u"lbl_TotalSuprimento"_s,      u"lbl_Total_Troco"_s,
 };
+const QStringList greyedNames = {u"lbl_Total_DinheiroTroco"_s, u"lbl_Total_Cartao_Debito"_s,
+                                 u"lbl_Total_Cartao_Credito"_s};
 const QString totalNames[] = {u"lbl_Total_Vr_Bruto"_s, u"lbl_Total_Acrescimos"_s, u"lbl_Total_Descontos"_s,
                               u"lbl_Total_Vr_Liquido"_s};
 
@@ -111,13 +113,20 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
     QTreeWidget& grid = *ui_->dbg_Cupons;
     grid.setHeaderLabels({u"Caixa"_s, u"Turno"_s, u"Opererador"_s, u"Número"_s, u"Data"_s, u"Hora"_s, u"Cliente"_s,
                           u"Desconto"_s, u"Acréscimo"_s, u"Valor"_s, u"TEF"_s, u"Cortesia"_s});
-    widgets::layOutGrid(grid, {7, 8, 9}, 6);
+    // Each column takes what its texts need, so that no name is cut; the list scrolls when they need more.
+    widgets::layOutGrid(grid, {7, 8, 9}, -1);
 
     // The captions come from the payment-type record, and only the values change with each search.
     auto& payments = static_cast<QGridLayout&>(*ui_->gb_Pagamentos->layout());
     const std::vector<Legenda> legendas = legendasPagamento(Resumo{}, paymentTypes(g));
-    for (std::size_t i = 0; i < legendas.size(); ++i)
-        addPair(payments, int(i), 0, paymentNames[i], legendas[i].rotulo);
+    for (std::size_t i = 0; i < legendas.size(); ++i) {
+        QLabel* value = addPair(payments, int(i), 0, paymentNames[i], legendas[i].rotulo);
+        // Parts of the lines above them, greyed.
+        if (greyedNames.contains(paymentNames[i])) {
+            value->setEnabled(false);
+            findChild<QLabel*>(paymentNames[i] + u"_Rotulo"_s)->setEnabled(false);
+        }
+    }
     addPair(payments, int(legendas.size()), 0, u"lbl_Total_Liquido"_s, u"Total :"_s)->setProperty("tone", u"good"_s);
     auto& summary = static_cast<QGridLayout&>(*ui_->gb_Resumo->layout());
     const std::vector<Legenda> totals = legendasTotais(g, Resumo{});
@@ -178,56 +187,67 @@ FiltroResumo Tfrm_ConResumoCaixa::filtro() const
 
 void Tfrm_ConResumoCaixa::checkCustomer()
 {
-    const QString code = ui_->msk_CodigoCliente->text().trimmed();
-    if (code.isEmpty()) {
-        ui_->msk_DescCliente->clear();
-        return;
-    }
-    const std::optional<station::Pessoa> customer = ConfereCliente(g_, code);
-    if (!customer) {
+    FiltroResumo code{.cliente = ui_->msk_CodigoCliente->text().trimmed()};
+    if (!confereCodigos(g_, code)) {
         ui_->msk_DescCliente->clear();
         throw Abort();
     }
-    ui_->msk_CodigoCliente->setText(customer->Codigo);
-    ui_->msk_DescCliente->setText(customer->Nome);
+    ui_->msk_CodigoCliente->setText(code.cliente);
+    ui_->msk_DescCliente->setText(code.nomeCliente);
 }
 
 void Tfrm_ConResumoCaixa::checkOperator()
 {
-    const QString code = ui_->msk_CodigoOperador->text().trimmed();
-    if (code.isEmpty()) {
-        ui_->msk_NomeOperador->clear();
-        return;
-    }
-    std::optional<station::Pessoa> person;
-    try {
-        person = station::ConfereVendedor(g_, code, station::TipoVendedor::Operador);
-    } catch (const Abort&) {
-    }
-    if (!person) {
+    FiltroResumo code{.operador = ui_->msk_CodigoOperador->text().trimmed()};
+    if (!confereCodigos(g_, code)) {
         ui_->msk_NomeOperador->clear();
         throw Abort();
     }
-    ui_->msk_CodigoOperador->setText(person->Codigo);
-    ui_->msk_NomeOperador->setText(person->Nome);
-    FocaControle(ui_->msk_CodigoCliente);
+    ui_->msk_CodigoOperador->setText(code.operador);
+    ui_->msk_NomeOperador->setText(code.nomeOperador);
+    if (!code.operador.isEmpty())
+        FocaControle(ui_->msk_CodigoCliente);
 }
 
 bool Tfrm_ConResumoCaixa::search()
 {
     checkFocusedField();
     CampoResumo recusado = CampoResumo::Nenhum;
-    const FiltroResumo typed = filtro();
-    std::optional<Resumo> resumo = Localizar(g_, typed, &recusado);
-    if (recusado != CampoResumo::Nenhum)
-        FocaControle(recusado == CampoResumo::Hora ? ui_->msk_DeHora : static_cast<QWidget*>(ui_->msk_De));
+    FiltroResumo searched;
+    std::optional<Resumo> resumo = Localizar(g_, filtro(), &recusado, &searched);
+    switch (recusado) {
+    case CampoResumo::Nenhum:
+        break;
+    case CampoResumo::Data:
+        FocaControle(ui_->msk_De);
+        break;
+    case CampoResumo::Hora:
+        FocaControle(ui_->msk_DeHora);
+        break;
+    case CampoResumo::Cliente:
+        ui_->msk_DescCliente->clear();
+        FocaControle(ui_->msk_CodigoCliente);
+        break;
+    case CampoResumo::Operador:
+        ui_->msk_NomeOperador->clear();
+        FocaControle(ui_->msk_CodigoOperador);
+        break;
+    }
     // Nothing of an earlier search stays on screen, where the print would take it.
     resumo_ = std::move(resumo);
-    filtro_ = resumo_ ? normalizaFiltro(g_, typed) : std::nullopt;
+    filtro_ = resumo_ ? std::optional(searched) : std::nullopt;
     if (filtro_) {
-        // A lone date stands for both, as the search took it.
+        // The fields show what was searched: a lone date stands for both, and a lone hour is dropped.
         ui_->msk_De->setValue(filtro_->de);
         ui_->msk_Ate->setValue(filtro_->ate);
+        if (filtro_->deHora.isEmpty()) {
+            ui_->msk_DeHora->clear();
+            ui_->msk_AteHora->clear();
+        }
+        ui_->msk_CodigoCliente->setText(filtro_->cliente);
+        ui_->msk_DescCliente->setText(filtro_->cliente.isEmpty() ? QString() : filtro_->nomeCliente);
+        ui_->msk_CodigoOperador->setText(filtro_->operador);
+        ui_->msk_NomeOperador->setText(filtro_->operador.isEmpty() ? QString() : filtro_->nomeOperador);
     }
     show(resumo_.value_or(Resumo{}));
     if (resumo_ && resumo_->cupons.empty())
@@ -279,19 +299,25 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
     for (QLabel* old : ui_->gb_Resumo->findChildren<QLabel*>(u"count"_s, Qt::FindDirectChildrenOnly))
         delete old;
     int row = 0;
-    const auto addCount = [&](const QString& caption, const QString& count, const QString& value) {
+    const auto addCount = [&](const QString& caption, const QString& count, const QString& value, bool isPart) {
         for (auto [text, column] : {std::pair{caption, 2}, {count, 3}, {value, 4}}) {
             QLabel* label = widgets::newLabel(column == 2 ? u"caption"_s : u"field"_s, text);
             label->setObjectName(u"count"_s);
             label->setAlignment(column == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            label->setEnabled(!isPart);
             summary.addWidget(label, row, column);
         }
         ++row;
     };
-    addCount(station::Twin{u"NFC-e Emitidas:", u"Cupons Emitidos:"}(g_), QString::number(resumo.cupons.size()), {});
-    for (const Contagem& contagem : contagens(g_, resumo))
-        addCount(contagem.rotulo, QString::number(contagem.classe->quantidade),
-                 platform::formatDecimal(contagem.classe->valor));
+    const std::vector<Contagem> counts = contagens(g_, resumo);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        addCount(counts[i].rotulo, QString::number(counts[i].classe->quantidade),
+                 platform::formatDecimal(counts[i].classe->valor), counts[i].parcial);
+        // The coupons issued come second, under the cancelled ones.
+        if (i == 0)
+            addCount(station::Twin{u"NFC-e Emitidas:", u"Cupons Emitidos:"}(g_), QString::number(resumo.cupons.size()),
+                     {}, false);
+    }
 
     ui_->sb_Mensagem->setText(
         resumo.pendentes > 0

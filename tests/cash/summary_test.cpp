@@ -7,6 +7,7 @@
 #include "shell/screens.h"
 #include "till.h"
 #include "widgets/application.h"
+#include "widgets/edits.h"
 #include "widgets/theme.h"
 
 #include <QCalendarWidget>
@@ -167,6 +168,31 @@ TEST_F(Summary, RefusesWhatCannotBeSearchedAndSaysWhenNothingIsFound)
     op.fill(u"msk_Caixa"_s, u"x1"_s);
     op.press(Qt::Key_Tab);
     EXPECT_EQ(op.text(u"msk_Caixa"_s), QString());
+    op.press(Qt::Key_F8);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
+TEST_F(Summary, ChecksTheCodesAgainAndDropsALoneHourBeforeItSearches)
+{
+    storeSale(u"000301"_s, 7_brl, [](Venda& sale) { sale.set(VEN_CODIGO_CLIENTE, demo::cliente::ana.code); });
+    openSummary();
+    op.fill(u"msk_CodigoCliente"_s, u"1"_s);
+    op.press(Qt::Key_Tab);
+    EXPECT_EQ(op.text(u"msk_CodigoCliente"_s), demo::cliente::ana.code);
+    EXPECT_EQ(op.text(u"msk_DescCliente"_s), demo::cliente::ana.name);
+    op.fill(u"msk_DeHora"_s, u"080000"_s);
+    op.press(Qt::Key_F5);
+    EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), u"7,00"_s);
+    EXPECT_TRUE(op.find<widgets::MaskedEdit>(u"msk_DeHora"_s).digits().isEmpty());
+
+    // Gone from the station since it was typed: the search stops at it, and the earlier result goes.
+    g.DMXML.CDS_CLIENTERESUMIDO.remove(CLR_CODIGO == demo::cliente::ana.code);
+    op.press(Qt::Key_F5);
+    op.expectMessage(u"Cliente não cadastrado"_s);
+    EXPECT_EQ(op.focused(), u"msk_CodigoCliente"_s);
+    EXPECT_EQ(op.text(u"msk_DescCliente"_s), QString());
+    EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), u"0,00"_s);
+    EXPECT_EQ(op.find<QTreeWidget>(u"dbg_Cupons"_s).topLevelItemCount(), 0);
     op.press(Qt::Key_F8);
     op.waitUntil([&] { return op.isFinished(); });
 }
