@@ -5,6 +5,8 @@
 #include "ui_listing_screen.h"
 #include "widgets/grid.h"
 
+#include <QHeaderView>
+
 namespace cash {
 
 Tfrm_ConsultaSangriaSuprimento::Tfrm_ConsultaSangriaSuprimento(station::TG& g, QWidget* parent)
@@ -18,8 +20,10 @@ Tfrm_ConsultaSangriaSuprimento::Tfrm_ConsultaSangriaSuprimento(station::TG& g, Q
 
     QTreeWidget& grid = *ui_->dbgrid_Consulta;
     grid.setHeaderLabels(titulosMovimentos());
-    // Too many columns to share out the width: each takes what its texts need, and the list scrolls.
     widgets::layOutGrid(grid, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, -1);
+    // Too many columns to share out the width: each starts as wide as its texts, the operator may widen it, and the
+    // list scrolls.
+    grid.header()->setSectionResizeMode(QHeaderView::Interactive);
     widgets::tabAcrossCells(grid);
     for (const QString& centred : {u"Contador"_s, u"Estab"_s, u"Empresa"_s})
         grid.headerItem()->setTextAlignment(int(titulosMovimentos().indexOf(centred)), Qt::AlignCenter);
@@ -51,6 +55,8 @@ void Tfrm_ConsultaSangriaSuprimento::search()
         rows += textosMovimento(movimento);
     QTreeWidget& grid = *ui_->dbgrid_Consulta;
     widgets::fillGrid(grid, rows, -1);
+    for (int column = 0; column < grid.columnCount(); ++column)
+        grid.resizeColumnToContents(column);
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
         QTreeWidgetItem& item = *grid.topLevelItem(row);
         const QString tipo = item.text(0).trimmed();

@@ -47,12 +47,13 @@ QLabel* addPair(QGridLayout& grid, int row, int column, const QString& name, con
     return value;
 }
 
-std::optional<TipoDoc> paymentTypes(station::TG& g)
+/// Null when there is no record, or when it cannot be read, which `unreadable` tells.
+std::optional<TipoDoc> paymentTypes(station::TG& g, bool& unreadable)
 {
     try {
         return g.DMXML.CDS_TIPODOC.find();
     } catch (const platform::Error&) {
-        g.prompts.ExibeMensagem(u"Campo não encontrado. Execute a Reconstrução das Tabelas na Tela de Configuração."_s);
+        unreadable = true;
         return std::nullopt;
     }
 }
@@ -118,7 +119,8 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
 
     // The captions come from the payment-type record, and only the values change with each search.
     auto& payments = static_cast<QGridLayout&>(*ui_->gb_Pagamentos->layout());
-    const std::vector<Legenda> legendas = legendasPagamento(Resumo{}, paymentTypes(g));
+    bool unreadable = false;
+    const std::vector<Legenda> legendas = legendasPagamento(Resumo{}, paymentTypes(g, unreadable));
     for (std::size_t i = 0; i < legendas.size(); ++i) {
         QLabel* value = addPair(payments, int(i), 0, paymentNames[i], legendas[i].rotulo);
         // Parts of the lines above them, greyed.
@@ -162,8 +164,12 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
         if (isCustomer)
             FocaControle(ui_->btn_Procurar);
     });
-    onShow([this] {
+    onShow([this, unreadable] {
         FocaControle(ui_->msk_De);
+        // Said once the screen is up; the captions stay as designed.
+        if (unreadable)
+            g_.prompts.ExibeMensagem(
+                u"Campo não encontrado. Execute a Reconstrução das Tabelas na Tela de Configuração."_s);
         // It reports its own failures.
         g_.DMXML.Atualiza_Retaguarda();
     });

@@ -7,6 +7,7 @@
 //                 choice (one of a few, filled while checked)
 //   on a list     receipt
 //   on an edit    entry (the large field that a screen is about), amount
+// A label or edit whose "tone" property is "accent" takes the accent colour, as money put into the drawer does.
 // A widget whose "roomy" property is set has larger type, for a large screen.
 #pragma once
 
