@@ -39,7 +39,7 @@ TEST_F(Listing, ShowsWithdrawalsInRedBeforeFloatsInBlue)
     record(u"SAN"_s, 20_brl);
     openListing();
     op.press(Qt::Key_F5);
-    op.snapshot(u"listing"_s, {1200, 600});
+    snapshotAtBothEnds(u"listing"_s);
     ASSERT_EQ(grid().topLevelItemCount(), 2);
     EXPECT_EQ(grid().topLevelItem(0)->text(0), u"SAN"_s);
     EXPECT_EQ(grid().topLevelItem(1)->text(0), u"SUP"_s);
@@ -47,10 +47,8 @@ TEST_F(Listing, ShowsWithdrawalsInRedBeforeFloatsInBlue)
     QColor darkRed;
     for (const widgets::Skin skin : {widgets::Skin::Dark, widgets::Skin::Light}) {
         widgets::applySkin(skin);
-        if (skin == widgets::Skin::Dark) {
-            op.snapshot(u"listing_dark"_s, {1200, 600});
+        if (skin == widgets::Skin::Dark)
             darkRed = grid().topLevelItem(0)->foreground(5).color();
-        }
         EXPECT_EQ(grid().topLevelItem(0)->foreground(5).color(), grid().palette().brightText().color());
         EXPECT_EQ(grid().topLevelItem(1)->foreground(5).color(), grid().palette().link().color());
     }

@@ -71,10 +71,7 @@ TEST_F(Summary, ShowsTheDayPrintsItAndMailsIt)
     op.press(Qt::Key_F5);
     op.expectMessage(pending);
     EXPECT_THAT(op.text(u"sb_Mensagem"_s), Has(u"EXISTE(M) 1 NFC-e(s)"_s));
-    op.snapshot(u"summary"_s, {1280, 800});
-    widgets::applySkin(widgets::Skin::Dark);
-    op.snapshot(u"summary_dark"_s, {1280, 800});
-    widgets::applySkin(widgets::Skin::Light);
+    snapshotAtBothEnds(u"summary"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_Cupons"_s).topLevelItemCount(), 3);
     const std::pair<QString, QString> figures[] = {
         {u"lbl_Total_Dinheiro"_s, u"30,00"_s},      {u"lbl_Total_Cartao"_s, u"20,00"_s},
@@ -119,10 +116,7 @@ TEST_F(SatSummary, ShowsTheAdjustedTotalInBothPlaces)
     g.config.SangriaDiminuiResumo = g.config.SuprimentoSomaResumo = true;
     openSummary();
     op.press(Qt::Key_F5);
-    op.snapshot(u"summary_sat"_s, {1280, 800});
-    widgets::applySkin(widgets::Skin::Dark);
-    op.snapshot(u"summary_sat_dark"_s, {1280, 800});
-    widgets::applySkin(widgets::Skin::Light);
+    snapshotAtBothEnds(u"summary_sat"_s);
     EXPECT_EQ(op.text(u"lbl_Total_Vr_Liquido"_s), u"70,00"_s);
     EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), u"70,00"_s);
     op.press(Qt::Key_F10);

@@ -19,6 +19,8 @@ protected:
     std::vector<data::SangriaSuprimento> storedMovements();
     /// Today's cash-control row of this register.
     data::ControleValoresCaixa cashOfToday();
+    /// Saves the front window in both skins at the smallest and the largest screen, when screenshots are asked for.
+    void snapshotAtBothEnds(const QString& name);
 
 private:
     dialogs::WindowPrompts windows_{g};
