@@ -148,6 +148,9 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
                 return;
             const std::optional<qint64> number = platform::parseInteger(field->text().trimmed());
             field->setText(number ? platform::IntToStrZero(*number, width) : QString());
+            // Emptied without a word, and the focus stays: a search must not go on over every register or shift.
+            if (!number)
+                throw Abort();
         });
     }
     bindKey(Qt::Key_F2, [this] {

@@ -160,8 +160,12 @@ TEST_F(Summary, RefusesWhatCannotBeSearchedAndSaysWhenNothingIsFound)
     op.press(Qt::Key_F5);
     op.expectMessage(u"Informe o período da venda para pesquisar por horário."_s);
     op.fill(u"msk_Caixa"_s, u"x1"_s);
-    op.press(Qt::Key_Tab);
+    op.press(Qt::Key_F5);
     EXPECT_EQ(op.text(u"msk_Caixa"_s), QString());
+    EXPECT_EQ(op.focused(), u"msk_Caixa"_s);
+    op.fill(u"msk_Turno"_s, u"2"_s);
+    op.press(Qt::Key_Tab);
+    EXPECT_EQ(op.text(u"msk_Turno"_s), u"02"_s);
     op.press(Qt::Key_F8);
     op.waitUntil([&] { return op.isFinished(); });
 }
