@@ -44,6 +44,8 @@ struct Circumstances {
     bool struckAfterClosing = false;
     /// The sale was to be cancelled in the SAT coupons' history.
     bool cancelsInHistory = false;
+    /// The authority denied the sale's document.
+    bool isDenied = false;
 };
 
 /// While the station is not running.

@@ -4,6 +4,7 @@
 #include "demo/stand_ins.h"
 #include "platform/files.h"
 #include "servers/firebird_server.h"
+#include "station/settings.h"
 #include "sweep/judge.h"
 #include "sweep/power_cut.h"
 #include "sweep/purchase.h"
@@ -110,6 +111,7 @@ Outcome Run::play(const Ledger& before)
     const auto restore = qScopeGuard([previous = qgetenv(cancelsVariable)] { qputenv(cancelsVariable, previous); });
     qputenv(cancelsVariable, course_.scenario->cancelsInHistory ? "1" : "");
     circumstances_.cancelsInHistory = course_.scenario->cancelsInHistory;
+    circumstances_.isDenied = course_.scenario->isDenied;
     try {
         stageScenario();
         if (isCut(course_.mishap))
@@ -134,6 +136,12 @@ Outcome Run::play(const Ledger& before)
 
 void Run::stageScenario()
 {
+    // F6 brings a comanda of the back office, not a pre-sale.
+    if (purchase_.isCourtesy()) {
+        station::ConfiguracaoPDV config = station::loadSettings().settings;
+        config.Comanda = true;
+        station::saveSettings(config);
+    }
     if (course_.scenario->stage)
         course_.scenario->stage(standIns_);
 }
