@@ -1,6 +1,7 @@
 #include "sweep/judge.h"
 
 #include "data/sale/document_state.h"
+#include "data/schema/back_office.h"
 #include "data/tdmxml.h"
 #include "demo/stand_ins.h"
 #include "paper/paper.h"
@@ -251,6 +252,11 @@ void Judge::checkStoredSale(const LiveDocument& document)
     expectCount(u"instalments"_s, std::ssize(sale.instalments),
                 after.paysByCard || purchase.credit() == Currency() ? 0 : 1);
     expect(u"the sale's courtesy"_s, sale.header[VEN_CORTESIA], purchase.isCourtesy() ? u"S"_s : u"N"_s);
+    // The back office closes the comanda by the sale's number. A fault after F6 may leave it open, which the station
+    // tells, but never naming another sale.
+    const bool mayBeOpen = circumstances.struckAfterClosing && after.comandaBilledBy.isEmpty();
+    if (purchase.isCourtesy() && !mayBeOpen)
+        expect(u"the sale that the comanda's order names"_s, after.comandaBilledBy, sale.header[VEN_NUMERO]);
     checkPosCards(sale);
     checkAmounts(sale.header, document.xml);
 }
@@ -511,6 +517,12 @@ Ledger readLedger(const Purchase& purchase)
     for (const RegistroVenda& sale : ledger.sales)
         ledger.log += u"sale %1 %2: state %3"_s.arg(sale.header[VEN_NUMERO], sale.header[VEN_SERIE],
                                                     QString::number(int(data::documentState(sale.header))));
+    if (purchase.isCourtesy()) {
+        const data::StationValues station = dm.station();
+        const auto order = dm.beginBackOffice().find(PVE_CODIGO_EMPRESA_MASTER == station.company &&
+                                                     PVE_COMANDA == purchase.courtesyComanda);
+        ledger.comandaBilledBy = order ? (*order)[PVE_NUMERO_CUPOM] : u"no order"_s;
+    }
     ledger.localHeaders = local.vendaAtual.localHeaders();
     ledger.localSales = std::ssize(ledger.localHeaders);
     const QDir localFolder(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s));

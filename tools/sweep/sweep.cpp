@@ -57,6 +57,8 @@ public:
 
 private:
     void stageScenario();
+    /// To the transcript, with each sale's state, for a point that fails.
+    void appendLog(const Ledger&);
     /// False when it killed the station.
     bool watch(int start);
     /// Whether the call is the step at which to strike.
@@ -124,14 +126,24 @@ Outcome Run::play(const Ledger& before)
         const Ledger after = readLedger(purchase_);
         outcome_.faults += judge(purchase_, before, after, standIns_, circumstances_);
         if (!outcome_.faults.isEmpty())
-            platform::appendToFile(root_.filePath(u"transcript"_s),
-                                   (u"*** the station's log\n"_s + after.log.join(u'\n') + u'\n').toUtf8());
+            appendLog(after);
     } catch (const std::exception& error) {
         outcome_.faults += messageOf(error);
+        // What the station got to: a cashier who could not finish has the log to show why.
+        try {
+            appendLog(readLedger(purchase_));
+        } catch (const std::exception&) {
+        }
     }
     repair();
     outcome_.transcript = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)));
     return outcome_;
+}
+
+void Run::appendLog(const Ledger& ledger)
+{
+    platform::appendToFile(root_.filePath(u"transcript"_s),
+                           (u"*** the station's log\n"_s + ledger.log.join(u'\n') + u'\n').toUtf8());
 }
 
 void Run::stageScenario()

@@ -113,7 +113,7 @@ void Shift::sellAndCancelSale()
         return;
     const demo::Product& product = *purchase_.inCancelledSale;
     openSale();
-    if (std::ranges::any_of(purchase::items, [this](const demo::Product& item) { return isListed(item); }))
+    if (std::ranges::any_of(purchase_.items, [this](const demo::Product& item) { return isListed(item); }))
         return;
     insist(
         u"sell "_s + product.description, [&] { return isListed(product); }, [&] { cashier::scan(keys_, product); });
@@ -228,10 +228,12 @@ void Shift::openSale()
 
 /// F6 brings the comanda, whose courtesy closes as it comes. After a crash its sale may be on the screen, to be closed
 /// with F12, or billed already: the cashier asks for the comanda again, and the station tells that it is free once it
-/// is billed.
+/// is billed. It may also name a sale of this station as billing it, which F5 shows unfinished if a crash left it so,
+/// to be cancelled: the cashier then cancels it and brings the comanda again.
 void Shift::billComanda()
 {
     bool isFree = false;
+    bool isNamed = false;
     const auto askComanda = [&] {
         // Its prompt is no message to read.
         tell(u"> F6"_s);
@@ -239,29 +241,46 @@ void Shift::billComanda()
         recollection_.hasPressedClose = true;
         tripwire::report(remark::closing);
         keys_.expectInput(u"Informe o Número da Comanda:"_s, purchase_.courtesyComanda);
-        isFree = readMessages().contains(u"COMANDA LIBERADA."_s);
+        for (const QString& message : readMessages()) {
+            isFree |= message == u"COMANDA LIBERADA.";
+            isNamed |= message.contains(u"já foi faturada"_s);
+        }
     };
+    // F6 takes an open sale without items, such as one that a failed copy left.
+    const auto hasItems = [this] { return isSelling() && itemsListed() > 0; };
     insist(
-        u"bill the comanda"_s, [&] { return isFree && keys_.front() == screen_ && !isSelling(); },
+        u"bill the comanda"_s, [&] { return isFree && keys_.front() == screen_ && !hasItems(); },
         [&] {
             returnToSaleScreen();
-            if (isSelling())
+            // A sale sent without an answer is queried first, as the station asks; F5 brings it back on the screen.
+            if (std::exchange(isQueryAsked_, false)) {
+                if (!isSelling())
+                    press(Qt::Key_F5);
+                press(Qt::Key_F11);
+            }
+            if (std::exchange(isUnfinished_, false) && isSelling())
+                cancelSale();
+            if (hasItems())
                 press(Qt::Key_F12);
-            if (!isSelling())
+            if (!hasItems())
                 askComanda();
-            if (!isFree && !isSelling())
+            if (!isFree && !isNamed && !hasItems())
                 askComanda();
+            if (std::exchange(isNamed, false) && !isSelling()) {
+                press(Qt::Key_F5);
+                isFree = !isUnfinished_;
+            }
         });
 }
 
 void Shift::ringUp()
 {
-    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase::items.size()));
+    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_.items.size()));
     if (itemsListed() < entered)
         throw platform::Error(u"%1 items were entered, and the sale has %2"_s.arg(entered).arg(itemsListed()));
     nameCustomer();
-    for (int item = itemsListed(); item < std::ssize(purchase::items); ++item) {
-        const demo::Product& product = purchase::items[item];
+    for (int item = itemsListed(); item < std::ssize(purchase_.items); ++item) {
+        const demo::Product& product = purchase_.items[item];
         insist(
             u"sell "_s + product.description, [&] { return itemsListed() > item; },
             [&] { cashier::scan(keys_, product); });
@@ -277,7 +296,7 @@ void Shift::sellAndCancel()
     if (!purchase_.cancelledItem)
         return;
     const demo::Product& product = *purchase_.cancelledItem;
-    const int order = static_cast<int>(purchase::items.size()) + 1;
+    const int order = static_cast<int>(purchase_.items.size()) + 1;
     bool isCancelled = std::ranges::any_of(cashier::listed(*screen_),
                                            [](const QString& row) { return row.contains(u"CANCELADO ITEM"_s); });
     if (isCancelled || (recollection_.itemsEntered >= order && !isListed(product)))
@@ -584,6 +603,7 @@ QStringList Shift::readMessages()
         // A denied document, or one of a day gone by.
         isToBeCancelled_ |= message.contains(u"Uso Denegado"_s) || message.contains(u"A Venda deve ser Cancelada"_s);
         isQueryAsked_ |= message.contains(u"Realize a Consulta \"F11\""_s);
+        isUnfinished_ |= message.contains(u"não foi encerrado corretamente"_s);
     }
     return messages;
 }

@@ -64,6 +64,8 @@ private:
     bool isToBeCancelled_ = false;
     /// It said that the sale must be queried first.
     bool isQueryAsked_ = false;
+    /// It said that a sale that a crash left must be cancelled or finished.
+    bool isUnfinished_ = false;
 };
 
 } // namespace sweep
