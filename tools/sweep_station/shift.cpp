@@ -132,6 +132,7 @@ void Shift::cancelSale()
         u"cancel the sale"_s, [&] { return isCancelled || !isSelling(); },
         [&] {
             returnToSaleScreen();
+            isQueryAsked_ = false;
             press(Qt::Key_F9);
             // A sale that was sent, and denied, is queried first.
             if (std::exchange(isQueryAsked_, false)) {
