@@ -1,6 +1,7 @@
 #include "sweep/judge.h"
 
 #include "data/sale/document_state.h"
+#include "data/schema/back_office.h"
 #include "data/tdmxml.h"
 #include "demo/stand_ins.h"
 #include "paper/paper.h"
@@ -37,6 +38,18 @@ std::vector<LiveDocument> liveDocuments(const demo::StandIns& standIns)
     for (const sat_device::Coupon& coupon : standIns.device.liveCoupons())
         live.push_back({coupon.key, coupon.vCFe, {}, coupon.xml});
     return live;
+}
+
+/// Off-line copies that the authority denied once they were sent: the customer had left with them. The station keeps
+/// no protocol of a denial.
+std::vector<LiveDocument> deniedCopies(const demo::StandIns& standIns)
+{
+    std::vector<LiveDocument> denied;
+    for (const authority::Document& note : standIns.authority.documents()) {
+        if (note.state == NumberState::Denied && note.tpEmis == 9)
+            denied.push_back({note.key, note.vNF, {}, note.xml});
+    }
+    return denied;
 }
 
 /// The values of `tag`, within the first `within` when that is given.
@@ -105,6 +118,8 @@ NumberState recordedState(const data::Venda& header)
         return NumberState::Voided;
     if (!header[VEN_A06_CHCANC].isEmpty())
         return NumberState::Cancelled;
+    if (data::isDenial(header[VEN_STATUS_NFCE].toInt()))
+        return NumberState::Denied;
     return header[VEN_NR_PROTOCOLO].isEmpty() ? NumberState::Unused : NumberState::Authorised;
 }
 
@@ -144,7 +159,7 @@ struct Judge {
     void expectPurchase(const QString& subject, const QStringList& products)
     {
         QStringList due;
-        for (const demo::Product& product : purchase::items)
+        for (const demo::Product& product : purchase.items)
             due += product.code;
         expect(subject, products.join(u','), due.join(u','));
     }
@@ -162,11 +177,35 @@ struct Judge {
             return data::documentState(header) != data::DocumentState::SaleCancelled && matches(header);
         });
     }
+    /// Of the sales that hold their NFC-e number: a sale given up before it had a document took a series of its own
+    /// and gave the number back, but a denied one is cancelled under its number.
+    std::vector<RegistroVenda> numberedSalesWhere(const std::function<bool(const data::Venda&)>& matches) const
+    {
+        return salesWhere(
+            [&](const data::Venda& header) { return !data::tookSeriesOfCancelled(header) && matches(header); });
+    }
+    /// The documents that the sale may have: those that stand, and in a denial's scenario the copies denied.
+    std::vector<LiveDocument> documents() const
+    {
+        std::vector<LiveDocument> all = liveDocuments(standIns);
+        if (circumstances.isDenied)
+            std::ranges::copy(deniedCopies(standIns), std::back_inserter(all));
+        return all;
+    }
+    /// An NFC-e of the day before is refused at the closing key, and so is a denied one while the customer waits: the
+    /// cashier cancels the sale. A copy that was issued off line is denied after the customer has left with the goods,
+    /// and the sale stands.
+    bool isSold() const
+    {
+        return (!purchase.closesAfterMidnight || after.isSat) && (!circumstances.isDenied || !documents().empty());
+    }
 
     void checkDocument();
     void checkStoredSale(const LiveDocument& document);
+    void checkPosCards(const RegistroVenda& sale);
     void checkAmounts(const data::Venda& header, const QByteArray& document);
     void checkReceipts(const LiveDocument& document);
+    void checkNoReceipt();
     void checkLocalFiles();
     void checkNextSale();
     void checkNumbers(int next, bool isNextStored);
@@ -176,18 +215,14 @@ struct Judge {
     void checkCards();
 };
 
-/// An NFC-e of the day before is refused at the closing key, and the cashier cancels the sale.
-bool isSold(const Purchase& purchase, const Ledger& after)
-{
-    return !purchase.closesAfterMidnight || after.isSat;
-}
-
 void Judge::checkDocument()
 {
-    const std::vector<LiveDocument> live = liveDocuments(standIns);
-    if (!isSold(purchase, after))
-        return void(expectCount(u"live documents"_s, std::ssize(live), 0));
-    if (!expectCount(u"live documents"_s, std::ssize(live), 1))
+    const std::vector<LiveDocument> live = documents();
+    if (!isSold()) {
+        expectCount(u"live documents"_s, std::ssize(live), 0);
+        return checkNoReceipt();
+    }
+    if (!expectCount(circumstances.isDenied ? u"live or denied documents"_s : u"live documents"_s, std::ssize(live), 1))
         return;
     expectPurchase(u"the document's items"_s, productsIn(live.front().xml));
     expect(u"the document's total"_s, live.front().total, platform::formatPlain(purchase.total(), 2));
@@ -211,9 +246,31 @@ void Judge::checkStoredSale(const LiveDocument& document)
     for (const data::ItemVenda& item : sale.liveItems())
         products += item[ITV_CODIGO];
     expectPurchase(u"the sale's items"_s, products);
-    expectCount(u"grid rows"_s, std::ssize(sale.grid), 1);
-    expectCount(u"instalments"_s, std::ssize(sale.instalments), after.paysByCard ? 0 : 1);
+    // The shirt is sold in a size.
+    expectCount(u"grid rows"_s, std::ssize(sale.grid),
+                std::ranges::count(purchase.items, demo::produto::camiseta.code, &demo::Product::code));
+    expectCount(u"instalments"_s, std::ssize(sale.instalments),
+                after.paysByCard || purchase.credit() == Currency() ? 0 : 1);
+    expect(u"the sale's courtesy"_s, sale.header[VEN_CORTESIA], purchase.isCourtesy() ? u"S"_s : u"N"_s);
+    // The back office closes the comanda by the sale's number. A fault after F6 may leave it open, which the station
+    // tells, but never naming another sale.
+    const bool mayBeOpen = circumstances.struckAfterClosing && after.comandaBilledBy.isEmpty();
+    if (purchase.isCourtesy() && !mayBeOpen)
+        expect(u"the sale that the comanda's order names"_s, after.comandaBilledBy, sale.header[VEN_NUMERO]);
+    checkPosCards(sale);
     checkAmounts(sale.header, document.xml);
+}
+
+/// The card machine's amount, and the one card that the cashier named for it, with its operator.
+void Judge::checkPosCards(const RegistroVenda& sale)
+{
+    expect(u"the sale's POS card"_s, sale.header[VEN_VLR_CARTAO_POS], purchase.posCard);
+    if (purchase.posCard == Currency())
+        return void(expectCount(u"the sale's POS cards"_s, std::ssize(sale.cards), 0));
+    if (!expectCount(u"the sale's POS cards"_s, std::ssize(sale.cards), 1))
+        return;
+    expect(u"the POS card's value"_s, sale.cards.front()[MCA_VALOR], purchase.posCard);
+    expect(u"the POS card's operator"_s, QString::number(!sale.cards.front()[MCA_TIPO_CARTAO].isEmpty()), u"1"_s);
 }
 
 void Judge::checkAmounts(const data::Venda& header, const QByteArray& document)
@@ -238,17 +295,30 @@ void Judge::checkAmounts(const data::Venda& header, const QByteArray& document)
 }
 
 /// A receipt is what lies between two cuts of the paper; the document's shows its key in the QR code.
-void Judge::checkReceipts(const LiveDocument& document)
+QStringList receiptsIn(const QByteArray& printed)
 {
     static const QRegularExpression cut(u"\\[(partial )?cut\\]"_s);
-    const QStringList receipts = paper::toText(circumstances.printed).split(cut);
-    const auto copies = std::ranges::count_if(receipts, [&](const QString& receipt) {
+    return paper::toText(printed).split(cut);
+}
+
+void Judge::checkReceipts(const LiveDocument& document)
+{
+    const auto copies = std::ranges::count_if(receiptsIn(circumstances.printed), [&](const QString& receipt) {
         return receipt.contains(QRegularExpression(u"\\[QR [^\\]]*"_s + document.key));
     });
     // An off-line NFC-e has the shop's copy and the customer's. No start prints again what a fault stopped.
     const qsizetype due = document.xml.contains("<tpEmis>9</tpEmis>") ? 2 : 1;
     if (copies > due || (copies < due && !circumstances.struckAfterClosing))
         faults += u"the document's receipt came out %1 times instead of %2"_s.arg(copies).arg(due);
+}
+
+/// A sale that ends without a document has no fiscal receipt, whose QR code would show a key.
+void Judge::checkNoReceipt()
+{
+    expectCount(u"fiscal receipts"_s,
+                std::ranges::count_if(receiptsIn(circumstances.printed),
+                                      [](const QString& receipt) { return receipt.contains(u"[QR "_s); }),
+                0);
 }
 
 void Judge::checkLocalFiles()
@@ -297,11 +367,10 @@ bool Judge::isUnsaved(const data::Venda& local) const
 
 void Judge::checkNumbers(int next, bool isNextStored)
 {
-    expectCount(u"NFC-e rows"_s, std::ssize(keptSalesWhere([](const data::Venda&) { return true; })),
+    expectCount(u"NFC-e rows"_s, std::ssize(numberedSalesWhere([](const data::Venda&) { return true; })),
                 isNextStored ? next : next - 1);
-    const auto isSettled = [](NumberState state) {
-        return state == NumberState::Authorised || state == NumberState::Cancelled || state == NumberState::Voided;
-    };
+    // A denied number is spent: nothing more can be done with it.
+    const auto isSettled = [](NumberState state) { return state != NumberState::Unused; };
     // Number by number, so that a missing row cannot hide behind a doubled one.
     for (int number = 1; number <= next; ++number) {
         const QString subject = u"number %1"_s.arg(number);
@@ -309,7 +378,7 @@ void Judge::checkNumbers(int next, bool isNextStored)
         if (number == next ? state != NumberState::Unused : !isSettled(state))
             faults += u"%1 is %2 and the next is %3"_s.arg(subject, nameOf(state), QString::number(next));
         const auto rows =
-            keptSalesWhere([&](const data::Venda& header) { return header[VEN_NUMERO].toInt() == number; });
+            numberedSalesWhere([&](const data::Venda& header) { return header[VEN_NUMERO].toInt() == number; });
         if (number == next && !isNextStored)
             expectCount(subject + u" rows"_s, std::ssize(rows), 0);
         else if (expectCount(subject + u" rows"_s, std::ssize(rows), 1))
@@ -319,13 +388,13 @@ void Judge::checkNumbers(int next, bool isNextStored)
 
 void Judge::checkBookings()
 {
-    if (!isSold(purchase, after)) {
+    if (!isSold()) {
         expect(u"stock"_s, platform::formatDecimal(sumOf(after.stock)), platform::formatDecimal(sumOf(before.stock)));
         expect(u"the customer's balance"_s, after.balance, before.balance);
         return expect(u"cash control"_s, after.cash, before.cash);
     }
-    for (size_t item = 0; item < purchase::items.size(); ++item)
-        expect(u"stock of "_s + purchase::items[item].description, after.stock[item], before.stock[item] - 1_brl);
+    for (size_t item = 0; item < purchase.items.size(); ++item)
+        expect(u"stock of "_s + purchase.items[item].description, after.stock[item], before.stock[item] - 1_brl);
     if (purchase.unsold())
         expect(u"stock of the cancelled "_s + purchase.unsold()->description, after.stock.back(), before.stock.back());
     expect(u"the customer's balance"_s, after.balance,
@@ -357,8 +426,8 @@ void Judge::checkCancellation()
     expect(u"the sale's cancellation"_s, header[VEN_A06_CHCANC], coupons.front().cancellationKey);
     expect(u"the cancellation's XML"_s, QString::number(header[VEN_XML_CANCELADO].contains("CFeCanc")), u"1"_s);
     expect(u"give-backs owed"_s, header[VEN_DEVOLUCAO], {});
-    for (size_t item = 0; item < purchase::items.size(); ++item)
-        expect(u"stock of "_s + purchase::items[item].description, after.stock[item], before.stock[item]);
+    for (size_t item = 0; item < purchase.items.size(); ++item)
+        expect(u"stock of "_s + purchase.items[item].description, after.stock[item], before.stock[item]);
     expect(u"the customer's balance"_s, after.balance, before.balance);
     expect(u"cash control"_s, after.cash, before.cash);
 }
@@ -426,7 +495,7 @@ Ledger readLedger(const Purchase& purchase)
     Ledger ledger{.isSat = config.SAT, .paysByCard = config.TefDLL};
     for (const data::Venda& header : database.select<data::Venda>())
         ledger.sales.push_back(data::Seleciona_Venda(database, header));
-    std::vector<demo::Product> products = purchase::items;
+    std::vector<demo::Product> products = purchase.items;
     if (purchase.unsold())
         products.push_back(*purchase.unsold());
     for (const demo::Product& product : products)
@@ -448,6 +517,12 @@ Ledger readLedger(const Purchase& purchase)
     for (const RegistroVenda& sale : ledger.sales)
         ledger.log += u"sale %1 %2: state %3"_s.arg(sale.header[VEN_NUMERO], sale.header[VEN_SERIE],
                                                     QString::number(int(data::documentState(sale.header))));
+    if (purchase.isCourtesy()) {
+        const data::StationValues station = dm.station();
+        const auto order = dm.beginBackOffice().find(PVE_CODIGO_EMPRESA_MASTER == station.company &&
+                                                     PVE_COMANDA == purchase.courtesyComanda);
+        ledger.comandaBilledBy = order ? (*order)[PVE_NUMERO_CUPOM] : u"no order"_s;
+    }
     ledger.localHeaders = local.vendaAtual.localHeaders();
     ledger.localSales = std::ssize(ledger.localHeaders);
     const QDir localFolder(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s));

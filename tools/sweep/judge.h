@@ -31,6 +31,8 @@ struct Ledger {
     QStringList damagedFiles;
     /// Each local table whose copy holds other rows.
     QStringList staleCopies;
+    /// Of a courtesy's comanda, the sale that the back office's order names as billing it: none while it is open.
+    QString comandaBilledBy;
     /// The station's log in the database, in the order written, and each sale's number and state: what a failed
     /// point shows besides its transcript.
     QStringList log;
@@ -44,6 +46,8 @@ struct Circumstances {
     bool struckAfterClosing = false;
     /// The sale was to be cancelled in the SAT coupons' history.
     bool cancelsInHistory = false;
+    /// The authority denied the sale's document.
+    bool isDenied = false;
 };
 
 /// While the station is not running.

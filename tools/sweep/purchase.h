@@ -18,16 +18,24 @@ inline const demo::Customer& customer = demo::cliente::ana;
 inline const std::vector<demo::Product> items{demo::produto::arroz, demo::produto::camiseta};
 } // namespace purchase
 
-/// One way of making that sale; each scenario names one. The customer pays what cash and cheque leave in one
+/// One way of making that sale; each scenario names one. The customer pays what cash, cheque and card leave in one
 /// promissory note.
 struct Purchase {
     QString name;
+    /// Scanned in this order.
+    std::vector<demo::Product> items = purchase::items;
     /// Sold after the items and cancelled before the payment: the document has none of it.
     std::optional<demo::Product> cancelledItem = {};
     /// Of the whole sale, typed on the payment screen.
     Currency discount = {}, surcharge = {};
     Currency cash = 20.00_brl;
     Currency chequeAtSight = {};
+    /// Paid by a card in the shop's own card machine, typed on the payment screen of a sale in cash: the cashier
+    /// names its operator, and the card library has no part in it.
+    Currency posCard = {};
+    /// The sale is this comanda of the back office, which F6 brings: a courtesy, which closes as it comes, on an
+    /// account that does not take it. The comanda's items are the sale's, and it names no customer.
+    QString courtesyComanda = {};
     /// Taken out of the drawer in cash, through the menu's withdrawal, before the sale.
     Currency withdrawal = {};
     /// Sold in a sale before this one, which the cashier cancels whole: it leaves no document and books nothing.
@@ -43,11 +51,13 @@ struct Purchase {
     Currency total() const
     {
         Currency sum = surcharge - discount;
-        for (const demo::Product& product : purchase::items)
+        for (const demo::Product& product : items)
             sum += product.price;
         return sum;
     }
-    Currency credit() const { return total() - cash - chequeAtSight; }
+    /// What the promissory note pays, and the customer's balance takes.
+    Currency credit() const { return isCourtesy() ? Currency() : total() - cash - chequeAtSight - posCard; }
+    bool isCourtesy() const { return !courtesyComanda.isEmpty(); }
     /// What the cashier sells and cancels, whose stock must not move.
     std::optional<demo::Product> unsold() const { return cancelledItem ? cancelledItem : inCancelledSale; }
 };
@@ -67,6 +77,9 @@ inline const std::vector<Purchase>& purchases()
          .inCancelledSale = demo::produto::feijao,
          .isCancelledAfterPayment = true},
         {.name = u"across-midnight"_s, .opensAt = QTime(23, 45), .closesAfterMidnight = true},
+        {.name = u"pos-card"_s, .posCard = 29.90_brl},
+        // The back office's comanda 40 holds one juice.
+        {.name = u"courtesy"_s, .items = {demo::produto::suco}, .cash = {}, .courtesyComanda = u"40"_s},
     };
     return all;
 }

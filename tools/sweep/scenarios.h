@@ -26,6 +26,9 @@ struct Scenario {
     std::function<void(demo::StandIns&)> afterSale = {};
     /// The station tells the cashier to close the sale again, once: that is no fault.
     bool asksToRetry = false;
+    /// The authority denies the use of the sale's document: the sale ends without one, cancelled under its spent
+    /// number, and books nothing.
+    bool isDenied = false;
     /// The sweep tries every this many steps: a run that waits for a time-out is long.
     int every = 1;
     /// False for a fault that the program is not yet mended for: the fixed sample leaves it out.

@@ -4,6 +4,7 @@
 #include "demo/stand_ins.h"
 #include "platform/files.h"
 #include "servers/firebird_server.h"
+#include "station/settings.h"
 #include "sweep/judge.h"
 #include "sweep/power_cut.h"
 #include "sweep/purchase.h"
@@ -56,6 +57,8 @@ public:
 
 private:
     void stageScenario();
+    /// To the transcript, with each sale's state, for a point that fails.
+    void appendLog(const Ledger&);
     /// False when it killed the station.
     bool watch(int start);
     /// Whether the call is the step at which to strike.
@@ -110,6 +113,7 @@ Outcome Run::play(const Ledger& before)
     const auto restore = qScopeGuard([previous = qgetenv(cancelsVariable)] { qputenv(cancelsVariable, previous); });
     qputenv(cancelsVariable, course_.scenario->cancelsInHistory ? "1" : "");
     circumstances_.cancelsInHistory = course_.scenario->cancelsInHistory;
+    circumstances_.isDenied = course_.scenario->isDenied;
     try {
         stageScenario();
         if (isCut(course_.mishap))
@@ -122,18 +126,34 @@ Outcome Run::play(const Ledger& before)
         const Ledger after = readLedger(purchase_);
         outcome_.faults += judge(purchase_, before, after, standIns_, circumstances_);
         if (!outcome_.faults.isEmpty())
-            platform::appendToFile(root_.filePath(u"transcript"_s),
-                                   (u"*** the station's log\n"_s + after.log.join(u'\n') + u'\n').toUtf8());
+            appendLog(after);
     } catch (const std::exception& error) {
         outcome_.faults += messageOf(error);
+        // What the station got to: a cashier who could not finish has the log to show why.
+        try {
+            appendLog(readLedger(purchase_));
+        } catch (const std::exception&) {
+        }
     }
     repair();
     outcome_.transcript = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)));
     return outcome_;
 }
 
+void Run::appendLog(const Ledger& ledger)
+{
+    platform::appendToFile(root_.filePath(u"transcript"_s),
+                           (u"*** the station's log\n"_s + ledger.log.join(u'\n') + u'\n').toUtf8());
+}
+
 void Run::stageScenario()
 {
+    // F6 brings a comanda of the back office, not a pre-sale.
+    if (purchase_.isCourtesy()) {
+        station::ConfiguracaoPDV config = station::loadSettings().settings;
+        config.Comanda = true;
+        station::saveSettings(config);
+    }
     if (course_.scenario->stage)
         course_.scenario->stage(standIns_);
 }

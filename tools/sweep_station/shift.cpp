@@ -11,6 +11,7 @@
 #include "history/sat/sat_history_screen.h"
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
+#include "sale/payment/card_dialogs.h"
 #include "sale/payment/instalments_dialog.h"
 #include "sale/payment/payment_screen.h"
 #include "sale/screen/sale_screen.h"
@@ -74,11 +75,15 @@ void Shift::work()
     tripwire::report(remark::ready);
 
     sellAndCancelSale();
-    openSale();
-    // After the closing key, an empty sale is the next customer's.
-    if (!recollection_.hasPressedClose || itemsListed() > 0) {
-        ringUp();
-        pay();
+    if (purchase_.isCourtesy()) {
+        billComanda();
+    } else {
+        openSale();
+        // After the closing key, an empty sale is the next customer's.
+        if (!recollection_.hasPressedClose || itemsListed() > 0) {
+            ringUp();
+            pay();
+        }
     }
     // The database takes the sale on a thread of its own, which the judge must find done; it may have said why not.
     keys_.waitUntil([this] { return !program_.g.DMXML.isReleasing(); });
@@ -88,13 +93,7 @@ void Shift::work()
         press(Qt::Key_F8);
         tripwire::report(remark::cancelling);
         cancelInHistory();
-        insist(
-            u"return to the sale screen"_s, [this] { return isInFront<sale::Tfrm_Venda>(keys_); },
-            [this] {
-                if (isInFront<shell::Tfrm_Menu>(keys_))
-                    press(Qt::Key_F2);
-                cashier::enterSale(keys_);
-            });
+        enterSaleScreen();
         screen_ = keys_.front();
     }
     runContingencyPass();
@@ -114,7 +113,7 @@ void Shift::sellAndCancelSale()
         return;
     const demo::Product& product = *purchase_.inCancelledSale;
     openSale();
-    if (std::ranges::any_of(purchase::items, [this](const demo::Product& item) { return isListed(item); }))
+    if (std::ranges::any_of(purchase_.items, [this](const demo::Product& item) { return isListed(item); }))
         return;
     insist(
         u"sell "_s + product.description, [&] { return isListed(product); }, [&] { cashier::scan(keys_, product); });
@@ -133,7 +132,13 @@ void Shift::cancelSale()
         u"cancel the sale"_s, [&] { return isCancelled || !isSelling(); },
         [&] {
             returnToSaleScreen();
+            isQueryAsked_ = false;
             press(Qt::Key_F9);
+            // A sale that was sent, and denied, is queried first.
+            if (std::exchange(isQueryAsked_, false)) {
+                press(Qt::Key_F11);
+                press(Qt::Key_F9);
+            }
             if (keys_.front() && keys_.front()->windowTitle().contains(u"Confirmação de Senha"_s))
                 cashier::giveManagerPassword(keys_);
             keys_.expectQuestion(u"será Cancelada"_s, true);
@@ -142,17 +147,10 @@ void Shift::cancelSale()
     readMessages();
 }
 
-/// A mishap during a withdrawal may strike as the screen opens.
+/// From the menu. A mishap during a withdrawal or a cancellation in the history may strike as the screen opens, which
+/// may then tell of it before it comes up; so may it of a card that a previous run left.
 void Shift::enterSaleScreen()
 {
-    if (purchase_.withdrawal == Currency()) {
-        keys_.press(Qt::Key_F2);
-        cashier::enterOperator(keys_);
-        // The sale screen may first tell what became of a card that a previous run left.
-        readMessages();
-        keys_.expectWindow<sale::Tfrm_Venda>();
-        return;
-    }
     insist(
         u"open the sale screen"_s, [this] { return isInFront<sale::Tfrm_Venda>(keys_); },
         [this] {
@@ -231,14 +229,61 @@ void Shift::openSale()
         u"open a sale"_s, [this] { return isSelling(); }, [this] { press(Qt::Key_F5); });
 }
 
+/// F6 brings the comanda, whose courtesy closes as it comes. After a crash its sale may be on the screen, to be closed
+/// with F12, or billed already: the cashier asks for the comanda again, and the station tells that it is free once it
+/// is billed. It may also name a sale of this station as billing it, which F5 shows unfinished if a crash left it so,
+/// to be cancelled: the cashier then cancels it and brings the comanda again.
+void Shift::billComanda()
+{
+    bool isFree = false;
+    bool isNamed = false;
+    const auto askComanda = [&] {
+        // Its prompt is no message to read.
+        tell(u"> F6"_s);
+        keys_.press(Qt::Key_F6);
+        recollection_.hasPressedClose = true;
+        tripwire::report(remark::closing);
+        keys_.expectInput(u"Informe o Número da Comanda:"_s, purchase_.courtesyComanda);
+        for (const QString& message : readMessages()) {
+            isFree |= message == u"COMANDA LIBERADA.";
+            isNamed |= message.contains(u"já foi faturada"_s);
+        }
+    };
+    // F6 takes an open sale without items, such as one that a failed copy left.
+    const auto hasItems = [this] { return isSelling() && itemsListed() > 0; };
+    insist(
+        u"bill the comanda"_s, [&] { return isFree && keys_.front() == screen_ && !hasItems(); },
+        [&] {
+            returnToSaleScreen();
+            // A sale sent without an answer is queried first, as the station asks; F5 brings it back on the screen.
+            if (std::exchange(isQueryAsked_, false)) {
+                if (!isSelling())
+                    press(Qt::Key_F5);
+                press(Qt::Key_F11);
+            }
+            if (std::exchange(isUnfinished_, false) && isSelling())
+                cancelSale();
+            if (hasItems())
+                press(Qt::Key_F12);
+            if (!hasItems())
+                askComanda();
+            if (!isFree && !isNamed && !hasItems())
+                askComanda();
+            if (std::exchange(isNamed, false) && !isSelling()) {
+                press(Qt::Key_F5);
+                isFree = !isUnfinished_;
+            }
+        });
+}
+
 void Shift::ringUp()
 {
-    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase::items.size()));
+    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_.items.size()));
     if (itemsListed() < entered)
         throw platform::Error(u"%1 items were entered, and the sale has %2"_s.arg(entered).arg(itemsListed()));
     nameCustomer();
-    for (int item = itemsListed(); item < std::ssize(purchase::items); ++item) {
-        const demo::Product& product = purchase::items[item];
+    for (int item = itemsListed(); item < std::ssize(purchase_.items); ++item) {
+        const demo::Product& product = purchase_.items[item];
         insist(
             u"sell "_s + product.description, [&] { return itemsListed() > item; },
             [&] { cashier::scan(keys_, product); });
@@ -254,7 +299,7 @@ void Shift::sellAndCancel()
     if (!purchase_.cancelledItem)
         return;
     const demo::Product& product = *purchase_.cancelledItem;
-    const int order = static_cast<int>(purchase::items.size()) + 1;
+    const int order = static_cast<int>(purchase_.items.size()) + 1;
     bool isCancelled = std::ranges::any_of(cashier::listed(*screen_),
                                            [](const QString& row) { return row.contains(u"CANCELADO ITEM"_s); });
     if (isCancelled || (recollection_.itemsEntered >= order && !isListed(product)))
@@ -298,6 +343,7 @@ void Shift::nameCustomer()
     });
 }
 
+/// Until the sale is paid, or the station says that it must be cancelled: the cashier then cancels it.
 void Shift::pay()
 {
     if (purchase_.closesAfterMidnight) {
@@ -307,32 +353,54 @@ void Shift::pay()
             recollection_.hasPressedClose = true;
             tripwire::report(remark::closing);
             press(Qt::Key_F12);
-            return cancelSale();
         }
     }
     const auto isPaid = [this] { return keys_.front() == screen_ && !isSelling(); };
     bool isTendered = false;
-    insist(u"close the sale"_s, isPaid, [&] {
-        // The key is tried once more before the payment is started over.
-        if (std::exchange(isTendered, false) && isInFront<sale::Tfrm_FormaPagamento>(keys_))
-            return close();
-        returnToSaleScreen();
-        if (recollection_.hasPressedClose && !program_.g.sessao.SAT && isSelling())
-            press(Qt::Key_F11);
-        if (isPaid())
-            return;
-        press(Qt::Key_F12);
-        tender();
-        isTendered = recollection_.hasPressedClose = true;
-        tripwire::report(remark::closing);
-        close();
-    });
+    insist(
+        u"close the sale"_s, [&] { return isPaid() || isToBeCancelled_; },
+        [&] {
+            // The key is tried once more before the payment is started over.
+            if (std::exchange(isTendered, false) && isInFront<sale::Tfrm_FormaPagamento>(keys_))
+                return close();
+            returnToSaleScreen();
+            if (recollection_.hasPressedClose && !program_.g.sessao.SAT && isSelling())
+                press(Qt::Key_F11);
+            if (isPaid() || isToBeCancelled_)
+                return;
+            press(Qt::Key_F12);
+            if (isToBeCancelled_)
+                return;
+            tender();
+            isTendered = recollection_.hasPressedClose = true;
+            tripwire::report(remark::closing);
+            close();
+        });
+    if (isToBeCancelled_ && isSelling())
+        cancelSale();
 }
 
 void Shift::close()
 {
     press(Qt::Key_F12);
     chargeCard();
+    nameCards();
+}
+
+/// The card machine's: the first operator of the list, and what the value field then offers, the rest.
+void Shift::nameCards()
+{
+    if (!isInFront<sale::Tfrm_MultiplosCartoes>(keys_))
+        return;
+    auto& cards = keys_.expectWindow<sale::Tfrm_MultiplosCartoes>();
+    if (cards.findChild<QLabel*>(u"lbl_VlrRestante"_s)->text() != platform::formatDecimal(Currency())) {
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        keys_.expectQuestion(u"Confirma a Inclusão do Registro"_s, true);
+        keys_.type(u"\n4711\n\n"_s);
+        readMessages();
+    }
+    press(Qt::Key_F12);
 }
 
 /// Credit, and the card's last four digits.
@@ -370,16 +438,23 @@ void Shift::tender()
         typeAmount(u"dbedt_VlrCartao"_s, purchase_.credit());
         return;
     }
-    if (!payment.buttonFor(Qt::Key_F6)->isEnabled())
+    // A sale in cash, unless a promissory note pays a part.
+    const bool isOnCredit = purchase_.credit() != Currency();
+    const Qt::Key kind = isOnCredit ? Qt::Key_F6 : Qt::Key_F5;
+    if (!payment.findChild<QWidget*>(u"dbedt_VlrDinheiro"_s)->isEnabled())
         return;
-    press(Qt::Key_F6);
+    if (payment.buttonFor(kind)->isEnabled())
+        press(kind);
     for (const auto& [field, amount] : {std::pair(u"dbedt_VlrDesconto"_s, purchase_.discount),
                                         {u"dbedt_VlrAcrescimo"_s, purchase_.surcharge},
                                         {u"dbedt_VlrDinheiro"_s, purchase_.cash},
-                                        {u"dbedt_VlrChVista"_s, purchase_.chequeAtSight}}) {
+                                        {u"dbedt_VlrChVista"_s, purchase_.chequeAtSight},
+                                        {u"dbedt_VlrCartaoPOS"_s, purchase_.posCard}}) {
         if (amount != Currency())
             typeAmount(field, amount);
     }
+    if (!isOnCredit)
+        return;
     typeAmount(u"dbedt_VlrPromissoria"_s, purchase_.credit());
 
     press(Qt::Key_F10);
@@ -497,6 +572,10 @@ void Shift::returnToSaleScreen()
     if (isInFront<sale::Tfrm_TEF>(keys_) &&
         keys_.expectWindow<sale::Tfrm_TEF>().findChild<QAbstractButton*>(u"btnNaoConfirmaOperacao"_s)->isEnabled())
         press(Qt::Key_F11);
+    if (isInFront<sale::Tfrm_MultiplosCartoes>(keys_)) {
+        keys_.expectWindow<sale::Tfrm_MultiplosCartoes>();
+        press(Qt::Key_F8);
+    }
     if (isInFront<sale::Tfrm_Parcelas>(keys_)) {
         keys_.expectWindow<sale::Tfrm_Parcelas>();
         press(Qt::Key_F12);
@@ -518,10 +597,18 @@ void Shift::enter(const QString& text)
     readMessages();
 }
 
-void Shift::readMessages()
+QStringList Shift::readMessages()
 {
-    for (int count = 0; count < mostMessages && keys_.message() && !keys_.isAsking(); ++count)
-        tell(keys_.expectMessage({}));
+    QStringList messages;
+    for (int count = 0; count < mostMessages && keys_.message() && !keys_.isAsking(); ++count) {
+        const QString message = messages.emplace_back(keys_.expectMessage({}));
+        tell(message);
+        // A denied document, or one of a day gone by.
+        isToBeCancelled_ |= message.contains(u"Uso Denegado"_s) || message.contains(u"A Venda deve ser Cancelada"_s);
+        isQueryAsked_ |= message.contains(u"Realize a Consulta \"F11\""_s);
+        isUnfinished_ |= message.contains(u"não foi encerrado corretamente"_s);
+    }
+    return messages;
 }
 
 bool Shift::isSelling() const

@@ -23,6 +23,7 @@ private:
     void openFromMenu(QKeyCombination key);
     void openSale();
     void sellAndCancelSale();
+    void billComanda();
     void ringUp();
     void sellAndCancel();
     void nameCustomer();
@@ -32,6 +33,7 @@ private:
     /// The closing key, and the card's dialogue where the card screen comes up.
     void close();
     void chargeCard();
+    void nameCards();
     void typeAmount(const QString& field, Currency amount);
     void runContingencyPass();
     /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it, until it is cancelled.
@@ -44,7 +46,8 @@ private:
     void returnToSaleScreen();
     void press(QKeyCombination key);
     void enter(const QString& text);
-    void readMessages();
+    /// Those shown since, which it answers.
+    QStringList readMessages();
     bool isSelling() const;
     int itemsListed() const;
     bool isListed(const demo::Product&) const;
@@ -57,6 +60,12 @@ private:
     QWidget* screen_ = nullptr;
     const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
     bool hasCancelled_ = false;
+    /// The station said that the sale must be cancelled.
+    bool isToBeCancelled_ = false;
+    /// It said that the sale must be queried first.
+    bool isQueryAsked_ = false;
+    /// It said that a sale that a crash left must be cancelled or finished.
+    bool isUnfinished_ = false;
 };
 
 } // namespace sweep
