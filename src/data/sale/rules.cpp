@@ -377,11 +377,18 @@ bool Verifica_Desconto_Itens(const RegistroVenda& sale)
 
 bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag)
 {
-    Venda& header = sale.header;
-    if (isSatDocument(header) && isFinished(header)) {
+    if (isSatDocument(sale.header) && isFinished(sale.header)) {
         RateiaDescontoAcrescimo(sale);
         computeHeader(sale);
     }
+    const bool lacksTotals = LiberarVendaBanco(sale, flag);
+    setAll(sale.grid, GIV_EXPORTOU_BD_CENTRALIZADO, u"S"_s);
+    return lacksTotals;
+}
+
+bool LiberarVendaBanco(RegistroVenda& sale, const QString& flag)
+{
+    Venda& header = sale.header;
     const bool lacksTotals = header[VEN_VLR_ITENS].isZero() || header[VEN_VLR_TOTAL].isZero();
     if (lacksTotals) {
         header.set(VEN_VLR_ITENS, sale.itemsTotal());
@@ -394,7 +401,6 @@ bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag)
     setAll(sale.items, ITV_EXPORTOU_BD_CENTRALIZADO, flag);
     setAll(sale.instalments, PAR_EXPORTOU_BD_CENTRALIZADO, flag);
     setAll(sale.cards, MCA_EXPORTOU_BD_CENTRALIZADO, flag);
-    setAll(sale.grid, GIV_EXPORTOU_BD_CENTRALIZADO, u"S"_s);
     return lacksTotals;
 }
 

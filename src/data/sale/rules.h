@@ -75,5 +75,8 @@ bool Verifica_Desconto_Itens(const RegistroVenda& sale);
 /// A CF-e gets its apportionment here, so that no crash after the issue can skip it.
 /// `TDMXML::Atualiza_Retaguarda` applies it to each sale that it sends.
 bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag = u"S"_s);
+/// The same for a sale that the database holds already, whose summary the history repairs: the totals, the TEF card
+/// and the export flags. An issued CF-e keeps its apportionment, and the grid its flag.
+bool LiberarVendaBanco(RegistroVenda& sale, const QString& flag);
 
 } // namespace data
