@@ -103,7 +103,7 @@ bool GerarNovoXML(TG& g, const Venda& selected)
         throw Abort();
     if (!station::SolicitaSenhaGerente(g))
         throw Abort();
-    // Its rejection mark comes back with it, should the new document fail; the items keep their new NCM.
+    // The row as it stands comes back, should the new document fail; the items keep their new NCM.
     const Venda header = g.DM.read().find(row.sameKey()).value_or(row);
     AtualizarNCMCEST(g, row);
 
