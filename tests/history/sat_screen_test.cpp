@@ -139,4 +139,23 @@ TEST_F(SatHistoryScreen, ACouponWithoutItsFileIsPrintedFromThePickedOneOrNotAtAl
     op.press(Qt::Key_F8);
 }
 
+TEST_F(SatHistoryScreen, TheSearchKeyChecksTheCustomerTypedWithoutLeavingItsField)
+{
+    g.DM.write([](data::Transaction& t) {
+        t.update(VEN_NUMERO == u"000124"_s, {VEN_CODIGO_CLIENTE.to(demo::cliente::ana.code)});
+    });
+    open();
+    op.type(u"777777"_s);
+    search();
+    op.expectMessage(u"Cliente não Cadastrado."_s);
+    EXPECT_TRUE(numbers().isEmpty()) << "the search stopped";
+    EXPECT_EQ(op.focused(), u"msk_CodigoCliente"_s);
+
+    op.type(demo::cliente::ana.code);
+    search();
+    EXPECT_EQ(numbers(), QStringList{u"000124"_s});
+    EXPECT_EQ(op.text(u"msk_DescCliente"_s), demo::cliente::ana.name);
+    op.press(Qt::Key_Escape);
+}
+
 } // namespace
