@@ -4,6 +4,7 @@
 #include "data/tdm.h"
 #include "data/tdmxml.h"
 #include "history/cancellation.h"
+#include "history/customer_field.h"
 #include "history/repairs.h"
 #include "history/sat/sat_cancellation.h"
 #include "history/sat/sat_documents.h"
@@ -153,18 +154,12 @@ void Tfrm_HistoricoECFSAT::padNumber()
 
 void Tfrm_HistoricoECFSAT::checkCustomer()
 {
-    const QString code = ui_->msk_CodigoCliente->text().trimmed();
-    ui_->msk_DescCliente->clear();
-    if (code.isEmpty())
-        return;
-    const std::optional<Cliente> found = g_.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == code);
-    if (!found) {
-        ui_->msk_CodigoCliente->clear();
+    try {
+        checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente);
+    } catch (const Abort&) {
         FocaControle(ui_->msk_CodigoCliente);
-        station::refuse(g_.prompts, u"Cliente não Cadastrado."_s);
+        throw;
     }
-    ui_->msk_CodigoCliente->setText((*found)[CLR_CODIGO]);
-    ui_->msk_DescCliente->setText((*found)[CLR_NOME]);
 }
 
 void Tfrm_HistoricoECFSAT::readFields()
