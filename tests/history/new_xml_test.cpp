@@ -112,6 +112,18 @@ TEST_F(NewXml, AFailurePutsTheRowBackAndLeavesNoSale)
     EXPECT_FALSE(g.DMXML.vendaAtual.exists());
 }
 
+TEST(NewXmlOfAReplacedAttempt, IsRefused)
+{
+    shop::Shop shop;
+    sellOffline(shop, 123);
+    const Venda first = shop.g.DM.read().find(VEN_NUMERO == u"000123"_s).value();
+    ASSERT_EQ(data::documentState(first), data::DocumentState::Replaced);
+    shop.prompts.expectPlainMessage(
+        u"A NFC-e 000123-001 foi substituída pela NFC-e 000124, emitida em contingência."_s);
+    EXPECT_THROW(history::GerarNovoXML(shop.g, first), Abort);
+    EXPECT_EQ(shop.g.DM.read().find(first.sameKey()).value(), first);
+}
+
 TEST_F(NewXml, IsRefusedWhileASaleIsInProgress)
 {
     sell(demo::produto::feijao);
