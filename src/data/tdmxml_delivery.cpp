@@ -187,9 +187,8 @@ bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
             if (Liberar_Venda_Retaguarda(sale))
                 dm_.environment().log(
                     u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
-            const bool isResumed = sale.header[VEN_IDENTIFICADOR] == vendaAtual.resumed_;
             dm_.write([&](Transaction& transaction) {
-                if (isResumed)
+                if (isReleased(sale.header))
                     storeReleased(transaction, sale);
                 else
                     releaseSale(transaction, sale, dm_.station().updatesStock);
@@ -282,7 +281,9 @@ void TDMXML::reportCashFailure(const platform::Error& error)
 
 bool TDMXML::bookCash(const std::vector<Venda>& finished)
 {
-    if (std::ranges::none_of(finished, [](const Venda& header) { return isBookable(documentState(header)); }))
+    // A sale that the history took back from its released row booked its cash when it was first released.
+    const auto booksCash = [](const Venda& header) { return isBookable(documentState(header)) && !isReleased(header); };
+    if (std::ranges::none_of(finished, booksCash))
         return true;
     try {
         // The sale is noted in the same write as its cash, and stays noted for as long as it is in the local files.
@@ -292,7 +293,7 @@ bool TDMXML::bookCash(const std::vector<Venda>& finished)
             // Only the sales still in the local files stay noted, so that the list does not grow all day.
             day.set(CVA_VENDAS_LANCADAS, QString());
             for (const Venda& header : finished) {
-                if (!isBookable(documentState(header)))
+                if (!booksCash(header))
                     continue;
                 if (!isNoted(booked, CVA_VENDAS_LANCADAS, header[VEN_IDENTIFICADOR]))
                     day.set(CVA_VLR_MOVIMENTACAO, day[CVA_VLR_MOVIMENTACAO] + cashOf(header));

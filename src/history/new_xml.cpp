@@ -10,6 +10,7 @@
 #include "issuing/identity.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
+#include "platform/text.h"
 #include "station/access.h"
 #include "station/log.h"
 #include "station/start.h"
@@ -89,6 +90,11 @@ bool GerarNovoXML(TG& g, const Venda& selected)
     if (isOutcomeUnknown(state) || state == DocumentState::CancellationAsked)
         plain(g, u"A NFC-e %1-%2 aguarda a resposta da SEFAZ. Realize a Consulta da NFC-e antes."_s.arg(
                      row[VEN_NUMERO], row[VEN_SERIE]));
+    // Its off-line copy is the sale's document now; the contingency pass voids or cancels this attempt.
+    if (state == DocumentState::Replaced || state == DocumentState::ReplacedAuthorised ||
+        state == DocumentState::ReplacedSetAside)
+        plain(g, u"A NFC-e %1-%2 foi substituída pela NFC-e %3, emitida em contingência. Gere o XML da NFC-e %3."_s.arg(
+                     row[VEN_NUMERO], row[VEN_SERIE], platform::IntToStrZero(platform::toInteger(row[VEN_NR_CCF]), 6)));
     // A one-screen start has no sale screen whose files the sale could borrow.
     if (g.ModoTelaUnica)
         plain(g, u"A Geração de um Novo XML não está disponível nesta tela. Utilize a Consulta NFC-e do Menu."_s);
@@ -103,7 +109,7 @@ bool GerarNovoXML(TG& g, const Venda& selected)
         throw Abort();
     if (!station::SolicitaSenhaGerente(g))
         throw Abort();
-    // Its rejection mark comes back with it, should the new document fail; the items keep their new NCM.
+    // The row as it stands comes back, should the new document fail; the items keep their new NCM.
     const Venda header = g.DM.read().find(row.sameKey()).value_or(row);
     AtualizarNCMCEST(g, row);
 

@@ -263,7 +263,6 @@ void AtualizarNCMCEST(TG& g, const Venda& row)
                 t.update(item.sameKey(),
                          {ITV_I05_NCM.to((*product)[ITR_I05_NCM]), ITV_I05W_CEST.to((*product)[ITR_I05W_CEST])});
         }
-        t.update(row.sameKey(), {VEN_NOTA_REJEITADA.to(u"N"_s)});
     });
 }
 

@@ -26,8 +26,8 @@ void AtualizarCaminhoXML(station::TG& g, const data::Venda& selected, const std:
 void AssinarXML(station::TG& g, const data::Venda& selected);
 /// "Gerar Chave de Acesso" for a note that never got one.
 void GerarChaveAcesso(station::TG& g, const data::Venda& selected);
-/// The items' NCM and CEST from their products, and the rejection mark cleared. An item whose product is gone keeps
-/// its values.
+/// The items' NCM and CEST from their products. An item whose product is gone keeps its values. The row keeps its
+/// rejection mark until the new document is stored, so that a crash before it leaves the row whole.
 void AtualizarNCMCEST(station::TG& g, const data::Venda& row);
 /// "Imprimir NFC-e": the receipt from the row's file, its text or a picked file, then the unused tickets.
 void ImprimirNFCe(station::TG& g, const data::Venda& selected);

@@ -4,6 +4,13 @@
 #include "history/new_xml.h"
 #include "issuing/contingency/thread.h"
 
+#include <QThread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
 
 using authority::Fault;
@@ -13,6 +20,7 @@ using data::Venda;
 /// 000124, the off-line copy of 000123, rejected by the contingency pass with 778.
 class NewXml : public testing::Test, public shop::Shop {
 protected:
+    explicit NewXml(shop::Options options = {}) : Shop(options) {}
     void SetUp() override
     {
         g.config.SenhaCancelamentoVenda = false;
@@ -22,6 +30,7 @@ protected:
         ASSERT_EQ(data::documentState(row()), data::DocumentState::Rejected);
         takePrinted();
         stock = stockOf();
+        cash = g.DMXML.moveCash();
         prompts.allowMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
     }
 
@@ -45,7 +54,7 @@ protected:
         prompts.expectManager({demo::usuario::gerente.password});
     }
 
-    Currency stock;
+    Currency stock, cash;
 };
 
 TEST_F(NewXml, IssuesTheRejectedNoteAgainWithItsProductsNcm)
@@ -63,6 +72,27 @@ TEST_F(NewXml, IssuesTheRejectedNoteAgainWithItsProductsNcm)
     EXPECT_EQ(sale().items[0][ITV_I05_NCM], u"10063021"_s);
     EXPECT_TRUE(g.DMXML.vendaAtual.localHeaders().empty());
     EXPECT_EQ(stockOf(), stock) << "the sale was booked once, at its first release";
+    EXPECT_EQ(g.DMXML.moveCash(), cash);
+}
+
+TEST_F(NewXml, ACopyUnderANewNumberBooksNothingAgain)
+{
+    // Had 000124 gone out as a normal note, its new XML, unanswered, would be issued off line as 000125.
+    g.DM.write([](data::Transaction& t) { t.update(VEN_NUMERO == u"000124"_s, {VEN_TPEMIS.to(1)}); });
+    g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, 124);
+    const Venda first = row();
+    ASSERT_EQ(data::documentState(first), data::DocumentState::Rejected);
+    authority.misbehave(Service::Authorisation, authority::Fault{.kind = Fault::HttpError});
+    expectAsked();
+    prompts.expectPlainMessage(u"XML Gerado com Sucesso."_s);
+    ASSERT_TRUE(history::GerarNovoXML(g, first));
+
+    const Venda copy = g.DM.read().find(VEN_NUMERO == u"000125"_s).value();
+    EXPECT_EQ(data::documentState(copy), data::DocumentState::OfflineUnsent);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Replaced);
+    EXPECT_TRUE(g.DMXML.vendaAtual.localHeaders().empty());
+    EXPECT_EQ(stockOf(), stock);
+    EXPECT_EQ(g.DMXML.moveCash(), cash);
 }
 
 TEST_F(NewXml, AFailurePutsTheRowBackAndLeavesNoSale)
@@ -82,6 +112,18 @@ TEST_F(NewXml, AFailurePutsTheRowBackAndLeavesNoSale)
     EXPECT_FALSE(g.DMXML.vendaAtual.exists());
 }
 
+TEST(NewXmlOfAReplacedAttempt, IsRefused)
+{
+    shop::Shop shop;
+    sellOffline(shop, 123);
+    const Venda first = shop.g.DM.read().find(VEN_NUMERO == u"000123"_s).value();
+    ASSERT_EQ(data::documentState(first), data::DocumentState::Replaced);
+    shop.prompts.expectPlainMessage(
+        u"A NFC-e 000123-001 foi substituída pela NFC-e 000124, emitida em contingência."_s);
+    EXPECT_THROW(history::GerarNovoXML(shop.g, first), Abort);
+    EXPECT_EQ(shop.g.DM.read().find(first.sameKey()).value(), first);
+}
+
 TEST_F(NewXml, IsRefusedWhileASaleIsInProgress)
 {
     sell(demo::produto::feijao);
@@ -90,5 +132,98 @@ TEST_F(NewXml, IsRefusedWhileASaleIsInProgress)
     EXPECT_THROW(history::GerarNovoXML(g, row()), Abort);
     EXPECT_EQ(row(), before);
 }
+
+/// The station's process is killed while the rejected 000124, a normal note here, is issued again: the station that
+/// starts next has no sale in progress, and the row is as it was or as the new document left it, booked once.
+class NewXmlKilled : public NewXml {
+protected:
+    NewXmlKilled() : NewXml({.onServer = true}) {}
+    void SetUp() override
+    {
+        NewXml::SetUp();
+        g.DM.write([](data::Transaction& t) { t.update(VEN_NUMERO == u"000124"_s, {VEN_TPEMIS.to(1)}); });
+        g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, 124);
+        before = row();
+    }
+
+    /// Runs the new XML in a child process, which `kill` ends with SIGKILL.
+    void killMidway(const std::function<void(pid_t)>& kill)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            // A station of its own: the parent's connections are not for two processes.
+            restart();
+            g.config.SenhaCancelamentoVenda = false;
+            expectAsked();
+            prompts.allowMessage({});
+            try {
+                history::GerarNovoXML(g, before);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        kill(child);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        restart();
+    }
+
+    void expectWholeAndBookedOnce()
+    {
+        EXPECT_FALSE(g.DMXML.vendaAtual.isOpen());
+        // A finished document waits for its delivery, as any other sale's.
+        if (!g.DMXML.vendaAtual.localHeaders().empty()) {
+            EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+        }
+        EXPECT_TRUE(g.DMXML.vendaAtual.localHeaders().empty());
+        const Venda now = row();
+        const data::DocumentState state = data::documentState(now);
+        if (state == data::DocumentState::Rejected) {
+            for (const auto column : {VEN_NR_PROTOCOLO, VEN_CAMINHO_XML_GERADO, VEN_CAMINHO_XML_RECEBIDO})
+                EXPECT_EQ(now[column], before[column]);
+            EXPECT_EQ(now[VEN_XML_GERADO], before[VEN_XML_GERADO]);
+            EXPECT_EQ(now[VEN_XML_RECEBIDO], before[VEN_XML_RECEBIDO]);
+        } else {
+            // What the new document left: sent and waiting for a query, issued, or issued off line as 000125.
+            EXPECT_THAT(state, testing::AnyOf(data::DocumentState::InDoubt, data::DocumentState::Authorised,
+                                              data::DocumentState::Replaced))
+                << int(state);
+            EXPECT_NE(now[VEN_XML_GERADO], before[VEN_XML_GERADO]);
+        }
+        EXPECT_EQ(stockOf(), stock);
+        EXPECT_EQ(g.DMXML.moveCash(), cash);
+    }
+
+    Venda before;
+};
+
+TEST_F(NewXmlKilled, WhileTheAuthorityHoldsItsAnswer)
+{
+    authority.misbehave(Service::Authorisation, authority::Fault{.kind = Fault::HoldAnswer});
+    killMidway([&](pid_t child) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (authority.stateOf(1, 124) != authority::NumberState::Authorised &&
+               std::chrono::steady_clock::now() < deadline)
+            QThread::msleep(20);
+        ::kill(child, SIGKILL);
+    });
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::InDoubt);
+    expectWholeAndBookedOnce();
+}
+
+class NewXmlKilledAt : public NewXmlKilled, public testing::WithParamInterface<int> {};
+
+TEST_P(NewXmlKilledAt, AnyMoment)
+{
+    authority.behave();
+    killMidway([&](pid_t child) {
+        QThread::msleep(GetParam());
+        ::kill(child, SIGKILL);
+    });
+    expectWholeAndBookedOnce();
+}
+
+// From before the sale is resumed to after it is delivered, on a loaded machine too.
+INSTANTIATE_TEST_SUITE_P(Milliseconds, NewXmlKilledAt, testing::Values(300, 600, 900, 1200, 1600, 2400));
 
 } // namespace

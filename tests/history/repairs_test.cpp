@@ -5,6 +5,13 @@
 #include "history/repairs.h"
 #include "sat_sale.h"
 
+#include <QThread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
 
 using data::RegistroVenda;
@@ -14,6 +21,7 @@ using history::Historia;
 /// Sale 000005, closed without a protocol and with one row in each child table.
 class Repairs : public testing::Test, public shop::Shop {
 protected:
+    explicit Repairs(shop::Options options = {}) : Shop(options) {}
     void SetUp() override
     {
         sellAuthorised(*this, 5);
@@ -54,6 +62,26 @@ protected:
     void damage(const data::Changes<Venda>& changes)
     {
         g.DM.write([&](data::Transaction& t) { t.update(VEN_NUMERO == u"000005"_s, changes); });
+    }
+    /// The sale becomes the pre-sale 000040-P01, cancelled, with a log line.
+    void toPreSaleSeries()
+    {
+        g.DM.write([](data::Transaction& t) {
+            const Venda header = t.find(VEN_NUMERO == u"000005"_s).value();
+            RegistroVenda sale = data::Seleciona_Venda(t, header);
+            data::Excluir_Venda(t, header);
+            sale.header.set(VEN_NUMERO, u"000040"_s).set(VEN_SERIE, u"P01"_s).set(VEN_VENDA_CANCELADA, u"S"_s);
+            data::stampKeys(sale);
+            data::Incluir_Venda(t, sale);
+            data::Log line;
+            line.set(LOG_CODIGO_EMPRESA, header[VEN_CODIGO_EMPRESA])
+                .set(LOG_CODIGO_ESTAB, header[VEN_CODIGO_ESTAB])
+                .set(LOG_NUMERO_CUPOM, u"000040"_s)
+                .set(LOG_SERIE, u"P01"_s)
+                .set(LOG_NUMERO_IMPRESSORA_FISCAL, header[VEN_NR_SERIE_IMPRESSORA_FISCAL])
+                .set(LOG_IDENTIFICADOR, data::newIdentifier());
+            t.insert(line);
+        });
     }
     void expectWholeSaleUnder(const QString& number, const QString& series = demo::caixa)
     {
@@ -186,22 +214,7 @@ TEST_F(Repairs, TheSeriesChangeMovesSevenTablesAndTheGenerator)
     prompts.expectMessage(u"Opção não disponível para Documento com Série diferente de: P"_s);
     EXPECT_THROW(run(u"Alterar Série da NFC-e para"_s, row()), Abort);
 
-    g.DM.write([](data::Transaction& t) {
-        const Venda header = t.find(VEN_NUMERO == u"000005"_s).value();
-        RegistroVenda sale = data::Seleciona_Venda(t, header);
-        data::Excluir_Venda(t, header);
-        sale.header.set(VEN_NUMERO, u"000040"_s).set(VEN_SERIE, u"P01"_s).set(VEN_VENDA_CANCELADA, u"S"_s);
-        data::stampKeys(sale);
-        data::Incluir_Venda(t, sale);
-        data::Log line;
-        line.set(LOG_CODIGO_EMPRESA, header[VEN_CODIGO_EMPRESA])
-            .set(LOG_CODIGO_ESTAB, header[VEN_CODIGO_ESTAB])
-            .set(LOG_NUMERO_CUPOM, u"000040"_s)
-            .set(LOG_SERIE, u"P01"_s)
-            .set(LOG_NUMERO_IMPRESSORA_FISCAL, header[VEN_NR_SERIE_IMPRESSORA_FISCAL])
-            .set(LOG_IDENTIFICADOR, data::newIdentifier());
-        t.insert(line);
-    });
+    toPreSaleSeries();
     expectPassword();
     prompts.expectQuestion(u"Confirma a Alteração da Série da NFC-e: 000040-P01 Para NFC-e: 000040-001 ?"_s,
                            station::Answer::Yes);
@@ -247,6 +260,83 @@ TEST_F(SatRepairs, ACouponWithAGoodNumberIsNotRenumberedAndAZeroedTwinIsCancelle
     EXPECT_TRUE(number.run(g, Historia::SAT, twin, {twin}));
     EXPECT_EQ(row(u"000000"_s)[VEN_VENDA_CANCELADA], u"S"_s);
     EXPECT_EQ(row(u"000123"_s), sold);
+}
+
+/// The tool runs in a child process, killed while its one transaction waits for a grid row that this process holds
+/// locked: after the restart, nothing of the change stays.
+class RepairsKilled : public Repairs {
+protected:
+    RepairsKilled() : Repairs({.onServer = true}) {}
+
+    void killInsideTheTransaction(const QString& number, const QString& series, const std::function<void()>& runTool)
+    {
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t child = fork();
+        char byte = 0;
+        if (child == 0) {
+            // A station of its own: the parent's connections are not for two processes.
+            restart();
+            EXPECT_EQ(write(ready[1], &byte, 1), 1);
+            EXPECT_EQ(read(go[0], &byte, 1), 1);
+            try {
+                runTool();
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        restart();
+        data::Transaction lock = g.DM.begin();
+        lock.update(GIV_NUMERO_CUPOM == number && GIV_SERIE_CUPOM == series, {GIV_CODIGO_IMP.to(u"0001"_s)});
+        ASSERT_EQ(write(go[1], &byte, 1), 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool isWaiting = false;
+        while (!(isWaiting = isWaitingForTheGrid()) && std::chrono::steady_clock::now() < deadline)
+            QThread::msleep(10);
+        EXPECT_TRUE(isWaiting);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(WTERMSIG(status), SIGKILL);
+        for (const int descriptor : {ready[0], ready[1], go[0], go[1]})
+            close(descriptor);
+    }
+    bool isWaitingForTheGrid()
+    {
+        return platform::firebird::asInteger(g.DM.read().queryValue(
+                   u"SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                   "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'PDV_GRADEITENSVENDA'"_s)) > 0;
+    }
+};
+
+TEST_F(RepairsKilled, TheSeriesChangeMovesNothing)
+{
+    toPreSaleSeries();
+    const RegistroVenda before = stored(u"000040"_s, u"P01"_s);
+    killInsideTheTransaction(u"000040"_s, u"P01"_s, [this] {
+        expectPassword();
+        prompts.expectQuestion(u"Confirma a Alteração da Série"_s, station::Answer::Yes);
+        run(u"Alterar Série da NFC-e para"_s, stored(u"000040"_s, u"P01"_s).header);
+    });
+    EXPECT_EQ(stored(u"000040"_s, u"P01"_s), before);
+    EXPECT_EQ(g.DM.read().count(LOG_SERIE == u"P01"_s), 1);
+    EXPECT_EQ(g.DM.read().count(VEN_SERIE == demo::caixa), 0);
+}
+
+TEST_F(RepairsKilled, TheRenumberingMovesNothing)
+{
+    const RegistroVenda before = stored(u"000005"_s);
+    killInsideTheTransaction(u"000005"_s, demo::caixa, [this] {
+        expectPassword();
+        prompts.expectInput(u"Informe o Número Correto do CF-e:"_s, u"7"_s);
+        prompts.expectQuestion(u"Para o Número: 000007 ?"_s, station::Answer::Yes);
+        run(u"Corrige Número da NFC-e"_s, row());
+    });
+    EXPECT_EQ(stored(u"000005"_s), before);
+    EXPECT_EQ(g.DM.read().count(VEN_NUMERO == u"000007"_s), 0);
+    EXPECT_EQ(g.DM.read().count(ITV_NUMERO_CUPOM == u"000007"_s), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "sat_sale.h"
 #include "support/operator.h"
 #include "widgets/application.h"
+#include "widgets/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,9 @@ TEST_F(SatHistoryScreen, ListsTheSatCouponsOfEachStationAndMovesTheBoxesThatTheA
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(g.DM.read().count(VEN_EXPORTOU_BD_CENTRALIZADO == u"S"_s), 3) << "the listed sales are released";
     op.snapshot(u"sat_history"_s, {1024, 768});
+    widgets::applySkin(widgets::Skin::Dark);
+    op.snapshot(u"sat_history_dark"_s, {1024, 768});
+    widgets::applySkin(widgets::Skin::Light);
 
     op.click(u"cb_TodasIF"_s);
     EXPECT_TRUE(op.find<QComboBox>(u"cbx_Impressora"_s).isEnabled());
@@ -137,6 +141,25 @@ TEST_F(SatHistoryScreen, ACouponWithoutItsFileIsPrintedFromThePickedOneOrNotAtAl
     prompts.verify();
     prompts.forwardTo(&windows);
     op.press(Qt::Key_F8);
+}
+
+TEST_F(SatHistoryScreen, TheSearchKeyChecksTheCustomerTypedWithoutLeavingItsField)
+{
+    g.DM.write([](data::Transaction& t) {
+        t.update(VEN_NUMERO == u"000124"_s, {VEN_CODIGO_CLIENTE.to(demo::cliente::ana.code)});
+    });
+    open();
+    op.type(u"777777"_s);
+    search();
+    op.expectMessage(u"Cliente não Cadastrado."_s);
+    EXPECT_TRUE(numbers().isEmpty()) << "the search stopped";
+    EXPECT_EQ(op.focused(), u"msk_CodigoCliente"_s);
+
+    op.type(demo::cliente::ana.code);
+    search();
+    EXPECT_EQ(numbers(), QStringList{u"000124"_s});
+    EXPECT_EQ(op.text(u"msk_DescCliente"_s), demo::cliente::ana.name);
+    op.press(Qt::Key_Escape);
 }
 
 } // namespace

@@ -102,6 +102,7 @@ bool VendaAtual::XML_Venda_Ler()
 void VendaAtual::takeOver()
 {
     restoreLostRows();
+    settleResumed();
     const StationValues station = dm_.station();
     const std::vector<Venda> headers = files_->select<Venda>({}, {VEN_IDENTIFICADOR});
     auto found =
@@ -113,6 +114,26 @@ void VendaAtual::takeOver()
     RegistroVenda stored = found == headers.end() ? RegistroVenda() : localSale(*found);
     isLevel_ = isLevel_ && stored == sale_;
     sale_ = std::move(stored);
+}
+
+void VendaAtual::settleResumed()
+{
+    for (const Venda& header : files_->select<Venda>()) {
+        const DocumentState state = documentState(header);
+        const bool neverLeft = state == DocumentState::NoDocument || state == DocumentState::Refused;
+        if (!isReleased(header) || !(neverLeft || isOutcomeUnknown(state)))
+            continue;
+        const RegistroVenda sale = localSale(header);
+        try {
+            // Sent without an answer: the authority may hold the new document, which a query of the row settles.
+            if (!neverLeft)
+                dm_.write([&](Transaction& transaction) { storeReleased(transaction, sale); });
+            forget(sale);
+        } catch (const DatabaseError& error) {
+            dm_.environment().log(u"001 - ERRO:  Cupom Fiscal %1 retomado não foi devolvido ao BD: %2"_s.arg(
+                header[VEN_NUMERO], error.message()));
+        }
+    }
 }
 
 void VendaAtual::restoreLostRows()
@@ -359,8 +380,8 @@ void VendaAtual::resume(RegistroVenda stored)
     takeOver();
     if (exists() || !localHeaders().empty())
         throw platform::Error(u"O Cupom número: %1 não foi encerrado corretamente."_s.arg(sale_.header[VEN_NUMERO]));
+    stored.header.set(VEN_LIBERADA, u"S"_s);
     files_->transaction([&] { Incluir_Venda(*files_, stored); });
-    resumed_ = stored.header[VEN_IDENTIFICADOR];
     sale_ = std::move(stored);
     isLevel_ = true;
     keepCopies();
@@ -368,14 +389,13 @@ void VendaAtual::resume(RegistroVenda stored)
 
 bool VendaAtual::isResumed() const
 {
-    return !resumed_.isEmpty() && sale_.header[VEN_IDENTIFICADOR] == resumed_;
+    return exists() && isReleased(sale_.header);
 }
 
 void VendaAtual::dropResumed()
 {
     if (isResumed())
         forget(sale_);
-    resumed_.clear();
 }
 
 void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
@@ -448,8 +468,6 @@ void VendaAtual::archive(const Venda& header) const
 void VendaAtual::forget(const RegistroVenda& sale)
 {
     files_->transaction([&] { Excluir_Venda(*files_, sale.header); });
-    if (sale.header[VEN_IDENTIFICADOR] == resumed_)
-        resumed_.clear();
     if (sale.header.hasKeyOf(header()))
         sale_ = {};
 }

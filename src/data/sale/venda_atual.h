@@ -78,7 +78,8 @@ public:
     /// history to issue its document again. Its saves and its delivery reach the released row, and book no stock,
     /// balance or cash again. Refused while the local files hold a sale.
     void resume(RegistroVenda stored);
-    /// Whether the sale in progress is one that `resume` took.
+    /// Whether the sale in progress is one that `resume` took: the local files hold it released, as the database does,
+    /// so that a restart knows it too.
     bool isResumed() const;
     /// Drops a resumed sale from the local files, leaving the database as it is.
     void dropResumed();
@@ -87,6 +88,10 @@ private:
     friend class TDMXML;
 
     void takeOver();
+    /// A resumed sale that a crash cut short leaves the local files: a document sent without an answer stands in the
+    /// database, one that never left leaves the row as it was. The rest, a finished one or an off-line copy still to
+    /// be closed, is seen to as any other sale, and its delivery books nothing again. Off line, it waits.
+    void settleResumed();
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
     void saveLocally(RegistroVenda next);
     void writeThrough(const RegistroVenda& before);
@@ -109,8 +114,6 @@ private:
     bool isLevel_ = false;
     /// Inside `batch`.
     bool isBatching_ = false;
-    /// VEN_IDENTIFICADOR of the sale that `resume` took.
-    QString resumed_;
 };
 
 } // namespace data

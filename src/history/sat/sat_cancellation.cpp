@@ -14,6 +14,7 @@
 #include "receipts/printer_setup.h"
 #include "sat/pdv_sat.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -21,13 +22,12 @@
 namespace history {
 
 using namespace data;
-using sat::SessionOutcome;
+using station::StoredCancellation;
 using station::TG;
 
 namespace {
 
 constexpr int limiteMinutos = 30;
-constexpr int jaCancelado = 1218;
 
 const QString failurePrefix = u"Falha durante a tentativa de Cancelamento.\r\n"_s;
 
@@ -40,21 +40,6 @@ bool deviceAnswers(TG& g)
 {
     return issuing::InicializaSAT(g) && issuing::AtivaSAT(g) && issuing::VerificaSATOperacao(g) &&
            issuing::StatusSAT(g);
-}
-
-/// Saved before the request leaves: a crash or a lost answer leaves the session to ask about.
-void noteSession(TG& g, const Venda& row, int session)
-{
-    g.DM.write([&](Transaction& t) {
-        t.update(row.sameKey(), {VEN_SAT_NR_SESSAO.to(session), VEN_DEVOLUCAO.to(QString(devolucao::pedida))});
-    });
-}
-
-void forgetSession(TG& g, const Venda& row)
-{
-    g.DM.write([&](Transaction& t) {
-        t.update(row.sameKey(), {VEN_SAT_NR_SESSAO.cleared(), VEN_DEVOLUCAO.to(QString())});
-    });
 }
 
 Venda markCancelled(Venda row)
@@ -78,22 +63,21 @@ void printCancellation(TG& g, const Venda& row)
     }
 }
 
-/// The device's cancellation, now in `g.SAT.CFeCanc`, recorded with the give-backs that the sale owes.
-Venda recordDeviceCancellation(TG& g, const Venda& row)
+/// The device's cancellation recorded with the give-backs that the sale owes; `g.SAT.CFeCanc` names its file.
+Venda recordDeviceCancellation(TG& g, const Venda& row, const StoredCancellation& answer)
 {
-    const sat::TCFeCanc& canc = g.SAT.CFeCanc;
-    const QString key = canc.infCFe.Id;
+    const QString& key = answer.protocol;
     const Venda recorded = recordGivingBack(
         g, row,
         [&](Venda& changed) {
             changed = markCancelled(changed);
             changed.set(VEN_A06_CHCANC, key)
-                .set(VEN_CAMINHO_XML_CANCELADO, canc.NomeArquivo)
-                .set(VEN_XML_CANCELADO, canc.XMLOriginal)
+                .set(VEN_CAMINHO_XML_CANCELADO, g.SAT.CFeCanc.NomeArquivo)
+                .set(VEN_XML_CANCELADO, answer.xml.toUtf8())
                 .clear(VEN_SAT_NR_SESSAO);
         },
         true);
-    issuing::ExibeXML(g, QString::fromUtf8(canc.XMLOriginal));
+    issuing::ExibeXML(g, answer.xml);
     g.prompts.ExibeMensagemSimples(u"Cancelamento realizado com Sucesso Chave:  "_s + key);
     printCancellation(g, recorded);
     station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + recorded[VEN_NUMERO],
@@ -102,18 +86,10 @@ Venda recordDeviceCancellation(TG& g, const Venda& row)
     return recorded;
 }
 
-QString answerText(const sat::TPdvSATResposta& answer)
+void reportRefusal(TG& g, const Venda& row, const StoredCancellation& answer)
 {
-    QString text = QString::number(answer.CodigoRetorno) + u" - "_s + answer.MensagemRetorno;
-    if (answer.CodigoSEFAZ != 0)
-        text += u" - "_s + QString::number(answer.CodigoSEFAZ) + u" "_s + answer.MensagemSEFAZ;
-    return text;
-}
-
-void reportRefusal(TG& g, const Venda& row)
-{
-    const QString text =
-        u"Falha ao tentar cancelar o CF-e: "_s + row[VEN_NUMERO] + u" .Erro: "_s + answerText(g.SAT.Resposta);
+    const QString text = u"Falha ao tentar cancelar o CF-e: "_s + row[VEN_NUMERO] + u" .Erro: "_s +
+                         platform::orIfBlank(answer.xMotivo, answer.errorText);
     g.prompts.ExibeMensagem(text);
     station::GravaLog(g, u"012 - ERRO no CF-e:  "_s + text, {.cupom = row[VEN_NUMERO]});
 }
@@ -126,39 +102,17 @@ void reportUnknown(TG& g, const Venda& row)
     g.prompts.ExibeMensagem(failurePrefix + text);
 }
 
-/// A failure of the exchange is only logged, and its text returned: what the answer proves is asked of
-/// `g.SAT.outcomeOf` after it.
-QString runLogged(TG& g, const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const platform::Error& error) {
-        station::GravaLog(g, u"012 - ERRO no CF-e:  "_s + error.message());
-        return error.message();
-    }
-    return {};
-}
-
-/// What became of the request saved on the row. Issued: `g.SAT.CFeCanc` holds it.
-SessionOutcome askSession(TG& g, int session)
-{
-    runLogged(g, [&] { g.SAT.ConsultarNumeroSessao(session); });
-    return g.SAT.outcomeOf(session);
-}
-
 /// Settles a request whose answer did not come. Returns the row as recorded when the device had cancelled it, and
 /// nothing when it had not, which leaves the row free for a new request; an unknown outcome stops with `Abort`.
 std::optional<Venda> settleSession(TG& g, const Venda& row)
 {
-    const int session = int(row[VEN_SAT_NR_SESSAO]);
-    const SessionOutcome outcome = askSession(g, session);
-    if (outcome == SessionOutcome::Issued && g.SAT.Resposta.CodigoRetorno == sat::retorno::cancelamentoEmitido)
-        return recordDeviceCancellation(g, row);
-    if (outcome == SessionOutcome::Unknown) {
+    const StoredCancellation answer = g.fiscalMode().cancelStored(g, row, {}, false);
+    if (answer.result == StoredCancellation::Result::Registered)
+        return recordDeviceCancellation(g, row, answer);
+    if (answer.result == StoredCancellation::Result::NoAnswer) {
         reportUnknown(g, row);
         throw Abort();
     }
-    forgetSession(g, row);
     return std::nullopt;
 }
 
@@ -249,37 +203,17 @@ std::optional<Venda> CancelarCFe(TG& g, const Venda& selected)
     if (!loadSaleDocument(g, *row))
         throw Abort();
 
-    g.SAT.CFeParaCFeCanc();
-    const QString request = g.SAT.CFeCanc.GerarXML(true);
-    int session = 0;
     const Venda asked = *row;
-    const QString failure = runLogged(g, [&] {
-        g.SAT.CancelarUltimaVenda(g.SAT.CFeCanc.infCFe.chCanc, request, [&](int number) {
-            noteSession(g, asked, number);
-            session = number;
-        });
-    });
-    if (session == 0) {
-        // Nothing reached the device.
-        g.prompts.ExibeMensagem(u"Falha ao tentar cancelar o CF-e: "_s + asked[VEN_NUMERO] + u" .Erro: "_s + failure);
-        return std::nullopt;
+    const StoredCancellation answer = g.fiscalMode().cancelStored(g, asked, {}, false);
+    if (answer.result == StoredCancellation::Result::Registered)
+        return recordDeviceCancellation(g, *stored(g, asked), answer);
+    const Venda after = stored(g, asked).value_or(asked);
+    if (answer.result == StoredCancellation::Result::NoAnswer &&
+        documentState(after) == DocumentState::SatCancellationAsked) {
+        reportUnknown(g, asked);
+        throw Abort();
     }
-    const SessionOutcome sent = g.SAT.outcomeOf(session);
-    if (sent == SessionOutcome::Issued)
-        return recordDeviceCancellation(g, *stored(g, asked));
-    if (sent == SessionOutcome::NotIssued) {
-        forgetSession(g, asked);
-        reportRefusal(g, asked);
-        if (g.SAT.Resposta.CodigoSEFAZ == jaCancelado)
-            station::GravaLog(g, u"022 - AVISO:  O SAT já havia cancelado o CF-e "_s + asked[VEN_NUMERO],
-                              {.cupom = asked[VEN_NUMERO]});
-        return std::nullopt;
-    }
-    // No answer: the device may have cancelled it, and keeps its answer for the session.
-    const Venda pending = stored(g, asked).value_or(asked);
-    if (const std::optional<Venda> recorded = settleSession(g, pending))
-        return recorded;
-    reportRefusal(g, asked);
+    reportRefusal(g, asked, answer);
     return std::nullopt;
 }
 

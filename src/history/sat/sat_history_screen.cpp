@@ -4,6 +4,7 @@
 #include "data/tdm.h"
 #include "data/tdmxml.h"
 #include "history/cancellation.h"
+#include "history/customer_field.h"
 #include "history/repairs.h"
 #include "history/sat/sat_cancellation.h"
 #include "history/sat/sat_documents.h"
@@ -88,23 +89,8 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
             ui_->cbx_Impressora->setCurrentIndex(-1);
     });
 
-    onExit(ui_->edt_Numero, [this] {
-        const QString typed = ui_->edt_Numero->text().trimmed();
-        if (!typed.isEmpty())
-            ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
-    });
-    onExit(ui_->msk_CodigoCliente, [this] {
-        const QString code = ui_->msk_CodigoCliente->text().trimmed();
-        ui_->msk_DescCliente->clear();
-        if (code.isEmpty())
-            return;
-        const std::optional<Cliente> found = g_.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == code);
-        if (!found) {
-            ui_->msk_CodigoCliente->clear();
-            station::refuse(g_.prompts, u"Cliente não Cadastrado."_s);
-        }
-        ui_->msk_DescCliente->setText((*found)[CLR_NOME]);
-    });
+    onExit(ui_->edt_Numero, [this] { padNumber(); });
+    onExit(ui_->msk_CodigoCliente, [this] { checkCustomer(); });
     connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
             [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
 
@@ -159,6 +145,23 @@ void Tfrm_HistoricoECFSAT::addMenuEntry(const QString& text, std::function<void(
     addAction(entry);
 }
 
+void Tfrm_HistoricoECFSAT::padNumber()
+{
+    const QString typed = ui_->edt_Numero->text().trimmed();
+    if (!typed.isEmpty())
+        ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
+}
+
+void Tfrm_HistoricoECFSAT::checkCustomer()
+{
+    try {
+        checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente);
+    } catch (const Abort&) {
+        FocaControle(ui_->msk_CodigoCliente);
+        throw;
+    }
+}
+
 void Tfrm_HistoricoECFSAT::readFields()
 {
     filtro_.codigoCliente = ui_->msk_CodigoCliente->text().trimmed();
@@ -176,6 +179,8 @@ void Tfrm_HistoricoECFSAT::readFields()
 
 void Tfrm_HistoricoECFSAT::Localizar()
 {
+    checkCustomer();
+    padNumber();
     readFields();
     ui_->lbl_TotalCupons->setText(u"0"_s);
     ui_->lbl_VlrTotalCupons->setText(u"0,00"_s);

@@ -26,6 +26,9 @@ public:
     const std::vector<data::Venda>& rows() const { return rows_; }
 
 private:
+    /// The fields' own exit checks, which a search by its key runs too: the customer and the padded number.
+    void checkCustomer();
+    void padNumber();
     void readFields();
     void fillList();
     void showDetails(int index);

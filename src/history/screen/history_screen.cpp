@@ -8,6 +8,7 @@
 #include "history/batch.h"
 #include "history/cleanup.h"
 #include "history/consultation.h"
+#include "history/customer_field.h"
 #include "history/manual_records.h"
 #include "history/placeholder.h"
 #include "history/repairs.h"
@@ -174,19 +175,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         if (!typed.isEmpty())
             ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
     });
-    onExit(ui_->msk_CodigoCliente, [this] {
-        const QString code = ui_->msk_CodigoCliente->text().trimmed();
-        ui_->msk_DescCliente->clear();
-        if (code.isEmpty())
-            return;
-        const std::optional<Cliente> found = g_.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == code);
-        if (!found) {
-            ui_->msk_CodigoCliente->clear();
-            station::refuse(g_.prompts, u"Cliente não Cadastrado."_s);
-        }
-        ui_->msk_CodigoCliente->setText((*found)[CLR_CODIGO]);
-        ui_->msk_DescCliente->setText((*found)[CLR_NOME]);
-    });
+    onExit(ui_->msk_CodigoCliente, [this] { checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente); });
     connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
             [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
 

@@ -4,6 +4,7 @@
 #include "issuing/identity.h"
 #include "issuing/sat/issue.h"
 #include "issuing/sat/setup.h"
+#include "issuing/sat/stored_cancellation.h"
 #include "issuing/status.h"
 #include "receipts/printer_setup.h"
 #include "sat/pdv_sat.h"
@@ -44,11 +45,10 @@ public:
             g.SAT.ImprimirExtratoResumido();
     }
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaCupom(g, showMessages); }
-    // A CF-e is cancelled by the device, from the SAT coupons' history.
-    station::StoredCancellation cancelStored(station::TG&, const data::Venda&, const QString&, bool) const override
+    station::StoredCancellation cancelStored(station::TG& g, const data::Venda& header, const QString&,
+                                             bool needsService) const override
     {
-        return {.result = station::StoredCancellation::Result::Unsupported,
-                .xMotivo = u"O CF-e deve ser cancelado na Consulta de Cupons SAT."_s};
+        return cancelStoredCFe(g, header, needsService);
     }
     bool issuesOffline() const override { return false; }
 
