@@ -6,6 +6,8 @@
 #include "data/tdmxml.h"
 #include "data/tdmxml_aside.h"
 
+#include <malloc.h>
+
 namespace data {
 
 namespace {
@@ -91,6 +93,9 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
             // Nothing is kept for the next release: it reads the files and the database as they are then.
             aside.xml.closeFiles();
             aside.dm.Desconecta_BD();
+            // What the connections held lies in this thread's own heap, which would otherwise keep it all day beside
+            // the main thread's.
+            malloc_trim(0);
             QMetaObject::invokeMethod(
                 &aside.context, [this] { finishRelease(); }, Qt::QueuedConnection);
         });
