@@ -128,7 +128,31 @@ QString formatNumber(double value, QStringView mask)
 
 QString formatPlain(Currency value, int decimals)
 {
-    return plain(Digits(value), decimals);
+    // A document writes thousands of amounts, which whole numbers give exactly and without building texts.
+    constexpr int places = 4;
+    static_assert(Currency::scale == 10'000);
+    const int kept = std::clamp(decimals, 0, places);
+    quint64 unit = 1, dropped = 1;
+    for (int place = 0; place < places; ++place)
+        (place < kept ? unit : dropped) *= 10;
+    const std::int64_t raw = value.raw();
+    const quint64 magnitude = raw < 0 ? 0 - static_cast<quint64>(raw) : static_cast<quint64>(raw);
+    // Half away from zero, as the digits round.
+    const quint64 rounded = (magnitude + dropped / 2) / dropped;
+
+    std::array<char, 32> text;
+    char* end = text.data();
+    if (raw < 0 && rounded != 0)
+        *end++ = '-';
+    end = std::to_chars(end, text.end(), rounded / unit).ptr;
+    if (decimals > 0) {
+        *end++ = '.';
+        quint64 fraction = rounded % unit;
+        for (int place = kept; place-- > 0; fraction /= 10)
+            end[place] = static_cast<char>('0' + fraction % 10);
+        end += kept;
+    }
+    return QString::fromLatin1(text.data(), end - text.data()) + QString(std::max(decimals - places, 0), u'0');
 }
 
 QString formatPlain(double value, int decimals)

@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace platform {
 namespace {
@@ -48,6 +50,24 @@ QString labelled(const QString& label, const QString& value)
     return isBlank(value) ? QString() : label + value;
 }
 
+void append(QString& text, std::initializer_list<QStringView> pieces)
+{
+    qsizetype added = 0;
+    for (const QStringView piece : pieces)
+        added += piece.size();
+    text.resize(text.size() + added);
+    QChar* next = text.end() - added;
+    for (const QStringView piece : pieces)
+        next = std::ranges::copy(piece, next).out;
+}
+
+QString joined(std::initializer_list<QStringView> pieces)
+{
+    QString text;
+    append(text, pieces);
+    return text;
+}
+
 QString withLineFeeds(QString text)
 {
     return text.replace("\r\n"_L1, "\n"_L1).replace(u'\r', u'\n');
@@ -77,7 +97,14 @@ QString SomenteNumeros(QStringView text)
 
 QString IntToStrZero(qint64 value, int width)
 {
-    return QString::number(value).rightJustified(width, u'0');
+    // Written for each of a document's thousands of elements, so without the general number formatting.
+    std::array<char, 24> digits;
+    const char* end = std::to_chars(digits.begin(), digits.end(), value).ptr;
+    const qsizetype zeros = std::max<qsizetype>(width - (end - digits.data()), 0);
+    QString text(zeros + (end - digits.data()), Qt::Uninitialized);
+    std::transform(std::as_const(digits).data(), end, std::fill_n(text.data(), zeros, u'0'),
+                   [](char c) { return QChar(char16_t(c)); });
+    return text;
 }
 
 QString PreencheZerosEsquerda(const QString& text, int width)

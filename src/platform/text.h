@@ -3,6 +3,7 @@
 
 #include "platform/error.h"
 
+#include <initializer_list>
 #include <optional>
 
 namespace platform {
@@ -18,6 +19,10 @@ QString orIfBlank(const QString& text, const QString& fallback);
 QString labelled(const QString& label, const QString& value);
 /// Every line break, of whichever kind, as one line feed.
 QString withLineFeeds(QString text);
+/// Grows the text once for all the pieces: appending each short piece by itself costs several times as much, and a
+/// long text joined by `+` is copied once for each.
+void append(QString& text, std::initializer_list<QStringView> pieces);
+QString joined(std::initializer_list<QStringView> pieces);
 
 /// A whole decimal number with an optional sign and surrounding blanks.
 std::optional<qint64> parseInteger(QStringView text);

@@ -128,7 +128,7 @@ QString NotaFiscal::write(bool indent)
     if (!NomeArq.isEmpty() && NFe.infNFe.Id != formerId)
         NomeArq = CalcularNomeArquivoCompleto({}, QFileInfo(NomeArq).path());
     Alertas = alertsOf(writer);
-    return nfe::withDeclaration(writer.Gerador.ArquivoFormatoXML);
+    return std::move(writer.Gerador.ArquivoFormatoXML);
 }
 
 const QString& NotaFiscal::GerarXML()
@@ -154,13 +154,14 @@ void NotaFiscal::Assinar()
     if (!component_.SSL.AntesDeAssinar)
         component_.SSL.ValidarCNPJCertificado(NFe.emit.CNPJCPF);
     NFe.infNFeSupl = {};
-    QString xml = component_.SSL.Assinar(write(false), {u"NFe"_s, u"infNFe"_s});
+    const QString xml = component_.SSL.Assinar(write(false), {u"NFe"_s, u"infNFe"_s});
     constexpr QStringView signedEnd = u"</infNFe>";
-    const qsizetype afterSigned = xml.lastIndexOf(signedEnd) + signedEnd.size();
-    NFe.Signature.readFrom(xml.mid(afterSigned));
-    if (NFe.ide.mod == 65)
-        xml.insert(afterSigned, writeSupplement());
-    xml_ = nfe::withDeclaration(xml);
+    const QStringView text = nfe::afterDeclaration(xml);
+    const qsizetype afterSigned = text.lastIndexOf(signedEnd) + signedEnd.size();
+    NFe.Signature.readFrom(text.sliced(afterSigned).toString());
+    // Joined once, for a long note is copied in each step.
+    xml_ = platform::joined({nfe::xmlDeclaration, text.first(afterSigned),
+                             NFe.ide.mod == 65 ? writeSupplement() : QString(), text.sliced(afterSigned)});
     isSigned_ = true;
 
     const TArquivosConfNFe& files = component_.Configuracoes.Arquivos;

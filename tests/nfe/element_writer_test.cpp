@@ -16,6 +16,8 @@ TEST(ElementWriter, FormatsEachTypeAndAlertsWithoutStopping)
         {tcTexto, 1, 60, 1, u" Pão  &  <'mel'>\r\n\"x\"\x01 "_s,
          u"<a>Pao &amp; &lt;&#39;mel&#39;&gt;&quot;x&quot;</a>"},
         {tcTexto, 1, 3, 1, u"ç&😀"_s, u"<a>c&amp;😀</a>"},
+        {tcTexto, 1, 60, 1, u"ARROZ TIPO 1 (5KG)"_s, u"<a>ARROZ TIPO 1 (5KG)</a>"},
+        {tcTexto, 1, 60, 1, u"ARROZ  TIPO 1 "_s, u"<a>ARROZ TIPO 1</a>"},
         {tcTexto, 1, 3, 0, u" \x02"_s, u""},
         {tcTexto, 1, 3, -1, u"long"_s, u""},
         {tcTexto, 1, 3, 1, QString(), u"<a/>", u"Nenhum valor informado"},

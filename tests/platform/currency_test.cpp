@@ -91,8 +91,26 @@ TEST(NumberFormat, PlainTextRoundsTheDecimalDigitsNotTheBinaryOnes)
     EXPECT_EQ(formatPlain(0.125, 2), u"0.13"_s);
     EXPECT_EQ(formatPlain(1.005, 2), u"1.01"_s);
     EXPECT_EQ(formatPlain(1234567.89, 10), u"1234567.8900000000"_s);
-    EXPECT_EQ(formatPlain(-0.004_brl, 2), u"0.00"_s);
-    EXPECT_EQ(formatPlain(-99.5_brl, 0), u"-100"_s);
+    const struct {
+        Currency value;
+        int decimals;
+        QStringView text;
+    } amounts[] = {
+        {-0.004_brl, 2, u"0.00"},
+        {-99.5_brl, 0, u"-100"},
+        {-0.4_brl, 0, u"0"},
+        {1.2345_brl, 2, u"1.23"},
+        {1.235_brl, 2, u"1.24"},
+        {-1.235_brl, 2, u"-1.24"},
+        {0_brl, 2, u"0.00"},
+        {1.2345_brl, 10, u"1.2345000000"},
+        {19.999_brl, 2, u"20.00"},
+        {-0.0001_brl, 4, u"-0.0001"},
+        {922337203685477.5807_brl, 4, u"922337203685477.5807"},
+        {-922337203685477.5807_brl, 3, u"-922337203685477.581"},
+    };
+    for (const auto& c : amounts)
+        EXPECT_EQ(formatPlain(c.value, c.decimals), c.text.toString()) << c.value.raw() << ' ' << c.decimals;
     EXPECT_EQ(ValorComPonto(-0.5_brl), u"-0.5"_s);
     EXPECT_EQ(ValorComPonto(1200_brl), u"1200"_s);
 }

@@ -7,11 +7,14 @@
 #include "platform/text.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <cmath>
 
 namespace nfe {
 namespace {
+
+using platform::append;
 
 constexpr QChar placeholderEnd = u'¨';
 
@@ -19,18 +22,6 @@ struct Content {
     QString text;
     bool isEmpty = false;
 };
-
-/// Grows the text once: appending each short piece by itself costs several times as much.
-void append(QString& text, std::initializer_list<QStringView> pieces)
-{
-    qsizetype added = 0;
-    for (const QStringView piece : pieces)
-        added += piece.size();
-    text.resize(text.size() + added);
-    QChar* next = text.end() - added;
-    for (const QStringView piece : pieces)
-        next = std::ranges::copy(piece, next).out;
-}
 
 QString asText(const FieldValue& value)
 {
@@ -123,6 +114,20 @@ QString sizeFault(const Content& content, const FieldValue& given, int min, int 
     return content.isEmpty && isMandatory && min > 0 ? ERR_MSG_VAZIO.toString() : QString();
 }
 
+/// Most values are numbers, codes and plain words, in which there is nothing to treat.
+bool isPlain(QStringView text, bool collapsesBlanks)
+{
+    if (text.startsWith(u' ') || text.endsWith(u' '))
+        return false;
+    QChar previous;
+    for (const QChar c : text) {
+        if (c == u' ' ? collapsesBlanks && previous == u' ' : c < u'(' || c > u'z' || c == u'<' || c == u'>')
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
 void collapseBlanks(QString& text)
 {
     const auto end = std::unique(text.begin(), text.end(), [](QChar a, QChar b) { return a == u' ' && b == u' '; });
@@ -147,8 +152,7 @@ QString finishRecord(QString record, QStringView documentId)
 QString TratarTextoCampo(bool RetirarEspacos, const QString& Texto, bool RetirarAcentos, QStringView QuebraLinha,
                          bool SubstituirQuebras)
 {
-    // Most values are numbers and codes, in which there is nothing to treat.
-    if (std::ranges::all_of(Texto, [](QChar c) { return c >= u'(' && c <= u'z' && c != u'<' && c != u'>'; }))
+    if (isPlain(Texto, RetirarEspacos))
         return Texto;
     QString text = escapeXml(RetirarAcentos ? platform::removeAccents(Texto) : Texto);
     if (RetirarEspacos)
@@ -207,9 +211,11 @@ void TGerador::trackPath(QStringView tagText)
     }
     // An item is opened with its number, so its entry is not found by the name alone.
     const bool isItem = tagText.startsWith(u"/det");
-    QString entry;
-    append(entry, {u"<", isItem ? u"det" : tagText.sliced(1), isItem ? u"" : u">"});
-    if (const qsizetype at = TagNivel.indexOf(entry); at >= 0)
+    QVarLengthArray<QChar, 64> entry;
+    for (const QStringView piece :
+         std::initializer_list<QStringView>{u"<", isItem ? u"det" : tagText.sliced(1), isItem ? u"" : u">"})
+        entry.append(piece.data(), piece.size());
+    if (const qsizetype at = TagNivel.indexOf(QStringView(entry.data(), entry.size())); at >= 0)
         TagNivel.remove(at, isItem ? TagNivel.size() : entry.size());
 }
 
@@ -312,8 +318,11 @@ void TGerador::wAlertaMaximo(QStringView ID, QStringView TAG, QStringView Descri
 
 void TGerador::DefinirNivelTXT(QStringView ID)
 {
+    // Only the flat text has levels, and most writing has none.
+    if (LayoutArquivoTXT.isEmpty())
+        return;
     IDNivel = ID.toString().toUpper();
-    if (ID.isEmpty() || LayoutArquivoTXT.isEmpty())
+    if (ID.isEmpty())
         return;
     const QString mark = u'<' + IDNivel + u'>';
     QList<qsizetype>& open = openRecords_[IDNivel];

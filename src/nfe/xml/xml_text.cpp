@@ -8,17 +8,27 @@
 namespace nfe {
 namespace {
 
-qsizetype declarationSize(const QString& xml)
+qsizetype declarationSize(QStringView xml)
 {
     const qsizetype end = xml.startsWith(u"<?xml") ? xml.indexOf(u"?>") : -1;
     return end < 0 ? 0 : end + 2;
 }
 
+bool isPlainAscii(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar c) { return c >= u' ' && c <= u'~'; });
+}
+
 } // namespace
+
+QString dropForbiddenCharacters(const QString& text)
+{
+    return isPlainAscii(text) ? text : dropForbiddenCharacters(QStringView(text));
+}
 
 QString dropForbiddenCharacters(QStringView text)
 {
-    if (std::ranges::all_of(text, [](QChar c) { return c >= u' ' && c <= u'~'; }))
+    if (isPlainAscii(text))
         return text.toString();
     QString kept;
     kept.reserve(text.size());
@@ -76,6 +86,11 @@ QString utf8Declaration(const QString& xml)
 QString withoutDeclaration(const QString& xml)
 {
     return xml.mid(declarationSize(xml));
+}
+
+QStringView afterDeclaration(QStringView xml)
+{
+    return xml.sliced(declarationSize(xml));
 }
 
 QString withDeclaration(const QString& xml)

@@ -16,6 +16,8 @@ constexpr bool isXmlCharacter(char32_t c)
 }
 
 QString dropForbiddenCharacters(QStringView text);
+/// The same, and the text itself, uncopied, when it has nothing to drop.
+QString dropForbiddenCharacters(const QString& text);
 /// The schemas take neither control characters nor anything above Latin-1, which one pasted description would bring.
 /// Line breaks are left for the writer.
 QString schemaText(QString text);
@@ -31,6 +33,8 @@ QString xmlElement(QStringView name, QStringView text);
 /// The leading "<?xml … ?>" when it names UTF-8; otherwise empty.
 QString utf8Declaration(const QString& xml);
 QString withoutDeclaration(const QString& xml);
+/// The same, without a copy.
+QStringView afterDeclaration(QStringView xml);
 /// With a UTF-8 declaration in place of any other.
 QString withDeclaration(const QString& xml);
 

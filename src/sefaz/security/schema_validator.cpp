@@ -49,7 +49,7 @@ bool passesAsStream(const QString& xml, xmlSchemaValidCtxt* validation)
 {
     if (xml.contains(u"<!DOCTYPE"))
         return false;
-    const QByteArray bytes = nfe::withoutDeclaration(xml).toUtf8();
+    const QByteArray bytes = nfe::afterDeclaration(xml).toUtf8();
     xmlSchemaSetValidStructuredErrors(
         validation, [](void*, xmlError*) {}, nullptr);
     xmlParserInputBuffer* input =

@@ -1,6 +1,7 @@
 #include "sefaz/security/xml_signature.h"
 
 #include "nfe/xml/xml_text.h"
+#include "platform/text.h"
 #include "sefaz/security/xml_tree.h"
 
 #include <libxml/c14n.h>
@@ -10,6 +11,8 @@
 
 namespace sefaz {
 namespace {
+
+using platform::joined;
 
 constexpr std::string_view signatureNamespace = "http://www.w3.org/2000/09/xmldsig#";
 
@@ -384,7 +387,7 @@ void verify(const QString& xml, const QString& infElement)
 std::optional<QString> signTidyXml(const QString& xml, const SignatureTarget& target, const QString& uri,
                                    const Certificate& signer, TSSLDgst algorithm)
 {
-    QString text = nfe::withoutDeclaration(xml);
+    const QStringView text = nfe::afterDeclaration(xml);
     const std::optional<QByteArray> content =
         uri.isEmpty() ? std::nullopt
                       : TidyText(text).canonicalChild(QString::fromUtf8(localName(target.docElement)),
@@ -396,7 +399,8 @@ std::optional<QString> signTidyXml(const QString& xml, const SignatureTarget& ta
     fill(signature, "DigestValue", digest(*content, algorithm));
     fill(signature, "SignatureValue", signer.sign(CanonizarNo(partOf(signature, "SignedInfo")), algorithm));
     fill(signature, "X509Certificate", signer.der());
-    return nfe::utf8Declaration(xml) + text.insert(text.lastIndexOf(u'<'), serialise(signature));
+    return joined({nfe::utf8Declaration(xml), text.first(text.lastIndexOf(u'<')), serialise(signature),
+                   text.sliced(text.lastIndexOf(u'<'))});
 }
 
 } // namespace
@@ -426,7 +430,8 @@ QString signXml(const QString& xml, const SignatureTarget& target, const Certifi
     if (hadSignature || hadLineBreaks || signature->parent != root || !isTidy(text, root))
         return nfe::utf8Declaration(xml) + serialise(root);
     // What our own writers make needs only the signature, which saves writing the whole tree out again.
-    return nfe::utf8Declaration(xml) + text.insert(text.lastIndexOf(u'<'), serialise(signature));
+    return joined({nfe::utf8Declaration(xml), QStringView(text).first(text.lastIndexOf(u'<')), serialise(signature),
+                   QStringView(text).sliced(text.lastIndexOf(u'<'))});
 }
 
 Verdict verifyXml(const QString& xml, const QString& infElement)
