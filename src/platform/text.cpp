@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -57,8 +58,10 @@ void append(QString& text, std::initializer_list<QStringView> pieces)
         added += piece.size();
     text.resize(text.size() + added);
     QChar* next = text.end() - added;
-    for (const QStringView piece : pieces)
-        next = std::ranges::copy(piece, next).out;
+    for (const QStringView piece : pieces) {
+        std::memcpy(static_cast<void*>(next), piece.data(), piece.size() * sizeof(QChar));
+        next += piece.size();
+    }
 }
 
 QString joined(std::initializer_list<QStringView> pieces)
