@@ -66,6 +66,8 @@ void measureCardClosings(Counter& counter, double cashClosing)
         counter.cashier.expectWindow<sale::Tfrm_Venda>();
         const auto start =
             pressed + (authority.handlingTime() - handledBefore) + (card_library::ownTimeInProcess() - libraryBefore);
+        // The release goes on on a thread of its own once the sale window is back.
+        counter.g.DMXML.finishRelease();
         if (!printer.take().contains("COMPROVANTE TEF") || counter.g.DMXML.vendaAtual.exists())
             qFatal("A card sale was not closed with its voucher.");
         closings.push_back(Milliseconds(lastByte.load() - start).count());
