@@ -6,7 +6,6 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/access.h"
-#include "station/fiscal_mode.h"
 #include "station/tg.h"
 
 namespace cash {
@@ -93,7 +92,7 @@ void addCounted(Resumo& resumo, const CupomResumo& cupom)
 
 QString q(const TG& g, QStringView nfce, QStringView sat)
 {
-    return (g.sessao.SAT ? sat : nfce).toString();
+    return (isNfceSummary(g) ? nfce : sat).toString();
 }
 
 Where<Venda> salesOf(const TG& g, const FiltroResumo& filtro)
@@ -167,7 +166,7 @@ std::optional<Resumo> pass(TG& g, const FiltroResumo& filtro)
             .movimentos = database.select(movements, {SAN_DT_EMISSAO, SAN_TIPO, SAN_NUMERO_COO}),
             .sangriaDiminui = g.config.SangriaDiminuiResumo,
             .suprimentoSoma = g.config.SuprimentoSomaResumo,
-            .sat = g.sessao.SAT,
+            .sat = !isNfceSummary(g),
         };
         return resume(vendas, filtro, fontes);
     } catch (const platform::Error& error) {
@@ -280,6 +279,11 @@ Resumo resume(const std::vector<Venda>& vendas, const FiltroResumo& filtro, cons
     return resumo;
 }
 
+bool isNfceSummary(const TG& g)
+{
+    return !g.sessao.SAT;
+}
+
 bool confereCodigos(TG& g, FiltroResumo& filtro, CampoResumo* recusado)
 {
     const auto refuse = [&](CampoResumo campo) {
@@ -319,7 +323,7 @@ std::optional<Resumo> Localizar(TG& g, FiltroResumo typed, CampoResumo* recusado
         *pesquisado = *filtro;
     g.DM.Verifica_Vendas_Nao_Exportadas(false);
     qint64 pendentes = 0;
-    if (g.fiscalMode().issuesOffline()) {
+    if (isNfceSummary(g)) {
         if (const std::optional<PendingNFCe> pending = g.DM.Verifica_NFCe_Pendentes(true))
             pendentes = pending->total();
     }
@@ -375,7 +379,7 @@ std::vector<Contagem> contagens(TG& g, const Resumo& r)
         {q(g, u"NFC-e Canceladas:", u"Cupons Cancelados:"), &r.canceladas},
         {q(g, u"Pré NFC-e:", u"Pré Cupons:"), &r.preVendas},
     };
-    if (g.fiscalMode().issuesOffline()) {
+    if (isNfceSummary(g)) {
         lines.push_back({u"NFC-e Inutilizadas:"_s, &r.inutilizadas});
         lines.push_back({u"NFC-e Contingência:"_s, &r.contingencia});
         lines.push_back({u"Transmitidas:"_s, &r.transmitidas, true});
@@ -387,7 +391,7 @@ std::vector<Contagem> contagens(TG& g, const Resumo& r)
 std::vector<Legenda> legendasTotais(TG& g, const Resumo& r)
 {
     // The SAT summary shows the adjusted total in both places.
-    const Currency net = g.fiscalMode().issuesOffline() ? r.liquido : r.total;
+    const Currency net = isNfceSummary(g) ? r.liquido : r.total;
     return {
         {u"Valor dos Produtos:"_s, formatDecimal(r.bruto)},
         {u"Acrescimos:"_s, formatDecimal(r.acrescimos)},

@@ -92,6 +92,9 @@ Resumo resume(const std::vector<data::Venda>& vendas, const FiltroResumo& filtro
 /// False after the check's message, with the field in `recusado`.
 bool confereCodigos(station::TG& g, FiltroResumo& filtro, CampoResumo* recusado = nullptr);
 
+/// The NFC-e's summary, or the SAT's: the two twins differ in their lines, captions and colours.
+bool isNfceSummary(const station::TG& g);
+
 /// Localizar: warns of pending notes, reads, repairs the counted sales' totals and markers, and reads again. Nothing,
 /// after a message, when the filter is refused or a read fails. `pesquisado` takes the filter as searched: a lone date
 /// stands for both, a lone hour is dropped, and the codes are settled.

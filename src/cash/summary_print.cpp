@@ -8,7 +8,6 @@
 #include "printing/text_layout.h"
 #include "receipts/common_lines.h"
 #include "receipts/printer_setup.h"
-#include "station/fiscal_mode.h"
 #include "station/tg.h"
 
 namespace cash {
@@ -121,7 +120,7 @@ QStringList linhasImpressao(TG& g, const Resumo& r, const FiltroResumo& filtro,
                             const std::optional<data::TipoDoc>& tipos, const std::optional<QString>& ingressos,
                             DateTime now)
 {
-    const bool nfce = g.fiscalMode().issuesOffline();
+    const bool nfce = isNfceSummary(g);
     const QStringList filters = filterLines(filtro);
     const auto count = [](const QString& label, const Classe& classe) {
         return u"</fa></ae>"_s + label + R6(classe.quantidade) + u"    "_s + money(classe.valor);
@@ -166,7 +165,7 @@ QStringList linhasImpressao(TG& g, const Resumo& r, const FiltroResumo& filtro,
 QStringList linhasEmail(TG& g, const Resumo& r, const FiltroResumo& filtro, const std::optional<data::TipoDoc>& tipos,
                         const std::optional<QString>& ingressos, DateTime now)
 {
-    const bool nfce = g.fiscalMode().issuesOffline();
+    const bool nfce = isNfceSummary(g);
     const QString dashes(48, u'-');
     const auto count = [](const QString& label, const Classe& classe) {
         return label + R6(classe.quantidade) + u"     "_s + money(classe.valor);
@@ -204,7 +203,7 @@ bool ImprimirResumo(TG& g, const Resumo& resumo, const FiltroResumo& filtro)
     std::optional<QString> ingressos;
     const std::optional<data::TipoDoc> tipos = paymentTypes(g);
     const DateTime now = g.clock.now();
-    if (g.fiscalMode().issuesOffline())
+    if (isNfceSummary(g))
         receipts::ImprimeCabecalhoEstabelecimento(g, {});
     QStringList lines = linhasImpressao(g, resumo, filtro, tipos, u"0"_s, now);
     const qsizetype ticketLine = lines.indexOf(lines.filter(u"Ingressos Vendidos:"_s).value(0));

@@ -1,10 +1,10 @@
 #include "cash/summary_screen.h"
 
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/access.h"
-#include "station/fiscal_mode.h"
 #include "station/tg.h"
 #include "station/twin.h"
 #include "ui_summary_screen.h"
@@ -272,7 +272,7 @@ void Tfrm_ConResumoCaixa::print()
         g_.prompts.ExibeMensagem(u"Antes de realizar a impressão do resumo, clique em Localizar."_s);
         return;
     }
-    if (!g_.sessao.SAT && g_.config.UsarFortes) {
+    if (isNfceSummary(g_) && g_.config.UsarFortes) {
         g_.prompts.ExibeMensagemSimples(u"Opção disponível apenas para impressoras padrão EscPos"_s);
         return;
     }
@@ -286,10 +286,10 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
         rows += rowOf(cupom);
     QTreeWidget& grid = *ui_->dbg_Cupons;
     widgets::fillGrid(grid, rows, -1);
-    const bool marksCancelled = !g_.fiscalMode().issuesOffline();
+    const bool marksCancelled = !isNfceSummary(g_);
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
         const Venda& h = resumo.cupons[row].header;
-        if (marksCancelled && h[VEN_VENDA_CANCELADA].trimmed() == u"S" && !h[VEN_A05_ID].isEmpty())
+        if (marksCancelled && data::isCancelled(data::documentState(h)) && !h[VEN_A05_ID].isEmpty())
             widgets::setRowColour(*grid.topLevelItem(row), QPalette::BrightText);
         else if (h[VEN_CORTESIA].trimmed() == u"S")
             widgets::setRowColour(*grid.topLevelItem(row), QPalette::Link);
