@@ -1,7 +1,11 @@
 #include "sweep/scenarios.h"
 
+#include "data/tdm.h"
+#include "demo/rows.h"
 #include "demo/stand_ins.h"
 #include "station/settings.h"
+#include "sweep/judge.h"
+#include "sweep/purchase.h"
 
 namespace sweep {
 namespace {
@@ -54,6 +58,23 @@ std::function<void(demo::StandIns&)> cardSaleAnd(const std::function<void(demo::
         payByCard(standIns);
         more(standIns);
     };
+}
+
+/// The purchase as a pre-sale of the sweep's day, in the shop's central database, which is its own.
+void offerPreSale(demo::StandIns&)
+{
+    const data::StationValues values = shopValues();
+    data::TDM dm({.station = [&] { return values; }});
+    const Purchase& purchase = purchaseNamed(u"presale"_s);
+    std::vector<demo::PreSaleLine> lines;
+    for (const demo::Product& product : purchase::items)
+        lines.push_back({product, 1_brl,
+                         product.code == demo::produto::camiseta.code ? std::vector{std::pair(u"M"_s, 1_brl)}
+                                                                      : std::vector<std::pair<QString, Currency>>{}});
+    dm.write([&](data::Transaction& central) {
+        demo::insertPreSale(central, MorningClock({}, purchase.opensAt).now(),
+                            {preSaleKey, *purchase.preSale, u"PRV"_s, u"N"_s, purchase::customer, lines, {}});
+    });
 }
 
 /// The shares of the steps that the sweep tries, so that it ends within half an hour on eight cores. A held answer
@@ -209,6 +230,7 @@ const std::vector<Scenario>& scenarios()
          .beginsAtClosing = true,
          .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer))},
         {.name = u"sat-card"_s, .isSat = true, .stage = payByCard},
+        {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
     };
     return all;
 }
