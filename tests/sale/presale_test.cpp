@@ -186,10 +186,12 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     EXPECT_FALSE((*order)[PVE_NUMERO_CUPOM].isEmpty());
     EXPECT_EQ(backOffice.find(MRS_PK_MESARESTAURANTE_SAIDA == 5).value()[MRS_DATA_FECHAMENTO], clock.today());
 
-    // The order is billed: the comanda is free.
+    // The order is billed: the comanda is free, and F6 stops as it does on a failure.
+    EXPECT_THAT(logText().toStdString(), testing::Not(testing::HasSubstr("Ao processar PV.")));
     cashier.press(Qt::Key_F6);
     cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
+    EXPECT_THAT(logText().toStdString(), testing::HasSubstr("001 - ERRO:   Ao processar PV."));
 }
 
 TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackFailed)
@@ -286,6 +288,8 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
     groupComandas({u"12"_s, u"7"_s, u"30"_s});
     ASSERT_TRUE(isSelling());
     EXPECT_EQ(g.venda.ComandasAgrupadas, u"12-30-7"_s);
+    // A grouping that went through is no failure.
+    EXPECT_THAT(logText().toStdString(), testing::Not(testing::HasSubstr("Ao processar PV.")));
     snapshots(u"comandas-agrupadas"_s);
     openPayment();
     cashier.type(u"200"_s);
