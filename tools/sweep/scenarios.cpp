@@ -231,6 +231,7 @@ const std::vector<Scenario>& scenarios()
          .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer))},
         {.name = u"sat-card"_s, .isSat = true, .stage = payByCard},
         {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
+        {.name = u"sat-presale"_s, .isSat = true, .stage = offerPreSale, .every = often, .purchase = u"presale"_s},
     };
     return all;
 }
