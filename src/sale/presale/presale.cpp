@@ -246,6 +246,10 @@ void replayItems(Checkout& checkout, const data::PreSale& preSale)
         const auto discounts = sharedByQuantity(item[ITP_VLR_DESCONTO], quantities);
         const auto surcharges = sharedByQuantity(item[ITP_VLR_ACRESCIMO], quantities);
         for (size_t part = 0; part < quantities.size(); ++part) {
+            if (!grid.empty())
+                checkout.step(u"PV... %1 Atribuindo os valores da tabela de Grade Itens PV para tabela de Grade Itens "
+                              "Venda.."_s.arg(QString::number(preSale.header[PRE_NUMERO])));
+            checkout.step(u"PV... %1 Enviando Itens PV para IF.."_s.arg(QString::number(preSale.header[PRE_NUMERO])));
             try {
                 enterItem(checkout, {.codigo = code,
                                      .quantidade = quantities[part],
@@ -468,6 +472,13 @@ PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool is
     const data::PreVenda& pv = preSale.header;
     const QString number = QString::number(pv[PRE_NUMERO]);
     const CopyFields fields = fieldsFor(g.sessao.SAT, isGrouped);
+    // The NFC-e's single copy looks the pre-sale up by its day, which a comanda's order may lack.
+    if (!g.sessao.SAT && !isGrouped && pv[PRE_DT_EMISSAO].isZero()) {
+        station::DestravarTecladoGeral(g);
+        station::GravaLog(g, u"003 - ERRO PV/DAV: Erro ao Iniciar processamento da PV, Data da Pré Venda vazia "_s);
+        g.prompts.ExibeMensagemSimples(u"Data da Pré Venda inválida, realize uma nova consulta"_s);
+        return PreSaleEnd::Nothing;
+    }
     station::TravarTecladoGeral(g);
     if (!checkout.isOpen()) {
         const bool withDocument = g.config.InformaCpfCnpjAbertura;
