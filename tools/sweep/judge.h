@@ -3,6 +3,7 @@
 
 #include "data/environment.h"
 #include "data/sale/registro_venda.h"
+#include "data/schema/back_office.h"
 #include "data/schema/pre_sales.h"
 
 namespace demo {
@@ -38,8 +39,10 @@ struct Ledger {
     /// The station's log in the database, in the order written, and each sale's number and state: what a failed
     /// point shows besides its transcript.
     QStringList log;
-    /// The central rows of the purchase's pre-sale, when it has one.
+    /// The central rows of the purchase's pre-sale or comanda, when it has one.
     std::vector<data::PreVenda> preSales;
+    /// The back office's order of the purchase's comanda.
+    std::optional<data::PedidoRetaguarda> order;
 };
 
 /// What else the judge must know of the run.

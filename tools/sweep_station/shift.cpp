@@ -13,6 +13,7 @@
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/payment/card_dialogs.h"
+#include "sale/items/item_dialogs.h"
 #include "sale/payment/instalments_dialog.h"
 #include "sale/payment/payment_screen.h"
 #include "sale/screen/sale_screen.h"
@@ -282,7 +283,7 @@ void Shift::ringUp()
     const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_.items.size()));
     if (itemsListed() < entered)
         throw platform::Error(u"%1 items were entered, and the sale has %2"_s.arg(entered).arg(itemsListed()));
-    if (purchase_.preSale)
+    if (purchase_.isFromPreSale())
         return copyPreSale();
     nameCustomer();
     for (int item = itemsListed(); item < std::ssize(purchase_.items); ++item) {
@@ -342,6 +343,18 @@ void Shift::copyPreSale()
         u"copy the pre-sale"_s, [&] { return itemsListed() > 0; },
         [&] {
             returnToSaleScreen();
+            if (purchase_.comanda) {
+                tell(u"> F6"_s);
+                keys_.press(Qt::Key_F6);
+                keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_.comanda);
+                readMessages();
+                if (isInFront<sale::Tfrm_Grade>(keys_)) {
+                    keys_.expectWindow<sale::Tfrm_Grade>();
+                    keys_.type(u"m"_s);
+                    press(Qt::Key_F8);
+                }
+                return;
+            }
             if (!isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
                 press(Qt::Key_F6);
             keys_.expectWindow<dialogs::Tfrm_ConPreVenda>();
