@@ -55,6 +55,7 @@ TEST_F(PreSales, APreSalePickedByItsNumberIsSoldPaidAndWrittenBack)
     cashier.type(u"300"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     const auto pv = central(1);
     ASSERT_TRUE(pv);
     EXPECT_EQ((*pv)[PRE_NR_CUPOM], copied[VEN_NUMERO]);
@@ -179,6 +180,7 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     cashier.type(u"50"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
 
     data::Transaction backOffice = g.DM.beginBackOffice();
     const auto order = backOffice.find(PVE_PK_PREVENDA == 7);
@@ -198,19 +200,26 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackF
 {
     sellComanda(u"7"_s);
     const QString central = g.DM.paths().central;
-    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s)));
+    const auto moveCentral = [&](const QString& path) {
+        g.DM.write([&](data::Transaction& database) {
+            database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(path)});
+        });
+        g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, path));
+    };
+    moveCentral(root.path(u"sumiu.fdb"_s));
     cashier.press(Qt::Key_F12);
     cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
     cashier.expectWindow<sale::Tfrm_FormaPagamento>();
     cashier.type(u"50"_s);
     cashier.press(Qt::Key_F12);
+    released();
     const QString told =
         cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
     EXPECT_THAT(told.toStdString(), testing::HasSubstr("001 - ERRO:"));
     cashier.expectWindow<sale::Tfrm_Venda>();
     EXPECT_FALSE(isSelling());
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
-    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central));
+    moveCentral(central);
     EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value()[PRE_NR_CUPOM].isEmpty());
     EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
 }
@@ -245,6 +254,7 @@ TEST_F(Comandas, ThreeCourtesiesCloseAtOnceOnAccount)
     groupComandas({u"40"_s, u"41"_s, u"42"_s});
     snapshots(u"comandas-cortesia"_s);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     EXPECT_FALSE(isSelling());
     const auto stored = g.DM.read().select<data::Venda>();
     ASSERT_EQ(stored.size(), 1);
@@ -295,6 +305,7 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
     cashier.type(u"200"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     const auto rows = g.DM.beginCentral().select<data::AgruparComanda>();
     ASSERT_EQ(rows.size(), 3);
     for (const data::AgruparComanda& row : rows)
@@ -321,6 +332,7 @@ TEST_F(PreSalesSat, APreSaleIsSoldByTheDeviceAndWrittenBack)
     cashier.type(u"300"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     const auto pv = central(1);
     ASSERT_TRUE(pv);
     const auto stored = g.DM.read().select<data::Venda>();
@@ -521,6 +533,7 @@ TEST_F(FrozenCentral, AWriteBackFrozenEndsTheSaleAndTellsThatItFailed)
             freeze();
     });
     cashier.press(Qt::Key_F12);
+    released();
     const QString told =
         cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
     EXPECT_LT(thaw(), mostWaited);
