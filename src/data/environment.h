@@ -39,6 +39,9 @@ struct StationValues {
     bool checksExportedSales = false;
     /// [NFCe] "Dias Pesquisa Contingencia".
     int contingencyDays = 30;
+    /// "Comanda" and "Agrupar Comanda": pre-sales come from the back office's comandas, one or several to a sale.
+    bool takesComandas = false;
+    bool groupsComandas = false;
 };
 
 /// The defaults suit a thread without an operator: nothing is shown and every question is declined.

@@ -568,4 +568,23 @@ std::optional<QString> PreSaleStore::closeOrder(qint64 order, const QString& com
     }
 }
 
+void writeBackPreSale(TDM& dm, const Venda& sale)
+{
+    if (sale[VEN_NUMERO_PREVENDA] == 0)
+        return;
+    const StationValues station = dm.station();
+    std::optional<QString> failure;
+    try {
+        failure = PreSaleStore(dm).writeBack(sale, station.takesComandas, station.groupsComandas);
+    } catch (const platform::Error& error) {
+        failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
+                  "Cupom/Série: %3/%4"_s.arg(QString::number(sale[VEN_NUMERO_PREVENDA]), error.message(),
+                                             sale[VEN_NUMERO], station.registerNumber);
+        dm.environment().log(*failure);
+    }
+    if (failure)
+        dm.environment().show(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
+                              *failure);
+}
+
 } // namespace data

@@ -87,6 +87,11 @@ private:
     QString preparedFor_;
 };
 
+/// Before a sale that bills a pre-sale leaves the local files: writes its number into the pre-sale or the comandas,
+/// centrally and in the back office, however often it runs. A failure is logged and shown; the sale goes on all the
+/// same, and a later delivery of a sale still kept tries again.
+void writeBackPreSale(TDM& dm, const Venda& sale);
+
 /// A pre-sale that may not be billed here; the message has not been shown yet.
 struct PreSaleRefused : std::exception {
     explicit PreSaleRefused(PreSaleRefusal refusal) : refusal(std::move(refusal)) {}

@@ -61,6 +61,9 @@ Transaction TDM::beginCentral()
 {
     if (paths_.central.isEmpty())
         Seleciona_Caminho_Retaguarda();
+    if (platform::isBlank(paths_.central))
+        throw DatabaseError(platform::firebird::Failure::Missing,
+                            u"Não foi informado o caminho da Banco de Dados Centralizado do ZOZ."_s);
     return DB_CENTRALIZADO_PDV.begin(paths_.central, station().login, Access::ReadWrite);
 }
 

@@ -1,5 +1,6 @@
 // The part of `TDMXML` that books finished sales and sends what waits in the local files.
 #include "data/cash_notes.h"
+#include "data/presale.h"
 #include "data/sale/delivery.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
@@ -192,6 +193,9 @@ bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
             if (Liberar_Venda_Retaguarda(sale))
                 dm_.environment().log(
                     u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
+            // A sale that the history took back from its released row wrote back when it was first released.
+            if (isBookable(documentState(sale.header)) && !isReleased(sale.header))
+                writeBackPreSale(dm_, sale.header);
             dm_.write([&](Transaction& transaction) {
                 if (isReleased(sale.header))
                     storeReleased(transaction, sale);

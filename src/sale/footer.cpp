@@ -51,6 +51,11 @@ void Footer::AtualizaRodape(const station::TG& g, const QString& line)
         showLink(lbl_StatusSEFAZ, u"SEFAZ"_s, *g.fiscal.SefazOnLine);
 }
 
+QString Footer::line() const
+{
+    return lbl_Mensagem1->text();
+}
+
 void Footer::showLine(const QString& line)
 {
     lbl_Mensagem1->setText(line);

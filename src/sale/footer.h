@@ -21,6 +21,7 @@ public:
     void AtualizaRodape(const station::TG& g, const QString& line);
     /// Replaces only the line.
     void showLine(const QString& line);
+    QString line() const;
     /// Where the station shows its steps, shows and logs this one in place of the line and the date.
     void RegistraLogVenda(station::TG& g, const QString& text);
 

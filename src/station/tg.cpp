@@ -82,6 +82,8 @@ data::StationValues TG::stationValues() const
     values.checksRequiredValues = config.MostrarMensagemValorRequerido;
     values.contingencyDays = config.DiasPesquisaContingencia;
     values.checksExportedSales = config.VerificaRegistrosExportados;
+    values.takesComandas = config.Comanda;
+    values.groupsComandas = config.Comanda && config.AgruparComanda;
     return values;
 }
 

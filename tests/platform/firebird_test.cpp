@@ -5,6 +5,8 @@
 #include "servers/firebird_server.h"
 #include "support/support.h"
 
+#include <QElapsedTimer>
+
 #include <sys/time.h>
 
 #include <csignal>
@@ -137,9 +139,16 @@ TEST_F(Firebird, AServerChecksTheLoginAndCannotFreezeItsClient)
     EXPECT_EQ(failureOf([&] { Connection(server.address(path + u'x'), server.login()); }), Failure::Missing);
 
     Connection hasty(address, server.login(), {.connect = 30s, .call = 200ms});
+    Connection idle(address, server.login(), {.connect = 30s, .call = 60s});
     server.setFrozen(true);
     EXPECT_EQ(failureOf([&] { hasty.begin(); }), Failure::Unreachable);
     EXPECT_TRUE(hasty.isLost());
+    // Another connection to the server that fell silent does not wait out its own time-out.
+    QElapsedTimer watch;
+    watch.start();
+    EXPECT_EQ(failureOf([&] { idle.begin(); }), Failure::Unreachable);
+    EXPECT_LT(watch.elapsed(), 30'000);
+    EXPECT_TRUE(idle.isLost());
     EXPECT_EQ(failureOf([&] { Connection(address, server.login(), {.connect = 200ms}); }), Failure::Unreachable);
 
     server.stop();

@@ -22,13 +22,20 @@ void prepareRace(shop::Shop& hub)
     const DateTime today = hub.clock.today();
     hub.g.DM.write([&](data::Transaction& central) {
         demo::insertPreSales(central, today);
-        const data::PreVenda model = central.find(PRE_NUMERO == 1).value();
-        const auto items = central.select(ITP_NR_PREVENDA == 1);
+        // The demo's own pre-sales are of the day when the shop was made.
+        const data::PreVenda model = central.find(PRE_NUMERO == 1 && PRE_DT_EMISSAO == today.dateOnly()).value();
+        // Its first item alone, which has no grid.
+        const data::ItemPreVenda item =
+            central.find(ITP_NR_PREVENDA == 1 && ITP_NR_ORDEM == 1 && ITP_DT_EMISSAO == today.dateOnly()).value();
         for (int round = 1; round <= rounds; ++round) {
             data::PreVenda header = model;
-            central.insert(header.set(PRE_NUMERO, 1000 + round).set(PRE_NUMERO_PREVENDA_DAV, 1000 + round));
-            for (data::ItemPreVenda item : items)
-                central.insert(item.set(ITP_NR_PREVENDA, 1000 + round).set(ITP_PREVENDA_DAV, 1000 + round));
+            central.insert(header.set(PRE_NUMERO, 1000 + round)
+                               .set(PRE_NUMERO_PREVENDA_DAV, 1000 + round)
+                               .set(PRE_VLR_ITENS, item[ITP_VLR_TOTAL])
+                               .set(PRE_VLR_TOTAL, item[ITP_VLR_TOTAL])
+                               .set(PRE_VLR_DESCONTO, {}));
+            data::ItemPreVenda line = item;
+            central.insert(line.set(ITP_NR_PREVENDA, 1000 + round).set(ITP_PREVENDA_DAV, 1000 + round));
         }
     });
     data::Transaction backOffice = hub.g.DM.beginBackOffice();
@@ -57,43 +64,63 @@ std::map<QString, QString> outcomes(const QString& output)
     return rounds;
 }
 
-TEST(PreSaleRace, EachPreSaleAndEachComandaGoesToOneStationAndTheOtherIsToldWhich)
+const QStringList names{u"CAIXA-A"_s, u"CAIXA-B"_s};
+
+/// Each station's outcome of each round.
+std::vector<std::map<QString, QString>> race(shop::Shop& hub, int rounds, bool byKeys)
 {
-    shop::Shop hub({.onServer = true});
-    prepareRace(hub);
     const QString central = hub.server->setting(platform::mapPath(demo::bancoLocal));
     const QString backOffice = hub.server->setting(platform::mapPath(demo::bancoRetaguarda));
     QTemporaryDir meeting;
-    const QStringList names{u"CAIXA-A"_s, u"CAIXA-B"_s};
     std::vector<std::unique_ptr<QProcess>> stations;
     for (int at = 0; at < 2; ++at) {
         auto& station = stations.emplace_back(std::make_unique<QProcess>());
-        station->start(support::builtPath(u"presale_station"_s),
-                       {hub.server->address({}).server, hub.server->login().password, central, backOffice, names[at],
-                        names[1 - at], meeting.path(), QString::number(rounds)});
+        QStringList arguments{hub.server->address({}).server,
+                              hub.server->login().password,
+                              central,
+                              backOffice,
+                              names[at],
+                              names[1 - at],
+                              meeting.path(),
+                              QString::number(rounds)};
+        if (byKeys)
+            arguments << u"keys"_s;
+        station->start(support::builtPath(u"presale_station"_s), arguments);
     }
     std::vector<std::map<QString, QString>> results;
     for (const auto& station : stations) {
-        ASSERT_TRUE(station->waitForFinished(280'000));
+        EXPECT_TRUE(station->waitForFinished(280'000));
         const QString errors = QString::fromUtf8(station->readAllStandardError());
         EXPECT_EQ(station->exitCode(), 0) << errors.toStdString();
         results.push_back(outcomes(QString::fromUtf8(station->readAllStandardOutput())));
     }
+    return results;
+}
 
+/// The station that got it; the other was refused naming that one, whether it had only reserved it or billed it too.
+QString winnerOf(const std::vector<std::map<QString, QString>>& results, const QString& what)
+{
+    const QString& first = results[0].at(what);
+    const QString& second = results[1].at(what);
+    EXPECT_TRUE((first == u"OK") != (second == u"OK")) << what << ": " << first << " / " << second;
+    const QString winner = names[first == u"OK" ? 0 : 1];
+    const QString& refusal = first == u"OK" ? second : first;
+    EXPECT_TRUE(refusal == u"Já ocorreu uma tentativa de faturamento dessa PV/DAV na máquina: "_s + winner ||
+                refusal.startsWith(u"A PV/DAV selecionada já foi faturada na máquina: %1 NFC-e: "_s.arg(winner)))
+        << what << ": " << refusal;
+    return winner;
+}
+
+TEST(PreSaleRace, EachPreSaleAndEachComandaGoesToOneStationAndTheOtherIsToldWhich)
+{
+    shop::Shop hub({.onServer = true});
+    prepareRace(hub);
+    const auto results = race(hub, rounds, false);
     data::Transaction shared = hub.g.DM.beginCentral();
     for (int round = 1; round <= rounds; ++round) {
-        for (const QString& what : {u"PV %1"_s.arg(round), u"COMANDA %1"_s.arg(round)}) {
-            const QString& first = results[0][what];
-            const QString& second = results[1][what];
-            ASSERT_TRUE((first == u"OK") != (second == u"OK")) << what << ": " << first << " / " << second;
-            const QString winner = names[first == u"OK" ? 0 : 1];
-            EXPECT_EQ(first == u"OK" ? second : first,
-                      u"Já ocorreu uma tentativa de faturamento dessa PV/DAV na máquina: "_s + winner)
-                << what;
-            if (what.startsWith(u"PV")) {
-                EXPECT_EQ(shared.find(PRE_NUMERO == 1000 + round).value()[PRE_NR_IF], winner) << what;
-            }
-        }
+        const QString winner = winnerOf(results, u"PV %1"_s.arg(round));
+        EXPECT_EQ(shared.find(PRE_NUMERO == 1000 + round).value()[PRE_NR_IF], winner) << round;
+        winnerOf(results, u"COMANDA %1"_s.arg(round));
         const auto imported = shared.select(PRE_PK_PREVENDA_VARESSO == 1000 + round);
         ASSERT_EQ(imported.size(), 1) << round;
         EXPECT_EQ(imported.front()[PRE_NR_COMANDA], u"R%1"_s.arg(round));
@@ -102,6 +129,29 @@ TEST(PreSaleRace, EachPreSaleAndEachComandaGoesToOneStationAndTheOtherIsToldWhic
     std::set<qint64> numbers;
     for (const data::PreVenda& row : shared.select(PRE_NR_COMANDA != QString()))
         EXPECT_TRUE(numbers.insert(row[PRE_NUMERO]).second) << row[PRE_NUMERO];
+}
+
+TEST(PreSaleRace, ThroughTheKeysAndTheClosingEachIsBilledByTheStationThatGotIt)
+{
+    constexpr int sales = 10;
+    shop::Shop hub({.onServer = true});
+    prepareRace(hub);
+    const auto results = race(hub, sales, true);
+    data::Transaction shared = hub.g.DM.beginCentral();
+    data::Transaction backOffice = hub.g.DM.beginBackOffice();
+    for (int round = 1; round <= sales; ++round) {
+        const QString pvWinner = winnerOf(results, u"PV %1"_s.arg(round));
+        const data::PreVenda pv = shared.find(PRE_NUMERO == 1000 + round).value();
+        EXPECT_EQ(pv[PRE_NR_IF], pvWinner) << round;
+        EXPECT_FALSE(pv[PRE_NR_CUPOM].isEmpty()) << round;
+
+        const QString comandaWinner = winnerOf(results, u"COMANDA %1"_s.arg(round));
+        const auto imported = shared.select(PRE_PK_PREVENDA_VARESSO == 1000 + round);
+        ASSERT_EQ(imported.size(), 1) << round;
+        EXPECT_EQ(imported.front()[PRE_NR_IF], comandaWinner) << round;
+        EXPECT_FALSE(imported.front()[PRE_NR_CUPOM].isEmpty()) << round;
+        EXPECT_FALSE(backOffice.find(PVE_PK_PREVENDA == 1000 + round).value()[PVE_NUMERO_CUPOM].isEmpty()) << round;
+    }
 }
 
 } // namespace

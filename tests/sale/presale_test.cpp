@@ -1,10 +1,13 @@
 // Sales from pre-sales and comandas, by the keys of the sale screen and the PV/DAV lookup.
 #include "data/presale.h"
+#include "data/schema/upgrade.h"
 #include "demo/rows.h"
 #include "dialogs/pre_sale_lookup.h"
 #include "sale/payment/paying_lane.h"
 #include "sale/presale/presale.h"
 #include "servers/firebird_server.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -52,6 +55,7 @@ TEST_F(PreSales, APreSalePickedByItsNumberIsSoldPaidAndWrittenBack)
     cashier.type(u"300"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     const auto pv = central(1);
     ASSERT_TRUE(pv);
     EXPECT_EQ((*pv)[PRE_NR_CUPOM], copied[VEN_NUMERO]);
@@ -176,6 +180,7 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     cashier.type(u"50"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
 
     data::Transaction backOffice = g.DM.beginBackOffice();
     const auto order = backOffice.find(PVE_PK_PREVENDA == 7);
@@ -183,29 +188,38 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     EXPECT_FALSE((*order)[PVE_NUMERO_CUPOM].isEmpty());
     EXPECT_EQ(backOffice.find(MRS_PK_MESARESTAURANTE_SAIDA == 5).value()[MRS_DATA_FECHAMENTO], clock.today());
 
-    // The order is billed: the comanda is free.
+    // The order is billed: the comanda is free, and F6 stops as it does on a failure.
+    EXPECT_THAT(logText().toStdString(), testing::Not(testing::HasSubstr("Ao processar PV.")));
     cashier.press(Qt::Key_F6);
     cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
+    EXPECT_THAT(logText().toStdString(), testing::HasSubstr("001 - ERRO:   Ao processar PV."));
 }
 
 TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackFailed)
 {
     sellComanda(u"7"_s);
     const QString central = g.DM.paths().central;
-    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s)));
+    const auto moveCentral = [&](const QString& path) {
+        g.DM.write([&](data::Transaction& database) {
+            database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(path)});
+        });
+        g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, path));
+    };
+    moveCentral(root.path(u"sumiu.fdb"_s));
     cashier.press(Qt::Key_F12);
     cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
     cashier.expectWindow<sale::Tfrm_FormaPagamento>();
     cashier.type(u"50"_s);
     cashier.press(Qt::Key_F12);
+    released();
     const QString told =
         cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
     EXPECT_THAT(told.toStdString(), testing::HasSubstr("001 - ERRO:"));
     cashier.expectWindow<sale::Tfrm_Venda>();
     EXPECT_FALSE(isSelling());
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
-    g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central));
+    moveCentral(central);
     EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value()[PRE_NR_CUPOM].isEmpty());
     EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
 }
@@ -240,6 +254,7 @@ TEST_F(Comandas, ThreeCourtesiesCloseAtOnceOnAccount)
     groupComandas({u"40"_s, u"41"_s, u"42"_s});
     snapshots(u"comandas-cortesia"_s);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     EXPECT_FALSE(isSelling());
     const auto stored = g.DM.read().select<data::Venda>();
     ASSERT_EQ(stored.size(), 1);
@@ -283,11 +298,14 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
     groupComandas({u"12"_s, u"7"_s, u"30"_s});
     ASSERT_TRUE(isSelling());
     EXPECT_EQ(g.venda.ComandasAgrupadas, u"12-30-7"_s);
+    // A grouping that went through is no failure.
+    EXPECT_THAT(logText().toStdString(), testing::Not(testing::HasSubstr("Ao processar PV.")));
     snapshots(u"comandas-agrupadas"_s);
     openPayment();
     cashier.type(u"200"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     const auto rows = g.DM.beginCentral().select<data::AgruparComanda>();
     ASSERT_EQ(rows.size(), 3);
     for (const data::AgruparComanda& row : rows)
@@ -314,6 +332,7 @@ TEST_F(PreSalesSat, APreSaleIsSoldByTheDeviceAndWrittenBack)
     cashier.type(u"300"_s);
     cashier.press(Qt::Key_F12);
     cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
     const auto pv = central(1);
     ASSERT_TRUE(pv);
     const auto stored = g.DM.read().select<data::Venda>();
@@ -368,6 +387,165 @@ TEST_F(ComandasOnServer, AServerLostDuringAGroupedImportLeavesNothingHalfWritten
     EXPECT_EQ(importedFrom(12).size(), 1);
     EXPECT_TRUE(importedFrom(7).empty());
     EXPECT_TRUE(g.DM.beginCentral().select(AGR_PK_PREVENDA_VARESSO == 7).empty());
+}
+
+} // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A step ends within the client library's call limit of 20 s and the attempts to connect again that follow it: a
+/// silent server is not waited for once for each connection.
+constexpr auto mostWaited = 40s;
+
+/// The databases' server stops answering (SIGSTOP) and answers again (SIGCONT).
+class FrozenServer : public PreSales {
+protected:
+    FrozenServer(shop::Options options = {.onServer = true}) : PreSales(std::move(options)) {}
+    ~FrozenServer() override { thaw(); }
+
+    virtual servers::FirebirdServer& frozen() { return *server; }
+    void freeze()
+    {
+        frozen_ = &frozen();
+        frozen_->setFrozen(true);
+        watch_.start();
+    }
+    /// How long it was frozen.
+    std::chrono::milliseconds thaw()
+    {
+        if (!frozen_)
+            return {};
+        std::exchange(frozen_, nullptr)->setFrozen(false);
+        return std::chrono::milliseconds(watch_.elapsed());
+    }
+
+private:
+    servers::FirebirdServer* frozen_ = nullptr;
+    QElapsedTimer watch_;
+};
+
+TEST_F(FrozenServer, F6IsRefusedWithinTheCallLimitAndWorksOnceTheServerAnswers)
+{
+    openScreen();
+    freeze();
+    cashier.press(Qt::Key_F6);
+    cashier.expectMessage(u"Opção não disponível o servidor ZOZ está Off-Line"_s);
+    EXPECT_LT(thaw(), mostWaited);
+    EXPECT_FALSE(isSelling());
+    cashier.press(Qt::Key_F6);
+    cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+    cashier.press(Qt::Key_F8);
+}
+
+TEST_F(FrozenServer, AGroupedImportWritesNothingOfTheComandaAndLocksNothing)
+{
+    g.config.Comanda = true;
+    g.config.AgruparComanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"12"_s);
+    freeze();
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"Erro na função Seleciona Caminho Retaguarda O servidor do banco de dados não responde."_s);
+    cashier.expectMessage(u"Erro ao realizar conexão com o Banco de Dados da Retaguarda. "_s);
+    EXPECT_LT(thaw(), mostWaited);
+    EXPECT_FALSE(isSelling());
+    data::Transaction central = g.DM.beginCentral();
+    EXPECT_EQ(central.select(PRE_PK_PREVENDA_VARESSO == 12).size(), 1);
+    EXPECT_TRUE(central.select(PRE_PK_PREVENDA_VARESSO == 7).empty());
+    EXPECT_TRUE(central.select(AGR_PK_PREVENDA_VARESSO == 7).empty());
+
+    // The order that the frozen import had reached is free.
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
+    cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    ASSERT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
+}
+
+TEST_F(FrozenServer, AClosingFrozenAfterIssuingEndsAndTheNextSaleWritesBack)
+{
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"300"_s);
+    std::atomic<bool> isFrozen = false;
+    authority.onRequest([&](const authority::Request& request) {
+        if (request.service == authority::Service::Authorisation && !isFrozen.exchange(true))
+            freeze();
+    });
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"Erro ao gravar o número da última NFC-e emitida: 000001"_s);
+    EXPECT_LT(thaw(), mostWaited);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    // The sale waits in the local files, and its pre-sale with it.
+    EXPECT_TRUE((*central(1))[PRE_NR_CUPOM].isEmpty());
+    cashier.press(Qt::Key_F5);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    const auto pv = central(1);
+    EXPECT_EQ((*pv)[PRE_NR_CUPOM], u"000001"_s);
+    EXPECT_EQ((*pv)[PRE_NR_IF], g.sessao.Identificador);
+}
+
+/// The central database alone is on the server; the station's own is embedded.
+struct CentralServer {
+    servers::FirebirdServer centralServer;
+};
+
+class FrozenCentral : public CentralServer, public FrozenServer {
+protected:
+    FrozenCentral() : FrozenServer({})
+    {
+        // The embedded engine takes any password.
+        g.config.SenhaBanco = centralServer.login().password;
+        const QString path = root.path(u"central.fdb"_s);
+        data::createDatabase(centralServer.address(path), centralServer.login());
+        const data::Empresa company = data::Empresa()
+                                          .set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, centralServer.setting(path))
+                                          .set(EMP_CAMINHO_BD_RETAGUARDA, g.DM.paths().backOffice);
+        g.DM.write([&](data::Transaction& database) {
+            database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(centralServer.setting(path))});
+        });
+        g.DM.adoptPaths(company);
+        data::Transaction central = g.DM.beginCentral();
+        demo::insertPreSales(central, clock.today());
+        central.commit();
+    }
+    servers::FirebirdServer& frozen() override { return centralServer; }
+};
+
+TEST_F(FrozenCentral, AWriteBackFrozenEndsTheSaleAndTellsThatItFailed)
+{
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"300"_s);
+    std::atomic<bool> isFrozen = false;
+    authority.onRequest([&](const authority::Request& request) {
+        if (request.service == authority::Service::Authorisation && !isFrozen.exchange(true))
+            freeze();
+    });
+    cashier.press(Qt::Key_F12);
+    released();
+    const QString told =
+        cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    EXPECT_LT(thaw(), mostWaited);
+    EXPECT_THAT(told.toStdString(), testing::HasSubstr("001 - ERRO:"));
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
+    // Nothing half-written: the pre-sale stays this station's, unbilled, and this station refuses it as sold.
+    const auto pv = central(1);
+    EXPECT_TRUE((*pv)[PRE_NR_CUPOM].isEmpty());
+    EXPECT_EQ((*pv)[PRE_NR_IF], g.sessao.Identificador);
+    EXPECT_EQ(g.DM.read().select<data::Venda>().size(), 1);
 }
 
 } // namespace

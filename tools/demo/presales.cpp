@@ -7,15 +7,13 @@
 namespace demo {
 namespace {
 
-struct Line {
-    const Product& product;
-    Currency quantity;
-    std::vector<std::pair<QString, Currency>> grid = {};
-};
+using Line = PreSaleLine;
 
-void insertPreSale(data::Store& central, DateTime day, qint64 number, qint64 shown, const QString& kind,
-                   const QString& printed, const std::vector<Line>& lines, Currency discount)
+} // namespace
+
+void insertPreSale(data::Store& central, DateTime day, const PreSaleOf& preSale)
 {
+    const auto& [number, shown, kind, printed, customer, lines, discount] = preSale;
     Currency items;
     for (int order = 1; const Line& line : lines) {
         const Currency total = line.product.price.times(line.quantity, 2);
@@ -54,9 +52,9 @@ void insertPreSale(data::Store& central, DateTime day, qint64 number, qint64 sho
                        .set(PRE_HR_EMISSAO, DateTime(QTime(9, 30)))
                        .set(PRE_CODIGO_VENDEDOR, funcionario::vendedor.code)
                        .set(PRE_CODIGO_OPERADOR, funcionario::vendedor.code)
-                       .set(PRE_CODIGO_CLIENTE, cliente::padaria.code)
-                       .set(PRE_NOME_CLIENTE, cliente::padaria.name)
-                       .set(PRE_CNPJ_CIC_CLIENTE, cliente::padaria.document)
+                       .set(PRE_CODIGO_CLIENTE, customer.code)
+                       .set(PRE_NOME_CLIENTE, customer.name)
+                       .set(PRE_CNPJ_CIC_CLIENTE, customer.document)
                        .set(PRE_VLR_DESCONTO, discount)
                        .set(PRE_VLR_ITENS, items)
                        .set(PRE_VLR_TOTAL, items - discount)
@@ -68,6 +66,8 @@ void insertPreSale(data::Store& central, DateTime day, qint64 number, qint64 sho
                        .set(PRE_TICKET, u"N"_s)
                        .set(PRE_OBSERVACAO, u"ENTREGAR NA PORTA DOS FUNDOS"_s));
 }
+
+namespace {
 
 struct Order {
     qint64 key;
@@ -86,13 +86,21 @@ constexpr qint64 hourlyService = 12;
 
 void insertPreSales(data::Store& central, DateTime day)
 {
-    insertPreSale(central, day, 1, 123, u"PRV"_s, u"N"_s,
-                  {{produto::arroz, 2_brl},
-                   {produto::feijao, 1_brl},
-                   {produto::camiseta, 5_brl, {{u"M"_s, 2_brl}, {u"G"_s, 3_brl}}}},
-                  5_brl);
-    insertPreSale(central, day, 2, 124, u"PRV"_s, u"S"_s, {{produto::cafe, 1_brl}, {produto::leite, 6_brl}}, {});
-    insertPreSale(central, day, 3, 200, u"DAV"_s, u"N"_s, {{produto::azeite, 1_brl}, {produto::suco, 2_brl}}, 1_brl);
+    insertPreSale(central, day,
+                  {1,
+                   123,
+                   u"PRV"_s,
+                   u"N"_s,
+                   cliente::padaria,
+                   {{produto::arroz, 2_brl},
+                    {produto::feijao, 1_brl},
+                    {produto::camiseta, 5_brl, {{u"M"_s, 2_brl}, {u"G"_s, 3_brl}}}},
+                   5_brl});
+    insertPreSale(central, day,
+                  {2, 124, u"PRV"_s, u"S"_s, cliente::padaria, {{produto::cafe, 1_brl}, {produto::leite, 6_brl}}, {}});
+    insertPreSale(
+        central, day,
+        {3, 200, u"DAV"_s, u"N"_s, cliente::padaria, {{produto::azeite, 1_brl}, {produto::suco, 2_brl}}, 1_brl});
 }
 
 void insertComandas(data::Store& backOffice, DateTime day)

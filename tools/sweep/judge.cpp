@@ -213,6 +213,7 @@ struct Judge {
     void checkBookings();
     void checkCancellation();
     void checkCards();
+    void checkPreSale();
 };
 
 void Judge::checkDocument()
@@ -479,15 +480,57 @@ void Judge::checkCards()
         expect(u"the issued sale's TEF amount"_s, sale.header[VEN_VLR_CARTAO], confirmed);
 }
 
+/// The issued sale alone carries the pre-sale or the comanda, and its central row names that sale's coupon, series,
+/// CCF and station, as the comanda's order in the back office does its coupon and series. A write-back that failed
+/// while the server was down was told, and leaves the rows unbilled, the central one held by this station, which
+/// refuses it as billed by its own sale.
+void Judge::checkPreSale()
+{
+    if (!purchase.isFromPreSale())
+        return;
+    if (!expectCount(u"central rows of the pre-sale"_s, std::ssize(after.preSales), 1))
+        return;
+    const data::PreVenda& row = after.preSales.front();
+    const auto carrying = keptSalesWhere([&](const data::Venda& header) {
+        return header[VEN_NUMERO_PREVENDA] == row[PRE_NUMERO] && header[VEN_NR_CCF].isEmpty();
+    });
+    if (!expectCount(u"sales that carry the pre-sale"_s, std::ssize(carrying), 1))
+        return;
+    const data::Venda& sale = carrying.front().header;
+    expect(u"the sale that carries the pre-sale"_s, sale[VEN_VENDA_ENCERRADA], u"S"_s);
+    expect(u"the sale's PV number"_s, QString::number(sale[VEN_NR_PV_DAV]),
+           QString::number(row[PRE_NUMERO_PREVENDA_DAV]));
+    expect(u"the station that holds the pre-sale"_s, row[PRE_NR_IF].trimmed(), sale[VEN_NR_IF].trimmed());
+    if (row[PRE_NR_CUPOM].trimmed().isEmpty() && circumstances.toldWriteBackFailed)
+        return;
+    expect(u"the pre-sale's coupon"_s, row[PRE_NR_CUPOM], sale[VEN_NUMERO]);
+    expect(u"the pre-sale's series"_s, row[PRE_SERIE_CUPOM], sale[VEN_SERIE]);
+    expect(u"the pre-sale's CCF"_s, row[PRE_CCF], sale[VEN_CCF_CVC_CBP]);
+    if (!purchase.comanda)
+        return;
+    if (!after.order)
+        return void(faults += u"the comanda's order is gone"_s);
+    if ((*after.order)[PVE_NUMERO_CUPOM].trimmed().isEmpty() && circumstances.toldWriteBackFailed)
+        return;
+    expect(u"the order's coupon"_s, (*after.order)[PVE_NUMERO_CUPOM], sale[VEN_NUMERO]);
+    expect(u"the order's series"_s, (*after.order)[PVE_SERIE_CAIXA_CUPOM], sale[VEN_SERIE]);
+}
+
 } // namespace
+
+data::StationValues shopValues()
+{
+    const station::ConfiguracaoPDV config = station::loadSettings().settings;
+    return {.database = config.CaminhoBanco,
+            .login = {config.UsuarioBanco, config.SenhaBanco},
+            .company = demo::empresa,
+            .establishment = demo::estabelecimento};
+}
 
 Ledger readLedger(const Purchase& purchase)
 {
     const station::ConfiguracaoPDV config = station::loadSettings().settings;
-    const data::StationValues values{.database = config.CaminhoBanco,
-                                     .login = {config.UsuarioBanco, config.SenhaBanco},
-                                     .company = demo::empresa,
-                                     .establishment = demo::estabelecimento};
+    const data::StationValues values = shopValues();
     data::TDM dm({.station = [&] { return values; }});
     data::TDMXML local(dm);
     data::Transaction database = dm.read();
@@ -523,6 +566,14 @@ Ledger readLedger(const Purchase& purchase)
                                                      PVE_COMANDA == purchase.courtesyComanda);
         ledger.comandaBilledBy = order ? (*order)[PVE_NUMERO_CUPOM] : u"no order"_s;
     }
+    // The demo shop's central database is its own.
+    if (purchase.preSale)
+        ledger.preSales = database.select(PRE_NUMERO == preSaleKey);
+    if (purchase.comanda) {
+        ledger.preSales = database.select(PRE_PK_PREVENDA_VARESSO == comandaOrder);
+        dm.Seleciona_Caminho_Retaguarda();
+        ledger.order = dm.beginBackOffice().find(PVE_PK_PREVENDA == comandaOrder);
+    }
     ledger.localHeaders = local.vendaAtual.localHeaders();
     ledger.localSales = std::ssize(ledger.localHeaders);
     const QDir localFolder(platform::mapPath(u"C:\\Kelm\\Pdv\\Bd"_s));
@@ -548,6 +599,7 @@ QStringList judge(const Purchase& purchase, const Ledger& before, const Ledger& 
     judge.checkNextSale();
     judge.checkBookings();
     judge.checkCards();
+    judge.checkPreSale();
     return judge.faults;
 }
 

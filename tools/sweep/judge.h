@@ -1,7 +1,10 @@
 // Whether the sweep's sale happened exactly once, by what the authority, the device and the station's stores hold.
 #pragma once
 
+#include "data/environment.h"
 #include "data/sale/registro_venda.h"
+#include "data/schema/back_office.h"
+#include "data/schema/pre_sales.h"
 
 namespace demo {
 class StandIns;
@@ -36,6 +39,10 @@ struct Ledger {
     /// The station's log in the database, in the order written, and each sale's number and state: what a failed
     /// point shows besides its transcript.
     QStringList log;
+    /// The central rows of the purchase's pre-sale or comanda, when it has one.
+    std::vector<data::PreVenda> preSales;
+    /// The back office's order of the purchase's comanda.
+    std::optional<data::PedidoRetaguarda> order;
 };
 
 /// What else the judge must know of the run.
@@ -48,7 +55,12 @@ struct Circumstances {
     bool cancelsInHistory = false;
     /// The authority denied the sale's document.
     bool isDenied = false;
+    /// The station told the cashier that the pre-sale's write-back failed, and the sale ended all the same.
+    bool toldWriteBackFailed = false;
 };
+
+/// The databases' setting and login of the shop in $ZOZ_ROOT, and its company and establishment.
+data::StationValues shopValues();
 
 /// While the station is not running.
 Ledger readLedger(const Purchase&);

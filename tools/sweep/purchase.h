@@ -47,6 +47,14 @@ struct Purchase {
     /// Midnight passes just before the closing key. An NFC-e of the day before is refused then, and the cashier
     /// cancels the sale: no document, nothing booked. A CF-e is issued.
     bool closesAfterMidnight = false;
+    /// The number that the cashier types in the PV/DAV lookup (F6), whose pre-sale holds the items and names the
+    /// customer; the sweep's stage leaves it in the central database.
+    std::optional<qint64> preSale = {};
+    /// Or the comanda that the cashier types at F6, with "Comanda" on; its open order in the back office holds the
+    /// items and names the customer.
+    std::optional<QString> comanda = {};
+
+    bool isFromPreSale() const { return preSale || comanda; }
 
     Currency total() const
     {
@@ -80,6 +88,8 @@ inline const std::vector<Purchase>& purchases()
         {.name = u"pos-card"_s, .posCard = 29.90_brl},
         // The back office's comanda 40 holds one juice.
         {.name = u"courtesy"_s, .items = {demo::produto::suco}, .cash = {}, .courtesyComanda = u"40"_s},
+        {.name = u"presale"_s, .preSale = 310},
+        {.name = u"comanda"_s, .comanda = u"80"_s},
     };
     return all;
 }
@@ -93,6 +103,11 @@ inline const Purchase& purchaseNamed(const QString& name)
     return *found;
 }
 inline constexpr const char* purchaseVariable = "ZOZ_SWEEP_PURCHASE";
+
+/// The pre-sale's own number, by which the central database keeps it.
+inline constexpr qint64 preSaleKey = 10;
+/// The back office's key of the comanda's open order.
+inline constexpr qint64 comandaOrder = 80;
 
 /// Set for the station when the manager cancels the sale in the history.
 inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";

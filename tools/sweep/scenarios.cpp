@@ -1,7 +1,11 @@
 #include "sweep/scenarios.h"
 
+#include "data/tdm.h"
+#include "demo/rows.h"
 #include "demo/stand_ins.h"
 #include "station/settings.h"
+#include "sweep/judge.h"
+#include "sweep/purchase.h"
 
 namespace sweep {
 namespace {
@@ -54,6 +58,75 @@ std::function<void(demo::StandIns&)> cardSaleAnd(const std::function<void(demo::
         payByCard(standIns);
         more(standIns);
     };
+}
+
+/// The purchase as a pre-sale of the sweep's day, in the shop's central database, which is its own.
+void offerPreSale(demo::StandIns&)
+{
+    const data::StationValues values = shopValues();
+    data::TDM dm({.station = [&] { return values; }});
+    const Purchase& purchase = purchaseNamed(u"presale"_s);
+    std::vector<demo::PreSaleLine> lines;
+    for (const demo::Product& product : purchase::items)
+        lines.push_back({product, 1_brl,
+                         product.code == demo::produto::camiseta.code ? std::vector{std::pair(u"M"_s, 1_brl)}
+                                                                      : std::vector<std::pair<QString, Currency>>{}});
+    dm.write([&](data::Transaction& central) {
+        demo::insertPreSale(central, MorningClock({}, purchase.opensAt).now(),
+                            {preSaleKey, *purchase.preSale, u"PRV"_s, u"N"_s, purchase::customer, lines, {}});
+    });
+}
+
+/// The purchase as the open order of a comanda in the back office, with "Comanda" on. It carries no grid: the cashier
+/// picks the shirt's size as the copy asks.
+void offerComanda(demo::StandIns&)
+{
+    station::ConfiguracaoPDV config = station::loadSettings().settings;
+    config.Comanda = true;
+    station::saveSettings(config);
+    const data::StationValues values = shopValues();
+    data::TDM dm({.station = [&] { return values; }});
+    dm.Seleciona_Caminho_Retaguarda();
+    data::Transaction backOffice = dm.beginBackOffice();
+    Currency total;
+    for (int order = 1; const demo::Product& product : purchase::items) {
+        const qint64 key = comandaOrder + order;
+        data::ItemRetaguarda item;
+        backOffice.insert(item.set(ITE_PK_ITEM, key)
+                              .set(ITE_CODIGO_ALTERNATIVO, product.code)
+                              .set(ITE_DESCRICAO, product.description));
+        data::ItemPedidoRetaguarda line;
+        backOffice.insert(line.set(IPV_PK_ITEMPREVENDA, key)
+                              .set(IPV_CODIGO_EMPRESA_MASTER, demo::empresa)
+                              .set(IPV_CODIGO_EMPRESA, 1)
+                              .set(IPV_CODIGO_PREVENDA, comandaOrder)
+                              .set(IPV_CODIGO_ITEM, key)
+                              .set(IPV_CODIGO_ITEMEMPRESA, 1)
+                              .set(IPV_NRO_ORDEM, order++)
+                              .set(IPV_ENTREGUE, u"S"_s)
+                              .set(IPV_VLR_UNITARIO, product.price)
+                              .set(IPV_QTD, 1_brl)
+                              .set(IPV_VLR_TOTAL, product.price)
+                              .set(IPV_CANCELADO, u"N"_s));
+        total += product.price;
+    }
+    data::PedidoRetaguarda header;
+    backOffice.insert(header.set(PVE_PK_PREVENDA, comandaOrder)
+                          .set(PVE_CODIGO_EMPRESA_MASTER, demo::empresa)
+                          .set(PVE_CODIGO_EMPRESA, 1)
+                          .set(PVE_CODIGO_CLIENTE, purchase::customer.code.toLongLong())
+                          .set(PVE_CODIGO_VENDEDOR, 2)
+                          .set(PVE_NUMERO, 5000 + comandaOrder)
+                          .set(PVE_DT_EMISSAO, MorningClock().now().dateOnly())
+                          .set(PVE_HR_EMISSAO, DateTime(QTime(9, 45)))
+                          .set(PVE_VLR_PRODUTO, total)
+                          .set(PVE_VLR_SERVICO, {})
+                          .set(PVE_VLR_DESCONTO, {})
+                          .set(PVE_VLR_TOTAL, total)
+                          .set(PVE_NOME_CLIENTE, purchase::customer.name)
+                          .set(PVE_COMANDA, *purchaseNamed(u"comanda"_s).comanda)
+                          .set(PVE_CORTESIA, u"N"_s));
+    backOffice.commit();
 }
 
 /// The shares of the steps that the sweep tries, so that it ends within half an hour on eight cores. A held answer
@@ -209,6 +282,9 @@ const std::vector<Scenario>& scenarios()
          .beginsAtClosing = true,
          .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer))},
         {.name = u"sat-card"_s, .isSat = true, .stage = payByCard},
+        {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
+        {.name = u"comanda"_s, .stage = offerComanda, .purchase = u"comanda"_s},
+        {.name = u"sat-presale"_s, .isSat = true, .stage = offerPreSale, .every = often, .purchase = u"presale"_s},
     };
     return all;
 }

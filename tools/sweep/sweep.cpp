@@ -123,6 +123,8 @@ Outcome Run::play(const Ledger& before)
         if (target_.second > 0)
             outcome_.hasStruck = strikes_ == 2;
         circumstances_.printed = standIns_.printer.received();
+        circumstances_.toldWriteBackFailed = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)))
+                                                 .contains(u"Não foi possível atualizar a Pré Venda/DAV desta venda"_s);
         const Ledger after = readLedger(purchase_);
         outcome_.faults += judge(purchase_, before, after, standIns_, circumstances_);
         if (!outcome_.faults.isEmpty())

@@ -7,10 +7,12 @@
 #include "data/tdm.h"
 #include "data/tdmxml.h"
 #include "dialogs/entry_dialogs.h"
+#include "dialogs/pre_sale_lookup.h"
 #include "dialogs/tef_windows.h"
 #include "history/sat/sat_history_screen.h"
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
+#include "sale/items/item_dialogs.h"
 #include "sale/payment/card_dialogs.h"
 #include "sale/payment/instalments_dialog.h"
 #include "sale/payment/payment_screen.h"
@@ -281,6 +283,8 @@ void Shift::ringUp()
     const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_.items.size()));
     if (itemsListed() < entered)
         throw platform::Error(u"%1 items were entered, and the sale has %2"_s.arg(entered).arg(itemsListed()));
+    if (purchase_.isFromPreSale())
+        return copyPreSale();
     nameCustomer();
     for (int item = itemsListed(); item < std::ssize(purchase_.items); ++item) {
         const demo::Product& product = purchase_.items[item];
@@ -325,6 +329,46 @@ void Shift::sellAndCancel()
             keys_.expectQuestion(u"será Cancelado"_s, true);
             isCancelled = keys_.message().value_or(QString()).contains(u"foi cancelado com sucesso"_s);
         });
+}
+
+/// The copy is whole or nothing: a sale that lists none of the pre-sale's items copies it again.
+void Shift::copyPreSale()
+{
+    const auto count = static_cast<int>(purchase::items.size());
+    if (itemsListed() == count)
+        return;
+    if (itemsListed() > 0)
+        throw platform::Error(u"the sale has %1 of the pre-sale's %2 items"_s.arg(itemsListed()).arg(count));
+    insist(
+        u"copy the pre-sale"_s, [&] { return itemsListed() > 0; },
+        [&] {
+            returnToSaleScreen();
+            if (purchase_.comanda) {
+                tell(u"> F6"_s);
+                keys_.press(Qt::Key_F6);
+                keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_.comanda);
+                readMessages();
+                if (isInFront<sale::Tfrm_Grade>(keys_)) {
+                    keys_.expectWindow<sale::Tfrm_Grade>();
+                    keys_.type(u"m"_s);
+                    press(Qt::Key_F8);
+                }
+                return;
+            }
+            if (!isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
+                press(Qt::Key_F6);
+            keys_.expectWindow<dialogs::Tfrm_ConPreVenda>();
+            keys_.type(QString::number(*purchase_.preSale));
+            press(Qt::Key_F3);
+            // A refusal leaves the lookup up; a copied pre-sale goes to the payment.
+            if (isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
+                press(Qt::Key_F8);
+            if (isInFront<sale::Tfrm_FormaPagamento>(keys_))
+                keys_.expectWindow<sale::Tfrm_FormaPagamento>();
+        });
+    if (itemsListed() != count)
+        throw platform::Error(u"the sale has %1 of the pre-sale's %2 items"_s.arg(itemsListed()).arg(count));
+    tripwire::report(remark::entered, std::to_string(count));
 }
 
 void Shift::nameCustomer()

@@ -25,6 +25,8 @@ private:
     void sellAndCancelSale();
     void billComanda();
     void ringUp();
+    /// F6, the pre-sale's number and F3 in the PV/DAV lookup.
+    void copyPreSale();
     void sellAndCancel();
     void nameCustomer();
     void pay();

@@ -22,6 +22,36 @@ DatabaseError silentServer()
     return {Failure::Unreachable, u"O servidor do banco de dados não respondeu a tempo."_s};
 }
 
+/// When each server last left a call of this process unanswered past its time-out. Every attachment to it that has
+/// had no answer since is given up as well, so that a silent server costs one time-out and not one for each
+/// connection: the station has three, and the contingency thread its own.
+class SilentServers {
+public:
+    using Instant = std::chrono::steady_clock::time_point;
+
+    static SilentServers& instance()
+    {
+        static SilentServers servers;
+        return servers;
+    }
+
+    void markSilent(const QString& server)
+    {
+        const std::scoped_lock lock(mutex_);
+        since_[server] = std::chrono::steady_clock::now();
+    }
+    bool fellSilentAfter(const QString& server, Instant answer)
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto found = since_.find(server);
+        return found != since_.end() && found->second > answer;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<QString, Instant> since_;
+};
+
 void addText(QByteArray& block, char tag, const QString& text)
 {
     const QByteArray bytes = text.toUtf8().left(255);
@@ -107,7 +137,8 @@ isc_db_handle attach(const Address& address, const Login& login, std::chrono::mi
 } // namespace
 
 Attachment::Attachment(const Address& address, const Login& login, Timeouts timeouts, Mode mode)
-    : handle_(attach(address, login, timeouts.connect, mode)), callTimeout_(timeouts.call)
+    : handle_(attach(address, login, timeouts.connect, mode)), callTimeout_(timeouts.call), server_(address.server),
+      lastAnswer_(std::chrono::steady_clock::now())
 {
     if (!address.isEmbedded() && callTimeout_ > 0ms)
         watchdog_ = std::jthread([this, handle = handle_](const std::stop_token& stop) { watch(stop, handle); });
@@ -141,6 +172,13 @@ ISC_STATUS Attachment::checked(const Call& call)
 {
     if (lost_)
         throw DatabaseError(Failure::Unreachable, u"A conexão com o banco de dados foi perdida."_s);
+    if (!server_.isEmpty() && SilentServers::instance().fellSilentAfter(server_, lastAnswer_)) {
+        // As the watchdog would: closing the socket keeps the clean-up from waiting for the server.
+        lost_ = true;
+        ISC_STATUS_ARRAY status{};
+        fb_cancel_operation(status, &handle_, fb_cancel_abort);
+        throw silentServer();
+    }
     ISC_STATUS_ARRAY status{};
     const ISC_STATUS result = watched(call, status);
     if (status[1] == 0)
@@ -157,6 +195,8 @@ ISC_STATUS Attachment::watched(const Call& call, ISC_STATUS* status)
     deadline_ = std::chrono::steady_clock::now() + callTimeout_;
     const ISC_STATUS result = call(status);
     deadline_ = Instant::max();
+    if (!lost_)
+        lastAnswer_ = std::chrono::steady_clock::now();
     return result;
 }
 
@@ -165,9 +205,12 @@ void Attachment::watch(const std::stop_token& stop, isc_db_handle handle)
     std::mutex mutex;
     std::unique_lock lock(mutex);
     std::condition_variable_any wake;
-    while (!wake.wait_for(lock, stop, callTimeout_ / 4, [&] { return stop.stop_requested(); })) {
+    // Often enough that a silent server is given up within a second of its time-out.
+    const auto period = std::min<std::chrono::milliseconds>(callTimeout_ / 4, 1s);
+    while (!wake.wait_for(lock, stop, period, [&] { return stop.stop_requested(); })) {
         if (std::chrono::steady_clock::now() > deadline_.load()) {
             lost_ = true;
+            SilentServers::instance().markSilent(server_);
             // Closes the socket, which is what wakes the thread that waits on it.
             ISC_STATUS_ARRAY status{};
             fb_cancel_operation(status, &handle, fb_cancel_abort);

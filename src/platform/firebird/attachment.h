@@ -55,6 +55,10 @@ private:
 
     isc_db_handle handle_ = 0;
     std::chrono::milliseconds callTimeout_;
+    /// "host/port"; empty when embedded.
+    QString server_;
+    /// Of the last call that the server answered in time.
+    std::atomic<Instant> lastAnswer_;
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
     std::atomic<bool> lost_ = false;
     std::atomic<Instant> deadline_ = Instant::max();

@@ -1,6 +1,5 @@
 #include "sale/payment/closing.h"
 
-#include "data/presale.h"
 #include "data/sale/apportionment.h"
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
@@ -82,7 +81,6 @@ private:
 
     void issue();
     void complete();
-    void writeBackPreSale();
     void reportFailure(const std::exception& error);
 
     void step(const wording::Twin& text) { view_.RegistraLogVenda(text(g_)); }
@@ -543,7 +541,6 @@ void Closing::complete()
     step(wording::savingSale);
     mode_.noteIssued(g_, header_[VEN_NUMERO]);
     confirmCards();
-    writeBackPreSale();
 
     view_.RegistraLogVenda(u"Aciona a Gaveta"_s);
     receipts::AbreGaveta(g_, true);
@@ -556,26 +553,6 @@ void Closing::complete()
         if (delivery != data::Delivery::Stored && g.config.MostrarMensagens)
             station::GravaLog(g, u"Erro na Função Atualiza Retaguarda...."_s);
     });
-}
-
-/// Again at each completion, which finds done what was done.
-void Closing::writeBackPreSale()
-{
-    if (!isFromPreSale(header_))
-        return;
-    std::optional<QString> failure;
-    try {
-        failure = data::PreSaleStore(g_.DM).writeBack(tender_.stored().header, g_.config.Comanda,
-                                                      g_.config.Comanda && g_.config.AgruparComanda);
-    } catch (const std::exception& error) {
-        failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
-                  "Cupom/Série: %3/%4"_s.arg(QString::number(header_[VEN_NUMERO_PREVENDA]), messageOf(error),
-                                             header_[VEN_NUMERO], g_.sessao.Caixa);
-        station::GravaLog(g_, *failure);
-    }
-    if (failure)
-        g_.prompts.ExibeMensagem(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
-                                 *failure);
 }
 
 void Closing::reportFailure(const std::exception& error)

@@ -246,6 +246,10 @@ void replayItems(Checkout& checkout, const data::PreSale& preSale)
         const auto discounts = sharedByQuantity(item[ITP_VLR_DESCONTO], quantities);
         const auto surcharges = sharedByQuantity(item[ITP_VLR_ACRESCIMO], quantities);
         for (size_t part = 0; part < quantities.size(); ++part) {
+            if (!grid.empty())
+                checkout.step(u"PV... %1 Atribuindo os valores da tabela de Grade Itens PV para tabela de Grade Itens "
+                              "Venda.."_s.arg(QString::number(preSale.header[PRE_NUMERO])));
+            checkout.step(u"PV... %1 Enviando Itens PV para IF.."_s.arg(QString::number(preSale.header[PRE_NUMERO])));
             try {
                 enterItem(checkout, {.codigo = code,
                                      .quantidade = quantities[part],
@@ -468,6 +472,13 @@ PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool is
     const data::PreVenda& pv = preSale.header;
     const QString number = QString::number(pv[PRE_NUMERO]);
     const CopyFields fields = fieldsFor(g.sessao.SAT, isGrouped);
+    // The NFC-e's single copy looks the pre-sale up by its day, which a comanda's order may lack.
+    if (!g.sessao.SAT && !isGrouped && pv[PRE_DT_EMISSAO].isZero()) {
+        station::DestravarTecladoGeral(g);
+        station::GravaLog(g, u"003 - ERRO PV/DAV: Erro ao Iniciar processamento da PV, Data da Pré Venda vazia "_s);
+        g.prompts.ExibeMensagemSimples(u"Data da Pré Venda inválida, realize uma nova consulta"_s);
+        return PreSaleEnd::Nothing;
+    }
     station::TravarTecladoGeral(g);
     if (!checkout.isOpen()) {
         const bool withDocument = g.config.InformaCpfCnpjAbertura;
@@ -540,7 +551,23 @@ PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool is
     return endOfCopy(checkout, preSale);
 }
 
-PreSaleEnd RegistraComandas(Checkout& checkout, data::PreSaleStore& store, const PreSaleWindows& windows)
+namespace {
+
+/// The one end of every stop of F6, and of its failures: the step and the log line.
+void noteStop(Checkout& checkout, const PreSaleWindows& windows, const QString& reason)
+{
+    station::TG& g = checkout.g;
+    station::DestravarTecladoGeral(g);
+    const data::Venda& header = g.DMXML.vendaAtual.header();
+    const QString number = QString::number(checkout.isOpen() ? header[VEN_NUMERO_PREVENDA] : 0);
+    const QString day =
+        checkout.isOpen() && header[VEN_NUMERO_PREVENDA] != 0 ? header[VEN_DT_EMISSAO].dateText() : QString();
+    checkout.step(u"003 - ERRO PV/DAV: %1 Ao processar PV. Cupom/Data/ZOZ/DAV %2 %3 %1 %4"_s.arg(
+        number, g.venda.NumeroCupom, day, reason));
+    station::GravaLog(g, u"001 - ERRO:   Ao processar PV.  "_s + windows.messageLine() + u' ' + reason);
+}
+
+PreSaleEnd registerComandas(Checkout& checkout, data::PreSaleStore& store, const PreSaleWindows& windows)
 {
     station::TG& g = checkout.g;
     checkout.step(u"PV... Verificando Conexão BD.."_s);
@@ -562,6 +589,24 @@ PreSaleEnd RegistraComandas(Checkout& checkout, data::PreSaleStore& store, const
     if (!g.config.AgruparComanda)
         return singleComanda(checkout, store);
     return groupedComandas(checkout, store, windows);
+}
+
+} // namespace
+
+PreSaleEnd RegistraComandas(Checkout& checkout, data::PreSaleStore& store, const PreSaleWindows& windows)
+{
+    try {
+        if (const PreSaleEnd end = registerComandas(checkout, store, windows); end != PreSaleEnd::Nothing)
+            return end;
+    } catch (const Abort&) {
+        noteStop(checkout, windows, {});
+        throw;
+    } catch (const std::exception& error) {
+        noteStop(checkout, windows, messageOf(error));
+        throw;
+    }
+    noteStop(checkout, windows, {});
+    return PreSaleEnd::Nothing;
 }
 
 void VerificaPreVendaVinculada(Checkout& checkout)

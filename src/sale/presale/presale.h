@@ -16,6 +16,8 @@ struct PreSaleWindows {
     std::function<std::optional<data::PreSale>()> choosePreSale;
     /// Shows this station's comandas waiting to be billed together; an empty list hides them.
     std::function<void(const std::vector<data::AgruparComanda>&)> showGroup;
+    /// The screen's message line as it stands, which the log of a stop keeps.
+    std::function<QString()> messageLine = [] { return QString(); };
 };
 
 /// Where the operator goes after F6.
@@ -25,7 +27,8 @@ enum class PreSaleEnd {
     Payment,   ///< The closing key comes next.
 };
 
-/// F6. A refusal throws `Abort` after its message; a failed copy cancels the sale it opened.
+/// F6. A refusal throws `Abort` after its message; a failed copy cancels the sale it opened. Every stop but a copy
+/// that went through is logged as a failure to process the pre-sale.
 PreSaleEnd RegistraComandas(Checkout& checkout, data::PreSaleStore& store, const PreSaleWindows& windows);
 
 /// Copies a pre-sale into the sale, opening one when needed; `isGrouped` adds it to a grouped sale. All of it is saved

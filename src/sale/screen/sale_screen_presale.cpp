@@ -46,6 +46,7 @@ void Tfrm_Venda::importPreSale()
                 return lookup.choose();
             },
         .showGroup = [this](const std::vector<data::AgruparComanda>& group) { showGroup(group); },
+        .messageLine = [this] { return ui_->pan_Mensagem->line(); },
     };
     RegistraLogVenda(u"Verificando Porta Serial Leitor Código de Barras.."_s);
     PreSaleEnd end = PreSaleEnd::Nothing;

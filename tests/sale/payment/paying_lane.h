@@ -19,6 +19,12 @@ public:
         openPayment();
     }
 
+    /// Until the closed sale has left the local files, on a thread of its own.
+    void released()
+    {
+        cashier.waitUntil([this] { return !g.DMXML.isReleasing(); });
+    }
+
     void openPayment()
     {
         identifier_ = header()[VEN_IDENTIFICADOR];
