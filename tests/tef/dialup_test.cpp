@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <thread>
 
@@ -265,6 +266,24 @@ TEST_F(Dialup, AManagerThatIsNotRunningIsStartedByItsActivation)
     EXPECT_TRUE(troca.TEFPedidoAutorizacaoCartao());
     managers[TefDial].stop();
     EXPECT_FALSE(managers[TefDial].isRunning());
+}
+
+TEST_F(Dialup, AManagerEndsWithWhoeverInstalledIt)
+{
+    Managers managers(false);
+    // A process that ends without stopping it, as a test that crashes does.
+    QProcess owner;
+    owner.start(u"sleep"_s, {u"30"_s});
+    ASSERT_TRUE(owner.waitForStarted());
+    platform::writeFile(dialup_manager::ownerFile(managers[TefDial].folder()), QByteArray::number(owner.processId()));
+    const qint64 pid = managers[TefDial].start();
+    EXPECT_TRUE(dialup_manager::processRuns(pid));
+    owner.kill();
+    owner.waitForFinished();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dialup_manager::processRuns(pid) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(dialup_manager::processRuns(pid));
 }
 
 TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -251,8 +252,21 @@ int main(int, char** argv)
             pid.commit();
         }
     }
-    // A folder taken away, as a test's root is, ends it.
+    qint64 owner = 0;
+    {
+        QFile file(ownerFile(folder));
+        if (file.open(QIODevice::ReadOnly))
+            owner = file.readAll().trimmed().toLongLong();
+    }
+    QElapsedTimer sinceCheck;
+    sinceCheck.start();
+    // A folder taken away, as a test's root is, ends it, and so does the end of whoever installed it.
     while (QFileInfo(folder).isDir()) {
+        if (owner > 0 && sinceCheck.elapsed() > 200) {
+            if (!processRuns(owner))
+                break;
+            sinceCheck.restart();
+        }
         const QString req = findAnyCase(folder, QStringLiteral("REQ"));
         const QString request = req.isEmpty() ? QString() : findAnyCase(req, QStringLiteral("IntPos.001"));
         if (!request.isEmpty())
