@@ -73,6 +73,8 @@ public:
 
     /// The last message shown.
     QString UltimaMensagemTEF;
+    /// The dial-up managers' current voucher copy file, which outlives the card screen that made it.
+    QString TEFArquivoCopia;
 
     int ExibeMsg(tef::TPdvTEFDOperacaoMensagem operacao, const QString& texto) override;
     int ComandaECF(tef::TPdvTEFDOperacaoECF operacao, const tef::TPdvTEFDResp& resposta) override;

@@ -343,6 +343,29 @@ TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
     EXPECT_FALSE(troca.TEFImprimeComprovante(false, 1, {}));
 }
 
+TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)
+{
+    Managers managers;
+    QString copia;
+    TrocaArquivos first{host, troca.configuracao(), clock, &copia};
+    first.indice = TefDial;
+    first.TEFLimpaCampos();
+    first.campos[u"002-000"_s] = u"123"_s;
+    first.campos[u"003-000"_s] = u"1000"_s;
+    ASSERT_TRUE(first.TEFVendaCartao());
+    // A card of two: its voucher waits with its copy.
+    EXPECT_TRUE(first.TEFImprimeComprovante(true, 1, 5.00_brl));
+    ASSERT_FALSE(copia.isEmpty());
+    EXPECT_TRUE(exists(copia));
+
+    TrocaArquivos next{host, troca.configuracao(), clock, &copia};
+    next.TEFLimpaCampos();
+    ASSERT_TRUE(next.TEFFechaOperacao());
+    EXPECT_FALSE(exists(copia));
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
+    EXPECT_EQ(managers[TefDial].ledger()[0].state, u"confirmada");
+}
+
 TEST_F(Dialup, TheCleanUpDeletesWhatMatchesInAnyCase)
 {
     for (const QString& name : {u"C:\\RazuZADE\\ABC.tmp"_s, u"C:\\RazuZADE\\TEF.IMP"_s,

@@ -155,8 +155,10 @@ QString TEFRetiraAspas(const QString& texto)
     return limpo;
 }
 
-TrocaArquivos::TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao, const platform::Clock& clock)
-    : host_(host), config_(configuracao), clock_(clock), pasta_(gerenciadores()[TefDial].pasta)
+TrocaArquivos::TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao, const platform::Clock& clock,
+                             QString* arquivoCopia)
+    : arquivoCopia(arquivoCopia ? *arquivoCopia : copiaPropria_), host_(host), config_(configuracao), clock_(clock),
+      pasta_(gerenciadores()[TefDial].pasta)
 {
 }
 
