@@ -42,6 +42,7 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
     ui_->grd_TEF->setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s,
                                              u"Data"_s, u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s,
                                              u"Nome da Rede"_s});
+    ui_->grd_TEF->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->grd_TEF->horizontalHeader()->setStretchLastSection(true);
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui_->btnPedidoAutorizacaoCartao),
                                     static_cast<QAbstractButton*>(ui_->btn_ChequeEletronico),
@@ -108,6 +109,11 @@ Tfrm_TEFArquivos::~Tfrm_TEFArquivos()
 
 void Tfrm_TEFArquivos::prepare()
 {
+    // The managers' keys are compact: one line each, F3 32 pixels high and F6 35.
+    for (QAbstractButton* button : managerButtons())
+        button->setStyleSheet(u"padding-top: 4px; padding-bottom: 4px;"_s);
+    ui_->btnModoAdministrativo->setFixedHeight(32);
+    ui_->btnPedidoAutorizacaoCartao->setFixedHeight(35);
     QString caption = u"TEF - Transferência Eletrônica de Fundos"_s;
     if (!ui_->edDoctoVinculado->text().isEmpty())
         caption += u" - COO: "_s + ui_->edDoctoVinculado->text();
@@ -121,14 +127,26 @@ void Tfrm_TEFArquivos::prepare()
     }
     DesabilitaBotoesTEF();
     HabilitaBotoesTEF();
-    if (ui_->btnModoAdministrativo->isEnabled())
-        return;
-    if (!ui_->btnPedidoAutorizacaoCartao->isEnabled()) {
+    const int manager = std::clamp(sessao_.troca.indice, 0, 2);
+    if (ui_->btnModoAdministrativo->isEnabled()) {
+        FocaControle(std::array<QWidget*, 3>{ui_->btnModoAdministrativo, ui_->btnModoAdministrativoCheque,
+                                             ui_->btnModoAdministrativoHipercard}[size_t(manager)]);
+    } else if (!ui_->btnPedidoAutorizacaoCartao->isEnabled()) {
         FocaControle(ui_->btn_ChequePapelRedecard->isEnabled() ? ui_->btn_ChequePapelRedecard : ui_->btn_ChequePapel);
-    } else if (g_.config.PermiteMultiplosCartoes) {
+    } else if (!g_.config.PermiteMultiplosCartoes) {
+        FocaControle(std::array<QWidget*, 3>{ui_->btnPedidoAutorizacaoCartao, ui_->btn_ChequeEletronico,
+                                             ui_->btnPedidoAutorizacaoCartaoHipercard}[size_t(manager)]);
+    } else {
         ui_->curedt_ValorTransacaoTEF->setEnabled(true);
         FocaControle(ui_->curedt_ValorTransacaoTEF);
     }
+}
+
+std::array<QAbstractButton*, 6> Tfrm_TEFArquivos::managerButtons() const
+{
+    return {ui_->btnModoAdministrativo,          ui_->btnModoAdministrativoCheque,
+            ui_->btnModoAdministrativoHipercard, ui_->btnPedidoAutorizacaoCartao,
+            ui_->btn_ChequeEletronico,           ui_->btnPedidoAutorizacaoCartaoHipercard};
 }
 
 void Tfrm_TEFArquivos::DesabilitaBotoesTEF()

@@ -6,6 +6,7 @@
 #include "sale/tef/dialup_session.h"
 #include "widgets/form.h"
 
+#include <array>
 #include <memory>
 
 class QAbstractButton;
@@ -25,6 +26,8 @@ public:
 private:
     struct Operacao;
     void prepare();
+    /// F3 to F8, the keys of one manager each.
+    std::array<QAbstractButton*, 6> managerButtons() const;
     void HabilitaBotoesTEF();
     void DesabilitaBotoesTEF();
     std::optional<Currency> CalculaValoresTEF(Currency typed);
