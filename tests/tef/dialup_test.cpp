@@ -358,7 +358,12 @@ TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)
     ASSERT_FALSE(copia.isEmpty());
     EXPECT_TRUE(exists(copia));
 
+    // The next card screen starts without it.
     TrocaArquivos next{host, troca.configuracao(), clock, &copia};
+    next.apagaCopiaAnterior();
+    EXPECT_FALSE(exists(copia));
+    // And a confirmation deletes the copy that the last voucher step made, whichever exchange made it.
+    writeLines(copia, {u"CARTAO"_s});
     next.TEFLimpaCampos();
     ASSERT_TRUE(next.TEFFechaOperacao());
     EXPECT_FALSE(exists(copia));

@@ -841,6 +841,17 @@ void TrocaArquivos::TEFExcluirArquviosTemp()
     }
 }
 
+void TrocaArquivos::apagaCopiaAnterior()
+{
+    if (arquivoCopia.isEmpty())
+        return;
+    try {
+        platform::removeFile(platform::mapPath(arquivoCopia));
+    } catch (const platform::Error& error) {
+        host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
+    }
+}
+
 // Our records of the approved cards: named so that the clean-up spares them.
 
 namespace {

@@ -130,6 +130,8 @@ public:
     void TEFArquivaResposta(const QString& copia);
     void MontarArquivoTEFMultiplos();
     void TEFExcluirArquviosTemp();
+    /// Before a card screen opens: the voucher copy file of the previous operation goes.
+    void apagaCopiaAnterior();
 
     // Our records of the approved cards.
     void registraCartao(const CartaoRegistrado& cartao);
