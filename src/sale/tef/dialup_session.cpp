@@ -266,10 +266,14 @@ void SessaoArquivosTEF::cancelaTodas()
         tef::dialup::DadosCNC dados = PreencheDadosCNC(*linha);
         if (dialogoCNC) {
             const auto confirmados = dialogoCNC(dados, false);
-            if (!confirmados)
+            if (!confirmados) {
+                g.tefHost.UltimaMensagemTEF = u"Operação \"CNC\", cancelada pelo usuário"_s;
                 continue;
+            }
             dados = *confirmados;
         }
+        g.tefHost.UltimaMensagemTEF = u"Inicio de CNC - Rede: %1 NSU: %2 DataHora: %3 %4 Valor: %5"_s.arg(
+            dados.rede, dados.nsu, dados.data, dados.hora, valorTexto(dados.valor));
         // Our record knows the manager that approved it; a row without one is sent to the first manager.
         std::optional<CartaoRegistrado> cartao;
         for (const CartaoRegistrado& candidato : troca.cartoesRegistrados()) {

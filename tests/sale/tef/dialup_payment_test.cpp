@@ -149,6 +149,8 @@ TEST_F(DialUpPayment, F12CancelsEachCardThroughItsManagerAndTheSaleStaysOpen)
     EXPECT_EQ(ledger[0].state, u"cancelada");
     EXPECT_EQ(ledger[1].operation, u"CNC");
     EXPECT_EQ(ledger[1].state, u"confirmada");
+    EXPECT_THAT(g.tefHost.UltimaMensagemTEF,
+                Has(u"Inicio de CNC - Rede: REDECARD NSU: %1 DataHora: "_s.arg(ledger[0].nsu)));
     ASSERT_EQ(g.DMXML.vendaAtual.sale().tef.size(), 1u);
     EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_009_STATUS], u"999");
 }
