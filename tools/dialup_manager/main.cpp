@@ -245,6 +245,15 @@ void serve(const QString& path)
 int main(int, char** argv)
 {
     folder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+    // One manager serves a folder: one started again while it runs leaves at once.
+    {
+        QFile running(pidFile(folder));
+        if (running.open(QIODevice::ReadOnly)) {
+            const qint64 pid = running.readAll().trimmed().toLongLong();
+            if (pid != qint64(::getpid()) && processRuns(pid))
+                return 0;
+        }
+    }
     {
         QSaveFile pid(pidFile(folder));
         if (pid.open(QIODevice::WriteOnly)) {
