@@ -16,6 +16,8 @@ struct Ledger {
     bool isSat = false;
     /// The station pays the rest by a card through the card network's library, not by a promissory note.
     bool paysByCard = false;
+    /// That card goes through the dial-up managers instead.
+    bool paysByDialUp = false;
     std::vector<data::RegistroVenda> sales;
     /// Of the purchase's products, in its order, and then of the item that it cancels.
     std::vector<Currency> stock;

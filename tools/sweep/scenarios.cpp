@@ -1,6 +1,8 @@
 #include "sweep/scenarios.h"
 
 #include "demo/stand_ins.h"
+#include "dialup_manager/manager.h"
+#include "platform/paths.h"
 #include "station/settings.h"
 
 namespace sweep {
@@ -45,6 +47,30 @@ void payByCard(demo::StandIns& standIns)
     config.TefDLL = true;
     station::saveSettings(config);
     standIns.network.set({.payments = {card_library::dialogue()}});
+}
+
+/// The rest of the sale is paid by a card through the dial-up managers, which the sweep installs and starts itself, so
+/// that they outlive every run of the station and end with the sweep's shop. They approve whatever they are asked.
+void payByDialUpCard(demo::StandIns&)
+{
+    station::ConfiguracaoPDV config = station::loadSettings().settings;
+    config.TefDLL = false;
+    config.TefIntervalo = 3;
+    station::saveSettings(config);
+    for (const QString& name : dialUpManagers) {
+        const dialup_manager::Manager manager(platform::mapPath(u"C:\\"_s + name), name + u".EXE"_s);
+        manager.install();
+        manager.start();
+    }
+}
+
+/// A dial-up card sale, with that done to the stand-ins too.
+std::function<void(demo::StandIns&)> dialUpCardSaleAnd(const std::function<void(demo::StandIns&)>& more)
+{
+    return [=](demo::StandIns& standIns) {
+        payByDialUpCard(standIns);
+        more(standIns);
+    };
 }
 
 /// A card sale, with that done to the stand-ins too.
@@ -209,6 +235,12 @@ const std::vector<Scenario>& scenarios()
          .beginsAtClosing = true,
          .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer))},
         {.name = u"sat-card"_s, .isSat = true, .stage = payByCard},
+        {.name = u"dialup-card"_s, .stage = payByDialUpCard, .every = often},
+        {.name = u"dialup-card-lost-answer"_s,
+         .beginsAtClosing = true,
+         .stage = dialUpCardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
+         .every = often},
+        {.name = u"sat-dialup-card"_s, .isSat = true, .stage = payByDialUpCard, .every = often},
     };
     return all;
 }
