@@ -20,6 +20,15 @@ namespace {
 
 using namespace tef::dialup;
 
+enum class Operacao { Administrativa, Cartao, Cheque };
+
+struct Tecla {
+    Qt::Key tecla;
+    QAbstractButton* botao;
+    int gerenciador;
+    Operacao operacao;
+};
+
 bool enterHeld()
 {
     return widgets::Application::instance().EnterPressionado();
@@ -71,17 +80,29 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
 
     bindKey(Qt::Key_F1, [this] { FocaControle(ui_->curedt_ValorTransacaoTEF); });
     bindKey(Qt::Key_F2, ui_->btn_Reimpressao, [this] { finishInCash(); });
-    bindKey(Qt::Key_F3, ui_->btnModoAdministrativo, [this] { administrative(TefDial, ui_->btnModoAdministrativo); });
-    bindKey(Qt::Key_F4, ui_->btnModoAdministrativoCheque,
-            [this] { administrative(TefDisc, ui_->btnModoAdministrativoCheque); });
-    bindKey(Qt::Key_F5, ui_->btnModoAdministrativoHipercard,
-            [this] { administrative(HiperTef, ui_->btnModoAdministrativoHipercard); });
-    bindKey(Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, [this] { card(TefDial, ui_->btnPedidoAutorizacaoCartao); });
-    bindKey(Qt::Key_F7, ui_->btn_ChequeEletronico, [this] { card(TefDisc, ui_->btn_ChequeEletronico); });
-    bindKey(Qt::Key_F8, ui_->btnPedidoAutorizacaoCartaoHipercard,
-            [this] { card(HiperTef, ui_->btnPedidoAutorizacaoCartaoHipercard); });
-    bindKey(Qt::Key_F9, ui_->btn_ChequePapelRedecard, [this] { cheque(TefDial, ui_->btn_ChequePapelRedecard); });
-    bindKey(Qt::Key_F10, ui_->btn_ChequePapel, [this] { cheque(TefDisc, ui_->btn_ChequePapel); });
+    // Each of F3 to F10 is one manager's operation.
+    const std::array<Tecla, 8> teclas{{
+        {Qt::Key_F3, ui_->btnModoAdministrativo, TefDial, Operacao::Administrativa},
+        {Qt::Key_F4, ui_->btnModoAdministrativoCheque, TefDisc, Operacao::Administrativa},
+        {Qt::Key_F5, ui_->btnModoAdministrativoHipercard, HiperTef, Operacao::Administrativa},
+        {Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, TefDial, Operacao::Cartao},
+        {Qt::Key_F7, ui_->btn_ChequeEletronico, TefDisc, Operacao::Cartao},
+        {Qt::Key_F8, ui_->btnPedidoAutorizacaoCartaoHipercard, HiperTef, Operacao::Cartao},
+        {Qt::Key_F9, ui_->btn_ChequePapelRedecard, TefDial, Operacao::Cheque},
+        {Qt::Key_F10, ui_->btn_ChequePapel, TefDisc, Operacao::Cheque},
+    }};
+    for (const Tecla& tecla : teclas) {
+        bindKey(tecla.tecla, tecla.botao, [this, tecla] {
+            switch (tecla.operacao) {
+            case Operacao::Administrativa:
+                return administrative(tecla.gerenciador, tecla.botao);
+            case Operacao::Cartao:
+                return card(tecla.gerenciador, tecla.botao);
+            case Operacao::Cheque:
+                return cheque(tecla.gerenciador, tecla.botao);
+            }
+        });
+    }
     bindKey(Qt::Key_F11, ui_->btnNaoConfirmaOperacao, [this] {
         if (!enterHeld())
             notConfirm();

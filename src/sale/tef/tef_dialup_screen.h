@@ -24,7 +24,6 @@ public:
     ~Tfrm_TEFArquivos() override;
 
 private:
-    struct Operacao;
     void prepare();
     /// F3 to F8, the keys of one manager each.
     std::array<QAbstractButton*, 6> managerButtons() const;
