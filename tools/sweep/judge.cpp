@@ -531,13 +531,19 @@ void Judge::checkDialUpCards()
 
 } // namespace
 
+data::StationValues shopStation()
+{
+    const station::ConfiguracaoPDV config = station::loadSettings().settings;
+    return {.database = config.CaminhoBanco,
+            .login = {config.UsuarioBanco, config.SenhaBanco},
+            .company = demo::empresa,
+            .establishment = demo::estabelecimento};
+}
+
 Ledger readLedger(const Purchase& purchase)
 {
     const station::ConfiguracaoPDV config = station::loadSettings().settings;
-    const data::StationValues values{.database = config.CaminhoBanco,
-                                     .login = {config.UsuarioBanco, config.SenhaBanco},
-                                     .company = demo::empresa,
-                                     .establishment = demo::estabelecimento};
+    const data::StationValues values = shopStation();
     data::TDM dm({.station = [&] { return values; }});
     data::TDMXML local(dm);
     data::Transaction database = dm.read();

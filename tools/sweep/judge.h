@@ -1,6 +1,7 @@
 // Whether the sweep's sale happened exactly once, by what the authority, the device and the station's stores hold.
 #pragma once
 
+#include "data/environment.h"
 #include "data/sale/registro_venda.h"
 
 namespace demo {
@@ -51,6 +52,9 @@ struct Circumstances {
     /// The authority denied the sale's document.
     bool isDenied = false;
 };
+
+/// How the station reaches the database of the shop in $ZOZ_ROOT, as its ZOZ.INI says.
+data::StationValues shopStation();
 
 /// While the station is not running.
 Ledger readLedger(const Purchase&);

@@ -1,9 +1,11 @@
 #include "sweep/scenarios.h"
 
+#include "data/tdm.h"
 #include "demo/stand_ins.h"
 #include "dialup_manager/manager.h"
 #include "platform/paths.h"
 #include "station/settings.h"
+#include "sweep/judge.h"
 
 namespace sweep {
 namespace {
@@ -62,6 +64,19 @@ void payByDialUpCard(demo::StandIns&)
         manager.install();
         manager.start();
     }
+}
+
+/// The SAT names each card's administrator by its code, which the back office gives the network that the managers
+/// report.
+void payByDialUpCardInSat(demo::StandIns& standIns)
+{
+    payByDialUpCard(standIns);
+    const data::StationValues values = shopStation();
+    data::TDM dm({.station = [&] { return values; }});
+    data::AdmCartao network;
+    network.set(ADC_CODIGO, u"90"_s).set(ADC_NOME, u"REDECARD"_s).set(ADC_ATIVO, u"S"_s).set(ADC_TIPO, u"CR"_s);
+    network.set(ADC_CODIGO_SAT, u"999"_s).set(ADC_CNPJ_ADMINISTRADORA, u"11444777000161"_s);
+    dm.write([&](data::Transaction& transaction) { transaction.insert(network); });
 }
 
 /// A dial-up card sale, with that done to the stand-ins too.
@@ -240,7 +255,7 @@ const std::vector<Scenario>& scenarios()
          .beginsAtClosing = true,
          .stage = dialUpCardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
          .every = often},
-        {.name = u"sat-dialup-card"_s, .isSat = true, .stage = payByDialUpCard, .every = often},
+        {.name = u"sat-dialup-card"_s, .isSat = true, .stage = payByDialUpCardInSat, .every = often},
     };
     return all;
 }

@@ -413,10 +413,13 @@ void Shift::nameCards()
 void Shift::awaitClosing()
 {
     for (int messages = 0; messages < mostMessages; ++messages) {
-        keys_.waitUntil([this] {
-            const auto* form = dynamic_cast<const widgets::Form*>(keys_.front());
-            return keys_.message() || !form || !form->isBusy();
-        });
+        // A held answer of the authority or a manager's time-out take their while.
+        keys_.waitUntil(
+            [this] {
+                const auto* form = dynamic_cast<const widgets::Form*>(keys_.front());
+                return keys_.message() || !form || !form->isBusy();
+            },
+            std::chrono::minutes(6));
         if (!keys_.message() || keys_.isAsking())
             break;
         readMessages();
@@ -446,20 +449,12 @@ void Shift::chargeCard()
     }
 }
 
-/// The exchange with the manager takes some seconds, during which its messages may come.
+/// The exchange with the manager takes some seconds, and the closing goes on after it.
 void Shift::chargeDialUpCard()
 {
     keys_.expectWindow<sale::Tfrm_TEFArquivos>();
     press(Qt::Key_F6);
-    for (int messages = 0; messages < mostMessages; ++messages) {
-        keys_.waitUntil([this] {
-            const auto* screen = dynamic_cast<const sale::Tfrm_TEFArquivos*>(keys_.front());
-            return !screen || !screen->isBusy();
-        });
-        if (!keys_.message() || keys_.isAsking())
-            break;
-        readMessages();
-    }
+    awaitClosing();
 }
 
 bool Shift::paysByCard() const
