@@ -4,6 +4,7 @@
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
 #include "data/tdmxml.h"
+#include "platform/number_format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "station/access.h"
@@ -264,6 +265,17 @@ TefHost::TefHost(TG& g) : g_(g)
     };
     imprime = [&g] { return g.fiscalMode().rules().printsStationCardVouchers; };
     impressora.pausa = [this](int ms) { Dorme(ms); };
+    impressora.rastro = [this](const QString& linha) { rastrear(linha); };
+}
+
+void TefHost::DepoisConfirmarTransacoes(const std::vector<tef::TPdvTEFDResp>& confirmadas)
+{
+    for (const tef::TPdvTEFDResp& resposta : confirmadas) {
+        rastrear(u"Confirmado: %1 ID: %2"_s.arg(resposta.Cabecalho).arg(resposta.Identificador));
+        rastrear(u"Rede: %1 NSU: %2 Valor: %3"_s.arg(resposta.Rede, resposta.NSU,
+                                                     platform::formatDecimal(resposta.ValorTotal, 2)));
+        rastrear(u"Campo 11: "_s + QString::number(resposta.TipoTransacao));
+    }
 }
 
 void TefHost::mostrarMensagens()
@@ -351,6 +363,13 @@ int TefHost::ComandaECFImprimeVia(tef::TPdvTEFDTipoRelatorio tipo, int via, cons
 {
     if (!imprime() || !imprimeVia)
         return 1;
+    if (g_.sessao.SAT) {
+        rastrear(u"PdvTEFD1ComandaECFImprimeVia, Tipo: %1 Via: %2"_s.arg(
+            tipo == tef::TPdvTEFDTipoRelatorio::trGerencial ? u"trGerencial"_s : u"trVinculado"_s,
+            QString::number(via)));
+        for (const QString& linha : imagem)
+            rastrear(linha);
+    }
     try {
         return imprimeVia(tipo, via, imagem) ? 1 : 0;
     } catch (const std::exception&) {

@@ -70,9 +70,13 @@ public:
     std::function<bool()> interrupcao;
     /// Each round of a wait, with what is awaited ("23" the library's poll), where a screen tells the operator.
     std::function<void(const QString& codigo)> espera;
+    /// The trace of what the component asked, into the TEF log of the component that this host serves.
+    std::function<void(const QString&)> rastro;
 
     /// The last message shown.
     QString UltimaMensagemTEF;
+    /// The dial-up managers' current voucher copy file, which outlives the card screen that made it.
+    QString TEFArquivoCopia;
 
     int ExibeMsg(tef::TPdvTEFDOperacaoMensagem operacao, const QString& texto) override;
     int ComandaECF(tef::TPdvTEFDOperacaoECF operacao, const tef::TPdvTEFDResp& resposta) override;
@@ -90,6 +94,12 @@ public:
     void ObtemCampo(const QString& titulo, int tamanhoMinimo, int tamanhoMaximo, int codigoCampo,
                     tef::TPdvTEFDCliSiTefOperacaoCampo tipo, QString& resposta, bool& digitado, bool& voltar) override;
     tef::TPdvTEFDDestino DestinoPendente(const tef::TPdvTEFDocumentoPendente& pendente) override;
+    void DepoisConfirmarTransacoes(const std::vector<tef::TPdvTEFDResp>& confirmadas) override;
+    void rastrear(const QString& linha) const
+    {
+        if (rastro)
+            rastro(linha);
+    }
 
 private:
     void mostrarMensagens();

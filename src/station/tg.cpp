@@ -35,6 +35,7 @@ struct TG::Components {
         : DM(environmentOf(g, clock)), PosPrinter(clock), NFe(clock, random), SAT(clock, random), tefHost(g),
           PdvTEFD(tefHost, clock)
     {
+        tefHost.rastro = [this](const QString& linha) { PdvTEFD.TEFCliSiTef().GravaLog(linha); };
     }
 
     data::TDM DM;

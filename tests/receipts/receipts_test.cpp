@@ -6,6 +6,7 @@
 #include "receipts/debit_receipts.h"
 #include "receipts/pre_coupon.h"
 #include "receipts/printer_setup.h"
+#include "receipts/tef_voucher.h"
 #include "receipts/tickets.h"
 #include "servers/devices.h"
 #include "shop/shop.h"
@@ -111,6 +112,29 @@ TEST_F(Receipts, AVoucherAndABoletoBothComeOutOfTheCouponsFile)
                                     "                  05/04/2027     1.000,00 \n"
                                     "                  05/05/2027       400,00\n"_s));
     EXPECT_THAT(text, Not(Has(u"Trib"_s)));
+}
+
+TEST_F(Receipts, TheCustomersCopyOfACardVoucherPrintsOnlyWhenTheCashierSaysSo)
+{
+    g.config.ImpressaoRapidaTEF = true;
+    g.config.ConfirmaImpressaoTEF = true;
+    g.config.TefNumeroVias = 2;
+    prompts.expectQuestion(u"Deseja Imprimir a Via do Cliente ?"_s, station::Answer::No);
+    EXPECT_TRUE(ImprimeViaTEFTela(g, 1, {u"VIA CLIENTE RECUSADA"_s}));
+    EXPECT_TRUE(ImprimeViaTEFTela(g, 2, {u"VIA ESTABELECIMENTO"_s}));
+    prompts.expectQuestion(u"Deseja Imprimir a Via do Cliente ?"_s, station::Answer::Yes);
+    EXPECT_TRUE(ImprimeViaTEFTela(g, 1, {u"VIA CLIENTE ACEITA"_s}));
+    prompts.verify();
+    QString text = takePrinted();
+    EXPECT_THAT(text, Not(Has(u"RECUSADA"_s)));
+    EXPECT_THAT(text, Has(u"VIA ESTABELECIMENTO"_s));
+    EXPECT_THAT(text, Has(u"VIA CLIENTE ACEITA"_s));
+
+    // With one copy set, the copy asked prints without a question.
+    g.config.TefNumeroVias = 1;
+    EXPECT_TRUE(ImprimeViaTEFTela(g, 1, {u"UNICA VIA"_s}));
+    text = takePrinted();
+    EXPECT_EQ(text.count(u"UNICA VIA"_s), 1) << text;
 }
 
 TEST_F(Receipts, ALineForAFileThatWasNeverCreatedIsLogged)

@@ -10,6 +10,7 @@ using card_library::Outcome;
 using card_library::Step;
 using card_library::Turn;
 using support::thrownMessage;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -286,6 +287,36 @@ TEST_F(LeftBehind, AConfirmedCardIsReportedAndKeptRatherThanUndone)
     EXPECT_THAT(backups(), SizeIs(1));
     EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmOK).value(0), Has(u"NSU: 000001 Valor: 30,00"_s));
     EXPECT_TRUE(tef->Inicializado()) << "it does not block the start";
+}
+
+TEST_F(LeftBehind, AConfirmationThatCannotBeRecordedIsShownLoggedAndKeptForTheNextStart)
+{
+    tef->Inicializar();
+    selling(100_brl);
+    ASSERT_TRUE(tef->CRT(30_brl, u"02"_s, u"5"_s));
+    ASSERT_THAT(backups(), SizeIs(1));
+    // A folder stands where the backup was, so that it cannot be rewritten, as on a full disk.
+    const QString backup = root.path(u"TEF/"_s + backups()[0]);
+    const QByteArray content = platform::readFile(backup);
+    platform::removeFile(backup);
+    platform::makeFolder(backup + u"/ocupado"_s);
+    EXPECT_THROW(tef->ConfirmarTransacoesPendentes(false), EPdvTEFErro);
+    EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmOK), Contains(Has(u"O arquivo de backup foi mantido."_s)));
+    EXPECT_THAT(platform::readFile(root.path(u"SITEF.LOG"_s)), Has("O arquivo de backup foi mantido."_ba));
+
+    // The room comes back with the backup as it was; the next start confirms the issued sale's card.
+    ASSERT_TRUE(QDir(backup).removeRecursively());
+    platform::writeFile(backup, content);
+    tef.reset();
+    network.forgetCalls();
+    host.destino = [](const TPdvTEFDocumentoPendente&) { return TPdvTEFDDestino::Confirmar; };
+    tef = make();
+    tef->Inicializar();
+    ASSERT_THAT(host.asked, SizeIs(1));
+    EXPECT_EQ(host.asked[0].documento, u"5");
+    EXPECT_THAT(calls(u"FinalizaFuncaoSiTefInterativo"_s), ElementsAre(Has(u"1|5|"_s)));
+    EXPECT_THAT(states(network), ElementsAre(u"confirmada"_s));
+    EXPECT_THAT(backups(), IsEmpty());
 }
 
 TEST_F(CardStation, ReceiptsPrintWithATearOffAfterEachCopyButTheLast)

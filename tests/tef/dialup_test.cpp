@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <thread>
 
@@ -267,6 +268,24 @@ TEST_F(Dialup, AManagerThatIsNotRunningIsStartedByItsActivation)
     EXPECT_FALSE(managers[TefDial].isRunning());
 }
 
+TEST_F(Dialup, AManagerEndsWithWhoeverInstalledIt)
+{
+    Managers managers(false);
+    // A process that ends without stopping it, as a test that crashes does.
+    QProcess owner;
+    owner.start(u"sleep"_s, {u"30"_s});
+    ASSERT_TRUE(owner.waitForStarted());
+    platform::writeFile(dialup_manager::ownerFile(managers[TefDial].folder()), QByteArray::number(owner.processId()));
+    const qint64 pid = managers[TefDial].start();
+    EXPECT_TRUE(dialup_manager::processRuns(pid));
+    owner.kill();
+    owner.waitForFinished();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dialup_manager::processRuns(pid) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(dialup_manager::processRuns(pid));
+}
+
 TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
 {
     platform::makeFolder(mapped(u"C:\\TEF_DIAL\\Resp"_s));
@@ -322,6 +341,34 @@ TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
     troca.linhasComprovante = 1;
     ASSERT_TRUE(troca.TEFConfirmaOperacao());
     EXPECT_FALSE(troca.TEFImprimeComprovante(false, 1, {}));
+}
+
+TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)
+{
+    Managers managers;
+    QString copia;
+    TrocaArquivos first{host, troca.configuracao(), clock, &copia};
+    first.indice = TefDial;
+    first.TEFLimpaCampos();
+    first.campos[u"002-000"_s] = u"123"_s;
+    first.campos[u"003-000"_s] = u"1000"_s;
+    ASSERT_TRUE(first.TEFVendaCartao());
+    // A card of two: its voucher waits with its copy.
+    EXPECT_TRUE(first.TEFImprimeComprovante(true, 1, 5.00_brl));
+    ASSERT_FALSE(copia.isEmpty());
+    EXPECT_TRUE(exists(copia));
+
+    // The next card screen starts without it.
+    TrocaArquivos next{host, troca.configuracao(), clock, &copia};
+    next.apagaCopiaAnterior();
+    EXPECT_FALSE(exists(copia));
+    // And a confirmation deletes the copy that the last voucher step made, whichever exchange made it.
+    writeLines(copia, {u"CARTAO"_s});
+    next.TEFLimpaCampos();
+    ASSERT_TRUE(next.TEFFechaOperacao());
+    EXPECT_FALSE(exists(copia));
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
+    EXPECT_EQ(managers[TefDial].ledger()[0].state, u"confirmada");
 }
 
 TEST_F(Dialup, TheCleanUpDeletesWhatMatchesInAnyCase)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -244,6 +245,15 @@ void serve(const QString& path)
 int main(int, char** argv)
 {
     folder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+    // One manager serves a folder: one started again while it runs leaves at once.
+    {
+        QFile running(pidFile(folder));
+        if (running.open(QIODevice::ReadOnly)) {
+            const qint64 pid = running.readAll().trimmed().toLongLong();
+            if (pid != qint64(::getpid()) && processRuns(pid))
+                return 0;
+        }
+    }
     {
         QSaveFile pid(pidFile(folder));
         if (pid.open(QIODevice::WriteOnly)) {
@@ -251,8 +261,21 @@ int main(int, char** argv)
             pid.commit();
         }
     }
-    // A folder taken away, as a test's root is, ends it.
+    qint64 owner = 0;
+    {
+        QFile file(ownerFile(folder));
+        if (file.open(QIODevice::ReadOnly))
+            owner = file.readAll().trimmed().toLongLong();
+    }
+    QElapsedTimer sinceCheck;
+    sinceCheck.start();
+    // A folder taken away, as a test's root is, ends it, and so does the end of whoever installed it.
     while (QFileInfo(folder).isDir()) {
+        if (owner > 0 && sinceCheck.elapsed() > 200) {
+            if (!processRuns(owner))
+                break;
+            sinceCheck.restart();
+        }
         const QString req = findAnyCase(folder, QStringLiteral("REQ"));
         const QString request = req.isEmpty() ? QString() : findAnyCase(req, QStringLiteral("IntPos.001"));
         if (!request.isEmpty())

@@ -1,5 +1,6 @@
 #include "dialup_manager/manager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,8 @@ void writeArray(const QString& path, const QJsonArray& array)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+} // namespace
+
 bool processRuns(qint64 pid)
 {
     if (pid <= 0 || !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
@@ -61,6 +64,8 @@ bool processRuns(qint64 pid)
     return close < 0 || text.mid(close + 2, 1) != "Z";
 }
 
+namespace {
+
 qint64 recordedPid(const QString& folder)
 {
     QFile file(pidFile(folder));
@@ -70,6 +75,11 @@ qint64 recordedPid(const QString& folder)
 }
 
 } // namespace
+
+QString ownerFile(const QString& folder)
+{
+    return folder + QStringLiteral("/manager.owner");
+}
 
 QString programPath()
 {
@@ -96,6 +106,11 @@ void Manager::install() const
     if (!QFile::copy(programPath(), executable()))
         throw std::runtime_error("cannot install the manager in " + folder_.toStdString());
     QFile(executable()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Whoever installed it outlives it: a test that crashes leaves no manager behind, whoever started it.
+    QSaveFile owner(ownerFile(folder_));
+    if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(QCoreApplication::applicationPid())) < 0 ||
+        !owner.commit())
+        throw std::runtime_error("cannot record the owner of the manager in " + folder_.toStdString());
 }
 
 qint64 Manager::start() const

@@ -81,5 +81,9 @@ std::vector<Transaction> readLedger(const QString& folder);
 void writeLedger(const QString& folder, const std::vector<Transaction>&);
 void recordRequest(const QString& folder, const Request&);
 QString pidFile(const QString& folder);
+/// The process id of whoever installed the manager, which it ends with.
+QString ownerFile(const QString& folder);
+/// Whether the process runs and has not ended as a zombie.
+bool processRuns(qint64 pid);
 
 } // namespace dialup_manager

@@ -4,13 +4,16 @@
 #include "data/schema/back_office.h"
 #include "data/tdmxml.h"
 #include "demo/stand_ins.h"
+#include "dialup_manager/manager.h"
 #include "paper/paper.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "station/settings.h"
 #include "sweep/purchase.h"
+#include "sweep/scenarios.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -214,6 +217,7 @@ struct Judge {
     void checkCancellation();
     void checkCards();
     void checkPreSale();
+    void checkDialUpCards();
 };
 
 void Judge::checkDocument()
@@ -436,6 +440,8 @@ void Judge::checkCancellation()
 /// Every card that the network approved is settled, and the one confirmed pays the issued sale, once.
 void Judge::checkCards()
 {
+    if (after.paysByDialUp)
+        return checkDialUpCards();
     if (!after.paysByCard)
         return;
     const auto isLive = [](const data::TransacaoTEF& row, const card_library::Transaction& card) {
@@ -516,6 +522,50 @@ void Judge::checkPreSale()
     expect(u"the order's series"_s, (*after.order)[PVE_SERIE_CAIXA_CUPOM], sale[VEN_SERIE]);
 }
 
+/// Every card that a manager approved ends undone, cancelled or confirmed, and the one confirmed pays the issued
+/// sale, once. A repeated CNF is still one confirmation.
+void Judge::checkDialUpCards()
+{
+    const auto issued = salesWhere(
+        [](const data::Venda& header) { return header[VEN_VENDA_ENCERRADA] == u"S" && header[VEN_NR_CCF].isEmpty(); });
+    Currency confirmed;
+    int confirmedCount = 0;
+    for (const QString& name : dialUpManagers) {
+        for (const dialup_manager::Transaction& card :
+             dialup_manager::readLedger(platform::mapPath(u"C:\\"_s + name))) {
+            const QString subject = u"%1's %2 %3 of document %4"_s.arg(name, card.operation, card.nsu, card.document);
+            if (card.state == u"aprovada") {
+                faults += subject + u" is still approved, neither confirmed nor undone"_s;
+                continue;
+            }
+            if (card.operation == u"CNC" || card.state == u"recusada")
+                continue;
+            int rows = 0;
+            const data::TransacaoTEF* live = nullptr;
+            for (const RegistroVenda& sale : issued) {
+                for (const data::TransacaoTEF& row : sale.tef) {
+                    if (row[TEF_009_STATUS].trimmed() != u"999" && row[TEF_012_NSU].trimmed() == card.nsu) {
+                        ++rows;
+                        live = &row;
+                    }
+                }
+            }
+            const Currency value = Currency::fromRaw(card.value.toLongLong() * (Currency::scale / 100));
+            if (card.state != u"confirmada") {
+                expectCount(subject + u", "_s + card.state + u", live rows of an issued sale"_s, rows, 0);
+                continue;
+            }
+            ++confirmedCount;
+            confirmed += value;
+            if (expectCount(subject + u", confirmed, live rows of an issued sale"_s, rows, 1))
+                expect(subject + u"'s row value"_s, (*live)[TEF_003_VLR_TOTAL], value);
+        }
+    }
+    expectCount(u"confirmed cards"_s, confirmedCount, 1);
+    for (const RegistroVenda& sale : issued)
+        expect(u"the issued sale's card amount"_s, sale.header[VEN_VLR_CARTAO], confirmed);
+}
+
 } // namespace
 
 data::StationValues shopValues()
@@ -535,7 +585,8 @@ Ledger readLedger(const Purchase& purchase)
     data::TDMXML local(dm);
     data::Transaction database = dm.read();
 
-    Ledger ledger{.isSat = config.SAT, .paysByCard = config.TefDLL};
+    const bool paysByDialUp = !config.TefDLL && QFileInfo::exists(platform::mapPath(u"C:\\TEF_DIAL"_s));
+    Ledger ledger{.isSat = config.SAT, .paysByCard = config.TefDLL || paysByDialUp, .paysByDialUp = paysByDialUp};
     for (const data::Venda& header : database.select<data::Venda>())
         ledger.sales.push_back(data::Seleciona_Venda(database, header));
     std::vector<demo::Product> products = purchase.items;

@@ -19,6 +19,8 @@ struct Ledger {
     bool isSat = false;
     /// The station pays the rest by a card through the card network's library, not by a promissory note.
     bool paysByCard = false;
+    /// That card goes through the dial-up managers instead.
+    bool paysByDialUp = false;
     std::vector<data::RegistroVenda> sales;
     /// Of the purchase's products, in its order, and then of the item that it cancels.
     std::vector<Currency> stock;
@@ -59,7 +61,7 @@ struct Circumstances {
     bool toldWriteBackFailed = false;
 };
 
-/// The databases' setting and login of the shop in $ZOZ_ROOT, and its company and establishment.
+/// The databases' setting and login of the shop in $ZOZ_ROOT, as its ZOZ.INI says, and its company and establishment.
 data::StationValues shopValues();
 
 /// While the station is not running.

@@ -3,6 +3,8 @@
 #include "data/tdm.h"
 #include "demo/rows.h"
 #include "demo/stand_ins.h"
+#include "dialup_manager/manager.h"
+#include "platform/paths.h"
 #include "station/settings.h"
 #include "sweep/judge.h"
 #include "sweep/purchase.h"
@@ -49,6 +51,43 @@ void payByCard(demo::StandIns& standIns)
     config.TefDLL = true;
     station::saveSettings(config);
     standIns.network.set({.payments = {card_library::dialogue()}});
+}
+
+/// The rest of the sale is paid by a card through the dial-up managers, which the sweep installs and starts itself, so
+/// that they outlive every run of the station and end with the sweep's shop. They approve whatever they are asked.
+void payByDialUpCard(demo::StandIns&)
+{
+    station::ConfiguracaoPDV config = station::loadSettings().settings;
+    config.TefDLL = false;
+    config.TefIntervalo = 3;
+    station::saveSettings(config);
+    for (const QString& name : dialUpManagers) {
+        const dialup_manager::Manager manager(platform::mapPath(u"C:\\"_s + name), name + u".EXE"_s);
+        manager.install();
+        manager.start();
+    }
+}
+
+/// The SAT names each card's administrator by its code, which the back office gives the network that the managers
+/// report.
+void payByDialUpCardInSat(demo::StandIns& standIns)
+{
+    payByDialUpCard(standIns);
+    const data::StationValues values = shopValues();
+    data::TDM dm({.station = [&] { return values; }});
+    data::AdmCartao network;
+    network.set(ADC_CODIGO, u"90"_s).set(ADC_NOME, u"REDECARD"_s).set(ADC_ATIVO, u"S"_s).set(ADC_TIPO, u"CR"_s);
+    network.set(ADC_CODIGO_SAT, u"999"_s).set(ADC_CNPJ_ADMINISTRADORA, u"11444777000161"_s);
+    dm.write([&](data::Transaction& transaction) { transaction.insert(network); });
+}
+
+/// A dial-up card sale, with that done to the stand-ins too.
+std::function<void(demo::StandIns&)> dialUpCardSaleAnd(const std::function<void(demo::StandIns&)>& more)
+{
+    return [=](demo::StandIns& standIns) {
+        payByDialUpCard(standIns);
+        more(standIns);
+    };
 }
 
 /// A card sale, with that done to the stand-ins too.
@@ -223,12 +262,10 @@ const std::vector<Scenario>& scenarios()
         {.name = u"across-midnight"_s, .every = often, .purchase = u"across-midnight"_s},
         {.name = u"sale-cancelled-at-payment"_s, .every = often, .purchase = u"sale-cancelled-at-payment"_s},
         {.name = u"pos-card"_s, .beginsAtClosing = true, .every = often, .purchase = u"pos-card"_s},
-        // A comanda whose sale the start or the query finds issued is released without being written back to the
-        // back office, so that F6 bills it again; in SAT mode too.
-        {.name = u"courtesy"_s, .every = often, .isSampled = false, .purchase = u"courtesy"_s},
+        {.name = u"courtesy"_s, .every = often, .purchase = u"courtesy"_s},
         {.name = u"sat"_s, .isSat = true},
         {.name = u"sat-pos-card"_s, .isSat = true, .beginsAtClosing = true, .every = often, .purchase = u"pos-card"_s},
-        {.name = u"sat-courtesy"_s, .isSat = true, .every = often, .isSampled = false, .purchase = u"courtesy"_s},
+        {.name = u"sat-courtesy"_s, .isSat = true, .every = often, .purchase = u"courtesy"_s},
         {.name = u"sat-cancelled-item"_s, .isSat = true, .every = often, .purchase = u"cancelled-item"_s},
         {.name = u"sat-cheque"_s, .isSat = true, .beginsAtClosing = true, .every = often, .purchase = u"cheque"_s},
         {.name = u"sat-withdrawal"_s, .isSat = true, .purchase = u"withdrawal"_s},
@@ -285,6 +322,12 @@ const std::vector<Scenario>& scenarios()
         {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
         {.name = u"comanda"_s, .stage = offerComanda, .purchase = u"comanda"_s},
         {.name = u"sat-presale"_s, .isSat = true, .stage = offerPreSale, .every = often, .purchase = u"presale"_s},
+        {.name = u"dialup-card"_s, .stage = payByDialUpCard, .every = often},
+        {.name = u"dialup-card-lost-answer"_s,
+         .beginsAtClosing = true,
+         .stage = dialUpCardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
+         .every = often},
+        {.name = u"sat-dialup-card"_s, .isSat = true, .stage = payByDialUpCardInSat, .every = often},
     };
     return all;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/error.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -41,5 +41,8 @@ struct Scenario {
 };
 
 const std::vector<Scenario>& scenarios();
+
+/// The dial-up managers' folders under C:\ and their programs' names, without ".EXE".
+inline const QStringList dialUpManagers{u"TEF_DIAL"_s, u"TEF_DISC"_s, u"HIPERTEF"_s};
 
 } // namespace sweep

@@ -8,6 +8,7 @@
 #include "sweep/judge.h"
 #include "sweep/power_cut.h"
 #include "sweep/purchase.h"
+#include "sweep/scenarios.h"
 #include "sweep/station_process.h"
 #include "tripwire/line.h"
 
@@ -29,8 +30,9 @@ constexpr int wholeRunShare = 4;
 constexpr int firstPointsOfSecondMishaps = 4;
 
 /// What the stand-ins and the engine keep under the root stands for other machines, and for memory: the card network's
-/// library keeps its transactions where the network would.
-const QStringList sparedByCuts{u"authority"_s, u"sat_device"_s, u"card_library"_s, u"firebird"_s, u"transcript"_s};
+/// library keeps its transactions where the network would, and so do the dial-up managers in their folders.
+const QStringList sparedByCuts =
+    QStringList{u"authority"_s, u"sat_device"_s, u"card_library"_s, u"firebird"_s, u"transcript"_s} + dialUpManagers;
 
 /// What strikes each time.
 Mishap strokeOf(Mishap mishap)

@@ -16,12 +16,15 @@
 #include "sale/payment/card_dialogs.h"
 #include "sale/payment/instalments_dialog.h"
 #include "sale/payment/payment_screen.h"
+#include "sale/payment/values.h"
 #include "sale/screen/sale_screen.h"
+#include "sale/tef/tef_dialup_screen.h"
 #include "sale/tef/tef_screen.h"
 #include "shell/menu/menu.h"
 #include "shell/start/login.h"
 #include "station/tef.h"
 #include "tripwire/line.h"
+#include "widgets/form.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -427,6 +430,9 @@ void Shift::pay()
 void Shift::close()
 {
     press(Qt::Key_F12);
+    // Before the managers' card screen opens, the closing may tell what became of a card that a previous run left.
+    if (paysByDialUp())
+        awaitClosing();
     chargeCard();
     nameCards();
 }
@@ -447,9 +453,28 @@ void Shift::nameCards()
     press(Qt::Key_F12);
 }
 
-/// Credit, and the card's last four digits.
+/// The closing goes on around the managers' card screen, and may tell of their cards on the way.
+void Shift::awaitClosing()
+{
+    for (int messages = 0; messages < mostMessages; ++messages) {
+        // A held answer of the authority or a manager's time-out take their while.
+        keys_.waitUntil(
+            [this] {
+                const auto* form = dynamic_cast<const widgets::Form*>(keys_.front());
+                return keys_.message() || !form || !form->isBusy();
+            },
+            std::chrono::minutes(6));
+        if (!keys_.message() || keys_.isAsking())
+            break;
+        readMessages();
+    }
+}
+
+/// Credit, and the card's last four digits; or the first manager's key, which it answers by itself.
 void Shift::chargeCard()
 {
+    if (isInFront<sale::Tfrm_TEFArquivos>(keys_))
+        return chargeDialUpCard();
     if (!isInFront<sale::Tfrm_TEF>(keys_))
         return;
     keys_.expectWindow<sale::Tfrm_TEF>();
@@ -468,11 +493,29 @@ void Shift::chargeCard()
     }
 }
 
+/// The exchange with the manager takes some seconds, and the closing goes on after it.
+void Shift::chargeDialUpCard()
+{
+    keys_.expectWindow<sale::Tfrm_TEFArquivos>();
+    press(Qt::Key_F6);
+    awaitClosing();
+}
+
+bool Shift::paysByCard() const
+{
+    return station::TEFPelaBiblioteca(program_.g.config) || paysByDialUp();
+}
+
+bool Shift::paysByDialUp() const
+{
+    return !station::TEFPelaBiblioteca(program_.g.config) && sale::findTef(program_.g.config).isPresent;
+}
+
 void Shift::tender()
 {
     // An off-line copy that was left open keeps the payment of its first attempt.
     auto& payment = keys_.expectWindow<sale::Tfrm_FormaPagamento>();
-    if (station::TEFPelaBiblioteca(program_.g.config)) {
+    if (paysByCard()) {
         if (!payment.findChild<QWidget*>(u"dbedt_VlrDinheiro"_s)->isEnabled())
             return;
         if (payment.buttonFor(Qt::Key_F5)->isEnabled())
@@ -619,6 +662,12 @@ void Shift::returnToSaleScreen()
     if (isInFront<sale::Tfrm_MultiplosCartoes>(keys_)) {
         keys_.expectWindow<sale::Tfrm_MultiplosCartoes>();
         press(Qt::Key_F8);
+    }
+    if (isInFront<sale::Tfrm_TEFArquivos>(keys_) && keys_.expectWindow<sale::Tfrm_TEFArquivos>()
+                                                        .findChild<QAbstractButton*>(u"btnNaoConfirmaOperacao"_s)
+                                                        ->isEnabled()) {
+        press(Qt::Key_F11);
+        awaitClosing();
     }
     if (isInFront<sale::Tfrm_Parcelas>(keys_)) {
         keys_.expectWindow<sale::Tfrm_Parcelas>();

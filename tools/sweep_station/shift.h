@@ -36,6 +36,11 @@ private:
     void close();
     void chargeCard();
     void nameCards();
+    void chargeDialUpCard();
+    void awaitClosing();
+    /// Through the card network's library or the dial-up managers, instead of a promissory note.
+    bool paysByCard() const;
+    bool paysByDialUp() const;
     void typeAmount(const QString& field, Currency amount);
     void runContingencyPass();
     /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it, until it is cancelled.

@@ -406,6 +406,7 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
     }
     view_.RegistraLogVenda(u"Iniciou TEF"_s);
     SessaoArquivosTEF sessao(g_, modo);
+    sessao.troca.apagaCopiaAnterior();
     if (modo == ModoTEF::Cheque) {
         sessao.documentoCliente = header_[VEN_CNPJ_CIC].trimmed();
         sessao.tipoPessoa = TipoPessoaTEF(sessao.documentoCliente);

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "receipts/tef_voucher.h"
 #include "station/log.h"
+#include "station/tef.h"
 #include "station/tg.h"
 
 #include <QCoreApplication>
@@ -114,7 +115,7 @@ tef::dialup::ConfiguracaoTroca configuracaoTroca(const station::TG& g)
 }
 
 SessaoArquivosTEF::SessaoArquivosTEF(station::TG& g, ModoTEF modo)
-    : g(g), modo(modo), troca(*this, configuracaoTroca(g), g.clock)
+    : g(g), modo(modo), troca(*this, configuracaoTroca(g), g.clock, &g.tefHost.TEFArquivoCopia)
 {
 }
 
@@ -265,10 +266,14 @@ void SessaoArquivosTEF::cancelaTodas()
         tef::dialup::DadosCNC dados = PreencheDadosCNC(*linha);
         if (dialogoCNC) {
             const auto confirmados = dialogoCNC(dados, false);
-            if (!confirmados)
+            if (!confirmados) {
+                g.tefHost.UltimaMensagemTEF = u"Operação \"CNC\", cancelada pelo usuário"_s;
                 continue;
+            }
             dados = *confirmados;
         }
+        g.tefHost.UltimaMensagemTEF = u"Inicio de CNC - Rede: %1 NSU: %2 DataHora: %3 %4 Valor: %5"_s.arg(
+            dados.rede, dados.nsu, dados.data, dados.hora, valorTexto(dados.valor));
         // Our record knows the manager that approved it; a row without one is sent to the first manager.
         std::optional<CartaoRegistrado> cartao;
         for (const CartaoRegistrado& candidato : troca.cartoesRegistrados()) {
@@ -364,7 +369,7 @@ void marcaDesfeita(station::TG& g, const QString& nsu)
 void liquidaCartoesArquivos(station::TG& g)
 {
     HostSemTela host(g);
-    tef::dialup::TrocaArquivos troca(host, configuracaoTroca(g), g.clock);
+    tef::dialup::TrocaArquivos troca(host, configuracaoTroca(g), g.clock, &g.tefHost.TEFArquivoCopia);
     if (troca.cartoesRegistrados().empty() && !tef::dialup::algumGerenciadorInstalado())
         return;
     if (tef::dialup::algumGerenciadorInstalado())
@@ -387,19 +392,21 @@ void liquidaCartoesArquivos(station::TG& g)
 void verificaArquivosPendentesTEF(station::TG& g)
 {
     HostSemTela host(g);
-    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock).TEFVerificaArquivosPendentes();
+    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock, &g.tefHost.TEFArquivoCopia)
+        .TEFVerificaArquivosPendentes();
 }
 
 void excluiArquivosTemporariosTEF(station::TG& g)
 {
     HostSemTela host(g);
-    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock).TEFExcluirArquviosTemp();
+    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock, &g.tefHost.TEFArquivoCopia)
+        .TEFExcluirArquviosTemp();
 }
 
 void esqueceCartoesArquivos(station::TG& g)
 {
     HostSemTela host(g);
-    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock).esqueceCartoes();
+    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock, &g.tefHost.TEFArquivoCopia).esqueceCartoes();
 }
 
 } // namespace sale

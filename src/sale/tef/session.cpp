@@ -16,6 +16,7 @@ SessaoTEF::SessaoTEF(station::TG& g, ModoTEF modo) : g(g), modo(modo), host(g), 
         return receipts::ImprimeViaTEFTela(g, via, imagem);
     };
     host.impressora.subtotal = [] { return Currency(); };
+    host.rastro = [this](const QString& linha) { tef.TEFCliSiTef().GravaLog(linha); };
 }
 
 SessaoTEF::~SessaoTEF() = default;

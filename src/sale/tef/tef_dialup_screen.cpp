@@ -20,6 +20,15 @@ namespace {
 
 using namespace tef::dialup;
 
+enum class Operacao { Administrativa, Cartao, Cheque };
+
+struct Tecla {
+    Qt::Key tecla;
+    QAbstractButton* botao;
+    int gerenciador;
+    Operacao operacao;
+};
+
 bool enterHeld()
 {
     return widgets::Application::instance().EnterPressionado();
@@ -42,6 +51,7 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
     ui_->grd_TEF->setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s,
                                              u"Data"_s, u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s,
                                              u"Nome da Rede"_s});
+    ui_->grd_TEF->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->grd_TEF->horizontalHeader()->setStretchLastSection(true);
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui_->btnPedidoAutorizacaoCartao),
                                     static_cast<QAbstractButton*>(ui_->btn_ChequeEletronico),
@@ -70,17 +80,29 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
 
     bindKey(Qt::Key_F1, [this] { FocaControle(ui_->curedt_ValorTransacaoTEF); });
     bindKey(Qt::Key_F2, ui_->btn_Reimpressao, [this] { finishInCash(); });
-    bindKey(Qt::Key_F3, ui_->btnModoAdministrativo, [this] { administrative(TefDial, ui_->btnModoAdministrativo); });
-    bindKey(Qt::Key_F4, ui_->btnModoAdministrativoCheque,
-            [this] { administrative(TefDisc, ui_->btnModoAdministrativoCheque); });
-    bindKey(Qt::Key_F5, ui_->btnModoAdministrativoHipercard,
-            [this] { administrative(HiperTef, ui_->btnModoAdministrativoHipercard); });
-    bindKey(Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, [this] { card(TefDial, ui_->btnPedidoAutorizacaoCartao); });
-    bindKey(Qt::Key_F7, ui_->btn_ChequeEletronico, [this] { card(TefDisc, ui_->btn_ChequeEletronico); });
-    bindKey(Qt::Key_F8, ui_->btnPedidoAutorizacaoCartaoHipercard,
-            [this] { card(HiperTef, ui_->btnPedidoAutorizacaoCartaoHipercard); });
-    bindKey(Qt::Key_F9, ui_->btn_ChequePapelRedecard, [this] { cheque(TefDial, ui_->btn_ChequePapelRedecard); });
-    bindKey(Qt::Key_F10, ui_->btn_ChequePapel, [this] { cheque(TefDisc, ui_->btn_ChequePapel); });
+    // Each of F3 to F10 is one manager's operation.
+    const std::array<Tecla, 8> teclas{{
+        {Qt::Key_F3, ui_->btnModoAdministrativo, TefDial, Operacao::Administrativa},
+        {Qt::Key_F4, ui_->btnModoAdministrativoCheque, TefDisc, Operacao::Administrativa},
+        {Qt::Key_F5, ui_->btnModoAdministrativoHipercard, HiperTef, Operacao::Administrativa},
+        {Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, TefDial, Operacao::Cartao},
+        {Qt::Key_F7, ui_->btn_ChequeEletronico, TefDisc, Operacao::Cartao},
+        {Qt::Key_F8, ui_->btnPedidoAutorizacaoCartaoHipercard, HiperTef, Operacao::Cartao},
+        {Qt::Key_F9, ui_->btn_ChequePapelRedecard, TefDial, Operacao::Cheque},
+        {Qt::Key_F10, ui_->btn_ChequePapel, TefDisc, Operacao::Cheque},
+    }};
+    for (const Tecla& tecla : teclas) {
+        bindKey(tecla.tecla, tecla.botao, [this, tecla] {
+            switch (tecla.operacao) {
+            case Operacao::Administrativa:
+                return administrative(tecla.gerenciador, tecla.botao);
+            case Operacao::Cartao:
+                return card(tecla.gerenciador, tecla.botao);
+            case Operacao::Cheque:
+                return cheque(tecla.gerenciador, tecla.botao);
+            }
+        });
+    }
     bindKey(Qt::Key_F11, ui_->btnNaoConfirmaOperacao, [this] {
         if (!enterHeld())
             notConfirm();
@@ -108,6 +130,11 @@ Tfrm_TEFArquivos::~Tfrm_TEFArquivos()
 
 void Tfrm_TEFArquivos::prepare()
 {
+    // The managers' keys are compact: one line each, F3 32 pixels high and F6 35.
+    for (QAbstractButton* button : managerButtons())
+        button->setStyleSheet(u"padding-top: 4px; padding-bottom: 4px;"_s);
+    ui_->btnModoAdministrativo->setFixedHeight(32);
+    ui_->btnPedidoAutorizacaoCartao->setFixedHeight(35);
     QString caption = u"TEF - Transferência Eletrônica de Fundos"_s;
     if (!ui_->edDoctoVinculado->text().isEmpty())
         caption += u" - COO: "_s + ui_->edDoctoVinculado->text();
@@ -121,14 +148,26 @@ void Tfrm_TEFArquivos::prepare()
     }
     DesabilitaBotoesTEF();
     HabilitaBotoesTEF();
-    if (ui_->btnModoAdministrativo->isEnabled())
-        return;
-    if (!ui_->btnPedidoAutorizacaoCartao->isEnabled()) {
+    const int manager = std::clamp(sessao_.troca.indice, 0, 2);
+    if (ui_->btnModoAdministrativo->isEnabled()) {
+        FocaControle(std::array<QWidget*, 3>{ui_->btnModoAdministrativo, ui_->btnModoAdministrativoCheque,
+                                             ui_->btnModoAdministrativoHipercard}[size_t(manager)]);
+    } else if (!ui_->btnPedidoAutorizacaoCartao->isEnabled()) {
         FocaControle(ui_->btn_ChequePapelRedecard->isEnabled() ? ui_->btn_ChequePapelRedecard : ui_->btn_ChequePapel);
-    } else if (g_.config.PermiteMultiplosCartoes) {
+    } else if (!g_.config.PermiteMultiplosCartoes) {
+        FocaControle(std::array<QWidget*, 3>{ui_->btnPedidoAutorizacaoCartao, ui_->btn_ChequeEletronico,
+                                             ui_->btnPedidoAutorizacaoCartaoHipercard}[size_t(manager)]);
+    } else {
         ui_->curedt_ValorTransacaoTEF->setEnabled(true);
         FocaControle(ui_->curedt_ValorTransacaoTEF);
     }
+}
+
+std::array<QAbstractButton*, 6> Tfrm_TEFArquivos::managerButtons() const
+{
+    return {ui_->btnModoAdministrativo,          ui_->btnModoAdministrativoCheque,
+            ui_->btnModoAdministrativoHipercard, ui_->btnPedidoAutorizacaoCartao,
+            ui_->btn_ChequeEletronico,           ui_->btnPedidoAutorizacaoCartaoHipercard};
 }
 
 void Tfrm_TEFArquivos::DesabilitaBotoesTEF()

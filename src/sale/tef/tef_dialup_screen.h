@@ -6,6 +6,7 @@
 #include "sale/tef/dialup_session.h"
 #include "widgets/form.h"
 
+#include <array>
 #include <memory>
 
 class QAbstractButton;
@@ -23,8 +24,9 @@ public:
     ~Tfrm_TEFArquivos() override;
 
 private:
-    struct Operacao;
     void prepare();
+    /// F3 to F8, the keys of one manager each.
+    std::array<QAbstractButton*, 6> managerButtons() const;
     void HabilitaBotoesTEF();
     void DesabilitaBotoesTEF();
     std::optional<Currency> CalculaValoresTEF(Currency typed);

@@ -126,6 +126,7 @@ void Tfrm_TEF::focusOnActivation()
         }
         throw tef::EPdvTEFDErro(u"TEF não inicializado."_s);
     }
+    sessao_.host.rastrear(u"Inicializar"_s);
     if (FocaControle(ui_->btnModoAdministrativo) || !ui_->btnPedidoAutorizacaoCartao->isEnabled())
         return;
     if (!g_.config.PermiteMultiplosCartoes) {
@@ -293,6 +294,7 @@ void Tfrm_TEF::administrative()
     } catch (const tef::EPdvTEFErro& error) {
         g_.prompts.ExibeMensagem(error.message());
     }
+    sessao_.host.rastrear(u"Administrativo TEF"_s);
     sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
     ui_->btnModoAdministrativo->setEnabled(true);
     FocaControle(ui_->btnModoAdministrativo);

@@ -155,8 +155,10 @@ QString TEFRetiraAspas(const QString& texto)
     return limpo;
 }
 
-TrocaArquivos::TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao, const platform::Clock& clock)
-    : host_(host), config_(configuracao), clock_(clock), pasta_(gerenciadores()[TefDial].pasta)
+TrocaArquivos::TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao, const platform::Clock& clock,
+                             QString* arquivoCopia)
+    : arquivoCopia(arquivoCopia ? *arquivoCopia : copiaPropria_), host_(host), config_(configuracao), clock_(clock),
+      pasta_(gerenciadores()[TefDial].pasta)
 {
 }
 
@@ -836,6 +838,17 @@ void TrocaArquivos::TEFExcluirArquviosTemp()
     } catch (const platform::Error& error) {
         host_.GravaLog(u"004 - ERRO TEF: Erro ao excluir arquivos temporários do TEF, TEFExcluirArquviosTemp - "_s +
                        error.message());
+    }
+}
+
+void TrocaArquivos::apagaCopiaAnterior()
+{
+    if (arquivoCopia.isEmpty())
+        return;
+    try {
+        platform::removeFile(platform::mapPath(arquivoCopia));
+    } catch (const platform::Error& error) {
+        host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
     }
 }
 

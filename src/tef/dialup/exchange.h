@@ -65,9 +65,13 @@ struct Pendencia {
 
 /// The exchange's state, shared by its routines: one exchange at a time.
 class TrocaArquivos {
+    QString copiaPropria_;
+
 public:
+    /// `arquivoCopia` holds the current voucher copy file, which one card screen's confirmation may have to delete
+    /// after another's voucher step; by default the exchange keeps its own.
     TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao,
-                  const platform::Clock& clock = platform::systemClock());
+                  const platform::Clock& clock = platform::systemClock(), QString* arquivoCopia = nullptr);
 
     TrocaArquivosHost& host() { return host_; }
     ConfiguracaoTroca& configuracao() { return config_; }
@@ -83,7 +87,7 @@ public:
     std::array<bool, 3> divergente{};
     std::array<qint64, 3> ultimaIdentificacao{};
     /// The voucher copy file of the last voucher step, as a drive path.
-    QString arquivoCopia;
+    QString& arquivoCopia;
     /// An exchange is running.
     bool ocupado() const { return ocupado_; }
 
@@ -126,6 +130,8 @@ public:
     void TEFArquivaResposta(const QString& copia);
     void MontarArquivoTEFMultiplos();
     void TEFExcluirArquviosTemp();
+    /// Before a card screen opens: the voucher copy file of the previous operation goes.
+    void apagaCopiaAnterior();
 
     // Our records of the approved cards.
     void registraCartao(const CartaoRegistrado& cartao);

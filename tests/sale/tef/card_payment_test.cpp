@@ -1,5 +1,6 @@
 // A sale paid by card through the card network's library, from the payment screen to the printed voucher.
 #include "../payment/paying_lane.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "sale/tef/tef_screen.h"
 
@@ -59,6 +60,10 @@ TEST_P(CardPayment, F1ChargesTheCardAndTheSaleIsIssuedWithIt)
     EXPECT_EQ(sale.tef[0][TEF_009_STATUS], u"0");
     EXPECT_THAT(states(), ElementsAre(u"confirmada"_s));
     EXPECT_THAT(backups(), IsEmpty());
+    // The component's trace goes to the TEF log.
+    const QString log = QString::fromLatin1(platform::readFile(platform::mapPath(u"C:\\KELM\\ZOZ\\TEMP\\SITEF.LOG"_s)));
+    EXPECT_THAT(log, Has(u"Inicializar"_s));
+    EXPECT_THAT(log, Has(u"Rede: REDE TESTE NSU: 000001 Valor: 30,00"_s));
 }
 
 TEST_P(CardPayment, LeavingTheCardScreenUndoesWhatWasNotConfirmedAndTheSaleStaysOpen)

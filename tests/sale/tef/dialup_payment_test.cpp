@@ -7,6 +7,9 @@
 #include "sale/tef/tef_dialup_screen.h"
 #include "station/tef.h"
 
+#include <QAbstractButton>
+#include <QRegularExpression>
+
 using testing::ElementsAre;
 
 namespace {
@@ -63,7 +66,24 @@ TEST_F(DialUpPayment, F6ChargesTheCardAndTheSaleIsIssuedWithIt)
     ringUp(3);
     cashier.press(Qt::Key_F1);
     cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-    snapshots(u"tef-dialup-screen"_s);
+    // Nothing is clipped, on a small screen or a large one.
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
+        cashier.start([&] {
+            cashier.front()->setWindowState({});
+            cashier.front()->resize(size);
+        });
+        snapshots(u"tef-dialup-screen-%1x%2"_s.arg(size.width()).arg(size.height()), size);
+        EXPECT_EQ(cashier.front()->size(), size);
+        for (const QAbstractButton* button :
+             cashier.front()->findChildren<QAbstractButton*>(QRegularExpression(u"^btn"_s))) {
+            if (button->isVisible()) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+            }
+        }
+    }
+    // The managers' keys are one line each.
+    EXPECT_EQ(cashier.front()->findChild<QWidget*>(u"btnModoAdministrativo"_s)->height(), 32);
+    EXPECT_EQ(cashier.front()->findChild<QWidget*>(u"btnPedidoAutorizacaoCartao"_s)->height(), 35);
     cashier.press(Qt::Key_F6);
     awaitTheEnd();
 
@@ -129,6 +149,8 @@ TEST_F(DialUpPayment, F12CancelsEachCardThroughItsManagerAndTheSaleStaysOpen)
     EXPECT_EQ(ledger[0].state, u"cancelada");
     EXPECT_EQ(ledger[1].operation, u"CNC");
     EXPECT_EQ(ledger[1].state, u"confirmada");
+    EXPECT_THAT(g.tefHost.UltimaMensagemTEF,
+                Has(u"Inicio de CNC - Rede: REDECARD NSU: %1 DataHora: "_s.arg(ledger[0].nsu)));
     ASSERT_EQ(g.DMXML.vendaAtual.sale().tef.size(), 1u);
     EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_009_STATUS], u"999");
 }
