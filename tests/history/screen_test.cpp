@@ -11,9 +11,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -295,6 +300,46 @@ TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
     op.expectQuestion(u"Deseja filtrar"_s, false);
     op.expectWindow<Tfrm_HistoricoNFCe>();
     EXPECT_EQ(authority.stateOf(1, 123), NumberState::Voided) << "the first row went on";
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, EscWhileANoteIsSentStopsThePassAtTheNextOneWithThatNoteRecorded)
+{
+    sellOffline(*this, 123);
+    sellOffline(*this, 125);
+    g.config.PermiteFecharConsultaNFCePendentes = true;
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_Contingencia"_s);
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    ASSERT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s, u"000125"_s, u"000126"_s}));
+
+    // The send waits on the authority, which is slow to answer, when the operator presses Esc.
+    std::atomic<bool> pressed = false;
+    authority.onRequest([&](const authority::Request& request) {
+        if (request.service != authority::Service::Authorisation || pressed.exchange(true))
+            return;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(&window, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    choose(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s);
+    op.expectQuestion(u"Confirma o Envio de Todas as NFC-e(s) Emitidas em Contingência ?"_s, true);
+    op.expectQuestion(u"O Envio Automático da NFC-e será Cancelado. Confirma ?"_s, true);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    EXPECT_FALSE(g.DM.read().find(VEN_NUMERO == u"000124"_s).value()[VEN_NR_PROTOCOLO].isEmpty())
+        << "the note in flight is recorded";
+    EXPECT_EQ(authority.stateOf(1, 126), NumberState::Unused) << "the pass stopped before the next note";
+    EXPECT_TRUE(g.DM.read().find(VEN_NUMERO == u"000126"_s).value()[VEN_NR_PROTOCOLO].isEmpty());
+    EXPECT_TRUE(op.find(u"btn_Procurar"_s).isEnabled()) << "the buttons are back";
+    authority.onRequest({});
     op.press(Qt::Key_F8);
 }
 
