@@ -78,6 +78,14 @@ void reportRefusal(TG& g, const StoredCancellation& answer)
     station::GravaLog(g, u"001 - ERRO:   Erro ao Cancelar da NFC-e. "_s + context + u"Operation aborted"_s);
 }
 
+/// Tells the operator of a cancellation just recorded, whether its event's answer or a query gave it.
+void tellCancelled(TG& g, const Historico& historico, const QString& protocol, int cStat)
+{
+    if (!historico.lote)
+        g.prompts.ExibeMensagemSimples(
+            u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: %1 Status: %2"_s.arg(protocol).arg(cStat));
+}
+
 bool sellsTickets(const TG& g)
 {
     return g.config.ImprimeEtiquetaCatraca || g.config.ImprimeEtiquetaCatracaNaImpressora;
@@ -131,9 +139,12 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
         issuing::ConfiguraNFCe(g, (*row)[VEN_TPEMIS]);
         issuing::loadStoredDocument(g.NFe, *row);
         const issuing::Answer situation = issuing::queryDocument(g.NFe, (*row)[VEN_A05_ID].trimmed());
-        if (situation.outcome == issuing::Outcome::Cancelled)
-            return recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol,
-                                      situation.cancellation.xml, (*row)[VEN_MOTIVO_CANCELAMENTO]);
+        if (situation.outcome == issuing::Outcome::Cancelled) {
+            const Venda recorded = recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol,
+                                                      situation.cancellation.xml, (*row)[VEN_MOTIVO_CANCELAMENTO]);
+            tellCancelled(g, historico, situation.cancellation.protocol, situation.cStat);
+            return recorded;
+        }
     }
 
     if (!g.prompts.confirm(
@@ -156,10 +167,7 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
                           {.cupom = row[VEN_NUMERO]});
         const Venda recorded =
             recordCancellation(g, row, answer.cStat, answer.protocol, answer.xml, justificativa, !historico.lote);
-        if (!historico.lote)
-            g.prompts.ExibeMensagemSimples(
-                u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: %1 Status: %2"_s.arg(answer.protocol)
-                    .arg(answer.cStat));
+        tellCancelled(g, historico, answer.protocol, answer.cStat);
         return recorded;
     }
     if (answer.result == StoredCancellation::Result::Unsupported) {
@@ -170,9 +178,12 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
 
     // Refused, or unanswered: an earlier event may have been registered, whose record the query gives.
     const issuing::Answer situation = issuing::queryDocument(g.NFe, row[VEN_A05_ID].trimmed());
-    if (situation.outcome == issuing::Outcome::Cancelled)
-        return recordCancellation(g, row, situation.cStat, situation.cancellation.protocol, situation.cancellation.xml,
-                                  justificativa, !historico.lote);
+    if (situation.outcome == issuing::Outcome::Cancelled) {
+        const Venda recorded = recordCancellation(g, row, situation.cStat, situation.cancellation.protocol,
+                                                  situation.cancellation.xml, justificativa, !historico.lote);
+        tellCancelled(g, historico, situation.cancellation.protocol, situation.cStat);
+        return recorded;
+    }
     if (situation.outcome == issuing::Outcome::Authorised || answer.result == StoredCancellation::Result::Refused)
         setOwed(g, row, {});
     if (historico.lote) {

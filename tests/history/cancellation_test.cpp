@@ -104,6 +104,7 @@ TEST_F(Cancelling, AnEventWhoseAnswerWasLostIsFoundByTheQuery)
 {
     authority.misbehave(Service::Event, Fault{.kind = Fault::DropAnswer});
     expectCancelling();
+    prompts.expectPlainMessage(u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: "_s);
     const std::optional<Venda> recorded = history::CancelarNFCe(g, historico, row());
     ASSERT_TRUE(recorded);
     EXPECT_EQ(atAuthority(), NumberState::Cancelled);
@@ -126,6 +127,7 @@ TEST_F(Cancelling, ACancellationAskedBeforeACrashIsRecordedByTheNextF9)
 
     restart();
     g.config.SenhaCancelamentoVenda = false;
+    prompts.expectPlainMessage(u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: "_s);
     const std::optional<Venda> recorded = history::CancelarNFCe(g, historico, row());
     ASSERT_TRUE(recorded);
     EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
