@@ -103,6 +103,23 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, TheSearchChecksTheFieldsThatTheFocusHasNotLeft)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_QuebraNumeracao"_s);
+    op.fill(u"edt_Numero"_s, u"9"_s);
+    search();
+    EXPECT_EQ(numbers(), QStringList{u"000009"_s}) << "the number is padded as on leaving its field";
+
+    op.fill(u"msk_CodigoCliente"_s, u"777777"_s);
+    search();
+    op.expectMessage(u"Cliente não Cadastrado."_s);
+    EXPECT_EQ(op.text(u"msk_CodigoCliente"_s), QString());
+    EXPECT_EQ(numbers(), QStringList{u"000009"_s}) << "the search stopped";
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
 {
     op.start([this] { history::AbreHistoricoNFCe(g); });

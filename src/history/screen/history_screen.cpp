@@ -138,11 +138,42 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Warning);
 
     setHeadings(*ui_->dbg_Cupons,
-                {u"Status"_s, u"Tipo "_s, u"Série"_s, u"CF-e"_s, u"CF-e Contingência"_s, u"Valor"_s, u"Emissão"_s,
-                 u"Hora"_s, u"Cliente"_s, u"Código"_s, u"Cancelada"_s, u"Exportada"_s, u"Encerrada"_s,
-                 u"Protocolo de Autorização"_s, u"Protocolo de Cancelamento"_s, u"Protocolo de Inutilização"_s,
-                 u"Motivo do Cancelamento/Inutilização"_s, u"Chave de Acesso"_s},
-                {5}, 8);
+                {u"Status"_s,
+                 u"Tipo "_s,
+                 u"Série"_s,
+                 u"CF-e"_s,
+                 u"CF-e Contingência"_s,
+                 u"Valor"_s,
+                 u"Emissão"_s,
+                 u"Cliente"_s,
+                 u"Código"_s,
+                 u"Cancelada"_s,
+                 u"Exportada"_s,
+                 u"Encerrada"_s,
+                 u"Hora"_s,
+                 u"Itens"_s,
+                 u"Desconto"_s,
+                 u"Acréscimo"_s,
+                 u"Dinheiro"_s,
+                 u"Cheque à Vista"_s,
+                 u"Cheque Pré"_s,
+                 u"Cartão"_s,
+                 u"Ticket"_s,
+                 u"Promissória"_s,
+                 u"Troco"_s,
+                 u"Tributos"_s,
+                 u"CPF/CNPJ"_s,
+                 u"Entrega"_s,
+                 u"Aguardando CAIXANET"_s,
+                 u"Chave de Acesso"_s,
+                 u"XML Recebido"_s,
+                 u"Protocolo de Cancelamento"_s,
+                 u"Cortesia"_s,
+                 u"Protocolo de Autorização"_s,
+                 u"Protocolo de Inutilização"_s,
+                 u"Motivo do Cancelamento/Inutilização"_s,
+                 u"Versão"_s},
+                {5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 7);
     setHeadings(*ui_->dbg_CuponsItens,
                 {u"Item"_s, u"Código"_s, u"Descrição"_s, u"Quantidade"_s, u"Unitário"_s, u"Total"_s, u"Cancelado"_s},
                 {3, 4, 5}, 2);
@@ -170,12 +201,10 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     }
     caixas_.changed = [](Caixa, bool) {};
 
-    onExit(ui_->edt_Numero, [this] {
-        const QString typed = ui_->edt_Numero->text().trimmed();
-        if (!typed.isEmpty())
-            ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
-    });
-    onExit(ui_->msk_CodigoCliente, [this] { checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente); });
+    onExit(ui_->edt_Numero, [this] { padNumber(); });
+    onExit(ui_->msk_CodigoCliente, [this] { checkCustomer(); });
+    onExit(ui_->msk_CodigoOperador, [this] { checkOperator(); });
+    bindKey(Qt::Key_F2, [this] { lookUp(); });
     connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
             [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
 
@@ -273,6 +302,49 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
 }
 
 Tfrm_HistoricoNFCe::~Tfrm_HistoricoNFCe() = default;
+
+void Tfrm_HistoricoNFCe::padNumber()
+{
+    const QString typed = ui_->edt_Numero->text().trimmed();
+    if (!typed.isEmpty())
+        ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
+}
+
+void Tfrm_HistoricoNFCe::checkCustomer()
+{
+    checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente);
+}
+
+/// The operator's code as the sellers' table has it, or nothing; the session's operator stays who it is.
+void Tfrm_HistoricoNFCe::checkOperator()
+{
+    const QString code = ui_->msk_CodigoOperador->text().trimmed();
+    if (code.isEmpty()) {
+        ui_->msk_CodigoOperador->clear();
+        return;
+    }
+    std::optional<station::Pessoa> found;
+    try {
+        found = station::ConfereVendedor(g_, code, station::TipoVendedor::Operador);
+    } catch (const Abort&) {
+    }
+    ui_->msk_CodigoOperador->setText(found ? found->Codigo : QString());
+}
+
+void Tfrm_HistoricoNFCe::lookUp()
+{
+    const bool isCustomer = focusWidget() == ui_->msk_CodigoCliente;
+    if (!isCustomer && focusWidget() != ui_->msk_CodigoOperador)
+        return;
+    const std::optional<station::Picked> picked =
+        g_.prompts.lookUp(isCustomer ? station::Lookup::Cliente : station::Lookup::Vendedor,
+                          isCustomer ? u"Procurar Cliente"_s : u"Procurar Operadores"_s);
+    if (!picked || picked->Codigo.isEmpty())
+        return;
+    (isCustomer ? ui_->msk_CodigoCliente : ui_->msk_CodigoOperador)->setText(picked->Codigo);
+    if (isCustomer)
+        ui_->msk_DescCliente->setText(picked->Nome);
+}
 
 void Tfrm_HistoricoNFCe::addRepairTools()
 {
@@ -417,6 +489,9 @@ QMenu* Tfrm_HistoricoNFCe::funcoesAdministrativas()
 void Tfrm_HistoricoNFCe::PesquisarNFCe()
 {
     stopRequested_ = false;
+    // The fields' own checks, where the focus may not have left them.
+    checkCustomer();
+    padNumber();
     readFields();
     ui_->lbl_TotalCupons->setText(u"0"_s);
     ui_->lbl_VlrTotalCupons->setText(u"0,00"_s);
@@ -487,13 +562,42 @@ void Tfrm_HistoricoNFCe::fillList()
 {
     QList<QStringList> cells;
     for (const Venda& row : rows_) {
-        cells.push_back({statusOf(row), QString::number(row[VEN_TPEMIS]), row[VEN_SERIE], row[VEN_NUMERO],
-                         row[VEN_NR_CCF], platform::formatDecimal(row[VEN_VLR_TOTAL]), row[VEN_DT_EMISSAO].dateText(),
+        const auto amount = [&](const auto& column) { return platform::formatDecimal(row[column]); };
+        cells.push_back({statusOf(row),
+                         QString::number(row[VEN_TPEMIS]),
+                         row[VEN_SERIE],
+                         row[VEN_NUMERO],
+                         row[VEN_NR_CCF],
+                         amount(VEN_VLR_TOTAL),
+                         row[VEN_DT_EMISSAO].dateText(),
+                         row[VEN_NOME_CLIENTE],
+                         row[VEN_CODIGO_CLIENTE],
+                         row[VEN_VENDA_CANCELADA],
+                         row[VEN_EXPORTOU_RETAGUARDA],
+                         row[VEN_VENDA_ENCERRADA],
                          row[VEN_HR_EMISSAO].isZero() ? QString() : row[VEN_HR_EMISSAO].timeText(),
-                         row[VEN_NOME_CLIENTE], row[VEN_CODIGO_CLIENTE], row[VEN_VENDA_CANCELADA],
-                         row[VEN_EXPORTOU_RETAGUARDA], row[VEN_VENDA_ENCERRADA], row[VEN_NR_PROTOCOLO],
-                         row[VEN_A06_CHCANC], row[VEN_NR_PROTOCOLO_INUTILIZACAO], row[VEN_MOTIVO_CANCELAMENTO],
-                         row[VEN_A05_ID]});
+                         amount(VEN_VLR_ITENS),
+                         amount(VEN_VLR_DESCONTO),
+                         amount(VEN_VLR_ACRESCIMO),
+                         amount(VEN_VLR_DINHEIRO),
+                         amount(VEN_VLR_CH_VISTA),
+                         amount(VEN_VLR_CH_PRE),
+                         platform::formatDecimal(row[VEN_VLR_CARTAO] + row[VEN_VLR_CARTAO_POS]),
+                         amount(VEN_VLR_TICKET),
+                         amount(VEN_VLR_PROMISSORIA),
+                         amount(VEN_VLR_TROCO),
+                         amount(VEN_VLR_TOTAL_TRIBUTOS),
+                         row[VEN_CNPJ_CIC],
+                         row[VEN_ENTREGA_ENDERECO],
+                         row[VEN_EXPORTOU_BD_CENTRALIZADO],
+                         row[VEN_A05_ID],
+                         row[VEN_CAMINHO_XML_RECEBIDO],
+                         row[VEN_A06_CHCANC],
+                         row[VEN_CORTESIA],
+                         row[VEN_NR_PROTOCOLO],
+                         row[VEN_NR_PROTOCOLO_INUTILIZACAO],
+                         row[VEN_MOTIVO_CANCELAMENTO],
+                         row[VEN_NR_MD5_EXE]});
     }
     {
         const QSignalBlocker quiet(ui_->dbg_Cupons);

@@ -50,6 +50,11 @@ public:
     const std::vector<data::Venda>& rows() const { return rows_; }
 
 private:
+    /// The fields' exit checks, and F2's lookups in the customer's and the operator's fields.
+    void padNumber();
+    void checkCustomer();
+    void checkOperator();
+    void lookUp();
     std::vector<std::pair<QCheckBox*, Caixa>> boxes() const;
     void readFields();
     void showFilter();
