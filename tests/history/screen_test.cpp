@@ -194,6 +194,7 @@ TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
 
     list().setCurrentItem(list().topLevelItem(1));
     op.click(u"btn_EnviarNFE"_s);
+    op.expectMessage(u"NFCe: 000124 .Enviada com Sucesso. Protocolo: "_s);
     op.expectMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
     op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
     op.expectQuestion(u"Deseja filtrar"_s, false);
@@ -245,6 +246,7 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
     op.expectQuestion(u"Deseja filtrar"_s, false);
     list().setCurrentItem(list().topLevelItem(1));
     op.click(u"btn_EnviarNFE"_s);
+    op.expectMessage(u"NFCe: 000124 .Enviada com Sucesso. Protocolo: "_s);
     op.expectMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
     op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
     op.expectQuestion(u"Deseja filtrar"_s, false);
