@@ -102,12 +102,18 @@ std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& sel
                  .arg(answer.cStat)
                  .arg(answer.xMotivo));
         break;
+    case Outcome::NoAnswer:
+    case Outcome::NotSent:
+        // The query failed on its way, rather than the authority not knowing the note.
+        if (!answer.errorText.isEmpty()) {
+            tell(u"Falha: "_s + answer.errorText);
+            return {row, false};
+        }
+        [[fallthrough]];
     case Outcome::Duplicate:
     case Outcome::Foreign:
     case Outcome::Rejected:
     case Outcome::Undecided:
-    case Outcome::NoAnswer:
-    case Outcome::NotSent:
         tell(u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
              (answer.xMotivo.isEmpty() ? answer.errorText : answer.xMotivo));
         return {row, false};

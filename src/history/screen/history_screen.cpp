@@ -212,7 +212,11 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     bindClick(ui_->btn_StatusServico, [this] { showServiceStatus(); });
     bindClick(ui_->btn_ConsultarNFe, [this] { onCurrent(ui_->btn_ConsultarNFe, ConsultarNFCe); });
     bindClick(ui_->btn_EnviarNFE, [this] { onCurrent(ui_->btn_EnviarNFE, EnviarNFCe); });
-    bindClick(ui_->btn_InutilizarNFe, [this] { onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe); });
+    bindClick(ui_->btn_InutilizarNFe, [this] {
+        onCurrent(
+            ui_->btn_InutilizarNFe, InutilizarNFCe, true,
+            {u"Selecione a NFC-e que será inutilizada."_s, u"Não existe NFC-e selecionada para inutilização."_s, true});
+    });
     bindClick(ui_->btn_EnviarEmail, [this] { onCurrent(ui_->btn_EnviarEmail, EnviarEmailNFCe); });
     bindKey(
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
@@ -234,10 +238,11 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
             connect(action, &QAction::triggered, this, [this, batch] { run([this, batch] { runOnSearch(batch); }); });
             addAction(action);
         };
-        const auto addRowEntry = [this](const QString& text, Operation operation) {
+        const auto addRowEntry = [this](const QString& text, Operation operation, const SemLinha& semLinha) {
             auto* action = new QAction(text, this);
-            connect(action, &QAction::triggered, this,
-                    [this, operation] { run([this, operation] { onCurrent(nullptr, operation); }); });
+            connect(action, &QAction::triggered, this, [this, operation, semLinha] {
+                run([this, operation, semLinha] { onCurrent(nullptr, operation, true, semLinha); });
+            });
             addAction(action);
             return action;
         };
@@ -250,14 +255,23 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         addEntry(u"Inutilizar Todas NFCe-s Selecionadas"_s, InutilizarNFCesSelecionadas);
         addEntry(u"Cancelar NFC-e por Substituição"_s, CancelarPorSubstituicaoLote);
         addRowEntry(u"Informar Protocolo de Inutilização. NFC-e Inutilizada na SEFAZ  e não Inutilizada no ZOZ"_s,
-                    InformarProtocoloInutilizacao);
+                    InformarProtocoloInutilizacao,
+                    {u"Selecione a NFC-e que será Informado o Protocolo de Inutilizada."_s,
+                     u"Não existe NFC-e selecionada para Inutilização."_s, true});
         addRowEntry(u"Informar Protocolo de Cancelamento. NFC-e Cancelada na SEFAZ  e não Cancelada no ZOZ"_s,
-                    InformarProtocoloCancelamento);
-        addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante);
+                    InformarProtocoloCancelamento,
+                    {u"Selecione a NFC-e que será Informado o Protocolo de Cancelamento."_s,
+                     u"Não existe NFC-e selecionada para Cancelamento."_s, true});
+        addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante,
+                    {u"A NFC-e deve ser selecionada."_s, u"Não existe NFC-e selecionada para Impressão. "_s, true});
         auto* marking = new QAction(
             u"Atualizar Vendas Canceladas/Inutilizadas na SEFAZ e não Canceladas/Inutilizadas no ZOZ"_s, this);
         connect(marking, &QAction::triggered, this, [this] {
             run([this] {
+                if (!condition_) {
+                    FocaControle(ui_->btn_Procurar);
+                    station::refuse(g_.prompts, u"Selecione a NFC-e que será Atualizada."_s);
+                }
                 AtualizarVendasCanceladas(g_, rows_);
                 PesquisarNFCe();
             });
@@ -288,8 +302,13 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         QAction* removal = administrativas->addAction(u"Remover Protocolo  \"9999999\""_s);
         removal->setToolTip(u"Remover Protocolo de Inutilização/Cancelamento \"9999999\""_s);
         removal->setEnabled(isSupport);
-        connect(removal, &QAction::triggered, this,
-                [this] { run([this] { onCurrent(nullptr, RemoverProtocoloProvisorio); }); });
+        connect(removal, &QAction::triggered, this, [this] {
+            run([this] {
+                onCurrent(nullptr, RemoverProtocoloProvisorio, true,
+                          {u"Selecione a NFC-e que será Removido o Protocolo."_s,
+                           u"Selecione a NFC-e que será Removido o Protocolo."_s, true});
+            });
+        });
         addRepairTools();
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
@@ -680,7 +699,8 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
     ui_->btn_CancelarCupom->setEnabled(false);
     const std::optional<Venda> row = currentRow();
     if (!row)
-        station::refuse(g_.prompts, u"Selecione a NFC-e que será cancelada."_s);
+        refuseWithoutRow(
+            {u"Selecione a NFC-e que será cancelada."_s, u"Não existe NFC-e selecionada para cancelamento. "_s, true});
     if (!issuing::StatusSAT(g_)) {
         FocaControle(ui_->msk_CodigoCliente);
         throw Abort();
@@ -695,7 +715,19 @@ std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
             ui_->btn_EnviarEmail,   ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom};
 }
 
-void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation, bool needsRow)
+void Tfrm_HistoricoNFCe::refuseWithoutRow(const SemLinha& semLinha)
+{
+    const QString text = condition_ && rows_.empty() ? semLinha.naoExiste : semLinha.selecione;
+    if (semLinha.sistema)
+        g_.prompts.ExibeMensagem(text);
+    else
+        g_.prompts.ExibeMensagemSimples(text);
+    FocaControle(ui_->btn_Procurar);
+    throw Abort();
+}
+
+void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation, bool needsRow,
+                                   const SemLinha& semLinha)
 {
     const auto enable = qScopeGuard([this, button] {
         if (button)
@@ -709,11 +741,8 @@ void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation,
                   .set(VEN_CODIGO_EMPRESA, g_.sessao.Empresa)
                   .set(VEN_CODIGO_ESTAB, g_.sessao.Estabelecimento)
                   .set(VEN_SERIE, g_.sessao.Caixa);
-    if (!row) {
-        g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
-        FocaControle(ui_->btn_Procurar);
-        throw Abort();
-    }
+    if (!row)
+        refuseWithoutRow(semLinha);
     operation(g_, historico_, *row);
     PesquisarNFCe();
 }

@@ -36,6 +36,15 @@ struct HistoryPolicy {
 const HistoryPolicy& localHistory();
 const HistoryPolicy& centralHistory();
 
+/// What an operation on the selected row says when there is none: before any search has listed rows, and after one
+/// that listed none.
+struct SemLinha {
+    QString selecione = u"A NFC-e deve ser selecionada"_s;
+    QString naoExiste = u"A NFC-e deve ser selecionada"_s;
+    /// Shown in the system dialog, rather than as a plain message.
+    bool sistema = false;
+};
+
 class Tfrm_HistoricoNFCe : public widgets::Form {
 public:
     Tfrm_HistoricoNFCe(station::TG& g, const HistoryPolicy& policy, QWidget* parent = nullptr);
@@ -74,7 +83,9 @@ private:
     std::vector<QWidget*> operations() const;
     /// Runs `operation` on the selected row, and searches again. Without `needsRow` it runs also with none selected,
     /// on an empty row of this station.
-    void onCurrent(QAbstractButton* button, Operation operation, bool needsRow = true);
+    void onCurrent(QAbstractButton* button, Operation operation, bool needsRow = true, const SemLinha& semLinha = {});
+    /// Refuses with the text that fits: nothing listed, or nothing selected.
+    [[noreturn]] void refuseWithoutRow(const SemLinha& semLinha);
     void showServiceStatus();
     void closeCheck();
     /// Sends the off-line notes, cancels or voids the first attempts that they replaced, and cancels by substitution
