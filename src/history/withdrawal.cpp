@@ -315,8 +315,15 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
         throw Abort();
     }
     logPlaceholder(g, row, answer);
-    const Venda recorded = recordGivingBack(
-        g, row, [&](Venda& voided) { issuing::recordVoiding(voided, answer, justificativa); }, false);
+    Venda recorded;
+    try {
+        recorded = recordGivingBack(
+            g, row, [&](Venda& voided) { issuing::recordVoiding(voided, answer, justificativa); }, false);
+    } catch (const platform::Error& error) {
+        // The authority has voided the number: the next voiding gets its protocol again (563).
+        g.prompts.ExibeMensagem(u"Falha durante a tentativa de inutilização.\r\n"_s + error.message());
+        throw Abort();
+    }
     station::GravaLog(g, u"022 - AVISO:  Motivo da Inutilização da NFC-e. "_s + justificativa, {.cupom = number});
     if (!historico.lote)
         g.prompts.ExibeMensagemSimples(u"Numeração inutilizada com sucesso. Protocolo do inutilização: "_s +

@@ -120,6 +120,23 @@ TEST_F(HistoryScreen, TheSearchChecksTheFieldsThatTheFocusHasNotLeft)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, EachOperationSaysWhetherNothingIsListedOrNothingSelected)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"btn_InutilizarNFe"_s);
+    op.expectMessage(u"Selecione a NFC-e que será inutilizada."_s);
+    op.click(u"cb_QuebraNumeracao"_s);
+    op.fill(u"edt_Numero"_s, u"777"_s);
+    search();
+    ASSERT_TRUE(numbers().isEmpty());
+    op.click(u"btn_InutilizarNFe"_s);
+    op.expectMessage(u"Não existe NFC-e selecionada para inutilização."_s);
+    choose(u"Inutilizar Todas NFCe-s Selecionadas"_s);
+    op.expectMessage(u"Não existe NFC-e(s) selecionada(s) para Inutilização. "_s);
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
 {
     op.start([this] { history::AbreHistoricoNFCe(g); });

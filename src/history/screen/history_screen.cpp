@@ -97,6 +97,10 @@ QString statusOf(const Venda& row)
     return row[VEN_STATUS_NFCE];
 }
 
+/// The passes of sending and consultation say so when no search has listed rows.
+const SemLinha passSemLinha{u"A(s) NFC-e(s) deve(m) ser selecionada(s)"_s, u"Não existe NFC-e selecionada. "_s, false,
+                            true};
+
 void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)
 {
     grid.setHeaderLabels(headings);
@@ -213,9 +217,9 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     bindClick(ui_->btn_ConsultarNFe, [this] { onCurrent(ui_->btn_ConsultarNFe, ConsultarNFCe); });
     bindClick(ui_->btn_EnviarNFE, [this] { onCurrent(ui_->btn_EnviarNFE, EnviarNFCe); });
     bindClick(ui_->btn_InutilizarNFe, [this] {
-        onCurrent(
-            ui_->btn_InutilizarNFe, InutilizarNFCe, true,
-            {u"Selecione a NFC-e que será inutilizada."_s, u"Não existe NFC-e selecionada para inutilização."_s, true});
+        onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe, true,
+                  {u"Selecione a NFC-e que será inutilizada."_s, u"Não existe NFC-e selecionada para inutilização."_s,
+                   true, true});
     });
     bindClick(ui_->btn_EnviarEmail, [this] { onCurrent(ui_->btn_EnviarEmail, EnviarEmailNFCe); });
     bindKey(
@@ -232,10 +236,10 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     passWhileBusy(Qt::Key_Escape, [this] { stopRequested_ = true; });
     onClose([this] { closeCheck(); });
     if (!policy.central) {
-        const auto addEntry = [this](const QString& text,
-                                     void (*batch)(TG&, Historico&, const Where<Venda>&, const BatchView&)) {
+        const auto addEntry = [this](const QString& text, Batch batch, const SemLinha& semLinha = passSemLinha) {
             auto* action = new QAction(text, this);
-            connect(action, &QAction::triggered, this, [this, batch] { run([this, batch] { runOnSearch(batch); }); });
+            connect(action, &QAction::triggered, this,
+                    [this, batch, semLinha] { run([this, batch, semLinha] { runOnSearch(batch, semLinha); }); });
             addAction(action);
         };
         const auto addRowEntry = [this](const QString& text, Operation operation, const SemLinha& semLinha) {
@@ -248,22 +252,32 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         };
         addEntry(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s, EnviarNFCesContingencia);
         addEntry(u"Consultar Todas NFC-es"_s, ConsultarTodasNFCes);
+        const SemLinha cancelamentoInutilizacao{
+            u"Selecione a(S) NFC-e(S) que será(ão) Cancelada(s)/Inutilizada(s)."_s,
+            u"Não existe NFC-e(s) selecionada(s) para Cancelamento/Inutilização. "_s, true, true};
+        const SemLinha inutilizacao{u"Selecione a(S) NFC-e(S) que será(ão) Inutilizada(s)."_s,
+                                    u"Não existe NFC-e(s) selecionada(s) para Inutilização. "_s, true, true};
         addEntry(u"Cancelar/Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s,
-                 CancelarInutilizarContingencia);
-        addEntry(u"Cancelar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, CancelarContingencia);
-        addEntry(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, InutilizarNFCesContingencia);
-        addEntry(u"Inutilizar Todas NFCe-s Selecionadas"_s, InutilizarNFCesSelecionadas);
-        addEntry(u"Cancelar NFC-e por Substituição"_s, CancelarPorSubstituicaoLote);
+                 CancelarInutilizarContingencia, cancelamentoInutilizacao);
+        addEntry(u"Cancelar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, CancelarContingencia,
+                 cancelamentoInutilizacao);
+        addEntry(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, InutilizarNFCesContingencia,
+                 inutilizacao);
+        addEntry(u"Inutilizar Todas NFCe-s Selecionadas"_s, InutilizarNFCesSelecionadas, inutilizacao);
+        addEntry(u"Cancelar NFC-e por Substituição"_s, CancelarPorSubstituicaoLote,
+                 {u"Selecione a(s) NFC-e(s) que será(ão) Cancelada(s) por Substituição."_s,
+                  u"Não existe NFC-e(s) selecionada(s) para Cancelamento por Substituição. "_s, true, true});
         addRowEntry(u"Informar Protocolo de Inutilização. NFC-e Inutilizada na SEFAZ  e não Inutilizada no ZOZ"_s,
                     InformarProtocoloInutilizacao,
                     {u"Selecione a NFC-e que será Informado o Protocolo de Inutilizada."_s,
-                     u"Não existe NFC-e selecionada para Inutilização."_s, true});
+                     u"Não existe NFC-e selecionada para Inutilização."_s, true, true});
         addRowEntry(u"Informar Protocolo de Cancelamento. NFC-e Cancelada na SEFAZ  e não Cancelada no ZOZ"_s,
                     InformarProtocoloCancelamento,
                     {u"Selecione a NFC-e que será Informado o Protocolo de Cancelamento."_s,
-                     u"Não existe NFC-e selecionada para Cancelamento."_s, true});
-        addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante,
-                    {u"A NFC-e deve ser selecionada."_s, u"Não existe NFC-e selecionada para Impressão. "_s, true});
+                     u"Não existe NFC-e selecionada para Cancelamento."_s, true, true});
+        addRowEntry(
+            u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante,
+            {u"A NFC-e deve ser selecionada."_s, u"Não existe NFC-e selecionada para Impressão. "_s, true, true});
         auto* marking = new QAction(
             u"Atualizar Vendas Canceladas/Inutilizadas na SEFAZ e não Canceladas/Inutilizadas no ZOZ"_s, this);
         connect(marking, &QAction::triggered, this, [this] {
@@ -306,7 +320,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
             run([this] {
                 onCurrent(nullptr, RemoverProtocoloProvisorio, true,
                           {u"Selecione a NFC-e que será Removido o Protocolo."_s,
-                           u"Selecione a NFC-e que será Removido o Protocolo."_s, true});
+                           u"Selecione a NFC-e que será Removido o Protocolo."_s, true, true});
             });
         });
         addRepairTools();
@@ -699,8 +713,8 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
     ui_->btn_CancelarCupom->setEnabled(false);
     const std::optional<Venda> row = currentRow();
     if (!row)
-        refuseWithoutRow(
-            {u"Selecione a NFC-e que será cancelada."_s, u"Não existe NFC-e selecionada para cancelamento. "_s, true});
+        refuseWithoutRow({u"Selecione a NFC-e que será cancelada."_s,
+                          u"Não existe NFC-e selecionada para cancelamento. "_s, true, true});
     if (!issuing::StatusSAT(g_)) {
         FocaControle(ui_->msk_CodigoCliente);
         throw Abort();
@@ -717,8 +731,9 @@ std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
 
 void Tfrm_HistoricoNFCe::refuseWithoutRow(const SemLinha& semLinha)
 {
-    const QString text = condition_ && rows_.empty() ? semLinha.naoExiste : semLinha.selecione;
-    if (semLinha.sistema)
+    const bool isEmpty = condition_ && rows_.empty();
+    const QString text = isEmpty ? semLinha.naoExiste : semLinha.selecione;
+    if (isEmpty ? semLinha.naoExisteNoSistema : semLinha.selecioneNoSistema)
         g_.prompts.ExibeMensagem(text);
     else
         g_.prompts.ExibeMensagemSimples(text);
@@ -775,15 +790,10 @@ auto Tfrm_HistoricoNFCe::holdButtons()
     });
 }
 
-void Tfrm_HistoricoNFCe::runOnSearch(Batch batch)
+void Tfrm_HistoricoNFCe::runOnSearch(Batch batch, const SemLinha& semLinha)
 {
-    if (!condition_) {
-        g_.prompts.ExibeMensagemSimples(u"A(s) NFC-e(s) deve(m) ser selecionada(s)"_s);
-        FocaControle(ui_->btn_Procurar);
-        throw Abort();
-    }
-    if (rows_.empty())
-        station::refuse(g_.prompts, u"Não existe NFC-e selecionada. "_s);
+    if (!condition_ || rows_.empty())
+        refuseWithoutRow(semLinha);
     {
         const auto held = holdButtons();
         batch(g_, historico_, *condition_, batchView());

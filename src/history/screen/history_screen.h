@@ -41,8 +41,9 @@ const HistoryPolicy& centralHistory();
 struct SemLinha {
     QString selecione = u"A NFC-e deve ser selecionada"_s;
     QString naoExiste = u"A NFC-e deve ser selecionada"_s;
-    /// Shown in the system dialog, rather than as a plain message.
-    bool sistema = false;
+    /// Each shown in the system dialog, rather than as a plain message.
+    bool selecioneNoSistema = false;
+    bool naoExisteNoSistema = false;
 };
 
 class Tfrm_HistoricoNFCe : public widgets::Form {
@@ -77,7 +78,7 @@ private:
     /// What a pass shows, and its stop request.
     BatchView batchView();
     /// Runs a pass over the last search's rows, and searches again.
-    void runOnSearch(Batch batch);
+    void runOnSearch(Batch batch, const SemLinha& semLinha);
     using Operation = data::Venda (*)(station::TG&, Historico&, const data::Venda&);
     /// The buttons of the operations, which the central screen does not offer.
     std::vector<QWidget*> operations() const;
