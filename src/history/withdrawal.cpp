@@ -80,7 +80,10 @@ void voidingPass(TG& g, Historico& historico, const Where<Venda>& condition, con
         pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacaoEmLote);
     const std::optional<int> voided =
         runBatch(g, historico, condition,
-                 {{}, u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s, u"Processando a NFC-e: "_s},
+                 {{},
+                  u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s,
+                  u"Processando a NFC-e: "_s,
+                  u"PRESSIONE ESC PARA CANCELAR A INUTILIZAÇÃO DA NFC-e"_s},
                  view, [&](const Venda& row) {
                      if (!qualifies(row))
                          return false;

@@ -306,6 +306,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         // The central screen's entries stay as they are; the local screen's are the support user's.
         const bool isSupport = policy_.central || g_.sessao.Usuario.Codigo == u"ADM";
         QAction* placeholder = administrativas->addAction(u"Gerar Número para Inutilização"_s);
+        placeholder->setToolTip(u"Gerar Número da NFC-e para Inutilizar"_s);
         placeholder->setEnabled(isSupport);
         connect(placeholder, &QAction::triggered, this, [this] {
             run([this] {
