@@ -29,6 +29,7 @@
 #include "ui_history_screen.h"
 #include "widgets/application.h"
 #include "widgets/grid.h"
+#include "widgets/key_row.h"
 #include "widgets/theme.h"
 
 #include <QAction>
@@ -124,6 +125,8 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
       caixas_(filtro_, policy.central, g.config.DiasPesquisaContingencia, [&g] { return g.clock.now(); })
 {
     ui_->setupUi(this);
+    // The keys break into two lines where one would clip their captions.
+    widgets::KeyRow::replaceLayoutOf(*ui_->pan_Botoes);
     setWindowTitle(policy.caption);
     ui_->lbl_Titulo->setText(policy.central ? u"Consulta Cupom NFC-e - Centralizado"_s : u"Consulta Cupom NFC-e"_s);
     ui_->lbl_Banco->setText(policy.banco);
@@ -209,6 +212,12 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     onExit(ui_->msk_CodigoCliente, [this] { checkCustomer(); });
     onExit(ui_->msk_CodigoOperador, [this] { checkOperator(); });
     bindKey(Qt::Key_F2, [this] { lookUp(); });
+    ui_->msk_CodigoCliente->setToolTip(u"Digite o código do cliente"_s);
+    connect(ui_->dbg_TEF, &QTreeWidget::currentItemChanged, this, [this] {
+        const int row = ui_->dbg_TEF->currentIndex().row();
+        ui_->mem_ImagemTEF->setPlainText(row >= 0 && size_t(row) < tefVouchers_.size() ? tefVouchers_[size_t(row)]
+                                                                                       : QString());
+    });
     connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
             [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
 
@@ -659,8 +668,10 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
     for (QTreeWidget* grid :
          {ui_->dbg_CuponsItens, ui_->dbg_Parcelas, ui_->dbg_MultiplosCartoes, ui_->dbg_TEF, ui_->dbg_Historico})
         grid->clear();
-    for (QPlainTextEdit* memo : {ui_->mem_Autorizacao, ui_->mem_XMLRecebido, ui_->mem_XMLCancelado, ui_->mem_XMLGerado})
+    for (QPlainTextEdit* memo :
+         {ui_->mem_Autorizacao, ui_->mem_XMLRecebido, ui_->mem_XMLCancelado, ui_->mem_XMLGerado, ui_->mem_ImagemTEF})
         memo->clear();
+    tefVouchers_.clear();
     if (index < 0 || size_t(index) >= rows_.size())
         return;
     const Venda& header = rows_[size_t(index)];
@@ -684,9 +695,11 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
             {row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), platform::formatDecimal(row[PAR_VLR_PARCELA])});
     for (const MultiploCartao& row : sale.cards)
         cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], platform::formatDecimal(row[MCA_VALOR])});
-    for (const TransacaoTEF& row : sale.tef)
+    for (const TransacaoTEF& row : sale.tef) {
         tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS],
                        platform::formatDecimal(row[TEF_003_VLR_TOTAL])});
+        tefVouchers_.push_back(row[TEF_COMPROVANTE_1]);
+    }
     for (const Log& line : reading.select(LOG_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
                                               LOG_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] &&
                                               LOG_NUMERO_CUPOM == header[VEN_NUMERO] && LOG_SERIE == header[VEN_SERIE],
@@ -695,6 +708,13 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
     widgets::fillGrid(*ui_->dbg_Parcelas, instalments);
     widgets::fillGrid(*ui_->dbg_MultiplosCartoes, cards);
     widgets::fillGrid(*ui_->dbg_TEF, tef);
+    for (int i = 0; i < int(sale.tef.size()); ++i) {
+        if (sale.tef[size_t(i)][TEF_009_STATUS].trimmed() == u"999")
+            for (int column = 0; column < ui_->dbg_TEF->columnCount(); ++column)
+                ui_->dbg_TEF->topLevelItem(i)->setForeground(column, QColor(Qt::red));
+    }
+    if (!tefVouchers_.empty())
+        ui_->mem_ImagemTEF->setPlainText(tefVouchers_.front());
     widgets::fillGrid(*ui_->dbg_Historico, log);
 
     ui_->mem_Autorizacao->setPlainText(QStringList{

@@ -105,6 +105,8 @@ private:
     Caixas caixas_;
     Historico historico_;
     std::vector<data::Venda> rows_;
+    /// The current row's card vouchers, which the "Imagem" pane shows for the TEF row chosen.
+    std::vector<QString> tefVouchers_;
     std::optional<data::Where<data::Venda>> condition_;
     bool isFirstSearch_ = true;
     /// Esc asks a pass to stop; the next search forgets it.
