@@ -444,7 +444,8 @@ TEST_F(HistoryScreen, TheCentralScreenOnlySearchesAndShows)
     op.expectWindow(u"Confirmação de Senha"_s);
     op.type(demo::usuario::gerente.password + u"\n"_s);
     op.expectWindow<Tfrm_HistoricoNFCe>();
-    EXPECT_FALSE(op.find(u"btn_CancelarCupom"_s).isEnabled());
+    for (const QString& operation : {u"btn_CancelarCupom"_s, u"btn_CancelarSubstituicao"_s, u"btn_InutilizarNFe"_s})
+        EXPECT_FALSE(op.find(operation).isEnabled()) << operation.toStdString();
     search();
     op.snapshot(u"history_central"_s, {1024, 768});
     op.pressUnavailable(Qt::Key_F9);

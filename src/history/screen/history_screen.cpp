@@ -746,8 +746,8 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
 
 std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
 {
-    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe,  ui_->btn_EnviarNFE,
-            ui_->btn_EnviarEmail,   ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom};
+    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe,  ui_->btn_EnviarNFE,           ui_->btn_EnviarEmail,
+            ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom, ui_->btn_CancelarSubstituicao};
 }
 
 void Tfrm_HistoricoNFCe::refuseWithoutRow(const SemLinha& semLinha)
@@ -802,7 +802,7 @@ BatchView Tfrm_HistoricoNFCe::batchView()
 auto Tfrm_HistoricoNFCe::holdButtons()
 {
     std::vector<QWidget*> held = operations();
-    held.insert(held.end(), {ui_->btn_Procurar, ui_->btn_CancelarSubstituicao, ui_->dbg_Cupons});
+    held.insert(held.end(), {ui_->btn_Procurar, ui_->dbg_Cupons});
     for (QWidget* widget : held)
         widget->setEnabled(false);
     return qScopeGuard([this, held] {
