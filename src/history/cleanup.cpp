@@ -46,8 +46,9 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
     if (state == DocumentState::GivenUpInDoubt || state == DocumentState::GivenUpAuthorised) {
         // Given up at the sale screen: the query tells whether the authority holds it, and records its protocol.
         const auto [consulted, isKnown] = consultNote(g, historico, row);
-        if (!isKnown)
-            return Decisao::Inutilizar;
+        // A query that settled nothing leaves the row to the next pass.
+        if (isKnown != Conhecida::Sim)
+            return isKnown == Conhecida::Nao ? Decisao::Inutilizar : Decisao::Pular;
         row = consulted;
         return documentState(consulted) == DocumentState::GivenUpAuthorised ? Decisao::Cancelar : Decisao::Pular;
     }
@@ -56,8 +57,8 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
     const bool isLinked = !row[VEN_NR_CCF].trimmed().isEmpty();
     if (isLinked && !row[VEN_NUMERO].trimmed().isEmpty()) {
         const auto [consulted, isKnown] = consultNote(g, historico, row);
-        if (!isKnown)
-            return Decisao::Inutilizar;
+        if (isKnown != Conhecida::Sim)
+            return isKnown == Conhecida::Nao ? Decisao::Inutilizar : Decisao::Pular;
         // The query recorded what the authority holds in the stored row; the event takes the row as it was listed.
         return isCancelled(documentState(consulted)) ? Decisao::Pular : Decisao::Cancelar;
     }

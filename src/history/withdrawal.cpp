@@ -125,7 +125,7 @@ void InutilizarNFCesContingencia(TG& g, Historico& historico, const Where<Venda>
                         row[VEN_NUMERO].trimmed().isEmpty() || row[VEN_NR_CCF].trimmed().isEmpty())
                         return false;
                     // Only a number that the authority never had may be voided.
-                    return !consultNote(g, historico, row).second;
+                    return consultNote(g, historico, row).second == Conhecida::Nao;
                 });
 }
 
