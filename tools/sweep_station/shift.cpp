@@ -167,8 +167,10 @@ void Shift::enterSaleScreen()
     insist(
         u"open the sale screen"_s, [this] { return isInFront<sale::Tfrm_Venda>(keys_); },
         [this] {
-            if (isInFront<shell::Tfrm_Menu>(keys_))
+            if (isInFront<shell::Tfrm_Menu>(keys_)) {
+                keys_.expectWindow<shell::Tfrm_Menu>();
                 press(Qt::Key_F2);
+            }
             if (isInFront<dialogs::Tfrm_Operador>(keys_))
                 cashier::enterOperator(keys_);
             readMessages();
@@ -503,8 +505,7 @@ void Shift::cancelInHistory()
             u"cancel the NFC-e"_s, [this] { return isCancelled(); },
             [this] {
                 openNoteHistory();
-                const std::optional<data::Venda> sale = soldNote(program_.g);
-                if (sale && selectNote((*sale)[VEN_NUMERO])) {
+                if (selectNote(false)) {
                     tell(u"> F9"_s);
                     keys_.press(Qt::Key_F9);
                     answerInHistory();
@@ -561,9 +562,8 @@ void Shift::settleInHistory()
         u"settle the first attempt"_s, [this] { return isSettled(); },
         [this] {
             openNoteHistory();
-            if (settles_ == u"voiding") {
-                const std::optional<data::Venda> first = firstAttempt();
-                if (first && !data::isCancelled(data::documentState(*first)) && selectNote((*first)[VEN_NUMERO])) {
+            if (settles_ == u"voiding" && !isSettled()) {
+                if (selectNote(true)) {
                     tell(u"> Inutilizar"_s);
                     keys_.click(u"btn_InutilizarNFe"_s);
                     answerInHistory();
@@ -654,16 +654,22 @@ void Shift::answerInHistory()
     }
 }
 
-bool Shift::selectNote(const QString& number)
+bool Shift::selectNote(bool isReplaced)
 {
+    // The column that names the off-line copy that replaced a first attempt.
+    constexpr int replacedBy = 4;
     auto& list = keys_.find<QTreeWidget>(u"dbg_Cupons"_s);
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        if (list.topLevelItem(row)->text(3) == number) {
+        if (list.topLevelItem(row)->text(replacedBy).isEmpty() != isReplaced) {
             list.setCurrentItem(list.topLevelItem(row));
             return true;
         }
     }
-    tell(u"the NFC-e history does not list "_s + number);
+    QStringList listed;
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+        listed += list.topLevelItem(row)->text(3) + u'/' + list.topLevelItem(row)->text(replacedBy);
+    tell((isReplaced ? u"the NFC-e history lists no first attempt: "_s : u"the NFC-e history lists no NFC-e: "_s) +
+         listed.join(u' '));
     return false;
 }
 

@@ -49,8 +49,9 @@ private:
     void closeNoteHistory();
     /// Answers what the NFC-e history asks and reads what it tells, as the manager would for the operation at hand.
     void answerInHistory();
-    /// Makes the row of that number the current one of the NFC-e history's list; false when it is not listed.
-    bool selectNote(const QString& number);
+    /// Makes the first row of the NFC-e history's list that is (or is not) a first attempt replaced by an off-line copy
+    /// the current one, as the manager sees it there; false when none is listed.
+    bool selectNote(bool isReplaced);
     /// The stored first attempt that the sale's off-line copy replaced, when the database answers.
     std::optional<data::Venda> firstAttempt() const;
     bool hasPendingNotes() const;

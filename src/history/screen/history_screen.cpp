@@ -532,6 +532,10 @@ QMenu* Tfrm_HistoricoNFCe::funcoesAdministrativas()
 void Tfrm_HistoricoNFCe::PesquisarNFCe()
 {
     stopRequested_ = false;
+    // A failed reading of the register number leaves it unknown, and the search by this station's series would find
+    // nothing: it is read again.
+    if (!policy_.central && g_.sessao.Caixa.isEmpty() && !station::NumeroCaixa(g_))
+        throw Abort();
     // The fields' own checks, where the focus may not have left them.
     checkCustomer();
     padNumber();
