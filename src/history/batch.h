@@ -25,6 +25,8 @@ struct BatchTexts {
     QString stopQuestion;
     /// The status panel while a row is worked on, before its number.
     QString working;
+    /// Then, how to stop the pass.
+    QString howToStop = {};
 };
 
 /// Runs `step` on each row that the condition finds now, in the search's order. A row whose step throws is logged and

@@ -9,7 +9,9 @@
 #include "history/guards.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
+#include "platform/files.h"
 #include "platform/number_format.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "receipts/common_lines.h"
 #include "receipts/printer_setup.h"
@@ -19,6 +21,8 @@
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
+
+#include <QFile>
 
 namespace history {
 
@@ -78,6 +82,26 @@ void reportRefusal(TG& g, const StoredCancellation& answer)
     station::GravaLog(g, u"001 - ERRO:   Erro ao Cancelar da NFC-e. "_s + context + u"Operation aborted"_s);
 }
 
+/// Tells the operator of a cancellation just recorded, whether its event's answer or a query gave it, and keeps a
+/// copy of the note's received XML as it stood, beside it under the moment's name.
+void tellCancelled(TG& g, const Historico& historico, const Venda& row, const QString& protocol, int cStat)
+{
+    if (historico.lote)
+        return;
+    g.prompts.ExibeMensagemSimples(
+        u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: %1 Status: %2"_s.arg(protocol).arg(cStat));
+    const QString received = row[VEN_CAMINHO_XML_RECEBIDO].trimmed();
+    if (received.isEmpty())
+        return;
+    try {
+        const QString path = platform::mapPath(received);
+        if (QFile::exists(path))
+            platform::copyFile(path, path + u'-' + g.clock.now().format(u"ddmmyy-hhnnss"_s));
+    } catch (const platform::Error&) {
+        // Only a copy.
+    }
+}
+
 bool sellsTickets(const TG& g)
 {
     return g.config.ImprimeEtiquetaCatraca || g.config.ImprimeEtiquetaCatracaNaImpressora;
@@ -131,9 +155,12 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
         issuing::ConfiguraNFCe(g, (*row)[VEN_TPEMIS]);
         issuing::loadStoredDocument(g.NFe, *row);
         const issuing::Answer situation = issuing::queryDocument(g.NFe, (*row)[VEN_A05_ID].trimmed());
-        if (situation.outcome == issuing::Outcome::Cancelled)
-            return recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol,
-                                      situation.cancellation.xml, (*row)[VEN_MOTIVO_CANCELAMENTO]);
+        if (situation.outcome == issuing::Outcome::Cancelled) {
+            const Venda recorded = recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol,
+                                                      situation.cancellation.xml, (*row)[VEN_MOTIVO_CANCELAMENTO]);
+            tellCancelled(g, historico, recorded, situation.cancellation.protocol, situation.cStat);
+            return recorded;
+        }
     }
 
     if (!g.prompts.confirm(
@@ -156,10 +183,7 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
                           {.cupom = row[VEN_NUMERO]});
         const Venda recorded =
             recordCancellation(g, row, answer.cStat, answer.protocol, answer.xml, justificativa, !historico.lote);
-        if (!historico.lote)
-            g.prompts.ExibeMensagemSimples(
-                u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: %1 Status: %2"_s.arg(answer.protocol)
-                    .arg(answer.cStat));
+        tellCancelled(g, historico, recorded, answer.protocol, answer.cStat);
         return recorded;
     }
     if (answer.result == StoredCancellation::Result::Unsupported) {
@@ -168,11 +192,17 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
         throw Abort();
     }
 
+    if (!answer.errorText.isEmpty())
+        station::GravaLog(g, u"012 - ERRO no CF-e:  .Erro ao Cancelar a NFC-e. "_s + answer.errorText,
+                          {.cupom = row[VEN_NUMERO]});
     // Refused, or unanswered: an earlier event may have been registered, whose record the query gives.
     const issuing::Answer situation = issuing::queryDocument(g.NFe, row[VEN_A05_ID].trimmed());
-    if (situation.outcome == issuing::Outcome::Cancelled)
-        return recordCancellation(g, row, situation.cStat, situation.cancellation.protocol, situation.cancellation.xml,
-                                  justificativa, !historico.lote);
+    if (situation.outcome == issuing::Outcome::Cancelled) {
+        const Venda recorded = recordCancellation(g, row, situation.cStat, situation.cancellation.protocol,
+                                                  situation.cancellation.xml, justificativa, !historico.lote);
+        tellCancelled(g, historico, recorded, situation.cancellation.protocol, situation.cStat);
+        return recorded;
+    }
     if (situation.outcome == issuing::Outcome::Authorised || answer.result == StoredCancellation::Result::Refused)
         setOwed(g, row, {});
     if (historico.lote) {

@@ -26,6 +26,7 @@ namespace {
 
 const QString substitutionError = u"001 - ERRO:   Cancelamento por Substituição NFC-e: "_s;
 const QString stopQuestion = u"O Envio Automático da NFC-e será Cancelado. Confirma ?"_s;
+const QString howToStop = u"PRESSIONE ESC PARA CANCELAR O CANCELAMENTO AUTOMÁTICA DA NFC-e"_s;
 const TextosJustificativa justificativaSubstituicaoTextos{
     u"WebServices Cancelamento por Substituição"_s, u"O Motivo do Cancelamento por Substituição deve ser informado"_s,
     u"O Motivo do Cancelamento por Substituição, deve conter mais de 15 caracteres."_s};
@@ -45,8 +46,9 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
     if (state == DocumentState::GivenUpInDoubt || state == DocumentState::GivenUpAuthorised) {
         // Given up at the sale screen: the query tells whether the authority holds it, and records its protocol.
         const auto [consulted, isKnown] = consultNote(g, historico, row);
-        if (!isKnown)
-            return Decisao::Inutilizar;
+        // A query that settled nothing leaves the row to the next pass.
+        if (isKnown != Conhecida::Sim)
+            return isKnown == Conhecida::Nao ? Decisao::Inutilizar : Decisao::Pular;
         row = consulted;
         return documentState(consulted) == DocumentState::GivenUpAuthorised ? Decisao::Cancelar : Decisao::Pular;
     }
@@ -55,8 +57,8 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
     const bool isLinked = !row[VEN_NR_CCF].trimmed().isEmpty();
     if (isLinked && !row[VEN_NUMERO].trimmed().isEmpty()) {
         const auto [consulted, isKnown] = consultNote(g, historico, row);
-        if (!isKnown)
-            return Decisao::Inutilizar;
+        if (isKnown != Conhecida::Sim)
+            return isKnown == Conhecida::Nao ? Decisao::Inutilizar : Decisao::Pular;
         // The query recorded what the authority holds in the stored row; the event takes the row as it was listed.
         return isCancelled(documentState(consulted)) ? Decisao::Pular : Decisao::Cancelar;
     }
@@ -219,7 +221,7 @@ void CancelarInutilizarContingencia(TG& g, Historico& historico, const Where<Ven
     int cancelled = 0, voided = 0;
     const std::optional<int> done =
         runBatch(g, historico, condition || (ofStation(g) && mayBeGivenUpInDoubt()),
-                 {{}, stopQuestion, u"Processando a NFC-e: "_s}, view, [&](const Venda& listed) {
+                 {{}, stopQuestion, u"Processando a NFC-e: "_s, howToStop}, view, [&](const Venda& listed) {
                      Venda row = listed;
                      const Decisao decisao = testaLinha(g, historico, row);
                      warnOfCards(g, row, avisoTEFLote, false);
@@ -250,16 +252,17 @@ void CancelarContingencia(TG& g, Historico& historico, const Where<Venda>& condi
             u"Confirmação"_s))
         throw Abort();
     const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamentoLote);
-    const std::optional<int> cancelled = runBatch(
-        g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s}, view, [&](const Venda& listed) {
-            Venda row = listed;
-            const Decisao decisao = testaLinha(g, historico, row);
-            warnOfCards(g, row, avisoTEFLote, false);
-            if (decisao != Decisao::Cancelar)
-                return false;
-            view.show(u"Cancelando a NFC-e: "_s + row[VEN_NUMERO]);
-            return cancelInPass(g, historico, row, justificativa);
-        });
+    const std::optional<int> cancelled =
+        runBatch(g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s, howToStop}, view,
+                 [&](const Venda& listed) {
+                     Venda row = listed;
+                     const Decisao decisao = testaLinha(g, historico, row);
+                     warnOfCards(g, row, avisoTEFLote, false);
+                     if (decisao != Decisao::Cancelar)
+                         return false;
+                     view.show(u"Cancelando a NFC-e: "_s + row[VEN_NUMERO]);
+                     return cancelInPass(g, historico, row, justificativa);
+                 });
     if (cancelled)
         g.prompts.ExibeMensagemSimples(u"%1 NFC-e(s) Cancelada(s)) e 0 com Sucesso."_s.arg(*cancelled));
 }
@@ -280,49 +283,51 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
     }
     std::optional<int> substituted;
     try {
-        substituted = runBatch(
-            g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s}, view, [&](const Venda& row) {
-                if (row[VEN_A05_ID].trimmed().isEmpty() || tookSeriesOfCancelled(row) ||
-                    row[VEN_NUMERO].trimmed().isEmpty())
-                    return false;
-                requireStored(g, row);
-                const QString n = row[VEN_NUMERO].trimmed();
-                bool dropped = false;
-                const auto drop = [&](const QString& number, const QString& text) {
-                    station::GravaLog(g, substitutionError + text, {.cupom = number});
-                    dropped = true;
-                };
-                if (isCancelled(documentState(row)))
-                    drop(n, n + u" Já foi Cancelada ou Inutilizada."_s);
-                else if (!holdsAuthorisation(row) || row[VEN_TPEMIS] != emissaoNormal)
-                    drop(n, n + u" sem Protocolo de Autorização ou não é do Tipo \"1 - NFC-e Normal\"."_s);
+        substituted =
+            runBatch(g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s, howToStop}, view,
+                     [&](const Venda& row) {
+                         if (row[VEN_A05_ID].trimmed().isEmpty() || tookSeriesOfCancelled(row) ||
+                             row[VEN_NUMERO].trimmed().isEmpty())
+                             return false;
+                         requireStored(g, row);
+                         const QString n = row[VEN_NUMERO].trimmed();
+                         bool dropped = false;
+                         const auto drop = [&](const QString& number, const QString& text) {
+                             station::GravaLog(g, substitutionError + text, {.cupom = number});
+                             dropped = true;
+                         };
+                         if (isCancelled(documentState(row)))
+                             drop(n, n + u" Já foi Cancelada ou Inutilizada."_s);
+                         else if (!holdsAuthorisation(row) || row[VEN_TPEMIS] != emissaoNormal)
+                             drop(n, n + u" sem Protocolo de Autorização ou não é do Tipo \"1 - NFC-e Normal\"."_s);
 
-                const QString link = row[VEN_NR_CCF].trimmed();
-                if (link.isEmpty())
-                    return false;
-                const QString m = platform::IntToStrZero(platform::parseInteger(link).value_or(0), 6);
-                const std::optional<Venda> copy = noteOf(g, row, m, emissaoOffLine);
-                if (copy && isCancelled(documentState(*copy)))
-                    drop(m, m + u" Já foi Cancelada ou Inutilizada."_s);
-                else if (!copy || !holdsAuthorisation(*copy))
-                    drop(m, m + u" sem Protocolo de Autorização ou não é do Tipo "
-                                "\"9-NFC-e Emitida em Contingência\"."_s);
+                         const QString link = row[VEN_NR_CCF].trimmed();
+                         if (link.isEmpty())
+                             return false;
+                         const QString m = platform::IntToStrZero(platform::parseInteger(link).value_or(0), 6);
+                         const std::optional<Venda> copy = noteOf(g, row, m, emissaoOffLine);
+                         if (copy && isCancelled(documentState(*copy)))
+                             drop(m, m + u" Já foi Cancelada ou Inutilizada."_s);
+                         else if (!copy || !holdsAuthorisation(*copy))
+                             drop(m, m + u" sem Protocolo de Autorização ou não é do Tipo "
+                                         "\"9-NFC-e Emitida em Contingência\"."_s);
 
-                if (!issuing::loadStoredDocument(g.NFe, row)) {
-                    drop(n, n + u" Não será Substituida. XML não encontrado no caminho: "_s +
-                                issuing::documentPath(g.NFe, row, row[VEN_A05_ID]));
-                }
-                if (dropped)
-                    return false;
-                view.show(u"CANC. SUB. NFC-e: %1 PELA NFC-e: %2"_s.arg(n, m));
-                if (!issuing::serviceStatus(g)) {
-                    station::GravaLog(
-                        g, u"001 - ERRO:   Cancelamento por Substituição. "_s + g.NFe.WebServices.StatusServico.xMotivo,
-                        {.cupom = n});
-                    return false;
-                }
-                return substitute(g, row, *copy, true).has_value();
-            });
+                         if (!issuing::loadStoredDocument(g.NFe, row)) {
+                             drop(n, n + u" Não será Substituida. XML não encontrado no caminho: "_s +
+                                         issuing::documentPath(g.NFe, row, row[VEN_A05_ID]));
+                         }
+                         if (dropped)
+                             return false;
+                         view.show(u"CANC. SUB. NFC-e: %1 PELA NFC-e: %2"_s.arg(n, m));
+                         if (!issuing::serviceStatus(g)) {
+                             station::GravaLog(g,
+                                               u"001 - ERRO:   Cancelamento por Substituição. "_s +
+                                                   g.NFe.WebServices.StatusServico.xMotivo,
+                                               {.cupom = n});
+                             return false;
+                         }
+                         return substitute(g, row, *copy, true).has_value();
+                     });
     } catch (const EndOfPass&) {
         return;
     }

@@ -56,7 +56,7 @@ Venda rebuildKey(TG& g, const Venda& row)
     return rebuilt;
 }
 
-std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& selected)
+std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda& selected)
 {
     exige(Operacao::Consultar, selected, g.prompts);
     Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
@@ -87,13 +87,13 @@ std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& sel
                  .arg(answer.cStat)
                  .arg(answer.xMotivo, answer.cancellation.xMotivo));
         if (documentState(row) == DocumentState::Cancelled)
-            return {row, true};
+            return {row, Conhecida::Sim};
         // Recorded with the query's own status, which tells a late cancellation (151).
         answer.cancellation.cStat = answer.cStat;
         if (documentState(row) == DocumentState::CancellationAsked)
             return {recordCancellation(g, row, answer.cStat, answer.cancellation.protocol, answer.cancellation.xml,
                                        row[VEN_MOTIVO_CANCELAMENTO]),
-                    true};
+                    Conhecida::Sim};
         break;
     }
     case Outcome::Authorised:
@@ -102,15 +102,21 @@ std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& sel
                  .arg(answer.cStat)
                  .arg(answer.xMotivo));
         break;
+    case Outcome::NoAnswer:
+    case Outcome::NotSent:
+        // The query failed on its way, rather than the authority not knowing the note.
+        if (!answer.errorText.isEmpty()) {
+            tell(u"Falha: "_s + answer.errorText);
+            return {row, Conhecida::SemResposta};
+        }
+        [[fallthrough]];
     case Outcome::Duplicate:
     case Outcome::Foreign:
     case Outcome::Rejected:
     case Outcome::Undecided:
-    case Outcome::NoAnswer:
-    case Outcome::NotSent:
         tell(u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
              (answer.xMotivo.isEmpty() ? answer.errorText : answer.xMotivo));
-        return {row, false};
+        return {row, answer.outcome == Outcome::Rejected ? Conhecida::Nao : Conhecida::SemResposta};
     }
 
     Venda recorded = row;
@@ -122,7 +128,7 @@ std::pair<Venda, bool> consultNote(TG& g, Historico& historico, const Venda& sel
         station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO]);
         throw;
     }
-    return {recorded, true};
+    return {recorded, Conhecida::Sim};
 }
 
 } // namespace history

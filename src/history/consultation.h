@@ -16,7 +16,10 @@ QString enderecoPortal(station::TG& g, bool voided);
 
 /// Gives the stored `row` its access key again, from its columns; a numeric code that it lacks is drawn anew.
 data::Venda rebuildKey(station::TG& g, const data::Venda& row);
-/// The same, telling also whether the authority holds the note under any protocol.
-std::pair<data::Venda, bool> consultNote(station::TG& g, Historico& historico, const data::Venda& selected);
+/// What a query told of a note: the authority holds it under some protocol, it said it has no such note, or the
+/// query settled nothing (no answer, an answer of another note, a refusal).
+enum class Conhecida { Sim, Nao, SemResposta };
+/// The same, telling also what the authority holds.
+std::pair<data::Venda, Conhecida> consultNote(station::TG& g, Historico& historico, const data::Venda& selected);
 
 } // namespace history

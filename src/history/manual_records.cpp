@@ -68,7 +68,7 @@ Venda InformarProtocoloCancelamento(TG& g, Historico& historico, const Venda& se
     const QString protocol = pedeProtocolo(g.prompts, u"Cancelamento"_s);
 
     // What the authority says comes before what was typed.
-    if (const auto [consulted, isKnown] = consultNote(g, historico, row); isKnown)
+    if (const auto [consulted, isKnown] = consultNote(g, historico, row); isKnown == Conhecida::Sim)
         return consulted;
     return recordTyped(g, row, false, justificativa, protocol);
 }
@@ -94,7 +94,7 @@ Venda InformarProtocoloInutilizacao(TG& g, Historico& historico, const Venda& se
     // What the authority says comes before what was typed.
     Historico told = historico;
     told.lote = false;
-    if (const auto [consulted, isKnown] = consultNote(g, told, row); isKnown)
+    if (const auto [consulted, isKnown] = consultNote(g, told, row); isKnown == Conhecida::Sim)
         return consulted;
     return recordTyped(g, row, true, justificativa, protocol);
 }

@@ -80,7 +80,10 @@ void voidingPass(TG& g, Historico& historico, const Where<Venda>& condition, con
         pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacaoEmLote);
     const std::optional<int> voided =
         runBatch(g, historico, condition,
-                 {{}, u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s, u"Processando a NFC-e: "_s},
+                 {{},
+                  u"A Inutilização Automática da NFC-e será Cancelado. Confirma ?"_s,
+                  u"Processando a NFC-e: "_s,
+                  u"PRESSIONE ESC PARA CANCELAR A INUTILIZAÇÃO DA NFC-e"_s},
                  view, [&](const Venda& row) {
                      if (!qualifies(row))
                          return false;
@@ -122,7 +125,7 @@ void InutilizarNFCesContingencia(TG& g, Historico& historico, const Where<Venda>
                         row[VEN_NUMERO].trimmed().isEmpty() || row[VEN_NR_CCF].trimmed().isEmpty())
                         return false;
                     // Only a number that the authority never had may be voided.
-                    return !consultNote(g, historico, row).second;
+                    return consultNote(g, historico, row).second == Conhecida::Nao;
                 });
 }
 
@@ -176,21 +179,49 @@ Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
     const Venda row = freshRow(g, selected);
     exige(Operacao::Enviar, row, g.prompts);
     const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
+    const QString identity = number + u'-' + series + u' ';
+    // A single send shows why it stops; a pass logs it, where the logs tell.
+    const auto stop = [&](const QString& text, const QString& logged = {}) {
+        if (!logged.isEmpty())
+            station::GravaLog(g, logged, {.cupom = number});
+        if (!historico.lote)
+            g.prompts.ExibeMensagemSimples(text);
+        throw Abort();
+    };
 
     issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
     sefaz::NotaFiscal* document = issuing::loadStoredDocument(g.NFe, row);
     if (!document) {
-        g.prompts.ExibeMensagemSimples(u"A NFC-e: %1-%2 Não será enviada. XML não encontrado no caminho: %3"_s.arg(
-            number, series, issuing::documentPath(g.NFe, row, row[VEN_A05_ID])));
+        const QString text =
+            u"Não será enviada. XML não encontrado no caminho: "_s + issuing::documentPath(g.NFe, row, row[VEN_A05_ID]);
+        stop(u"A NFC-e: "_s + identity + text,
+             historico.lote ? u"001 - ERRO:  A NFC-e: "_s + identity + text : QString());
+    }
+    const QString id = document->NFe.infNFe.Id;
+    const QString key = platform::SomenteNumeros(id);
+    if (key.trimmed().isEmpty())
+        stop(u"Não existe número da chave de acesso no XML selecionada para realizar o envio da NFC-e."_s,
+             historico.lote ? u"001 - ERRO:  A NFC-e: "_s + identity +
+                                  u"Não será enviada. Não existe Número da Chave de Acesso no XML selecionada para "
+                                  "realizar o Envio"_s
+                            : QString());
+    if (row[VEN_A05_ID].trimmed().isEmpty()) {
+        if (!historico.lote)
+            g.prompts.ExibeMensagem(u"Registro selecionado não pode ser enviado, sem chave de acesso."_s);
         throw Abort();
     }
+    if (key != row[VEN_A05_ID].trimmed())
+        stop(u"Não existe NFC-e correspondente ao XML selecionado. Verifique a chave de acesso: "_s + key);
     try {
         document->Validar();
     } catch (const platform::Error& error) {
-        g.prompts.ExibeMensagemSimples(u"Erro ao Validar a NFC-e: %1 %2"_s.arg(number, error.message()));
-        station::GravaLog(g, u"001 - ERRO:   Ao Validar a NFC-e número: %1 chave: %2 %3"_s.arg(
-                                 number, document->NFe.infNFe.Id, error.message()));
-        throw Abort();
+        station::GravaLog(
+            g, u"001 - ERRO:   Ao Validar a NFC-e número: %1 chave: %2 %3"_s.arg(number, id, error.message()));
+        // A pass sends it all the same: the authority judges it again.
+        if (!historico.lote) {
+            g.prompts.ExibeMensagemSimples(u"Erro ao Validar a NFC-e: %1 %2"_s.arg(number, error.message()));
+            throw Abort();
+        }
     }
 
     const issuing::Answer answer = issuing::sendDocument(g.NFe, number);
@@ -203,12 +234,40 @@ Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
             g.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number, series));
         return settled;
     }
-    if (answer.outcome != Outcome::Authorised) {
+    if (answer.outcome == Outcome::NoAnswer || answer.outcome == Outcome::NotSent) {
+        // Out of reach: it stays a contingency note, to be sent later.
         station::GravaLog(g, u"001 - ERRO:  NFC-e: %1 %2"_s.arg(number, reasonOf(answer)), {.cupom = number});
         if (!historico.lote)
             g.prompts.ExibeMensagemSimples(u"Erro ao Enviar NFC-e: %1 Erro:%2"_s.arg(number, reasonOf(answer)));
         return row;
     }
+    if (answer.outcome != Outcome::Authorised) {
+        station::GravaLog(g,
+                          historico.lote ? u"022 - AVISO: NFC-e: %1 %2"_s.arg(number, reasonOf(answer))
+                                         : u"022 - AVISO: NFC-e: %1 chave: %2 %3"_s.arg(number, id, reasonOf(answer)),
+                          {.cupom = number});
+        if (!historico.lote)
+            g.prompts.ExibeMensagemSimples(reasonOf(answer));
+        return row;
+    }
+    if (answer.protocol.trimmed().isEmpty()) {
+        const QString motive = g.NFe.WebServices.Consulta.xMotivo;
+        if (historico.lote)
+            station::GravaLog(g,
+                              u"001 - ERRO:  NFC-e: %1  .Protoloco de autorização não retornado pela SEFAZ. Motivo: "
+                              "%2"_s.arg(number, motive),
+                              {.cupom = number});
+        else
+            g.prompts.ExibeMensagemSimples(u"Protoloco de autorização não retornado pela SEFAZ."_s + motive);
+        return row;
+    }
+    if (historico.lote)
+        station::GravaLog(
+            g,
+            u"022 - AVISO: NFC-e: %1 chave: %2 .Enviada com Sucesso. Protocolo: %3"_s.arg(number, id, answer.protocol),
+            {.cupom = number});
+    else
+        g.prompts.ExibeMensagemSimples(u"NFCe: %1 .Enviada com Sucesso. Protocolo: %2"_s.arg(number, answer.protocol));
     Venda recorded = row;
     issuing::recordAnswer(recorded, answer, document);
     recorded.set(VEN_CAMINHO_XML_RECEBIDO, document->NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
@@ -259,8 +318,15 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
         throw Abort();
     }
     logPlaceholder(g, row, answer);
-    const Venda recorded = recordGivingBack(
-        g, row, [&](Venda& voided) { issuing::recordVoiding(voided, answer, justificativa); }, false);
+    Venda recorded;
+    try {
+        recorded = recordGivingBack(
+            g, row, [&](Venda& voided) { issuing::recordVoiding(voided, answer, justificativa); }, false);
+    } catch (const platform::Error& error) {
+        // The authority has voided the number: the next voiding gets its protocol again (563).
+        g.prompts.ExibeMensagem(u"Falha durante a tentativa de inutilização.\r\n"_s + error.message());
+        throw Abort();
+    }
     station::GravaLog(g, u"022 - AVISO:  Motivo da Inutilização da NFC-e. "_s + justificativa, {.cupom = number});
     if (!historico.lote)
         g.prompts.ExibeMensagemSimples(u"Numeração inutilizada com sucesso. Protocolo do inutilização: "_s +

@@ -34,8 +34,8 @@ TEST_P(Sale, HappensExactlyOnce)
 {
     sweep::Sweep sweep(GetParam());
     const QStringList steps = sweep.survey();
-    // The shortest course, the withdrawal's on a full disk, has some twenty steps.
-    ASSERT_GT(steps.size(), 15) << "the preloaded library misses calls";
+    // The shortest course, the history's voiding on a full disk, has some fifteen steps.
+    ASSERT_GT(steps.size(), 10) << "the preloaded library misses calls";
 
     for (const int step : sampleOf(steps, *GetParam().scenario)) {
         const sweep::Outcome outcome = sweep.strikeAt(sweep::Point::parse(steps[step - 1].section(u' ', 0, 0)));

@@ -3,8 +3,12 @@
 #include "history/cancellation.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
+#include "platform/paths.h"
 #include "sefaz/component.h"
 #include "shop/shop.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -62,6 +66,9 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     EXPECT_EQ(historico.justificativa, u"cliente desistiu da compra"_s);
     expectGivenBackOnce();
     EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
+    const QFileInfo received(platform::mapPath(row()[VEN_CAMINHO_XML_RECEBIDO]));
+    EXPECT_EQ(received.dir().entryList({received.fileName() + u"-*"_s}).size(), 1)
+        << "the received XML is copied as it stood";
 
     prompts.expectMessage(u"NFC-e já Cancelada."_s);
     EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
@@ -104,6 +111,7 @@ TEST_F(Cancelling, AnEventWhoseAnswerWasLostIsFoundByTheQuery)
 {
     authority.misbehave(Service::Event, Fault{.kind = Fault::DropAnswer});
     expectCancelling();
+    prompts.expectPlainMessage(u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: "_s);
     const std::optional<Venda> recorded = history::CancelarNFCe(g, historico, row());
     ASSERT_TRUE(recorded);
     EXPECT_EQ(atAuthority(), NumberState::Cancelled);
@@ -126,6 +134,7 @@ TEST_F(Cancelling, ACancellationAskedBeforeACrashIsRecordedByTheNextF9)
 
     restart();
     g.config.SenhaCancelamentoVenda = false;
+    prompts.expectPlainMessage(u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: "_s);
     const std::optional<Venda> recorded = history::CancelarNFCe(g, historico, row());
     ASSERT_TRUE(recorded);
     EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);

@@ -129,6 +129,16 @@ TEST_F(Cleanup, ASubstitutionWhoseAnswerWasLostIsRecordedFromTheQuery)
 TEST_F(Cleanup, TheVoidingPassVoidsTheFirstAttemptsThatTheAuthorityNeverHad)
 {
     sellOffline(*this, 123);
+    // A query that gets no answer says nothing of the note: it is left for the next pass.
+    authority.misbehave(Service::Query, Fault{.kind = Fault::DropAnswer});
+    prompts.expectQuestion(
+        u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s, Answer::Yes);
+    prompts.expectInput(u"WebServices Inutilização"_s, u"nota emitida em contingencia"_s);
+    prompts.expectPlainMessage(u"0 NFC-es Inutilizada(s) com Sucesso."_s);
+    history::InutilizarNFCesContingencia(g, historico, search, {});
+    EXPECT_EQ(authority.stateOf(1, 123), NumberState::Unused);
+    EXPECT_TRUE(authority.requests(Service::Voiding).empty());
+
     prompts.expectQuestion(
         u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s, Answer::Yes);
     prompts.expectInput(u"WebServices Inutilização"_s, u"nota emitida em contingencia"_s);

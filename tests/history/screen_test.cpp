@@ -11,9 +11,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -98,6 +103,40 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, TheSearchChecksTheFieldsThatTheFocusHasNotLeft)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_QuebraNumeracao"_s);
+    op.fill(u"edt_Numero"_s, u"9"_s);
+    search();
+    EXPECT_EQ(numbers(), QStringList{u"000009"_s}) << "the number is padded as on leaving its field";
+
+    op.fill(u"msk_CodigoCliente"_s, u"777777"_s);
+    search();
+    op.expectMessage(u"Cliente não Cadastrado."_s);
+    EXPECT_EQ(op.text(u"msk_CodigoCliente"_s), QString());
+    EXPECT_EQ(numbers(), QStringList{u"000009"_s}) << "the search stopped";
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, EachOperationSaysWhetherNothingIsListedOrNothingSelected)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"btn_InutilizarNFe"_s);
+    op.expectMessage(u"Selecione a NFC-e que será inutilizada."_s);
+    op.click(u"cb_QuebraNumeracao"_s);
+    op.fill(u"edt_Numero"_s, u"777"_s);
+    search();
+    ASSERT_TRUE(numbers().isEmpty());
+    op.click(u"btn_InutilizarNFe"_s);
+    op.expectMessage(u"Não existe NFC-e selecionada para inutilização."_s);
+    choose(u"Inutilizar Todas NFCe-s Selecionadas"_s);
+    op.expectMessage(u"Não existe NFC-e(s) selecionada(s) para Inutilização. "_s);
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
 {
     op.start([this] { history::AbreHistoricoNFCe(g); });
@@ -172,6 +211,7 @@ TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
 
     list().setCurrentItem(list().topLevelItem(1));
     op.click(u"btn_EnviarNFE"_s);
+    op.expectMessage(u"NFCe: 000124 .Enviada com Sucesso. Protocolo: "_s);
     op.expectMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
     op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
     op.expectQuestion(u"Deseja filtrar"_s, false);
@@ -223,6 +263,7 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
     op.expectQuestion(u"Deseja filtrar"_s, false);
     list().setCurrentItem(list().topLevelItem(1));
     op.click(u"btn_EnviarNFE"_s);
+    op.expectMessage(u"NFCe: 000124 .Enviada com Sucesso. Protocolo: "_s);
     op.expectMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
     op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
     op.expectQuestion(u"Deseja filtrar"_s, false);
@@ -298,6 +339,46 @@ TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, EscWhileANoteIsSentStopsThePassAtTheNextOneWithThatNoteRecorded)
+{
+    sellOffline(*this, 123);
+    sellOffline(*this, 125);
+    g.config.PermiteFecharConsultaNFCePendentes = true;
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_Contingencia"_s);
+    search();
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    ASSERT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s, u"000125"_s, u"000126"_s}));
+
+    // The send waits on the authority, which is slow to answer, when the operator presses Esc.
+    std::atomic<bool> pressed = false;
+    authority.onRequest([&](const authority::Request& request) {
+        if (request.service != authority::Service::Authorisation || pressed.exchange(true))
+            return;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(&window, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    choose(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s);
+    op.expectQuestion(u"Confirma o Envio de Todas as NFC-e(s) Emitidas em Contingência ?"_s, true);
+    op.expectQuestion(u"O Envio Automático da NFC-e será Cancelado. Confirma ?"_s, true);
+    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    op.expectQuestion(u"Deseja filtrar"_s, false);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    EXPECT_FALSE(g.DM.read().find(VEN_NUMERO == u"000124"_s).value()[VEN_NR_PROTOCOLO].isEmpty())
+        << "the note in flight is recorded";
+    EXPECT_EQ(authority.stateOf(1, 126), NumberState::Unused) << "the pass stopped before the next note";
+    EXPECT_TRUE(g.DM.read().find(VEN_NUMERO == u"000126"_s).value()[VEN_NR_PROTOCOLO].isEmpty());
+    EXPECT_TRUE(op.find(u"btn_Procurar"_s).isEnabled()) << "the buttons are back";
+    authority.onRequest({});
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, TheCentralScreenShowsTheSalesOfTheShopsDatabase)
 {
     const QString central = u"C:\\Kelm\\ZOZ\\BD\\CENTRAL.FDB"_s;
@@ -363,7 +444,8 @@ TEST_F(HistoryScreen, TheCentralScreenOnlySearchesAndShows)
     op.expectWindow(u"Confirmação de Senha"_s);
     op.type(demo::usuario::gerente.password + u"\n"_s);
     op.expectWindow<Tfrm_HistoricoNFCe>();
-    EXPECT_FALSE(op.find(u"btn_CancelarCupom"_s).isEnabled());
+    for (const QString& operation : {u"btn_CancelarCupom"_s, u"btn_CancelarSubstituicao"_s, u"btn_InutilizarNFe"_s})
+        EXPECT_FALSE(op.find(operation).isEnabled()) << operation.toStdString();
     search();
     op.snapshot(u"history_central"_s, {1024, 768});
     op.pressUnavailable(Qt::Key_F9);

@@ -36,6 +36,7 @@ TEST_F(Contingency, SendsTheCopyAndVoidsTheFirstAttemptGivingNothingBack)
     prompts.expectPlainMessage(u"deve ser cancelada ou inutilizada. Foi gerada a NFC-e: 124"_s);
     EXPECT_THROW(history::EnviarNFCe(g, historico, row(u"000123"_s)), Abort);
 
+    prompts.expectPlainMessage(u"NFCe: 000124 .Enviada com Sucesso. Protocolo: 1"_s);
     prompts.expectPlainMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
     history::EnviarNFCe(g, historico, row(u"000124"_s));
     EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::AuthorisedLate);
@@ -62,6 +63,16 @@ TEST_F(Contingency, ASendWhoseAnswerWasLostIsSettledByTheQuery)
     prompts.expectPlainMessage(u"NFC-e: 000124-001 .Enviada com Sucesso"_s);
     history::EnviarNFCe(g, historico, row(u"000124"_s));
     EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::AuthorisedLate);
+}
+
+TEST_F(Contingency, ARefusedSendShowsTheAuthoritysMotiveAndLeavesTheNoteToBeSent)
+{
+    authority.misbehave(Service::Authorisation,
+                        Fault{.kind = Fault::Refuse, .cStat = 778, .xMotivo = u"Rejeição: NCM inexistente"_s});
+    prompts.expectPlainMessage(u"Rejeição: NCM inexistente"_s);
+    history::EnviarNFCe(g, historico, row(u"000124"_s));
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::OfflineUnsent);
+    EXPECT_THAT(logText(), Has(u"022 - AVISO: NFC-e: 000124 chave: NFe"_s));
 }
 
 TEST_F(Contingency, VoidingTheCopyGivesBackWhatItsReleaseBooked)

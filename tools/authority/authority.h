@@ -37,7 +37,8 @@ struct Fault {
         Garbage,   ///< processes nothing and answers HTTP 200 with `body`
         DropAnswer,       ///< processes the request, then closes the connection
         HoldAnswer,       ///< processes the request, then stays silent until the client gives up
-        NamesAnotherNote, ///< authorises a document, and names the key of the next number in that answer alone
+        NamesAnotherNote, ///< authorises a document, and names the key of the next number in that answer alone;
+                          ///< so too for an event's, a query's and a voiding's answer (the next range)
     };
 
     Kind kind = Refuse;

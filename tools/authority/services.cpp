@@ -228,7 +228,10 @@ Answer Services::query(const Call& call)
                 XmlDocument(entry->procEventoNFe).root()["retEvento/infEvento/cStat"].number() == 155 ? 151 : 101);
         return Status::of(XmlDocument(entry->protNFe).root()["infProt/cStat"].number());
     });
-    return {tag("retConsSitNFe", call.heading(status) + call.time() + tag("chNFe", escaped(key.digits)) + found,
+    // The wrong key is in this answer alone, and only in its heading.
+    const QByteArray named =
+        call.suffers(Fault::NamesAnotherNote) ? key.withNumber(key.number() + 1).digits : key.digits;
+    return {tag("retConsSitNFe", call.heading(status) + call.time() + tag("chNFe", escaped(named)) + found,
                 layout400 + portalNamespace),
             status};
 }
@@ -299,13 +302,18 @@ Answer Services::cancel(const Call& call, const XmlDocument& evento)
     });
 
     const QByteArray nProt = cancelled ? ledger_.nextProtocol(call.cUF, call.now.date().year()) : QByteArray();
-    const QByteArray retEvento = tag(
-        "retEvento",
-        tag("infEvento",
-            call.origin() + tag("cOrgao", call.cUF) + statusTags(status) + tag("chNFe", info["chNFe"].text()) +
-                tag("tpEvento", info["tpEvento"].text()) + tag("xEvento", cancelled ? "Cancelamento registrado" : "") +
-                tag("nSeqEvento", info["nSeqEvento"].text()) + call.time("dhRegEvento") + tag("nProt", nProt)),
-        layout100);
+    const AccessKey key{info["chNFe"].text()};
+    const auto retEventoNaming = [&](const QByteArray& chNFe) {
+        return tag("retEvento",
+                   tag("infEvento", call.origin() + tag("cOrgao", call.cUF) + statusTags(status) + tag("chNFe", chNFe) +
+                                        tag("tpEvento", info["tpEvento"].text()) +
+                                        tag("xEvento", cancelled ? "Cancelamento registrado" : "") +
+                                        tag("nSeqEvento", info["nSeqEvento"].text()) + call.time("dhRegEvento") +
+                                        tag("nProt", nProt)),
+                   layout100);
+    };
+    // The wrong key is in this answer alone: the registered event keeps the note's own.
+    const QByteArray retEvento = retEventoNaming(key.digits);
     if (cancelled) {
         cancelled->state = NumberState::Cancelled;
         cancelled->cancellationProtocol = QString::fromLatin1(nProt);
@@ -313,7 +321,9 @@ Answer Services::cancel(const Call& call, const XmlDocument& evento)
         cancelled->procEventoNFe = tag("procEventoNFe", evento.serialised() + retEvento, layout100);
         ledger_.record(*cancelled);
     }
-    return {retEvento, status};
+    return {call.suffers(Fault::NamesAnotherNote) ? retEventoNaming(key.withNumber(key.number() + 1).digits)
+                                                  : retEvento,
+            status};
 }
 
 Answer Services::voiding(const Call& call)
@@ -346,9 +356,14 @@ Answer Services::voiding(const Call& call)
 
     // A voiding, and a refusal that says the range is voided already, name the range.
     QByteArray echoed;
-    if (!nProt.isEmpty() || status.cStat == 256 || status.cStat == 563)
-        for (const char* name : {"ano", "CNPJ", "mod", "serie", "nNFIni", "nNFFin"})
+    // Naming another note, the range is the next one.
+    const int shift = call.suffers(Fault::NamesAnotherNote) ? 1 : 0;
+    if (!nProt.isEmpty() || status.cStat == 256 || status.cStat == 563) {
+        for (const char* name : {"ano", "CNPJ", "mod", "serie"})
             echoed += tag(name, info[name].text());
+        echoed += tag("nNFIni", QByteArray::number(range.first + shift)) +
+                  tag("nNFFin", QByteArray::number(range.last + shift));
+    }
     return {tag("retInutNFe", tag("infInut", call.heading(status) + echoed + call.time() + tag("nProt", nProt)),
                 layout400 + portalNamespace),
             status};

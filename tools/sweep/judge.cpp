@@ -215,6 +215,8 @@ struct Judge {
     bool isUnsaved(const data::Venda& local) const;
     void checkBookings();
     void checkCancellation();
+    void checkCouponCancellation(const data::Venda& header);
+    void checkNoteCancellation(const data::Venda& header);
     void checkCards();
     void checkPreSale();
     void checkDialUpCards();
@@ -413,28 +415,60 @@ void Judge::checkBookings()
                platform::formatDecimal(purchase.withdrawal));
 }
 
-/// The device holds the coupon cancelled once, the row its cancellation, and nothing that the sale booked is left.
+/// The device or the authority holds the document cancelled once, the row its cancellation, and nothing that the sale
+/// booked is left.
 void Judge::checkCancellation()
 {
-    const std::vector<sat_device::Coupon> coupons = standIns.device.coupons();
     expectCount(u"live documents"_s, std::ssize(liveDocuments(standIns)), 0);
-    if (!expectCount(u"coupons issued"_s, std::ssize(coupons), 1))
-        return;
-    expectPurchase(u"the document's items"_s, productsIn(coupons.front().xml));
     const auto closed = salesWhere([](const data::Venda& header) { return header[VEN_VENDA_ENCERRADA] == u"S"; });
     if (!expectCount(u"closed sales"_s, std::ssize(closed), 1))
         return;
     const data::Venda& header = closed.front().header;
-    expect(u"the sale's key"_s, header[VEN_A05_ID], coupons.front().key);
     expect(u"the sale's state"_s, QString::number(int(data::documentState(header))),
            QString::number(int(data::DocumentState::Cancelled)));
-    expect(u"the sale's cancellation"_s, header[VEN_A06_CHCANC], coupons.front().cancellationKey);
-    expect(u"the cancellation's XML"_s, QString::number(header[VEN_XML_CANCELADO].contains("CFeCanc")), u"1"_s);
     expect(u"give-backs owed"_s, header[VEN_DEVOLUCAO], {});
-    for (size_t item = 0; item < purchase.items.size(); ++item)
-        expect(u"stock of "_s + purchase.items[item].description, after.stock[item], before.stock[item]);
+    if (after.isSat)
+        checkCouponCancellation(header);
+    else
+        checkNoteCancellation(header);
+    const std::vector<demo::Product>& items = purchase.items;
+    for (size_t item = 0; item < items.size(); ++item)
+        expect(u"stock of "_s + items[item].description, after.stock[item], before.stock[item]);
     expect(u"the customer's balance"_s, after.balance, before.balance);
     expect(u"cash control"_s, after.cash, before.cash);
+    expectCount(u"admission tickets"_s, after.tickets, before.tickets);
+}
+
+void Judge::checkCouponCancellation(const data::Venda& header)
+{
+    const std::vector<sat_device::Coupon> coupons = standIns.device.coupons();
+    if (!expectCount(u"coupons issued"_s, std::ssize(coupons), 1))
+        return;
+    expectPurchase(u"the document's items"_s, productsIn(coupons.front().xml));
+    expect(u"the sale's key"_s, header[VEN_A05_ID], coupons.front().key);
+    expect(u"the sale's cancellation"_s, header[VEN_A06_CHCANC], coupons.front().cancellationKey);
+    expect(u"the cancellation's XML"_s, QString::number(header[VEN_XML_CANCELADO].contains("CFeCanc")), u"1"_s);
+}
+
+/// One event registered the cancellation, and the row keeps the authorisation beside it.
+void Judge::checkNoteCancellation(const data::Venda& header)
+{
+    const std::vector<authority::Document> notes = standIns.authority.documents();
+    if (!expectCount(u"notes issued"_s, std::ssize(notes), 1))
+        return;
+    const authority::Document& note = notes.front();
+    expectPurchase(u"the document's items"_s, productsIn(note.xml));
+    expect(u"the note at the authority"_s, nameOf(note.state), nameOf(NumberState::Cancelled));
+    const auto registered =
+        std::ranges::count_if(standIns.authority.requests(authority::Service::Event), [&](const auto& event) {
+            return (event.cStat == 135 || event.cStat == 155) && event.body.contains(note.key.toLatin1());
+        });
+    expectCount(u"cancellations registered"_s, registered, 1);
+    expect(u"the sale's key"_s, header[VEN_A05_ID], note.key);
+    expect(u"the sale's protocol"_s, header[VEN_NR_PROTOCOLO], note.protocol);
+    expect(u"the sale's cancellation"_s, header[VEN_A06_CHCANC], note.cancellationProtocol);
+    expect(u"the cancellation's XML"_s,
+           QString::number(header[VEN_XML_CANCELADO].contains(note.cancellationProtocol.toLatin1())), u"1"_s);
 }
 
 /// Every card that the network approved is settled, and the one confirmed pays the issued sale, once.
@@ -606,6 +640,7 @@ Ledger readLedger(const Purchase& purchase)
         if (movement[SAN_TIPO] == u"SAN" && !ledger.withdrawals.contains(text))
             ledger.withdrawals += text;
     }
+    ledger.tickets = dm.beginBackOffice().count<data::Ingresso>();
     for (const data::Log& line : database.select(LOG_IDENTIFICADOR != QString(), {LOG_IDENTIFICADOR}))
         ledger.log += line[LOG_OPERACAO_REALIZADA].simplified();
     for (const RegistroVenda& sale : ledger.sales)

@@ -28,6 +28,8 @@ struct Ledger {
     Currency cash;
     /// The cash control's withdrawals.
     Currency withdrawn;
+    /// The admission tickets that the back office's database holds.
+    qint64 tickets = 0;
     /// Each withdrawal, once, as "number value", whether the database or the local file holds it.
     QStringList withdrawals;
     qsizetype localSales = 0;
@@ -53,7 +55,7 @@ struct Circumstances {
     QByteArray printed;
     /// Whether the mishap struck after the closing key, so that it may have come between the document and its receipt.
     bool struckAfterClosing = false;
-    /// The sale was to be cancelled in the SAT coupons' history.
+    /// The sale was to be cancelled in its mode's history.
     bool cancelsInHistory = false;
     /// The authority denied the sale's document.
     bool isDenied = false;

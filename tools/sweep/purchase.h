@@ -90,6 +90,8 @@ inline const std::vector<Purchase>& purchases()
         {.name = u"courtesy"_s, .items = {demo::produto::suco}, .cash = {}, .courtesyComanda = u"40"_s},
         {.name = u"presale"_s, .preSale = 310},
         {.name = u"comanda"_s, .comanda = u"80"_s},
+        // A ticket is printed for it and recorded in the back office's database.
+        {.name = u"admission"_s, .items = {demo::produto::arroz, demo::produto::camiseta, demo::produto::ingresso}},
     };
     return all;
 }
@@ -111,6 +113,9 @@ inline constexpr qint64 comandaOrder = 80;
 
 /// Set for the station when the manager cancels the sale in the history.
 inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";
+/// What the manager does in the NFC-e history with the first attempt that an off-line copy replaced, when the sweep
+/// says so: "voiding" it, or the "automatic" processing as the screen closes.
+inline constexpr char settlesVariable[] = "ZOZ_SWEEP_SETTLES";
 
 /// How far the cashier had got, which a person remembers when the screen goes dark.
 struct Recollection {
@@ -134,7 +139,7 @@ inline constexpr std::string_view closing = "closing";
 inline constexpr std::string_view stuck = "stuck";
 /// The customer has left, and the contingency pass comes next.
 inline constexpr std::string_view sold = "sold";
-/// The manager is about to cancel the CF-e in the history.
+/// The manager is about to cancel the document, or to settle the first attempt, in the history.
 inline constexpr std::string_view cancelling = "cancelling";
 /// That pass has ended.
 inline constexpr std::string_view passed = "passed";

@@ -168,6 +168,37 @@ void offerComanda(demo::StandIns&)
     backOffice.commit();
 }
 
+/// The faults that the authority has waiting, each for the next request of its service.
+std::function<void(demo::StandIns&)> faults(std::vector<std::pair<Service, Fault>> waiting)
+{
+    return [=](demo::StandIns& standIns) {
+        for (const auto& [service, fault] : waiting)
+            standIns.authority.misbehave(service, fault);
+    };
+}
+
+/// The authority, stopped while the sale was made, serves again with those faults waiting.
+std::function<void(demo::StandIns&)> backWith(std::vector<std::pair<Service, Fault>> waiting)
+{
+    return [=](demo::StandIns& standIns) {
+        standIns.authority.start();
+        faults(waiting)(standIns);
+    };
+}
+
+/// The sale's tickets are printed on the receipt printer.
+void printTickets(demo::StandIns&)
+{
+    station::ConfiguracaoPDV config = station::loadSettings().settings;
+    config.ImprimeEtiquetaCatracaNaImpressora = true;
+    station::saveSettings(config);
+}
+
+void stopAuthority(demo::StandIns& standIns)
+{
+    standIns.authority.stop();
+}
+
 /// The shares of the steps that the sweep tries, so that it ends within half an hour on eight cores. A held answer
 /// waits for the station's time-out, [NFCe] "TimeOut".
 constexpr int often = 8;
@@ -314,6 +345,131 @@ const std::vector<Scenario>& scenarios()
          .afterSale = deviceFault(sat_device::Fault::AnswersLate),
          .every = slow,
          .cancelsInHistory = true},
+        {.name = u"history-cancel"_s, .stage = printTickets, .cancelsInHistory = true, .purchase = u"admission"_s},
+        {.name = u"history-cancel-lost-event"_s,
+         .stage = printTickets,
+         .afterSale = faults({{Service::Event, {Fault::DropAnswer}}}),
+         .every = often,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s},
+        {.name = u"history-cancel-held-event"_s,
+         .stage = printTickets,
+         .afterSale = faults({{Service::Event, {Fault::HoldAnswer}}}),
+         .every = slow,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s},
+        {.name = u"history-cancel-lost-query"_s,
+         .stage = printTickets,
+         .afterSale = faults({{Service::Event, {Fault::DropAnswer}}, {Service::Query, {Fault::DropAnswer}}}),
+         .asksToRetry = true,
+         .every = often,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s},
+        {.name = u"history-cancel-held-query"_s,
+         .stage = printTickets,
+         .afterSale = faults({{Service::Event, {Fault::DropAnswer}}, {Service::Query, {Fault::HoldAnswer}}}),
+         .asksToRetry = true,
+         .every = slow,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s},
+        {.name = u"history-cancel-refused-event"_s,
+         .stage = printTickets,
+         .afterSale = faults({{Service::Event, {Fault::Refuse}}}),
+         .asksToRetry = true,
+         .every = often,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s},
+        {.name = u"history-cancel-late-event"_s,
+         .stage = printTickets,
+         .afterSale = faults({{Service::Event, {Fault::Deny}}}),
+         .every = often,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s},
+        {.name = u"history-cancel-another-note"_s,
+         .stage = printTickets,
+         .afterSale = faults({{Service::Event, {Fault::NamesAnotherNote}}}),
+         .every = often,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s},
+        {.name = u"history-void"_s,
+         .beginsAtClosing = true,
+         .stage = stopAuthority,
+         .afterSale = backWith({}),
+         .settlesInHistory = Settling::Voiding},
+        {.name = u"history-void-lost-voiding"_s,
+         .beginsAtClosing = true,
+         .stage = stopAuthority,
+         .afterSale = backWith({{Service::Voiding, {Fault::DropAnswer}}}),
+         .asksToRetry = true,
+         .every = often,
+         .settlesInHistory = Settling::Voiding},
+        {.name = u"history-void-held-voiding"_s,
+         .beginsAtClosing = true,
+         .stage = stopAuthority,
+         .afterSale = backWith({{Service::Voiding, {Fault::HoldAnswer}}}),
+         .asksToRetry = true,
+         .every = slow,
+         .settlesInHistory = Settling::Voiding},
+        {.name = u"history-void-refused-voiding"_s,
+         .beginsAtClosing = true,
+         .stage = stopAuthority,
+         .afterSale = backWith({{Service::Voiding, {Fault::Refuse}}}),
+         .asksToRetry = true,
+         .every = often,
+         .settlesInHistory = Settling::Voiding},
+        {.name = u"history-void-another-note"_s,
+         .beginsAtClosing = true,
+         .stage = stopAuthority,
+         .afterSale = backWith({{Service::Voiding, {Fault::NamesAnotherNote}}}),
+         .asksToRetry = true,
+         .every = often,
+         .settlesInHistory = Settling::Voiding},
+        {.name = u"history-cleanup"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .settlesInHistory = Settling::Automatic},
+        {.name = u"history-cleanup-lost-query"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .afterSale = faults({{Service::Query, {Fault::DropAnswer}}}),
+         .every = often,
+         .settlesInHistory = Settling::Automatic},
+        {.name = u"history-cleanup-held-query"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .afterSale = faults({{Service::Query, {Fault::HoldAnswer}}}),
+         .every = slow,
+         .settlesInHistory = Settling::Automatic},
+        {.name = u"history-cleanup-refused-query"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .afterSale = faults({{Service::Query, {Fault::Refuse}}}),
+         .every = often,
+         .settlesInHistory = Settling::Automatic},
+        {.name = u"history-cleanup-lost-event"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .afterSale = faults({{Service::Event, {Fault::DropAnswer}}}),
+         .every = often,
+         .settlesInHistory = Settling::Automatic},
+        {.name = u"history-cleanup-held-event"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .afterSale = faults({{Service::Event, {Fault::HoldAnswer}}}),
+         .every = slow,
+         .settlesInHistory = Settling::Automatic},
+        {.name = u"history-cleanup-refused-event"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .afterSale = faults({{Service::Event, {Fault::Refuse}}}),
+         .every = often,
+         .settlesInHistory = Settling::Automatic},
+        {.name = u"history-cleanup-another-note"_s,
+         .beginsAtClosing = true,
+         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .afterSale = faults({{Service::Event, {Fault::NamesAnotherNote}}}),
+         .every = often,
+         .settlesInHistory = Settling::Automatic},
         {.name = u"card"_s, .stage = payByCard},
         {.name = u"card-lost-answer"_s,
          .beginsAtClosing = true,

@@ -15,6 +15,13 @@ class StandIns;
 
 namespace sweep {
 
+/// What the manager does in the NFC-e history with the first attempt that the sale's off-line copy replaced.
+enum class Settling {
+    None,
+    Voiding,   ///< voids its number, the copy being left to the pass
+    Automatic, ///< closes the screen, whose check runs the automatic processing
+};
+
 struct Scenario {
     QString name;
     bool isSat = false;
@@ -33,9 +40,12 @@ struct Scenario {
     int every = 1;
     /// False for a fault that the program is not yet mended for: the fixed sample leaves it out.
     bool isSampled = true;
-    /// Once sold, the CF-e is cancelled with F9 in the SAT coupons' history, by the manager, who does it again after
+    /// Once sold, the document is cancelled with F9 in its mode's history, by the manager, who does it again after
     /// each restart; its steps begin there.
     bool cancelsInHistory = false;
+    /// Once sold, before any contingency pass, the manager settles the first attempt in the NFC-e history, and does it
+    /// again after each restart; its steps begin there.
+    Settling settlesInHistory = Settling::None;
     /// What the cashier sells and how the customer pays: the name of one of `purchases()`.
     QString purchase = u"plain"_s;
 };

@@ -112,8 +112,15 @@ Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point
 Outcome Run::play(const Ledger& before)
 {
     // The station learns from its environment that its manager cancels the sale.
-    const auto restore = qScopeGuard([previous = qgetenv(cancelsVariable)] { qputenv(cancelsVariable, previous); });
+    const auto restore = qScopeGuard([cancels = qgetenv(cancelsVariable), settles = qgetenv(settlesVariable)] {
+        qputenv(cancelsVariable, cancels);
+        qputenv(settlesVariable, settles);
+    });
     qputenv(cancelsVariable, course_.scenario->cancelsInHistory ? "1" : "");
+    const Settling settling = course_.scenario->settlesInHistory;
+    qputenv(settlesVariable, settling == Settling::Voiding     ? "voiding"
+                             : settling == Settling::Automatic ? "automatic"
+                                                               : "");
     circumstances_.cancelsInHistory = course_.scenario->cancelsInHistory;
     circumstances_.isDenied = course_.scenario->isDenied;
     try {
@@ -208,7 +215,9 @@ bool Run::isTarget(const Report& call, int start)
 
 void Run::hear(const Report& report)
 {
-    const std::string_view firstStep = course_.scenario->cancelsInHistory  ? remark::cancelling
+    const bool worksInHistory =
+        course_.scenario->cancelsInHistory || course_.scenario->settlesInHistory != Settling::None;
+    const std::string_view firstStep = worksInHistory                      ? remark::cancelling
                                        : course_.scenario->beginsAtClosing ? remark::closing
                                                                            : remark::ready;
     // A withdrawal's steps are those up to the sale screen.

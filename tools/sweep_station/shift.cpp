@@ -10,6 +10,7 @@
 #include "dialogs/pre_sale_lookup.h"
 #include "dialogs/tef_windows.h"
 #include "history/sat/sat_history_screen.h"
+#include "history/screen/history_screen.h"
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/items/item_dialogs.h"
@@ -27,6 +28,7 @@
 #include "widgets/form.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -53,6 +55,12 @@ bool isInFront(const driver::Driver& keys)
     return dynamic_cast<Window*>(keys.front()) != nullptr;
 }
 
+/// The NFC-e that the sale has kept, which an off-line copy does not name as replaced.
+std::optional<data::Venda> soldNote(station::TG& g)
+{
+    return g.DM.read().find(VEN_VENDA_ENCERRADA == u"S"_s && VEN_NR_CCF == QString());
+}
+
 } // namespace
 
 Shift::Shift(shell::Program& program, driver::Driver& keys, MorningClock& clock, const Purchase& purchase,
@@ -66,7 +74,7 @@ void Shift::work()
     keys_.start([this] { program_.run(); });
     // Only a manager may cancel in the history or open the cash screens; after a restart, the manager sees to the
     // cancellation first.
-    const bool isManager = cancels_ || purchase_.withdrawal != Currency();
+    const bool isManager = cancels_ || !settles_.isEmpty() || purchase_.withdrawal != Currency();
     const demo::User& user = isManager ? demo::usuario::gerente : demo::usuario::caixa;
     keys_.expectWindow<shell::Tfrm_Login>();
     enter(user.code);
@@ -74,6 +82,8 @@ void Shift::work()
     keys_.expectWindow<shell::Tfrm_Menu>();
     if (cancels_ && recollection_.hasPressedClose)
         cancelInHistory();
+    if (!settles_.isEmpty() && recollection_.hasPressedClose)
+        settleInHistory();
     withdraw();
     enterSaleScreen();
     screen_ = keys_.front();
@@ -94,10 +104,13 @@ void Shift::work()
     keys_.waitUntil([this] { return !program_.g.DMXML.isReleasing(); });
     readMessages();
     tripwire::report(remark::sold);
-    if (cancels_ && !hasCancelled_) {
+    if ((cancels_ || !settles_.isEmpty()) && !hasCancelled_) {
         press(Qt::Key_F8);
         tripwire::report(remark::cancelling);
-        cancelInHistory();
+        if (cancels_)
+            cancelInHistory();
+        else
+            settleInHistory();
         enterSaleScreen();
         screen_ = keys_.front();
     }
@@ -159,8 +172,10 @@ void Shift::enterSaleScreen()
     insist(
         u"open the sale screen"_s, [this] { return isInFront<sale::Tfrm_Venda>(keys_); },
         [this] {
-            if (isInFront<shell::Tfrm_Menu>(keys_))
+            if (isInFront<shell::Tfrm_Menu>(keys_)) {
+                keys_.expectWindow<shell::Tfrm_Menu>();
                 press(Qt::Key_F2);
+            }
             if (isInFront<dialogs::Tfrm_Operador>(keys_))
                 cashier::enterOperator(keys_);
             readMessages();
@@ -572,6 +587,21 @@ void Shift::runContingencyPass()
 
 void Shift::cancelInHistory()
 {
+    if (!program_.g.sessao.SAT) {
+        insist(
+            u"cancel the NFC-e"_s, [this] { return isCancelled(); },
+            [this] {
+                openNoteHistory();
+                if (selectNote(false)) {
+                    tell(u"> F9"_s);
+                    keys_.press(Qt::Key_F9);
+                    answerInHistory();
+                }
+                closeNoteHistory();
+            });
+        hasCancelled_ = true;
+        return;
+    }
     insist(
         u"cancel the CF-e"_s, [this] { return isCancelled(); },
         [this] {
@@ -605,11 +635,129 @@ bool Shift::isCancelled() const
 {
     try {
         const std::optional<data::Venda> sale =
-            program_.g.DM.read().find(VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s);
+            program_.g.sessao.SAT ? program_.g.DM.read().find(VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s)
+                                  : soldNote(program_.g);
         return sale && data::isCancelled(data::documentState(*sale)) && !data::owesGiveBack(*sale);
     } catch (const platform::Error&) {
         return false;
     }
+}
+
+void Shift::settleInHistory()
+{
+    insist(
+        u"settle the first attempt"_s, [this] { return isSettled(); },
+        [this] {
+            openNoteHistory();
+            if (settles_ == u"voiding" && !isSettled()) {
+                if (selectNote(true)) {
+                    tell(u"> Inutilizar"_s);
+                    keys_.click(u"btn_InutilizarNFe"_s);
+                    answerInHistory();
+                }
+            }
+            closeNoteHistory();
+        });
+    hasCancelled_ = true;
+}
+
+/// The first attempt is voided or cancelled, and what the voiding owes is given back; the automatic processing also
+/// sends the copy.
+bool Shift::isSettled() const
+{
+    try {
+        const std::optional<data::Venda> first = firstAttempt();
+        const bool isDone = first && data::isCancelled(data::documentState(*first)) && !data::owesGiveBack(*first);
+        return isDone && (settles_ == u"voiding" || !hasPendingNotes());
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+std::optional<data::Venda> Shift::firstAttempt() const
+{
+    return program_.g.DM.read().find(VEN_NR_CCF != QString() && VEN_NUMERO != QString());
+}
+
+void Shift::openNoteHistory()
+{
+    closeNoteHistory();
+    keys_.expectWindow<shell::Tfrm_Menu>();
+    tell(u"> Ctrl+F12"_s);
+    keys_.press(Qt::CTRL | Qt::Key_F12);
+    answerInHistory();
+    keys_.expectWindow<history::Tfrm_HistoricoNFCe>();
+    // The first attempts are listed among the notes issued off line.
+    if (!settles_.isEmpty() && !keys_.find<QAbstractButton>(u"cb_Contingencia"_s).isChecked())
+        keys_.click(u"cb_Contingencia"_s);
+    tell(u"> Alt+L"_s);
+    keys_.press(Qt::ALT | Qt::Key_L);
+    answerInHistory();
+}
+
+/// Its check may keep it open after the processing that it ran; then it is closed again.
+void Shift::closeNoteHistory()
+{
+    for (int attempt = 0; attempt < mostAttempts && isInFront<history::Tfrm_HistoricoNFCe>(keys_); ++attempt) {
+        keys_.expectWindow<history::Tfrm_HistoricoNFCe>();
+        tell(u"> F8"_s);
+        keys_.press(Qt::Key_F8);
+        answerInHistory();
+    }
+    keys_.expectWindow<shell::Tfrm_Menu>();
+}
+
+void Shift::answerInHistory()
+{
+    const bool isAutomatic = settles_ == u"automatic";
+    // Yes to what the operation asks; to a filter or a generated number, no, but for the automatic processing.
+    const QStringList yes{u"será Cancelada. Confirma ?"_s, u"será Inutilizada. Confirma ?"_s,
+                          u"Confirma o Processamento de Todas as NFC-es Pendentes ?"_s};
+    const QStringList yesWhenAutomatic{u"Deseja enviar/Cancela/Inutiliza a(s) NFC-e(s)?"_s,
+                                       u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s};
+    const QString justification = cancels_      ? u"cliente desistiu da compra"_s
+                                  : isAutomatic ? u"NOTA EM CONTINGENCIA "_s
+                                                : u"nota emitida em contingencia"_s;
+    for (int count = 0; count < mostMessages; ++count) {
+        QWidget* front = keys_.front();
+        if (front && front->windowTitle() == u"Confirmação de Senha") {
+            tell(u"Confirmação de Senha < gerente"_s);
+            cashier::giveManagerPassword(keys_);
+        } else if (auto* input = qobject_cast<QInputDialog*>(front)) {
+            tell(input->labelText() + u" < "_s + justification);
+            keys_.expectInput(input->labelText(), justification);
+        } else if (const std::optional<QString> text = keys_.message()) {
+            tell(*text);
+            if (!keys_.isAsking()) {
+                keys_.expectMessage({});
+                continue;
+            }
+            const auto asks = [&](const QString& question) { return text->contains(question); };
+            keys_.expectQuestion(*text, std::ranges::any_of(yes, asks) ||
+                                            (isAutomatic && std::ranges::any_of(yesWhenAutomatic, asks)));
+        } else {
+            return;
+        }
+    }
+}
+
+bool Shift::selectNote(bool isReplaced)
+{
+    // The column that names the off-line copy that replaced a first attempt.
+    constexpr int replacedBy = 4;
+    auto& list = keys_.find<QTreeWidget>(u"dbg_Cupons"_s);
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        if (list.topLevelItem(row)->text(replacedBy).isEmpty() != isReplaced) {
+            list.setCurrentItem(list.topLevelItem(row));
+            return true;
+        }
+    }
+    QStringList listed;
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+        listed += list.topLevelItem(row)->text(3) + u'/' + list.topLevelItem(row)->text(replacedBy);
+    tell((isReplaced ? u"the NFC-e history lists no first attempt: "_s : u"the NFC-e history lists no NFC-e: "_s) +
+         listed.join(u' '));
+    return false;
 }
 
 /// Whether a later pass has work left with a note: to send it, or to void or cancel its first attempt.

@@ -1,6 +1,7 @@
 // A cashier who makes the sweep's sale, or finishes it, whatever goes wrong: by keys, and going by the screen alone.
 #pragma once
 
+#include "data/schema/sale_header.h"
 #include "driver/driver.h"
 #include "shell/program.h"
 #include "sweep/purchase.h"
@@ -43,9 +44,23 @@ private:
     bool paysByDialUp() const;
     void typeAmount(const QString& field, Currency amount);
     void runContingencyPass();
-    /// F9 on the sale's coupon in the SAT coupons' history, from the menu and back to it, until it is cancelled.
+    /// F9 on the sale's document in its mode's history, from the menu and back to it, until it is cancelled.
     void cancelInHistory();
     bool isCancelled() const;
+    /// In the NFC-e history, from the menu and back to it: voids the first attempt's number, or closes the screen so
+    /// that its check runs the automatic processing, until the first attempt is settled.
+    void settleInHistory();
+    bool isSettled() const;
+    /// The NFC-e history, searched, from the menu; and back to the menu.
+    void openNoteHistory();
+    void closeNoteHistory();
+    /// Answers what the NFC-e history asks and reads what it tells, as the manager would for the operation at hand.
+    void answerInHistory();
+    /// Makes the first row of the NFC-e history's list that is (or is not) a first attempt replaced by an off-line copy
+    /// the current one, as the manager sees it there; false when none is listed.
+    bool selectNote(bool isReplaced);
+    /// The stored first attempt that the sale's off-line copy replaced, when the database answers.
+    std::optional<data::Venda> firstAttempt() const;
     bool hasPendingNotes() const;
 
     /// Repeats `attempt` until `isDone`, calling for repairs after each one that fails.
@@ -66,6 +81,7 @@ private:
     Recollection recollection_;
     QWidget* screen_ = nullptr;
     const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
+    const QString settles_ = qEnvironmentVariable(settlesVariable);
     bool hasCancelled_ = false;
     /// The station said that the sale must be cancelled.
     bool isToBeCancelled_ = false;

@@ -29,6 +29,7 @@
 #include "ui_history_screen.h"
 #include "widgets/application.h"
 #include "widgets/grid.h"
+#include "widgets/key_row.h"
 #include "widgets/theme.h"
 
 #include <QAction>
@@ -97,6 +98,10 @@ QString statusOf(const Venda& row)
     return row[VEN_STATUS_NFCE];
 }
 
+/// The passes of sending and consultation say so when no search has listed rows.
+const SemLinha passSemLinha{u"A(s) NFC-e(s) deve(m) ser selecionada(s)"_s, u"Não existe NFC-e selecionada. "_s, false,
+                            true};
+
 void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)
 {
     grid.setHeaderLabels(headings);
@@ -120,6 +125,8 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
       caixas_(filtro_, policy.central, g.config.DiasPesquisaContingencia, [&g] { return g.clock.now(); })
 {
     ui_->setupUi(this);
+    // The keys break into two lines where one would clip their captions.
+    widgets::KeyRow::replaceLayoutOf(*ui_->pan_Botoes);
     setWindowTitle(policy.caption);
     ui_->lbl_Titulo->setText(policy.central ? u"Consulta Cupom NFC-e - Centralizado"_s : u"Consulta Cupom NFC-e"_s);
     ui_->lbl_Banco->setText(policy.banco);
@@ -138,11 +145,42 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Warning);
 
     setHeadings(*ui_->dbg_Cupons,
-                {u"Status"_s, u"Tipo "_s, u"Série"_s, u"CF-e"_s, u"CF-e Contingência"_s, u"Valor"_s, u"Emissão"_s,
-                 u"Hora"_s, u"Cliente"_s, u"Código"_s, u"Cancelada"_s, u"Exportada"_s, u"Encerrada"_s,
-                 u"Protocolo de Autorização"_s, u"Protocolo de Cancelamento"_s, u"Protocolo de Inutilização"_s,
-                 u"Motivo do Cancelamento/Inutilização"_s, u"Chave de Acesso"_s},
-                {5}, 8);
+                {u"Status"_s,
+                 u"Tipo "_s,
+                 u"Série"_s,
+                 u"CF-e"_s,
+                 u"CF-e Contingência"_s,
+                 u"Valor"_s,
+                 u"Emissão"_s,
+                 u"Cliente"_s,
+                 u"Código"_s,
+                 u"Cancelada"_s,
+                 u"Exportada"_s,
+                 u"Encerrada"_s,
+                 u"Hora"_s,
+                 u"Itens"_s,
+                 u"Desconto"_s,
+                 u"Acréscimo"_s,
+                 u"Dinheiro"_s,
+                 u"Cheque à Vista"_s,
+                 u"Cheque Pré"_s,
+                 u"Cartão"_s,
+                 u"Ticket"_s,
+                 u"Promissória"_s,
+                 u"Troco"_s,
+                 u"Tributos"_s,
+                 u"CPF/CNPJ"_s,
+                 u"Entrega"_s,
+                 u"Aguardando CAIXANET"_s,
+                 u"Chave de Acesso"_s,
+                 u"XML Recebido"_s,
+                 u"Protocolo de Cancelamento"_s,
+                 u"Cortesia"_s,
+                 u"Protocolo de Autorização"_s,
+                 u"Protocolo de Inutilização"_s,
+                 u"Motivo do Cancelamento/Inutilização"_s,
+                 u"Versão"_s},
+                {5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 7);
     setHeadings(*ui_->dbg_CuponsItens,
                 {u"Item"_s, u"Código"_s, u"Descrição"_s, u"Quantidade"_s, u"Unitário"_s, u"Total"_s, u"Cancelado"_s},
                 {3, 4, 5}, 2);
@@ -170,12 +208,16 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     }
     caixas_.changed = [](Caixa, bool) {};
 
-    onExit(ui_->edt_Numero, [this] {
-        const QString typed = ui_->edt_Numero->text().trimmed();
-        if (!typed.isEmpty())
-            ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
+    onExit(ui_->edt_Numero, [this] { padNumber(); });
+    onExit(ui_->msk_CodigoCliente, [this] { checkCustomer(); });
+    onExit(ui_->msk_CodigoOperador, [this] { checkOperator(); });
+    bindKey(Qt::Key_F2, [this] { lookUp(); });
+    ui_->msk_CodigoCliente->setToolTip(u"Digite o código do cliente"_s);
+    connect(ui_->dbg_TEF, &QTreeWidget::currentItemChanged, this, [this] {
+        const int row = ui_->dbg_TEF->currentIndex().row();
+        ui_->mem_ImagemTEF->setPlainText(row >= 0 && size_t(row) < tefVouchers_.size() ? tefVouchers_[size_t(row)]
+                                                                                       : QString());
     });
-    onExit(ui_->msk_CodigoCliente, [this] { checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente); });
     connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
             [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
 
@@ -183,7 +225,11 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     bindClick(ui_->btn_StatusServico, [this] { showServiceStatus(); });
     bindClick(ui_->btn_ConsultarNFe, [this] { onCurrent(ui_->btn_ConsultarNFe, ConsultarNFCe); });
     bindClick(ui_->btn_EnviarNFE, [this] { onCurrent(ui_->btn_EnviarNFE, EnviarNFCe); });
-    bindClick(ui_->btn_InutilizarNFe, [this] { onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe); });
+    bindClick(ui_->btn_InutilizarNFe, [this] {
+        onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe, true,
+                  {u"Selecione a NFC-e que será inutilizada."_s, u"Não existe NFC-e selecionada para inutilização."_s,
+                   true, true});
+    });
     bindClick(ui_->btn_EnviarEmail, [this] { onCurrent(ui_->btn_EnviarEmail, EnviarEmailNFCe); });
     bindKey(
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
@@ -199,36 +245,56 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
     passWhileBusy(Qt::Key_Escape, [this] { stopRequested_ = true; });
     onClose([this] { closeCheck(); });
     if (!policy.central) {
-        const auto addEntry = [this](const QString& text,
-                                     void (*batch)(TG&, Historico&, const Where<Venda>&, const BatchView&)) {
-            auto* action = new QAction(text, this);
-            connect(action, &QAction::triggered, this, [this, batch] { run([this, batch] { runOnSearch(batch); }); });
-            addAction(action);
-        };
-        const auto addRowEntry = [this](const QString& text, Operation operation) {
+        const auto addEntry = [this](const QString& text, Batch batch, const SemLinha& semLinha = passSemLinha) {
             auto* action = new QAction(text, this);
             connect(action, &QAction::triggered, this,
-                    [this, operation] { run([this, operation] { onCurrent(nullptr, operation); }); });
+                    [this, batch, semLinha] { run([this, batch, semLinha] { runOnSearch(batch, semLinha); }); });
+            addAction(action);
+        };
+        const auto addRowEntry = [this](const QString& text, Operation operation, const SemLinha& semLinha) {
+            auto* action = new QAction(text, this);
+            connect(action, &QAction::triggered, this, [this, operation, semLinha] {
+                run([this, operation, semLinha] { onCurrent(nullptr, operation, true, semLinha); });
+            });
             addAction(action);
             return action;
         };
         addEntry(u"Enviar NFC-es Emitidas Em Contingência e Utilizadas"_s, EnviarNFCesContingencia);
         addEntry(u"Consultar Todas NFC-es"_s, ConsultarTodasNFCes);
+        const SemLinha cancelamentoInutilizacao{
+            u"Selecione a(S) NFC-e(S) que será(ão) Cancelada(s)/Inutilizada(s)."_s,
+            u"Não existe NFC-e(s) selecionada(s) para Cancelamento/Inutilização. "_s, true, true};
+        const SemLinha inutilizacao{u"Selecione a(S) NFC-e(S) que será(ão) Inutilizada(s)."_s,
+                                    u"Não existe NFC-e(s) selecionada(s) para Inutilização. "_s, true, true};
         addEntry(u"Cancelar/Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s,
-                 CancelarInutilizarContingencia);
-        addEntry(u"Cancelar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, CancelarContingencia);
-        addEntry(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, InutilizarNFCesContingencia);
-        addEntry(u"Inutilizar Todas NFCe-s Selecionadas"_s, InutilizarNFCesSelecionadas);
-        addEntry(u"Cancelar NFC-e por Substituição"_s, CancelarPorSubstituicaoLote);
+                 CancelarInutilizarContingencia, cancelamentoInutilizacao);
+        addEntry(u"Cancelar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, CancelarContingencia,
+                 cancelamentoInutilizacao);
+        addEntry(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s, InutilizarNFCesContingencia,
+                 inutilizacao);
+        addEntry(u"Inutilizar Todas NFCe-s Selecionadas"_s, InutilizarNFCesSelecionadas, inutilizacao);
+        addEntry(u"Cancelar NFC-e por Substituição"_s, CancelarPorSubstituicaoLote,
+                 {u"Selecione a(s) NFC-e(s) que será(ão) Cancelada(s) por Substituição."_s,
+                  u"Não existe NFC-e(s) selecionada(s) para Cancelamento por Substituição. "_s, true, true});
         addRowEntry(u"Informar Protocolo de Inutilização. NFC-e Inutilizada na SEFAZ  e não Inutilizada no ZOZ"_s,
-                    InformarProtocoloInutilizacao);
+                    InformarProtocoloInutilizacao,
+                    {u"Selecione a NFC-e que será Informado o Protocolo de Inutilizada."_s,
+                     u"Não existe NFC-e selecionada para Inutilização."_s, true, true});
         addRowEntry(u"Informar Protocolo de Cancelamento. NFC-e Cancelada na SEFAZ  e não Cancelada no ZOZ"_s,
-                    InformarProtocoloCancelamento);
-        addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante);
+                    InformarProtocoloCancelamento,
+                    {u"Selecione a NFC-e que será Informado o Protocolo de Cancelamento."_s,
+                     u"Não existe NFC-e selecionada para Cancelamento."_s, true, true});
+        addRowEntry(
+            u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante,
+            {u"A NFC-e deve ser selecionada."_s, u"Não existe NFC-e selecionada para Impressão. "_s, true, true});
         auto* marking = new QAction(
             u"Atualizar Vendas Canceladas/Inutilizadas na SEFAZ e não Canceladas/Inutilizadas no ZOZ"_s, this);
         connect(marking, &QAction::triggered, this, [this] {
             run([this] {
+                if (!condition_) {
+                    FocaControle(ui_->btn_Procurar);
+                    station::refuse(g_.prompts, u"Selecione a NFC-e que será Atualizada."_s);
+                }
                 AtualizarVendasCanceladas(g_, rows_);
                 PesquisarNFCe();
             });
@@ -249,6 +315,7 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         // The central screen's entries stay as they are; the local screen's are the support user's.
         const bool isSupport = policy_.central || g_.sessao.Usuario.Codigo == u"ADM";
         QAction* placeholder = administrativas->addAction(u"Gerar Número para Inutilização"_s);
+        placeholder->setToolTip(u"Gerar Número da NFC-e para Inutilizar"_s);
         placeholder->setEnabled(isSupport);
         connect(placeholder, &QAction::triggered, this, [this] {
             run([this] {
@@ -259,8 +326,13 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         QAction* removal = administrativas->addAction(u"Remover Protocolo  \"9999999\""_s);
         removal->setToolTip(u"Remover Protocolo de Inutilização/Cancelamento \"9999999\""_s);
         removal->setEnabled(isSupport);
-        connect(removal, &QAction::triggered, this,
-                [this] { run([this] { onCurrent(nullptr, RemoverProtocoloProvisorio); }); });
+        connect(removal, &QAction::triggered, this, [this] {
+            run([this] {
+                onCurrent(nullptr, RemoverProtocoloProvisorio, true,
+                          {u"Selecione a NFC-e que será Removido o Protocolo."_s,
+                           u"Selecione a NFC-e que será Removido o Protocolo."_s, true, true});
+            });
+        });
         addRepairTools();
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
@@ -273,6 +345,49 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
 }
 
 Tfrm_HistoricoNFCe::~Tfrm_HistoricoNFCe() = default;
+
+void Tfrm_HistoricoNFCe::padNumber()
+{
+    const QString typed = ui_->edt_Numero->text().trimmed();
+    if (!typed.isEmpty())
+        ui_->edt_Numero->setText(platform::IntToStrZero(platform::toInteger(typed), 6));
+}
+
+void Tfrm_HistoricoNFCe::checkCustomer()
+{
+    checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente);
+}
+
+/// The operator's code as the sellers' table has it, or nothing; the session's operator stays who it is.
+void Tfrm_HistoricoNFCe::checkOperator()
+{
+    const QString code = ui_->msk_CodigoOperador->text().trimmed();
+    if (code.isEmpty()) {
+        ui_->msk_CodigoOperador->clear();
+        return;
+    }
+    std::optional<station::Pessoa> found;
+    try {
+        found = station::ConfereVendedor(g_, code, station::TipoVendedor::Operador);
+    } catch (const Abort&) {
+    }
+    ui_->msk_CodigoOperador->setText(found ? found->Codigo : QString());
+}
+
+void Tfrm_HistoricoNFCe::lookUp()
+{
+    const bool isCustomer = focusWidget() == ui_->msk_CodigoCliente;
+    if (!isCustomer && focusWidget() != ui_->msk_CodigoOperador)
+        return;
+    const std::optional<station::Picked> picked =
+        g_.prompts.lookUp(isCustomer ? station::Lookup::Cliente : station::Lookup::Vendedor,
+                          isCustomer ? u"Procurar Cliente"_s : u"Procurar Operadores"_s);
+    if (!picked || picked->Codigo.isEmpty())
+        return;
+    (isCustomer ? ui_->msk_CodigoCliente : ui_->msk_CodigoOperador)->setText(picked->Codigo);
+    if (isCustomer)
+        ui_->msk_DescCliente->setText(picked->Nome);
+}
 
 void Tfrm_HistoricoNFCe::addRepairTools()
 {
@@ -417,6 +532,13 @@ QMenu* Tfrm_HistoricoNFCe::funcoesAdministrativas()
 void Tfrm_HistoricoNFCe::PesquisarNFCe()
 {
     stopRequested_ = false;
+    // A failed reading of the register number leaves it unknown, and the search by this station's series would find
+    // nothing: it is read again.
+    if (!policy_.central && g_.sessao.Caixa.isEmpty() && !station::NumeroCaixa(g_))
+        throw Abort();
+    // The fields' own checks, where the focus may not have left them.
+    checkCustomer();
+    padNumber();
     readFields();
     ui_->lbl_TotalCupons->setText(u"0"_s);
     ui_->lbl_VlrTotalCupons->setText(u"0,00"_s);
@@ -487,13 +609,42 @@ void Tfrm_HistoricoNFCe::fillList()
 {
     QList<QStringList> cells;
     for (const Venda& row : rows_) {
-        cells.push_back({statusOf(row), QString::number(row[VEN_TPEMIS]), row[VEN_SERIE], row[VEN_NUMERO],
-                         row[VEN_NR_CCF], platform::formatDecimal(row[VEN_VLR_TOTAL]), row[VEN_DT_EMISSAO].dateText(),
+        const auto amount = [&](const auto& column) { return platform::formatDecimal(row[column]); };
+        cells.push_back({statusOf(row),
+                         QString::number(row[VEN_TPEMIS]),
+                         row[VEN_SERIE],
+                         row[VEN_NUMERO],
+                         row[VEN_NR_CCF],
+                         amount(VEN_VLR_TOTAL),
+                         row[VEN_DT_EMISSAO].dateText(),
+                         row[VEN_NOME_CLIENTE],
+                         row[VEN_CODIGO_CLIENTE],
+                         row[VEN_VENDA_CANCELADA],
+                         row[VEN_EXPORTOU_RETAGUARDA],
+                         row[VEN_VENDA_ENCERRADA],
                          row[VEN_HR_EMISSAO].isZero() ? QString() : row[VEN_HR_EMISSAO].timeText(),
-                         row[VEN_NOME_CLIENTE], row[VEN_CODIGO_CLIENTE], row[VEN_VENDA_CANCELADA],
-                         row[VEN_EXPORTOU_RETAGUARDA], row[VEN_VENDA_ENCERRADA], row[VEN_NR_PROTOCOLO],
-                         row[VEN_A06_CHCANC], row[VEN_NR_PROTOCOLO_INUTILIZACAO], row[VEN_MOTIVO_CANCELAMENTO],
-                         row[VEN_A05_ID]});
+                         amount(VEN_VLR_ITENS),
+                         amount(VEN_VLR_DESCONTO),
+                         amount(VEN_VLR_ACRESCIMO),
+                         amount(VEN_VLR_DINHEIRO),
+                         amount(VEN_VLR_CH_VISTA),
+                         amount(VEN_VLR_CH_PRE),
+                         platform::formatDecimal(row[VEN_VLR_CARTAO] + row[VEN_VLR_CARTAO_POS]),
+                         amount(VEN_VLR_TICKET),
+                         amount(VEN_VLR_PROMISSORIA),
+                         amount(VEN_VLR_TROCO),
+                         amount(VEN_VLR_TOTAL_TRIBUTOS),
+                         row[VEN_CNPJ_CIC],
+                         row[VEN_ENTREGA_ENDERECO],
+                         row[VEN_EXPORTOU_BD_CENTRALIZADO],
+                         row[VEN_A05_ID],
+                         row[VEN_CAMINHO_XML_RECEBIDO],
+                         row[VEN_A06_CHCANC],
+                         row[VEN_CORTESIA],
+                         row[VEN_NR_PROTOCOLO],
+                         row[VEN_NR_PROTOCOLO_INUTILIZACAO],
+                         row[VEN_MOTIVO_CANCELAMENTO],
+                         row[VEN_NR_MD5_EXE]});
     }
     {
         const QSignalBlocker quiet(ui_->dbg_Cupons);
@@ -521,8 +672,10 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
     for (QTreeWidget* grid :
          {ui_->dbg_CuponsItens, ui_->dbg_Parcelas, ui_->dbg_MultiplosCartoes, ui_->dbg_TEF, ui_->dbg_Historico})
         grid->clear();
-    for (QPlainTextEdit* memo : {ui_->mem_Autorizacao, ui_->mem_XMLRecebido, ui_->mem_XMLCancelado, ui_->mem_XMLGerado})
+    for (QPlainTextEdit* memo :
+         {ui_->mem_Autorizacao, ui_->mem_XMLRecebido, ui_->mem_XMLCancelado, ui_->mem_XMLGerado, ui_->mem_ImagemTEF})
         memo->clear();
+    tefVouchers_.clear();
     if (index < 0 || size_t(index) >= rows_.size())
         return;
     const Venda& header = rows_[size_t(index)];
@@ -546,9 +699,11 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
             {row[PAR_TIPO], row[PAR_DT_PARCELA].dateText(), platform::formatDecimal(row[PAR_VLR_PARCELA])});
     for (const MultiploCartao& row : sale.cards)
         cards.push_back({row[MCA_TIPO_CARTAO], row[MCA_NR_AUTORIZACAO], platform::formatDecimal(row[MCA_VALOR])});
-    for (const TransacaoTEF& row : sale.tef)
+    for (const TransacaoTEF& row : sale.tef) {
         tef.push_back({row[TEF_010_NOME_REDE], row[TEF_012_NSU], row[TEF_009_STATUS],
                        platform::formatDecimal(row[TEF_003_VLR_TOTAL])});
+        tefVouchers_.push_back(row[TEF_COMPROVANTE_1]);
+    }
     for (const Log& line : reading.select(LOG_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
                                               LOG_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] &&
                                               LOG_NUMERO_CUPOM == header[VEN_NUMERO] && LOG_SERIE == header[VEN_SERIE],
@@ -557,6 +712,13 @@ void Tfrm_HistoricoNFCe::showDetails(int index)
     widgets::fillGrid(*ui_->dbg_Parcelas, instalments);
     widgets::fillGrid(*ui_->dbg_MultiplosCartoes, cards);
     widgets::fillGrid(*ui_->dbg_TEF, tef);
+    for (int i = 0; i < int(sale.tef.size()); ++i) {
+        if (sale.tef[size_t(i)][TEF_009_STATUS].trimmed() == u"999")
+            for (int column = 0; column < ui_->dbg_TEF->columnCount(); ++column)
+                ui_->dbg_TEF->topLevelItem(i)->setForeground(column, QColor(Qt::red));
+    }
+    if (!tefVouchers_.empty())
+        ui_->mem_ImagemTEF->setPlainText(tefVouchers_.front());
     widgets::fillGrid(*ui_->dbg_Historico, log);
 
     ui_->mem_Autorizacao->setPlainText(QStringList{
@@ -576,7 +738,8 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
     ui_->btn_CancelarCupom->setEnabled(false);
     const std::optional<Venda> row = currentRow();
     if (!row)
-        station::refuse(g_.prompts, u"Selecione a NFC-e que será cancelada."_s);
+        refuseWithoutRow({u"Selecione a NFC-e que será cancelada."_s,
+                          u"Não existe NFC-e selecionada para cancelamento. "_s, true, true});
     if (!issuing::StatusSAT(g_)) {
         FocaControle(ui_->msk_CodigoCliente);
         throw Abort();
@@ -587,11 +750,24 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
 
 std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
 {
-    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe,  ui_->btn_EnviarNFE,
-            ui_->btn_EnviarEmail,   ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom};
+    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe,  ui_->btn_EnviarNFE,           ui_->btn_EnviarEmail,
+            ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom, ui_->btn_CancelarSubstituicao};
 }
 
-void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation, bool needsRow)
+void Tfrm_HistoricoNFCe::refuseWithoutRow(const SemLinha& semLinha)
+{
+    const bool isEmpty = condition_ && rows_.empty();
+    const QString text = isEmpty ? semLinha.naoExiste : semLinha.selecione;
+    if (isEmpty ? semLinha.naoExisteNoSistema : semLinha.selecioneNoSistema)
+        g_.prompts.ExibeMensagem(text);
+    else
+        g_.prompts.ExibeMensagemSimples(text);
+    FocaControle(ui_->btn_Procurar);
+    throw Abort();
+}
+
+void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation, bool needsRow,
+                                   const SemLinha& semLinha)
 {
     const auto enable = qScopeGuard([this, button] {
         if (button)
@@ -605,11 +781,8 @@ void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation,
                   .set(VEN_CODIGO_EMPRESA, g_.sessao.Empresa)
                   .set(VEN_CODIGO_ESTAB, g_.sessao.Estabelecimento)
                   .set(VEN_SERIE, g_.sessao.Caixa);
-    if (!row) {
-        g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
-        FocaControle(ui_->btn_Procurar);
-        throw Abort();
-    }
+    if (!row)
+        refuseWithoutRow(semLinha);
     operation(g_, historico_, *row);
     PesquisarNFCe();
 }
@@ -633,7 +806,7 @@ BatchView Tfrm_HistoricoNFCe::batchView()
 auto Tfrm_HistoricoNFCe::holdButtons()
 {
     std::vector<QWidget*> held = operations();
-    held.insert(held.end(), {ui_->btn_Procurar, ui_->btn_CancelarSubstituicao, ui_->dbg_Cupons});
+    held.insert(held.end(), {ui_->btn_Procurar, ui_->dbg_Cupons});
     for (QWidget* widget : held)
         widget->setEnabled(false);
     return qScopeGuard([this, held] {
@@ -642,15 +815,10 @@ auto Tfrm_HistoricoNFCe::holdButtons()
     });
 }
 
-void Tfrm_HistoricoNFCe::runOnSearch(Batch batch)
+void Tfrm_HistoricoNFCe::runOnSearch(Batch batch, const SemLinha& semLinha)
 {
-    if (!condition_) {
-        g_.prompts.ExibeMensagemSimples(u"A(s) NFC-e(s) deve(m) ser selecionada(s)"_s);
-        FocaControle(ui_->btn_Procurar);
-        throw Abort();
-    }
-    if (rows_.empty())
-        station::refuse(g_.prompts, u"Não existe NFC-e selecionada. "_s);
+    if (!condition_ || rows_.empty())
+        refuseWithoutRow(semLinha);
     {
         const auto held = holdButtons();
         batch(g_, historico_, *condition_, batchView());

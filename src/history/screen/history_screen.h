@@ -36,6 +36,16 @@ struct HistoryPolicy {
 const HistoryPolicy& localHistory();
 const HistoryPolicy& centralHistory();
 
+/// What an operation on the selected row says when there is none: before any search has listed rows, and after one
+/// that listed none.
+struct SemLinha {
+    QString selecione = u"A NFC-e deve ser selecionada"_s;
+    QString naoExiste = u"A NFC-e deve ser selecionada"_s;
+    /// Each shown in the system dialog, rather than as a plain message.
+    bool selecioneNoSistema = false;
+    bool naoExisteNoSistema = false;
+};
+
 class Tfrm_HistoricoNFCe : public widgets::Form {
 public:
     Tfrm_HistoricoNFCe(station::TG& g, const HistoryPolicy& policy, QWidget* parent = nullptr);
@@ -50,6 +60,11 @@ public:
     const std::vector<data::Venda>& rows() const { return rows_; }
 
 private:
+    /// The fields' exit checks, and F2's lookups in the customer's and the operator's fields.
+    void padNumber();
+    void checkCustomer();
+    void checkOperator();
+    void lookUp();
     std::vector<std::pair<QCheckBox*, Caixa>> boxes() const;
     void readFields();
     void showFilter();
@@ -63,13 +78,15 @@ private:
     /// What a pass shows, and its stop request.
     BatchView batchView();
     /// Runs a pass over the last search's rows, and searches again.
-    void runOnSearch(Batch batch);
+    void runOnSearch(Batch batch, const SemLinha& semLinha);
     using Operation = data::Venda (*)(station::TG&, Historico&, const data::Venda&);
     /// The buttons of the operations, which the central screen does not offer.
     std::vector<QWidget*> operations() const;
     /// Runs `operation` on the selected row, and searches again. Without `needsRow` it runs also with none selected,
     /// on an empty row of this station.
-    void onCurrent(QAbstractButton* button, Operation operation, bool needsRow = true);
+    void onCurrent(QAbstractButton* button, Operation operation, bool needsRow = true, const SemLinha& semLinha = {});
+    /// Refuses with the text that fits: nothing listed, or nothing selected.
+    [[noreturn]] void refuseWithoutRow(const SemLinha& semLinha);
     void showServiceStatus();
     void closeCheck();
     /// Sends the off-line notes, cancels or voids the first attempts that they replaced, and cancels by substitution
@@ -88,6 +105,8 @@ private:
     Caixas caixas_;
     Historico historico_;
     std::vector<data::Venda> rows_;
+    /// The current row's card vouchers, which the "Imagem" pane shows for the TEF row chosen.
+    std::vector<QString> tefVouchers_;
     std::optional<data::Where<data::Venda>> condition_;
     bool isFirstSearch_ = true;
     /// Esc asks a pass to stop; the next search forgets it.
