@@ -133,6 +133,21 @@ TEST_F(NewXml, IsRefusedWhileASaleIsInProgress)
     EXPECT_EQ(row(), before);
 }
 
+/// An operator at whose wait window showing a given text the process dies.
+class KilledAtWait : public shop::ScriptedPrompts {
+public:
+    explicit KilledAtWait(QString text) : text_(std::move(text)) {}
+    void showWait(const QString& text) override
+    {
+        if (!text_.isEmpty() && text.contains(text_))
+            ::raise(SIGKILL);
+        ScriptedPrompts::showWait(text);
+    }
+
+private:
+    QString text_;
+};
+
 /// The station's process is killed while the rejected 000124, a normal note here, is issued again: the station that
 /// starts next has no sale in progress, and the row is as it was or as the new document left it, booked once.
 class NewXmlKilled : public NewXml {
@@ -146,15 +161,23 @@ protected:
         before = row();
     }
 
-    /// Runs the new XML in a child process, which `kill` ends with SIGKILL.
-    void killMidway(const std::function<void(pid_t)>& kill)
+    /// Runs the new XML in a child process, which `kill` ends with SIGKILL, or which ends itself so when the wait
+    /// window shows `killAtWait`.
+    void killMidway(const std::function<void(pid_t)>& kill, const QString& killAtWait = {})
     {
         const pid_t child = fork();
         if (child == 0) {
             // A station of its own: the parent's connections are not for two processes.
             restart();
             g.config.SenhaCancelamentoVenda = false;
-            expectAsked();
+            KilledAtWait operatorPrompts(killAtWait);
+            operatorPrompts.allowMessage({});
+            if (!killAtWait.isEmpty())
+                prompts.forwardTo(&operatorPrompts);
+            shop::ScriptedPrompts& asked = killAtWait.isEmpty() ? prompts : operatorPrompts;
+            asked.expectQuestion(u"Confirma a Geração de um Novo XML para NFC-e número: 000124-001 ?"_s,
+                                 station::Answer::Yes);
+            asked.expectManager({demo::usuario::gerente.password});
             prompts.allowMessage({});
             try {
                 history::GerarNovoXML(g, before);
@@ -208,6 +231,16 @@ TEST_F(NewXmlKilled, WhileTheAuthorityHoldsItsAnswer)
         ::kill(child, SIGKILL);
     });
     EXPECT_EQ(data::documentState(row()), data::DocumentState::InDoubt);
+    expectWholeAndBookedOnce();
+}
+
+TEST_F(NewXmlKilled, BeforeTheOfflineCopyOfAnUnansweredSendIsClosed)
+{
+    authority.misbehave(Service::Authorisation, authority::Fault{.kind = Fault::DropAnswer});
+    // The copy, 000125, is saved open in the local files and the database when its wait shows.
+    killMidway([](pid_t) {}, u"Gerando Contingência: 000125"_s);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::InDoubt);
+    EXPECT_FALSE(g.DM.read().find(VEN_NUMERO == u"000125"_s)) << "the copy had no document of its own";
     expectWholeAndBookedOnce();
 }
 

@@ -121,6 +121,10 @@ void VendaAtual::settleResumed()
     for (const Venda& header : files_->select<Venda>()) {
         const DocumentState state = documentState(header);
         const bool neverLeft = state == DocumentState::NoDocument || state == DocumentState::Refused;
+        if (isReleased(header) && state == DocumentState::OfflineCopy) {
+            settleResumedCopy(header);
+            continue;
+        }
         if (!isReleased(header) || !(neverLeft || isOutcomeUnknown(state)))
             continue;
         const RegistroVenda sale = localSale(header);
@@ -133,6 +137,43 @@ void VendaAtual::settleResumed()
             dm_.environment().log(u"001 - ERRO:  Cupom Fiscal %1 retomado não foi devolvido ao BD: %2"_s.arg(
                 header[VEN_NUMERO], error.message()));
         }
+    }
+}
+
+void VendaAtual::settleResumedCopy(const Venda& copy)
+{
+    // The first attempt names its copy's number without its zeros.
+    const Where<Venda> firstAttempt = VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] &&
+                                      VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] && VEN_SERIE == copy[VEN_SERIE] &&
+                                      firstAttemptReplacedBy(platform::NormalizaCodigoNumerico(copy[VEN_NUMERO]));
+    const std::optional<Venda> local = files_->find(firstAttempt && VEN_LIBERADA == u"S"_s);
+    try {
+        bool isSettled = false;
+        dm_.write([&](Transaction& transaction) {
+            const std::optional<Venda> stored = local ? local : transaction.find(firstAttempt);
+            // An off-line copy of a note issued off line stands alone: the sale screen closes it.
+            if (!stored || !isReleased(*stored))
+                return;
+            // The authority may hold the first attempt's new document and holds nothing of its copy, which has none
+            // yet: the first attempt stands as it was sent, for a query to settle, and the copy goes.
+            RegistroVenda first = local ? localSale(*local) : Seleciona_Venda(transaction, *stored);
+            first.header.clear(VEN_NR_CCF).set(VEN_VENDA_ENCERRADA, u"N"_s);
+            storeReleased(transaction, first);
+            if (transaction.find(copy.sameKey()))
+                Excluir_Venda(transaction, copy);
+            isSettled = true;
+        });
+        if (!isSettled)
+            return;
+        // After the commit, so that a crash in between settles the same again.
+        files_->transaction([&] {
+            Excluir_Venda(*files_, copy);
+            if (local)
+                Excluir_Venda(*files_, *local);
+        });
+    } catch (const DatabaseError& error) {
+        dm_.environment().log(u"001 - ERRO:  Cupom Fiscal %1 retomado não foi devolvido ao BD: %2"_s.arg(
+            copy[VEN_NUMERO], error.message()));
     }
 }
 

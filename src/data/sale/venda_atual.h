@@ -92,6 +92,8 @@ private:
     /// database, one that never left leaves the row as it was. The rest, a finished one or an off-line copy still to
     /// be closed, is seen to as any other sale, and its delivery books nothing again. Off line, it waits.
     void settleResumed();
+    /// The off-line copy of a resumed sale, which a crash left open before it had a document of its own.
+    void settleResumedCopy(const Venda& copy);
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
     void saveLocally(RegistroVenda next);
     void writeThrough(const RegistroVenda& before);
