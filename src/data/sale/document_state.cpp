@@ -285,6 +285,11 @@ bool isReleased(const Venda& header)
     return header[VEN_LIBERADA] == u"S";
 }
 
+Where<Venda> isReleased()
+{
+    return VEN_LIBERADA == u"S"_s;
+}
+
 Where<Venda> isUnreleased()
 {
     return VEN_LIBERADA == u"N"_s;

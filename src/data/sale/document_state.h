@@ -77,6 +77,7 @@ bool wasReplacedByCopy(const Venda& header);
 bool wasPaidByTef(const Venda& header);
 /// Its rows were released to the database, from the local files that hold a sale in progress.
 bool isReleased(const Venda& header);
+Where<Venda> isReleased();
 Where<Venda> isUnreleased();
 
 /// Closed or cancelled: the sale is over, and waits only to be released.

@@ -146,7 +146,7 @@ void VendaAtual::settleResumedCopy(const Venda& copy)
     const Where<Venda> firstAttempt = VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] &&
                                       VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] && VEN_SERIE == copy[VEN_SERIE] &&
                                       firstAttemptReplacedBy(platform::NormalizaCodigoNumerico(copy[VEN_NUMERO]));
-    const std::optional<Venda> local = files_->find(firstAttempt && VEN_LIBERADA == u"S"_s);
+    const std::optional<Venda> local = files_->find(firstAttempt && isReleased());
     try {
         bool isSettled = false;
         dm_.write([&](Transaction& transaction) {
