@@ -1,6 +1,7 @@
 #include "tour/tour.h"
 
 #include "cashier/cashier.h"
+#include "data/tdmxml.h"
 #include "demo/shop.h"
 #include "maintenance/window/maintenance_window.h"
 #include "platform/paths.h"
@@ -160,7 +161,8 @@ void settleContingency(Visit& visit)
     Guide& keys = visit.keys;
     authority::Authority& authority = visit.world.authority;
     authority.start();
-    // The menu's timer would, in a few minutes.
+    // The menu's timer would, in a few minutes. A pass does nothing while the last sale is still being released.
+    keys.waitUntil([&] { return !visit.program.g.DMXML.isReleasing(); });
     require(visit.program.contingency.startPass(), u"the pass to start"_s);
     keys.waitUntil([&] { return !visit.program.contingency.isRunning() && keys.text(u"lbl_Mensagem"_s).isEmpty(); });
     keys.requireText(u"sb_StatusSEFAZ"_s, u"ON-LINE"_s);
