@@ -22,8 +22,7 @@ TEST_F(PendingWithdrawal, KeepsTheSaleClosedUntilAWithdrawalThroughTheScreen)
     cashier.waitUntil([&] { return cashier.isFinished(); });
 
     cashier.start([this] { shell::AbreSangria(g); });
-    cashier::giveManagerPassword(cashier);
-    cashier::enterOperator(cashier);
+    cashier::authoriseCashScreen(cashier);
     cashier.expectWindow(u"Sangria"_s);
     cashier.fill(u"curedt_Sangria"_s, u"100,00"_s);
     cashier.fill(u"edt_Motivo"_s, u"COFRE"_s);

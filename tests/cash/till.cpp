@@ -11,8 +11,7 @@ using namespace data;
 void Till::open(void (*opener)(station::TG&))
 {
     op.start([this, opener] { opener(g); });
-    cashier::giveManagerPassword(op);
-    cashier::enterOperator(op);
+    cashier::authoriseCashScreen(op);
 }
 
 Venda Till::storeSale(const QString& number, Currency total, const std::function<void(Venda&)>& change)

@@ -307,8 +307,7 @@ TEST_F(Menu, OpensTheCashScreens)
 {
     logIn();
     const auto past = [&](auto expect) {
-        cashier::giveManagerPassword(op);
-        cashier::enterOperator(op);
+        cashier::authoriseCashScreen(op);
         expect();
     };
     const std::pair<QKeyCombination, std::function<void()>> entries[] = {

@@ -155,10 +155,7 @@ TEST_F(Launcher, OpensTheCardNetworksFunctionsOnlyThroughTheLibrary)
 
 TEST_F(Launcher, OpensTheCashScreensAfterTheManagerAndTheOperator)
 {
-    const auto past = [&] {
-        cashier::giveManagerPassword(op);
-        cashier::enterOperator(op);
-    };
+    const auto past = [&] { cashier::authoriseCashScreen(op); };
     const std::tuple<CodigoTela, std::function<void()>, Qt::Key> cases[] = {
         {CodigoTela::ResumoCaixa, [&] { op.expectWindow<cash::Tfrm_ConResumoCaixa>(); }, Qt::Key_F8},
         {CodigoTela::ConsultaSangriaSuprimento,

@@ -8,6 +8,7 @@
 #include "shell/start/login.h"
 
 #include <QAbstractButton>
+#include <QTreeWidget>
 
 namespace cashier {
 
@@ -37,6 +38,12 @@ void giveManagerPassword(driver::Driver& keys)
     keys.enter(demo::usuario::gerente.password);
 }
 
+void authoriseCashScreen(driver::Driver& keys)
+{
+    giveManagerPassword(keys);
+    enterOperator(keys);
+}
+
 void leaveProgram(driver::Driver& keys)
 {
     keys.expectWindow<shell::Tfrm_Menu>();
@@ -53,6 +60,19 @@ void tabTo(driver::Driver& keys, const QString& name)
             throw driver::DriverError(u"the focus does not reach "_s + name);
         keys.press(Qt::Key_Tab);
     }
+}
+
+void chooseRow(driver::Driver& keys, const QString& list, int column, const QString& text)
+{
+    tabTo(keys, list);
+    const auto& rows = keys.find<QTreeWidget>(list);
+    keys.press(Qt::Key_Home);
+    for (int row = 0; row < rows.topLevelItemCount(); ++row) {
+        if (rows.currentItem() && rows.currentItem()->text(column) == text)
+            return;
+        keys.press(Qt::Key_Down);
+    }
+    throw driver::DriverError(u"%1 has no row that shows %2"_s.arg(list, text));
 }
 
 void openSale(driver::Driver& keys)

@@ -14,11 +14,15 @@ void enterSale(driver::Driver&);
 void enterOperator(driver::Driver&);
 /// Answers the dialog that asks for the manager.
 void giveManagerPassword(driver::Driver&);
+/// Answers what a cash screen asks before it opens: the manager's password, then the operator.
+void authoriseCashScreen(driver::Driver&);
 /// From the main menu to the program's end.
 void leaveProgram(driver::Driver&);
 
 /// Presses Tab until the focus is on the control of that object name.
 void tabTo(driver::Driver&, const QString& name);
+/// Tabs to the list of that object name and goes down it to the row whose `column` shows `text`.
+void chooseRow(driver::Driver&, const QString& list, int column, const QString& text);
 
 /// F5, and past the warning that an NFC-e gets in homologation.
 void openSale(driver::Driver&);

@@ -79,4 +79,11 @@ void useMailServer(station::ConfiguracaoPDV& config, const platform::MailAccount
     }
 }
 
+void useMailServer(const platform::MailAccount& server)
+{
+    station::ConfiguracaoPDV config = station::loadSettings().settings;
+    useMailServer(config, server);
+    station::saveSettings(config);
+}
+
 } // namespace demo

@@ -37,5 +37,7 @@ public:
 
 /// Has the shop's three mail accounts send through `server`, such as a `servers::MailServer`'s account.
 void useMailServer(station::ConfiguracaoPDV& config, const platform::MailAccount& server);
+/// The same in the ZOZ.INI of $ZOZ_ROOT, for the programs that start there from now on.
+void useMailServer(const platform::MailAccount& server);
 
 } // namespace demo

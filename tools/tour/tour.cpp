@@ -9,6 +9,7 @@
 #include "sale/screen/sale_screen.h"
 #include "shell/menu/menu.h"
 #include "tour/album.h"
+#include "tour/office.h"
 #include "tour/visit.h"
 
 namespace tour {
@@ -174,36 +175,6 @@ void settleContingency(Visit& visit)
             u"the first number to be voided"_s);
 }
 
-void closeTheDay(Album& album)
-{
-    step(u"The manager takes cash out of the drawer, and prints the day's summary"_s);
-    Visit visit(album);
-    Guide& keys = visit.keys;
-    cashier::logIn(keys, demo::usuario::gerente);
-    keys.press(Qt::CTRL | Qt::Key_F2);
-    cashier::giveManagerPassword(keys);
-    cashier::enterOperator(keys);
-    keys.expectWindow(u"Sangria"_s);
-    keys.fill(u"curedt_Sangria"_s, u"50,00"_s);
-    keys.fill(u"edt_Motivo"_s, u"deposito no banco"_s);
-    keys.fill(u"curedt_Dinheiro"_s, u"30,00"_s);
-    keys.fill(u"curedt_Cartao"_s, u"20,00"_s);
-    keys.look(u"withdrawal"_s);
-    keys.press(Qt::Key_F12);
-    keys.expectMessage(u"Operação realizada com sucesso !"_s);
-    visit.takeReceipt(u"withdrawal"_s, {u"**** SANGRIA ****"_s, u"DEPOSITO NO BANCO"_s, u"TOTAL DA SANGRIA:"_s});
-    keys.press(Qt::Key_F8);
-
-    keys.expectWindow<shell::Tfrm_Menu>();
-    keys.press(Qt::CTRL | Qt::Key_F5);
-    keys.expectWindow(u"Resumo de Caixa"_s);
-    keys.press(Qt::Key_F10);
-    keys.look(u"summary"_s);
-    visit.takeReceipt(u"summary"_s, {u"***** RESUMO DE CAIXA *****"_s, u"(-) Sangria:"_s, u"50,00"_s});
-    keys.press(Qt::Key_F8);
-    visit.leave();
-}
-
 QString visitNFCeShop(Album& album)
 {
     album.enterStation(u"nfce"_s);
@@ -215,6 +186,7 @@ QString visitNFCeShop(Album& album)
     sellOffLine(visit);
     settleContingency(visit);
     visit.leave();
+    keepNoteHistory(album);
     closeTheDay(album);
     return receipt;
 }
@@ -273,6 +245,7 @@ void take(Album& album)
 {
     const QString receipt = visitNFCeShop(album);
     visitSatShop(album);
+    cancelCoupon(album);
     backUp(album);
     say(u"\nThe second sale's receipt:\n\n"_s + receipt);
 }

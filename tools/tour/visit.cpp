@@ -66,9 +66,13 @@ QString Visit::takeReceipt(const QString& name, const QStringList& parts)
 
 void Visit::requireXml(const QString& key) const
 {
-    QDirIterator files(platform::besideProgram(), {u"*"_s + key + u"-nfe.xml"_s, u"AD"_s + key + u".xml"_s},
-                       QDir::Files, QDirIterator::Subdirectories);
-    require(files.hasNext(), u"the XML of "_s + key);
+    requireFile({u"*"_s + key + u"-nfe.xml"_s, u"AD"_s + key + u".xml"_s});
+}
+
+void Visit::requireFile(const QStringList& patterns) const
+{
+    QDirIterator files(platform::besideProgram(), patterns, QDir::Files, QDirIterator::Subdirectories);
+    require(files.hasNext(), u"a file named "_s + patterns.join(u" or "_s));
     say(u"   "_s + QDir(album_.path()).relativeFilePath(files.next()));
 }
 

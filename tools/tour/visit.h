@@ -36,6 +36,8 @@ public:
     QString takeReceipt(const QString& name, const QStringList& parts);
     /// Tells where the program has stored the XML of the document with that access key.
     void requireXml(const QString& key) const;
+    /// Tells where the program has stored a file whose name matches one of `patterns`.
+    void requireFile(const QStringList& patterns) const;
     /// From the main menu to the program's end, which must be a clean one.
     void leave();
 
