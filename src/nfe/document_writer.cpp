@@ -85,6 +85,8 @@ bool TNFeW::GerarXml()
     const QString versionAttribute = NFe.infNFe.VersaoStr();
     const QString namespaceAttribute = xmlAttribute(u"xmlns", nfeNamespace);
     Gerador.restart();
+    // About what a note takes, so that the text is not copied over and over as it grows.
+    Gerador.ArquivoFormatoXML.reserve(4096 + 800 * qsizetype(NFe.det.size()));
     Gerador.LayoutArquivoTXT =
         Opcoes.GerarTXTSimultaneamente ? LayOutTXT(platform::formatPlain(NFe.infNFe.GetVersao(), 2)) : QStringList();
 

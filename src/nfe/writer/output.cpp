@@ -2,6 +2,8 @@
 
 #include "nfe/xml/xml_text.h"
 
+#include <QVarLengthArray>
+
 namespace nfe::writer {
 
 Written Output::element(bool isRequired, QStringView id, QStringView tag, Format format, const FieldValue& value,
@@ -30,7 +32,10 @@ void Output::group(QStringView tagText, QStringView id, const std::function<void
     const QString enclosing = gerador.IDNivel;
     gerador.wGrupo(tagText, id);
     content();
-    gerador.wGrupo(u'/' + tagText.left(tagText.indexOf(u' ')).toString());
+    const QStringView name = tagText.left(tagText.indexOf(u' '));
+    QVarLengthArray<QChar, 64> closing(1, u'/');
+    closing.append(name.data(), name.size());
+    gerador.wGrupo(QStringView(closing.data(), closing.size()));
     gerador.IDNivel = enclosing;
 }
 

@@ -176,6 +176,7 @@ bool TagNaLista(QStringView tag, QStringView list)
 void TGerador::restart()
 {
     ArquivoFormatoXML = ArquivoFormatoTXT = TagNivel = IDNivel = QString();
+    pathStarts_.clear();
     ListaDeAlertas.clear();
     NivelRecuo_ = 0;
     records_.clear();
@@ -189,7 +190,8 @@ void TGerador::wGrupo(QStringView TAG, QStringView ID, bool Identar)
     DefinirNivelTXT(ID);
     if (!LayoutArquivoTXT.isEmpty() && (TAG.contains(u"=\"") || TAG.contains(u"= \"")))
         wCampoTXT(textBetween(TAG, u" ", u"="), DecodificarTextoXML(textBetween(TAG, u"\"", u"\"")));
-    if (!TagNaLista(TAG, TagsForaDoNivel))
+    // No group of the list begins with the slash of a closing.
+    if (closes || !TagNaLista(TAG, TagsForaDoNivel))
         trackPath(TAG);
 
     if (Identar && closes)
@@ -206,6 +208,7 @@ void TGerador::wGrupo(QStringView TAG, QStringView ID, bool Identar)
 void TGerador::trackPath(QStringView tagText)
 {
     if (!tagText.startsWith(u'/')) {
+        pathStarts_.push_back(TagNivel.size());
         append(TagNivel, {u"<", tagText, u">"});
         return;
     }
@@ -215,8 +218,23 @@ void TGerador::trackPath(QStringView tagText)
     for (const QStringView piece :
          std::initializer_list<QStringView>{u"<", isItem ? u"det" : tagText.sliced(1), isItem ? u"" : u">"})
         entry.append(piece.data(), piece.size());
-    if (const qsizetype at = TagNivel.indexOf(QStringView(entry.data(), entry.size())); at >= 0)
+    const QStringView name(entry.data(), entry.size());
+    // Most often the group closed is the last one opened.
+    if (!pathStarts_.empty()) {
+        const qsizetype last = pathStarts_.back();
+        const QStringView top = QStringView(TagNivel).sliced(last);
+        if (isItem ? top.startsWith(name) : top == name) {
+            TagNivel.truncate(last);
+            pathStarts_.pop_back();
+            return;
+        }
+    }
+    if (const qsizetype at = TagNivel.indexOf(name); at >= 0) {
         TagNivel.remove(at, isItem ? TagNivel.size() : entry.size());
+        pathStarts_.clear();
+        for (qsizetype start = TagNivel.indexOf(u'<'); start >= 0; start = TagNivel.indexOf(u'<', start + 1))
+            pathStarts_.push_back(start);
+    }
 }
 
 void TGerador::wCampo(TTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,

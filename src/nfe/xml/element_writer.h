@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <variant>
+#include <vector>
 
 namespace nfe {
 
@@ -104,7 +105,8 @@ private:
     void endLine();
 
     int NivelRecuo_ = 0;
-    QStringList records_; ///< Copies of layout rows, their placeholders being replaced by values.
+    std::vector<qsizetype> pathStarts_; ///< Where each entry of `TagNivel` begins.
+    QStringList records_;               ///< Copies of layout rows, their placeholders being replaced by values.
     QHash<QString, QList<qsizetype>> openRecords_; ///< By layout id, the records of its latest group.
 };
 
