@@ -1,6 +1,8 @@
 // The taxes of an item other than its ICMS.
 #include "nfe/writer/output.h"
 
+#include <array>
+
 namespace nfe::writer {
 namespace {
 
@@ -70,24 +72,48 @@ void GerarII(Output& out, const TII& II, const QString& CFOP)
 }
 
 /// What sets PIS, COFINS and their substitution groups apart.
+/// The tags and descriptions that a contribution's elements and groups take, written out once.
+struct ContributionNames {
+    QStringView rateTag, valueTag, rateDescription, valueDescription;
+    QStringView rated, perUnit, untaxed, other; ///< Its groups.
+};
+
+constexpr ContributionNames pisNames{
+    u"pPIS", u"vPIS", u"Alíquota do PIS (em percentual)", u"Valor do PIS", u"PISAliq", u"PISQtde", u"PISNT", u"PISOutr",
+};
+constexpr ContributionNames cofinsNames{
+    u"pCOFINS",  u"vCOFINS",    u"Alíquota da COFINS (em percentual)", u"Valor do COFINS", u"COFINSAliq", u"COFINSQtde",
+    u"COFINSNT", u"COFINSOutr",
+};
+
 struct ContributionKind {
     QStringView name;    ///< "PIS" or "COFINS".
     QStringView article; ///< "do" or "da".
     QChar letter;        ///< Of its ids, whose numbers follow.
     int base, rate, units, unitRate, value;
+    const ContributionNames& names;
 };
 
-constexpr ContributionKind pis{u"PIS", u"do", u'Q', 7, 8, 10, 11, 9};
-constexpr ContributionKind pisSubstitution{u"PIS", u"do", u'R', 2, 3, 4, 5, 6};
-constexpr ContributionKind cofins{u"COFINS", u"da", u'S', 7, 8, 9, 10, 11};
-constexpr ContributionKind cofinsSubstitution{u"COFINS", u"da", u'T', 2, 3, 4, 5, 6};
+constexpr ContributionKind pis{u"PIS", u"do", u'Q', 7, 8, 10, 11, 9, pisNames};
+constexpr ContributionKind pisSubstitution{u"PIS", u"do", u'R', 2, 3, 4, 5, 6, pisNames};
+constexpr ContributionKind cofins{u"COFINS", u"da", u'S', 7, 8, 9, 10, 11, cofinsNames};
+constexpr ContributionKind cofinsSubstitution{u"COFINS", u"da", u'T', 2, 3, 4, 5, 6, cofinsNames};
+
+/// A letter and two digits, such as "Q07", without building a text.
+struct ShortId {
+    std::array<char16_t, 3> text;
+    operator QStringView() const { return {text.data(), qsizetype(text.size())}; }
+};
 
 struct Contribution {
     const ContributionKind& kind;
     const TBaseContribuicao& base;
     Currency percentage, value;
 
-    QString id(int number) const { return kind.letter + FormatarComZeros(number, 2); }
+    ShortId id(int number) const
+    {
+        return {{kind.letter.unicode(), char16_t(u'0' + number / 10 % 10), char16_t(u'0' + number % 10)}};
+    }
     /// Puts "PIS" or "COFINS" for "%1".
     QString named(QStringView pattern) const { return pattern.arg(kind.name); }
     bool hasRate() const { return (percentage + base.vBC).isPositive(); }
@@ -95,15 +121,15 @@ struct Contribution {
 
     void write(Output& out, bool isPerUnit) const
     {
+        const ContributionNames& names = kind.names;
         if (isPerUnit) {
             out.required(id(kind.units), u"qBCProd", quantity, base.qBCProd, u"BC da CIDE");
             out.required(id(kind.unitRate), u"vAliqProd", unitValue, base.vAliqProd, u"Valor da alíquota (em reais)");
         } else {
             out.required(id(kind.base), u"vBC", money, base.vBC, descBC);
-            out.required(id(kind.rate), named(u"p%1"), rate, percentage,
-                         u"Alíquota %1 %2 (em percentual)"_s.arg(kind.article, kind.name));
+            out.required(id(kind.rate), names.rateTag, rate, percentage, names.rateDescription);
         }
-        out.required(id(kind.value), named(u"v%1"), money, value, named(u"Valor do %1"));
+        out.required(id(kind.value), names.valueTag, money, value, names.valueDescription);
     }
 };
 
@@ -115,8 +141,9 @@ void writeContribution(Output& out, const Contribution& tax, const QString& CST)
     if (!out.isNFe() && isUnset && !isUntaxed && code != 49 && code != 99)
         return;
 
-    const auto variant = [&](QStringView pattern, int number, bool isPerUnit) {
-        out.group(tax.named(pattern), tax.id(number), [&] {
+    const ContributionNames& names = tax.kind.names;
+    const auto variant = [&](QStringView tag, int number, bool isPerUnit) {
+        out.group(tag, tax.id(number), [&] {
             out.required(tax.id(6), u"CST", text(2), CST, descCST);
             if (!isUntaxed)
                 tax.write(out, isPerUnit);
@@ -124,15 +151,14 @@ void writeContribution(Output& out, const Contribution& tax, const QString& CST)
     };
     out.group(tax.kind.name, tax.id(1), [&] {
         if (code <= 2)
-            return variant(u"%1Aliq", 2, false);
+            return variant(names.rated, 2, false);
         if (code == 3)
-            return variant(u"%1Qtde", 3, true);
+            return variant(names.perUnit, 3, true);
         if (isUntaxed)
-            return variant(u"%1NT", 4, false);
+            return variant(names.untaxed, 4, false);
         if (tax.hasRate() && tax.hasUnits())
-            alertMixedBases(out, tax.id(5), tax.named(u"%1Outr"), tax.named(u"Grupo %1 outras operações"),
-                            tax.named(u"p%1"));
-        variant(u"%1Outr", 5, tax.hasUnits());
+            alertMixedBases(out, tax.id(5), names.other, tax.named(u"Grupo %1 outras operações"), names.rateTag);
+        variant(names.other, 5, tax.hasUnits());
     });
 }
 
@@ -142,7 +168,7 @@ void writeSubstitution(Output& out, const Contribution& tax, const QString& indS
         return;
     const QString tag = tax.named(u"%1ST");
     if (tax.hasRate() && tax.hasUnits())
-        alertMixedBases(out, tax.id(1), tag, tax.named(u"Grupo de %1 Substituição Tributária"), tax.named(u"p%1"));
+        alertMixedBases(out, tax.id(1), tag, tax.named(u"Grupo de %1 Substituição Tributária"), tax.kind.names.rateTag);
     const auto write = [&](bool isPerUnit) {
         out.group(tag, tax.id(1), [&] {
             tax.write(out, isPerUnit);
