@@ -171,6 +171,7 @@ station::ConfiguracaoPDV settingsFor(const ShopOptions& options)
     config.CodigoEstabelecimento = estabelecimento;
     config.TokenLauncher = tokenLauncher;
     config.SAT = options.sat;
+    config.TefDLL = options.cardLibrary;
     config.Ambiente = config.homologacao;
     config.EmitCNPJ = cnpj;
     config.EmitIE = inscricaoEstadual;
