@@ -159,6 +159,8 @@ void payThroughTheLibrary(Visit& visit)
     require(charged.size() == cardsBefore + 1 && charged.back().state == u"confirmada" &&
                 charged.back().value == u"27,40",
             u"the network to hold one more card, of 27,40, confirmed"_s);
+    require(sale.tef.front()[TEF_DEBITO_CREDITO] == u"CR" && xml.contains("<tPag>03</tPag>"),
+            u"a credit card, as chosen, in the sale and its note"_s);
     require(xml.contains("<tpIntegra>1</tpIntegra>") && xml.contains("<cAut>A1B2C3</cAut>"),
             u"the note to tell of the integrated card and its authorisation"_s);
     visit.takeReceipt(u"tef-card"_s, {u"COMPROVANTE TEF"_s, u"VIA ESTABELECIMENTO"_s, u"27,40"_s});
