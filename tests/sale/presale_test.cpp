@@ -27,11 +27,7 @@ protected:
 
     void pickInLookup(const QString& typed)
     {
-        cashier.press(Qt::Key_F6);
-        cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
-        cashier.type(typed);
-        snapshots(u"consulta-pre-venda"_s);
-        cashier.press(Qt::Key_F3);
+        cashier::pickPreSale(cashier, typed, [this] { snapshots(u"consulta-pre-venda"_s); });
     }
 };
 
@@ -150,9 +146,7 @@ protected:
     {
         g.config.Comanda = true;
         openScreen();
-        cashier.press(Qt::Key_F6);
-        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
-        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+        cashier::bringComanda(cashier, comanda);
         ASSERT_TRUE(isSelling());
     }
 

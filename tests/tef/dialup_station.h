@@ -2,7 +2,7 @@
 // whose host remembers what it was asked and waits only briefly.
 #pragma once
 
-#include "dialup_manager/manager.h"
+#include "demo/stand_ins.h"
 #include "platform/paths.h"
 #include "support/support.h"
 #include "tef/dialup/exchange.h"
@@ -37,26 +37,6 @@ struct RecordingHost : TrocaArquivosHost {
 };
 
 /// The three managers installed and stopped again at the end.
-struct Managers {
-    std::array<dialup_manager::Manager, 3> managers{
-        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DIAL"_s), u"TEF_DIAL.EXE"_s),
-        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DISC"_s), u"TEF_DISC.EXE"_s),
-        dialup_manager::Manager(platform::mapPath(u"C:\\HIPERTEF"_s), u"HIPERTEF.EXE"_s)};
-
-    explicit Managers(bool start = true)
-    {
-        for (const auto& manager : managers) {
-            manager.install();
-            if (start)
-                manager.start();
-        }
-    }
-    ~Managers()
-    {
-        for (const auto& manager : managers)
-            manager.stop();
-    }
-    const dialup_manager::Manager& operator[](int index) const { return managers[size_t(index)]; }
-};
+using Managers = demo::DialUpManagers;
 
 } // namespace tef::dialup

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace card_library;
@@ -29,6 +30,10 @@ struct Session {
     bool firstMessage = true;
     QString document;
     QString value;
+    /// The last step given was a menu, whose answer comes with the next call.
+    bool choosing = false;
+    /// Field 100 of the approval, as the menu's answer chose: credit "0200", debit "0100"; none without a menu.
+    QString modality;
 };
 
 Session session;
@@ -88,6 +93,8 @@ void stepsOfApproval(const QString& nsu)
 {
     const Turn& run = session.run;
     auto& steps = session.steps;
+    if (!session.modality.isEmpty())
+        steps.push_back({0, 100, session.modality});
     steps.push_back({0, 156, run.network});
     steps.push_back({0, 134, nsu});
     steps.push_back({0, 135, run.authorisation});
@@ -182,6 +189,8 @@ int ContinuaFuncaoSiTefInterativo(int* command, int* field, short* minimum, shor
         return -9;
     if (proceed == -1)
         return end(-2);
+    if (std::exchange(session.choosing, false) && proceed == 0)
+        session.modality = buffer[0] == '2' ? u"0100"_s : u"0200"_s;
     if (proceed == 1) {
         // Back to the menu before the step just given.
         size_t back = session.next > 0 ? session.next - 1 : 0;
@@ -206,6 +215,7 @@ int ContinuaFuncaoSiTefInterativo(int* command, int* field, short* minimum, shor
             continue;
         }
         give(step, command, field, minimum, maximum, buffer, size);
+        session.choosing = step.command == 21;
         return more;
     }
     return end(session.run.outcome == Outcome::Refuse ? session.run.result : 0);

@@ -1,9 +1,12 @@
 #include "cashier/cashier.h"
 
 #include "dialogs/entry_dialogs.h"
+#include "dialogs/pre_sale_lookup.h"
+#include "dialogs/tef_windows.h"
 #include "sale/payment/payment_screen.h"
 #include "sale/screen/item_list.h"
 #include "sale/screen/sale_screen.h"
+#include "sale/tef/tef_dialup_screen.h"
 #include "shell/menu/menu.h"
 #include "shell/start/login.h"
 
@@ -91,6 +94,41 @@ void openPayment(driver::Driver& keys)
 {
     keys.press(Qt::Key_F12);
     keys.expectWindow<sale::Tfrm_FormaPagamento>();
+}
+
+void answerCardDialogue(driver::Driver& keys, const std::function<void(const QString& window)>& look)
+{
+    keys.expectWindow<dialogs::Tfrm_TEFEixbeMenu>();
+    if (look)
+        look(u"menu"_s);
+    keys.press(Qt::Key_F3);
+    keys.expectWindow<dialogs::Tfrm_TEFObtemCampo>();
+    keys.type(u"1234"_s);
+    if (look)
+        look(u"digits"_s);
+    keys.press(Qt::Key_F3);
+}
+
+void awaitDialUpEnd(driver::Driver& keys)
+{
+    keys.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(keys.front()) == nullptr; });
+}
+
+void pickPreSale(driver::Driver& keys, const QString& typed, const std::function<void()>& look)
+{
+    keys.press(Qt::Key_F6);
+    keys.expectWindow<dialogs::Tfrm_ConPreVenda>();
+    keys.type(typed);
+    if (look)
+        look();
+    keys.press(Qt::Key_F3);
+}
+
+void bringComanda(driver::Driver& keys, const QString& comanda)
+{
+    keys.press(Qt::Key_F6);
+    keys.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+    keys.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
 }
 
 bool isSelling(const QWidget& saleScreen)

@@ -31,6 +31,16 @@ void scan(driver::Driver&, const demo::Product& product);
 /// F12, to the payment screen.
 void openPayment(driver::Driver&);
 
+/// The stand-in card network's dialogue, in its windows: the first choice, credit, then the card's last four digits.
+/// `look` is called in each window before it is answered, with "menu" or "digits".
+void answerCardDialogue(driver::Driver&, const std::function<void(const QString& window)>& look = {});
+/// Until the dial-up managers' card screen has ended its exchange and closed; the closing may go on behind it.
+void awaitDialUpEnd(driver::Driver&);
+/// F6 and the number typed in the pre-sale lookup, then `look` at it, then F3, which copies the pre-sale.
+void pickPreSale(driver::Driver&, const QString& typed, const std::function<void()>& look = {});
+/// F6 with "Comanda" on: the comanda's number, and past the warning that an NFC-e gets in homologation.
+void bringComanda(driver::Driver&, const QString& comanda);
+
 /// Whether the sale screen shows a sale.
 bool isSelling(const QWidget& saleScreen);
 /// The rows of the item list, each with its blanks squeezed.

@@ -32,6 +32,10 @@ void introduce(const demo::StandIns& standIns)
     for (const Product& product : {produto::arroz, produto::cafe, produto::refrigerante, produto::sabonete})
         say(u"  %1  %2  R$ %3"_s.arg(product.barcode, product.description, platform::formatDecimal(product.price)));
     say(u"  %1  %2, etiqueta de 1,5 kg\n"_s.arg(produto::etiquetaQueijo, produto::queijo.description));
+    say(u"F6 na venda traz as pré-vendas 123 e 124 e o DAV 200, do dia em que a loja foi criada."_s);
+    if (station::loadSettings().settings.TefDLL)
+        say(u"F1 no pagamento cobra um cartão TEF pela rede de cartões simulada."_s);
+    say({});
     if (standIns.authority.options().schemaFolder == authority::reducedSchemas().folder)
         say(u"Sem os schemas oficiais (ZOZ_FISCAL_DATA), as notas são validadas por schemas reduzidos.\n"_s);
     say(u"Os cupons impressos aparecem aqui.\n"_s);
@@ -85,11 +89,14 @@ int runDemo(const QCoreApplication& application)
     if (!demo::isDemoRoot()) {
         demo::ShopOptions options = parser.isSet(large) ? demo::largeShop : demo::ShopOptions();
         options.sat = parser.isSet(sat);
+        options.cardLibrary = true;
         demo::createShop(options);
     }
     if (arguments.isEmpty())
         return EXIT_SUCCESS;
     demo::StandIns standIns;
+    // The network asks for the kind of card and its digits, as a real one would.
+    standIns.network.set({.payments = {card_library::dialogue()}});
     introduce(standIns);
     return run(arguments, standIns.printer);
 }

@@ -1,6 +1,7 @@
 #include "demo/shop.h"
 
 #include "back_office/back_office.h"
+#include "data/schema/pre_sales.h"
 #include "data/schema/upgrade.h"
 #include "data/tdmxml.h"
 #include "demo/rows.h"
@@ -26,9 +27,26 @@ QString markerIn(const QString& root)
     return root + u"/loja-de-demonstracao.txt"_s;
 }
 
+/// The day of the demo's pre-sales in a template, which the lookup offers only on that day and the next.
+QString preSalesDayIn(const QString& root)
+{
+    return root + u"/pre-sales-day.txt"_s;
+}
+
+QByteArray today()
+{
+    return QDate::currentDate().toString(Qt::ISODate).toUtf8();
+}
+
 void mark(const QString& root)
 {
     platform::writeFile(markerIn(root), station::computerName().toUtf8());
+}
+
+void markTemplate(const QString& folder)
+{
+    platform::writeFile(preSalesDayIn(folder), today());
+    mark(folder);
 }
 
 QString databaseSetting(const ShopOptions& options, const QString& path)
@@ -83,6 +101,18 @@ void copyData(const QDir& source, const QDir& root)
     }
 }
 
+/// A shop made from a template of another day has the demo's pre-sales of its own day.
+void bringPreSalesToToday()
+{
+    const DateTime day = DateTime(QDate::currentDate()).dateOnly();
+    data::Database database;
+    auto central = database.begin(bancoLocal, ShopOptions().login, platform::firebird::Access::ReadWrite);
+    central.update<data::PreVenda>({}, {PRE_DT_EMISSAO.to(day)});
+    central.update<data::ItemPreVenda>({}, {ITP_DT_EMISSAO.to(day)});
+    central.update<data::GradeItemPreVenda>({}, {GIP_DT_EMISSAO.to(day)});
+    central.commit();
+}
+
 /// False when there is none, or it was made on another computer.
 bool copyTemplate(const QString& folder)
 {
@@ -90,6 +120,9 @@ bool copyTemplate(const QString& folder)
     if (!QFileInfo::exists(marker) || platform::readFile(marker) != station::computerName().toUtf8())
         return false;
     copyData(folder, platform::stationRoot());
+    const QString day = preSalesDayIn(folder);
+    if (!QFileInfo::exists(day) || platform::readFile(day) != today())
+        bringPreSalesToToday();
     return true;
 }
 
@@ -97,7 +130,7 @@ void keepAsTemplate(const QString& folder)
 {
     QDir(folder).removeRecursively();
     copyData(platform::stationRoot(), folder);
-    mark(folder);
+    markTemplate(folder);
 }
 
 void applyOptions(const ShopOptions& options)
@@ -138,6 +171,7 @@ station::ConfiguracaoPDV settingsFor(const ShopOptions& options)
     config.CodigoEstabelecimento = estabelecimento;
     config.TokenLauncher = tokenLauncher;
     config.SAT = options.sat;
+    config.TefDLL = options.cardLibrary;
     config.Ambiente = config.homologacao;
     config.EmitCNPJ = cnpj;
     config.EmitIE = inscricaoEstadual;
@@ -173,7 +207,7 @@ bool isDemoRoot()
 void createTemplate()
 {
     createDatabases();
-    mark(platform::stationRoot());
+    markTemplate(platform::stationRoot());
 }
 
 } // namespace demo

@@ -14,6 +14,8 @@ struct ShopOptions {
     /// "host/port" of a Firebird server on this machine, and its login; by default the engine is embedded.
     QString server = {};
     platform::firebird::Login login = {u"SYSDBA"_s, {}};
+    /// "TEF DLL": cards are paid through the card network's library, which `StandIns` serves.
+    bool cardLibrary = false;
     /// Rows besides the named ones: `produto::generated`, and customers from "100000" on.
     int generatedProducts = 0;
     int generatedCustomers = 0;

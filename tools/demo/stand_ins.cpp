@@ -32,6 +32,11 @@ void linkSchemas(const QString& schemas)
         throw platform::FileError(u"Não foi possível criar o atalho "_s + link);
 }
 
+dialup_manager::Manager managerNamed(const QString& name)
+{
+    return dialup_manager::Manager(platform::mapPath(u"C:\\"_s + name), name + u".EXE"_s);
+}
+
 } // namespace
 
 StandIns::StandIns(const platform::Clock& clock)
@@ -64,6 +69,22 @@ StandIns::StandIns(const platform::Clock& clock)
 void StandIns::setDeviceClock(DateTime now) const
 {
     device.change([now](sat_device::Switches& switches) { switches.stoppedClock = QDateTime(now.date(), now.time()); });
+}
+
+DialUpManagers::DialUpManagers(bool start)
+    : managers_{managerNamed(u"TEF_DIAL"_s), managerNamed(u"TEF_DISC"_s), managerNamed(u"HIPERTEF"_s)}
+{
+    for (const auto& manager : managers_) {
+        manager.install();
+        if (start)
+            manager.start();
+    }
+}
+
+DialUpManagers::~DialUpManagers()
+{
+    for (const auto& manager : managers_)
+        manager.stop();
 }
 
 void useMailServer(station::ConfiguracaoPDV& config, const platform::MailAccount& server)

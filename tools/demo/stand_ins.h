@@ -4,9 +4,12 @@
 
 #include "authority/authority.h"
 #include "card_library/network.h"
+#include "dialup_manager/manager.h"
 #include "platform/clock.h"
 #include "sat_device/device.h"
 #include "servers/devices.h"
+
+#include <array>
 
 namespace platform {
 struct MailAccount;
@@ -33,6 +36,23 @@ public:
     card_library::Network network;
 
     void setDeviceClock(DateTime now) const;
+};
+
+/// The three dial-up card managers that the program knows, installed in their folders under $ZOZ_ROOT, and stopped
+/// when this ends. They approve whatever they are asked, unless scripted otherwise.
+class DialUpManagers {
+public:
+    /// Starts them too, unless told not to.
+    explicit DialUpManagers(bool start = true);
+    ~DialUpManagers();
+    DialUpManagers(const DialUpManagers&) = delete;
+    DialUpManagers& operator=(const DialUpManagers&) = delete;
+
+    /// TEF_DIAL, TEF_DISC and HIPERTEF, in the order of the card screen's keys.
+    const dialup_manager::Manager& operator[](int index) const { return managers_.at(size_t(index)); }
+
+private:
+    std::array<dialup_manager::Manager, 3> managers_;
 };
 
 /// Has the shop's three mail accounts send through `server`, such as a `servers::MailServer`'s account.

@@ -9,6 +9,7 @@
 #include "sale/screen/sale_screen.h"
 #include "shell/menu/menu.h"
 #include "tour/album.h"
+#include "tour/card_and_presale.h"
 #include "tour/office.h"
 #include "tour/visit.h"
 
@@ -178,14 +179,17 @@ void settleContingency(Visit& visit)
 QString visitNFCeShop(Album& album)
 {
     album.enterStation(u"nfce"_s);
-    demo::createShop();
+    demo::createShop({.cardLibrary = true});
     Visit visit(album);
     logIn(visit.keys);
     sellForCash(visit);
     const QString receipt = sellWithEverything(visit);
     sellOffLine(visit);
     settleContingency(visit);
+    payByCardLibrary(visit);
+    billPreSale(visit);
     visit.leave();
+    payByDialUpAndBillComanda(album);
     keepNoteHistory(album);
     closeTheDay(album);
     return receipt;

@@ -19,15 +19,7 @@ protected:
         network.set({.payments = {card_library::dialogue()}});
     }
 
-    /// The stand-in's dialogue, answered in its windows: credit, then four digits.
-    void answerTheDialogue()
-    {
-        cashier.expectWindow(u"TEF - Corvana Softwares"_s);
-        cashier.press(Qt::Key_F3);
-        cashier.expectWindow(u"TEF - Corvana Softwares"_s);
-        cashier.type(u"1234"_s);
-        cashier.press(Qt::Key_F3);
-    }
+    void answerTheDialogue() { cashier::answerCardDialogue(cashier); }
 
     QStringList backups() const { return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files); }
 

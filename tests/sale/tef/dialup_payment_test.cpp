@@ -2,8 +2,6 @@
 // stand-in managers installed in their folders.
 #include "../payment/paying_lane.h"
 #include "dialogs/tef_dialup_windows.h"
-#include "dialup_manager/manager.h"
-#include "platform/paths.h"
 #include "sale/tef/tef_dialup_screen.h"
 #include "station/tef.h"
 
@@ -21,21 +19,12 @@ protected:
         g.config.TefDLL = false;
         g.config.TefIntervalo = 3;
         g.config.SenhaCancelamentoVenda = false;
-        for (const auto& manager : managers) {
-            manager.install();
-            manager.start();
-        }
-    }
-    ~DialUpPayment() override
-    {
-        for (const auto& manager : managers)
-            manager.stop();
     }
 
     std::vector<QString> states(int manager) const
     {
         std::vector<QString> list;
-        for (const auto& t : managers[size_t(manager)].ledger())
+        for (const auto& t : managers[manager].ledger())
             list.push_back(t.state);
         return list;
     }
@@ -50,15 +39,9 @@ protected:
     }
 
     /// The exchange waits on its managers and its fixed pauses.
-    void awaitTheEnd()
-    {
-        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) == nullptr; });
-    }
+    void awaitTheEnd() { cashier::awaitDialUpEnd(cashier); }
 
-    std::array<dialup_manager::Manager, 3> managers{
-        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DIAL"_s), u"TEF_DIAL.EXE"_s),
-        dialup_manager::Manager(platform::mapPath(u"C:\\TEF_DISC"_s), u"TEF_DISC.EXE"_s),
-        dialup_manager::Manager(platform::mapPath(u"C:\\HIPERTEF"_s), u"HIPERTEF.EXE"_s)};
+    demo::DialUpManagers managers;
 };
 
 TEST_F(DialUpPayment, F6ChargesTheCardAndTheSaleIsIssuedWithIt)
