@@ -64,11 +64,22 @@ bool holdsTickets(TG& g, const Venda& row)
     }
 }
 
-/// The row whole, as it was before: closed, with its XML, paths, protocol and rejection mark.
-void putBack(TG& g, const RegistroVenda& before)
+/// After a new document that does not stand: what the authority may hold stands, for a query to settle; otherwise the
+/// row comes back whole, as it was before, closed, with its XML, paths, protocol and rejection mark.
+[[noreturn]] void giveUp(TG& g, const RegistroVenda& before)
 {
-    g.DMXML.vendaAtual.dropResumed();
-    g.DM.write([&](Transaction& t) { Incluir_Venda(t, before); });
+    VendaAtual& resumed = g.DMXML.vendaAtual;
+    try {
+        if (isOutcomeUnknown(documentState(resumed.header())))
+            resumed.requireStored();
+        if (!resumed.dropResumed())
+            g.DM.write([&](Transaction& t) { Incluir_Venda(t, before); });
+    } catch (const DatabaseError& error) {
+        // The local files keep the sale, which the next start settles.
+        station::GravaLog(g, u"001 - ERRO:  "_s + error.message(), {.cupom = before.header[VEN_NUMERO]});
+    }
+    g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
+    throw Abort();
 }
 
 } // namespace
@@ -143,22 +154,8 @@ bool GerarNovoXML(TG& g, const Venda& selected)
         g.prompts.ExibeMensagem(error.message());
     } catch (const Abort&) {
     }
-    if (!isIssued && isOutcomeUnknown(documentState(g.DMXML.vendaAtual.header()))) {
-        // The authority may hold the new document: what the issue stored stands, for a query to settle.
-        try {
-            g.DMXML.vendaAtual.requireStored();
-        } catch (const DatabaseError& error) {
-            station::GravaLog(g, u"001 - ERRO:  "_s + error.message(), {.cupom = row[VEN_NUMERO]});
-        }
-        g.DMXML.vendaAtual.dropResumed();
-        g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
-        throw Abort();
-    }
-    if (!isIssued) {
-        putBack(g, before);
-        g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
-        throw Abort();
-    }
+    if (!isIssued)
+        giveUp(g, before);
     g.DMXML.vendaAtual.requireStored();
     if (g.DMXML.Atualiza_Retaguarda() != Delivery::Stored)
         plain(g, u"Erro na Função Atualiza Retaguarda...."_s);
