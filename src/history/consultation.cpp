@@ -7,6 +7,7 @@
 #include "issuing/identity.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
+#include "issuing/status.h"
 #include "nfe/access_key.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
@@ -129,6 +130,24 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
         throw;
     }
     return {recorded, Conhecida::Sim};
+}
+
+void MostrarStatusServico(TG& g)
+{
+    try {
+        issuing::StatusSAT(g);
+    } catch (const nfe::EPdvDFeException& error) {
+        station::refuse(g.prompts, error.message());
+    }
+    const sefaz::TNFeStatusServico& answer = g.NFe.WebServices.StatusServico;
+    const auto moment = [](DateTime when) { return when.isZero() ? QString() : when.format(u"dd/mm/yyyy hh:nn:ss"); };
+    g.prompts.ExibeMensagemSimples(
+        u"Status do Serviço\r\n Ambiente (tpAmb): %1\r\n Versão (verAplic):%2\r\n Status (cStat): %3\r\n Motivo "
+        "(xMotivo): %4\r\n UF (cUF): %5\r\n Recebimento (dhRecbto): %6\r\n tMed: %7\r\n Retorno (dhRetorno): %8\r\n "
+        "Observação (xObs): %9"_s.arg(QString::number(int(answer.tpAmb) + 1), answer.verAplic,
+                                      QString::number(answer.cStat), answer.xMotivo, QString::number(answer.cUF),
+                                      answer.dhRecbto.format(u"dd/mm/yyyy hh:nn:ss"), QString::number(answer.tMed),
+                                      moment(answer.dhRetorno), answer.xObs));
 }
 
 } // namespace history

@@ -71,6 +71,19 @@ void Caixas::handle(Caixa caixa, bool ticked)
     }
 }
 
+void antesDaPesquisaLocal(Filtro& filtro, Caixas& caixas)
+{
+    if (!filtro.codigoOperador.trimmed().isEmpty())
+        caixas.set(Caixa::QuebraNumeracao, false);
+    if (!filtro[Caixa::QuebraNumeracao])
+        return;
+    filtro.codigoCliente.clear();
+    filtro.numero.clear();
+    for (const Caixa caixa : {Caixa::TodasSeries, Caixa::NaoExportadas, Caixa::CancelarPorSubstituicao,
+                              Caixa::Canceladas, Caixa::Contingencia, Caixa::Inutilizadas, Caixa::NaoEnviadas})
+        caixas.set(caixa, false);
+}
+
 Where<Venda> condition(Filtro& filtro, Caixas& caixas, const Estacao& estacao, bool central)
 {
     using enum Caixa;

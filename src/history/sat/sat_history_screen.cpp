@@ -8,6 +8,7 @@
 #include "history/repairs.h"
 #include "history/sat/sat_cancellation.h"
 #include "history/sat/sat_documents.h"
+#include "history/screen/list_look.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -32,24 +33,17 @@ QColor colourOf(CorSAT cor)
 {
     switch (cor) {
     case CorSAT::PreCupom:
-        return QColor(255, 128, 0);
-    // Shades that read on both skins.
+        return look::preDocumento;
     case CorSAT::Cancelado:
-        return QColor(235, 50, 50);
+        return look::cancelado;
     case CorSAT::Cortesia:
-        return QColor(70, 130, 255);
+        return look::cortesia;
     case CorSAT::FinalizadoComDiferenca:
-        return QColor(230, 0, 230);
+        return look::destaque;
     case CorSAT::Normal:
         break;
     }
     return {};
-}
-
-void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)
-{
-    grid.setHeaderLabels(headings);
-    widgets::layOutGrid(grid, amounts, wide);
 }
 
 } // namespace
@@ -65,18 +59,16 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
                                     {CorSAT::PreCupom, u"Pré Cupom"_s}})
         legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
     ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
-    setHeadings(*ui_->dbg_Cupons,
-                {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
-                 u"Encerrada"_s, u"Emissão"_s, u"Hora"_s, u"Valor SAT"_s, u"Dinheiro"_s, u"Cheque"_s, u"Cartão"_s,
-                 u"Chave de Acesso"_s},
-                {5, 10, 11, 12, 13}, 4);
-    setHeadings(*ui_->dbg_CuponsItens,
-                {u"Item"_s, u"Código"_s, u"Descrição"_s, u"Quantidade"_s, u"Unitário"_s, u"Total"_s, u"Cancelado"_s},
-                {3, 4, 5}, 2);
-    setHeadings(*ui_->dbg_Parcelas, {u"Tipo"_s, u"Vencimento"_s, u"Valor"_s}, {2}, 1);
-    setHeadings(*ui_->dbg_MultiplosCartoes, {u"Cartão"_s, u"Autorização"_s, u"Valor"_s}, {2}, 0);
-    setHeadings(*ui_->dbg_TEF, {u"Rede"_s, u"NSU"_s, u"Status"_s, u"Valor"_s}, {3}, 0);
-    setHeadings(*ui_->dbg_Historico, {u"Data"_s, u"Hora"_s, u"Operação Realizada"_s}, {}, 2);
+    look::setHeadings(*ui_->dbg_Cupons,
+                      {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
+                       u"Encerrada"_s, u"Emissão"_s, u"Hora"_s, u"Valor SAT"_s, u"Dinheiro"_s, u"Cheque"_s, u"Cartão"_s,
+                       u"Chave de Acesso"_s},
+                      {5, 10, 11, 12, 13}, 4);
+    look::setDetailHeadings({.items = *ui_->dbg_CuponsItens,
+                             .instalments = *ui_->dbg_Parcelas,
+                             .cards = *ui_->dbg_MultiplosCartoes,
+                             .tef = *ui_->dbg_TEF,
+                             .log = *ui_->dbg_Historico});
     ui_->pag_Detalhes->setTabVisible(2, !g.config.TefDLL);
     ui_->pag_Detalhes->setTabVisible(3, g.config.TefDLL);
 

@@ -11,7 +11,8 @@
 
 namespace data {
 class Transaction;
-}
+struct RegistroVenda;
+} // namespace data
 namespace station {
 class TG;
 }
@@ -60,6 +61,17 @@ public:
     const std::vector<data::Venda>& rows() const { return rows_; }
 
 private:
+    // The window's parts, as it is built.
+    void setUpList();
+    void setUpFilter();
+    void bindKeys();
+    /// The context menu's passes over the last search, its entries on the selected row, and the authority's portal.
+    void addPassEntries();
+    void addRowEntries();
+    void addPortalEntry();
+    /// "Gerar Número para Inutilização" and the placeholder's removal, for the support user alone.
+    void addAdministrativeEntries();
+
     /// The fields' exit checks, and F2's lookups in the customer's and the operator's fields.
     void padNumber();
     void checkCustomer();
@@ -68,9 +80,16 @@ private:
     std::vector<std::pair<QCheckBox*, Caixa>> boxes() const;
     void readFields();
     void showFilter();
-    void askAboutPending();
+    void tick(std::initializer_list<std::pair<Caixa, bool>> boxes);
+    /// What the search does before it reads: the central screen's first delivery and notice, the local screen's
+    /// questions and boxes.
+    void prepareSearch();
+    /// The number that is not one, and the breaks in the numbering, which it offers to generate for voiding.
+    void tellTotals(const Totais& totais);
     void fillList();
+    /// The detail panes of the listed row; -1 empties them.
     void showDetails(int row);
+    void showSale(const data::RegistroVenda& sale);
     std::optional<data::Venda> currentRow() const;
     void cancelCurrent();
     using Batch = void (*)(station::TG&, Historico&, const data::Where<data::Venda>&, const BatchView&);
@@ -94,7 +113,6 @@ private:
     void automatico();
     /// The administrative entries of the context menu, enabled for the support user alone.
     QMenu* funcoesAdministrativas();
-    void sendContingencyMail(const QString& pending);
     /// "Funções Administrativas": the record repairs, most of them for the user "ADM" alone.
     void addRepairTools();
 
