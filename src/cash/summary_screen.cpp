@@ -10,6 +10,7 @@
 #include "ui_summary_screen.h"
 #include "widgets/edits.h"
 #include "widgets/grid.h"
+#include "widgets/person_lookup.h"
 #include "widgets/theme.h"
 
 #include <QCalendarWidget>
@@ -154,17 +155,11 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
         });
     }
     bindKey(Qt::Key_F2, [this] {
-        const bool isCustomer = focusWidget() == ui_->msk_CodigoCliente;
-        if (!isCustomer && focusWidget() != ui_->msk_CodigoOperador)
-            return;
-        const std::optional<station::Picked> picked =
-            g_.prompts.lookUp(isCustomer ? station::Lookup::Cliente : station::Lookup::Vendedor,
-                              isCustomer ? u"Procurar Cliente"_s : u"Procurar Operadores"_s);
-        if (!picked || picked->Codigo.isEmpty())
-            return;
-        (isCustomer ? ui_->msk_CodigoCliente : ui_->msk_CodigoOperador)->setText(picked->Codigo);
-        (isCustomer ? ui_->msk_DescCliente : ui_->msk_NomeOperador)->setText(picked->Nome);
-        if (isCustomer)
+        const auto picked = widgets::lookUpPerson(
+            focusWidget(),
+            {ui_->msk_CodigoCliente, ui_->msk_DescCliente, ui_->msk_CodigoOperador, ui_->msk_NomeOperador},
+            [this](bool customer) { return station::lookUpPerson(g_.prompts, customer); });
+        if (picked == widgets::PickedPerson::Customer)
             FocaControle(ui_->btn_Procurar);
     });
     onShow([this, unreadable] {

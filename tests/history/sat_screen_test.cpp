@@ -162,4 +162,35 @@ TEST_F(SatHistoryScreen, TheSearchKeyChecksTheCustomerTypedWithoutLeavingItsFiel
     op.press(Qt::Key_Escape);
 }
 
+TEST_F(SatHistoryScreen, F2LooksUpTheCustomerAndTheOperatorOfTheirFields)
+{
+    open();
+    EXPECT_EQ(op.focused(), u"msk_CodigoCliente"_s);
+    const struct {
+        QString field, title, typed, code, name;
+    } cases[] = {
+        {u"msk_CodigoCliente"_s, u"Procurar Cliente"_s, u"ANA"_s, demo::cliente::ana.code, u"msk_DescCliente"_s},
+        {u"msk_CodigoOperador"_s,
+         u"Procurar Operadores"_s,
+         demo::funcionario::operador.name,
+         demo::funcionario::operador.code,
+         {}},
+    };
+    for (const auto& c : cases) {
+        for (int step = 0; step < 12 && op.focused() != c.field; ++step)
+            op.press(Qt::Key_Return);
+        ASSERT_EQ(op.focused(), c.field);
+        op.press(Qt::Key_F2);
+        op.expectWindow(c.title);
+        op.enter(c.typed);
+        op.press(Qt::Key_Return);
+        op.expectWindow<Tfrm_HistoricoECFSAT>();
+        EXPECT_EQ(op.text(c.field), c.code);
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(op.text(c.name), demo::cliente::ana.name);
+        }
+    }
+    op.press(Qt::Key_Escape);
+}
+
 } // namespace

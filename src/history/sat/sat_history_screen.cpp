@@ -18,6 +18,7 @@
 #include "ui_sat_history_screen.h"
 #include "widgets/application.h"
 #include "widgets/grid.h"
+#include "widgets/person_lookup.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -52,6 +53,25 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
     : Form(parent), g_(g), ui_(std::make_unique<Ui::SatHistoryScreen>())
 {
     ui_->setupUi(this);
+    setUpList();
+    setUpFields();
+    bindKeys();
+    addMenuEntries();
+    onShow([this] {
+        // Its answer is not used here: the cancellation asks again.
+        issuing::StatusSAT(g_);
+        completeGiveBacks(g_);
+        ui_->cbx_Impressora->clear();
+        for (const ImpFiscal& station : g_.DM.Seleciona_ImpFiscal())
+            ui_->cbx_Impressora->addItem(station[IMP_CODIGO].trimmed() + u'-' + station[IMP_CODIGO_CAIXA].trimmed());
+        ui_->cbx_Impressora->setCurrentIndex(-1);
+        FocaControle(ui_->msk_CodigoCliente);
+    });
+    fillScreen();
+}
+
+void Tfrm_HistoricoECFSAT::setUpList()
+{
     QStringList legend;
     for (const auto& [cor, text] : {std::pair{CorSAT::Cancelado, u"Cupons/Itens Cancelados"_s},
                                     {CorSAT::FinalizadoComDiferenca, u"Cupons Finalizados com Diferença"_s},
@@ -69,11 +89,14 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
                              .cards = *ui_->dbg_MultiplosCartoes,
                              .tef = *ui_->dbg_TEF,
                              .log = *ui_->dbg_Historico});
-    ui_->pag_Detalhes->setTabVisible(2, !g.config.TefDLL);
-    ui_->pag_Detalhes->setTabVisible(3, g.config.TefDLL);
+    ui_->pag_Detalhes->setTabVisible(2, !g_.config.TefDLL);
+    ui_->pag_Detalhes->setTabVisible(3, g_.config.TefDLL);
+}
 
-    ui_->msk_De->setValue(g.clock.today());
-    ui_->msk_Ate->setValue(g.clock.today());
+void Tfrm_HistoricoECFSAT::setUpFields()
+{
+    ui_->msk_De->setValue(g_.clock.today());
+    ui_->msk_Ate->setValue(g_.clock.today());
     connect(ui_->cb_TodasIF, &QCheckBox::toggled, this, [this](bool ticked) {
         ui_->btn_CancelarCupom->setEnabled(!ticked);
         ui_->cbx_Impressora->setEnabled(!ticked);
@@ -83,6 +106,15 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
 
     onExit(ui_->edt_Numero, [this] { padNumber(); });
     onExit(ui_->msk_CodigoCliente, [this] { checkCustomer(); });
+    onExit(ui_->msk_CodigoOperador, [this] { checkOperatorField(g_, *ui_->msk_CodigoOperador); });
+    bindKey(Qt::Key_F2, [this] {
+        widgets::lookUpPerson(focusWidget(), {ui_->msk_CodigoCliente, ui_->msk_DescCliente, ui_->msk_CodigoOperador},
+                              [this](bool customer) { return station::lookUpPerson(g_.prompts, customer); });
+    });
+}
+
+void Tfrm_HistoricoECFSAT::bindKeys()
+{
     connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
             [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
 
@@ -96,7 +128,10 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelSelected(); }, [] {});
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
     bindKey(Qt::Key_Escape, [this] { reject(); });
+}
 
+void Tfrm_HistoricoECFSAT::addMenuEntries()
+{
     addMenuEntry(u"Imprimir CF-e"_s,
                  [this] { onSelected([](TG& g, const Venda& row) { ImprimirCFe(g, row, ExtratoCFe::Completo); }); });
     addMenuEntry(u"Imprimir CF-e Resumido"_s,
@@ -114,18 +149,6 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
         ExtrairXMLCFe(g_, row);
     });
     setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    onShow([this] {
-        // Its answer is not used here: the cancellation asks again.
-        issuing::StatusSAT(g_);
-        completeGiveBacks(g_);
-        ui_->cbx_Impressora->clear();
-        for (const ImpFiscal& station : g_.DM.Seleciona_ImpFiscal())
-            ui_->cbx_Impressora->addItem(station[IMP_CODIGO].trimmed() + u'-' + station[IMP_CODIGO_CAIXA].trimmed());
-        ui_->cbx_Impressora->setCurrentIndex(-1);
-        FocaControle(ui_->msk_CodigoCliente);
-    });
-    fillScreen();
 }
 
 Tfrm_HistoricoECFSAT::~Tfrm_HistoricoECFSAT() = default;

@@ -22,6 +22,7 @@
 #include "station/tg.h"
 #include "ui_history_screen.h"
 #include "widgets/key_row.h"
+#include "widgets/person_lookup.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -282,35 +283,15 @@ void Tfrm_HistoricoNFCe::checkCustomer()
     checkCustomerField(g_, *ui_->msk_CodigoCliente, *ui_->msk_DescCliente);
 }
 
-/// The operator's code as the sellers' table has it, or nothing; the session's operator stays who it is.
 void Tfrm_HistoricoNFCe::checkOperator()
 {
-    const QString code = ui_->msk_CodigoOperador->text().trimmed();
-    if (code.isEmpty()) {
-        ui_->msk_CodigoOperador->clear();
-        return;
-    }
-    std::optional<station::Pessoa> found;
-    try {
-        found = station::ConfereVendedor(g_, code, station::TipoVendedor::Operador);
-    } catch (const Abort&) {
-    }
-    ui_->msk_CodigoOperador->setText(found ? found->Codigo : QString());
+    checkOperatorField(g_, *ui_->msk_CodigoOperador);
 }
 
 void Tfrm_HistoricoNFCe::lookUp()
 {
-    const bool isCustomer = focusWidget() == ui_->msk_CodigoCliente;
-    if (!isCustomer && focusWidget() != ui_->msk_CodigoOperador)
-        return;
-    const std::optional<station::Picked> picked =
-        g_.prompts.lookUp(isCustomer ? station::Lookup::Cliente : station::Lookup::Vendedor,
-                          isCustomer ? u"Procurar Cliente"_s : u"Procurar Operadores"_s);
-    if (!picked || picked->Codigo.isEmpty())
-        return;
-    (isCustomer ? ui_->msk_CodigoCliente : ui_->msk_CodigoOperador)->setText(picked->Codigo);
-    if (isCustomer)
-        ui_->msk_DescCliente->setText(picked->Nome);
+    widgets::lookUpPerson(focusWidget(), {ui_->msk_CodigoCliente, ui_->msk_DescCliente, ui_->msk_CodigoOperador},
+                          [this](bool customer) { return station::lookUpPerson(g_.prompts, customer); });
 }
 
 void Tfrm_HistoricoNFCe::addRepairTools()
