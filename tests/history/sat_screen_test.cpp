@@ -63,10 +63,7 @@ TEST_F(SatHistoryScreen, ListsTheSatCouponsOfEachStationAndMovesTheBoxesThatTheA
     EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s, u"000300"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(g.DM.read().count(VEN_EXPORTOU_BD_CENTRALIZADO == u"S"_s), 3) << "the listed sales are released";
-    op.snapshot(u"sat_history"_s, {1024, 768});
-    widgets::applySkin(widgets::Skin::Dark);
-    op.snapshot(u"sat_history_dark"_s, {1024, 768});
-    widgets::applySkin(widgets::Skin::Light);
+    op.snapshotAtBothEnds(u"sat_history"_s);
 
     op.click(u"cb_TodasIF"_s);
     EXPECT_TRUE(op.find<QComboBox>(u"cbx_Impressora"_s).isEnabled());

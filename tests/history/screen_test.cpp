@@ -7,7 +7,6 @@
 #include "servers/mail_server.h"
 #include "shop/shop.h"
 #include "support/operator.h"
-#include "widgets/theme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -90,10 +89,7 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_CuponsItens"_s).topLevelItemCount(), 1);
-    op.snapshot(u"history_local"_s, {1024, 768});
-    widgets::applySkin(widgets::Skin::Dark);
-    op.snapshot(u"history_local_dark"_s, {1920, 1050});
-    widgets::applySkin(widgets::Skin::Light);
+    op.snapshotAtBothEnds(u"history_local"_s);
 
     op.find(u"cb_TodasIF"_s);
     op.click(u"cb_TodasIF"_s);
@@ -447,7 +443,7 @@ TEST_F(HistoryScreen, TheCentralScreenOnlySearchesAndShows)
     for (const QString& operation : {u"btn_CancelarCupom"_s, u"btn_CancelarSubstituicao"_s, u"btn_InutilizarNFe"_s})
         EXPECT_FALSE(op.find(operation).isEnabled()) << operation.toStdString();
     search();
-    op.snapshot(u"history_central"_s, {1024, 768});
+    op.snapshotAtBothEnds(u"history_central"_s);
     op.pressUnavailable(Qt::Key_F9);
     op.press(Qt::Key_F8);
 }

@@ -79,11 +79,11 @@ void Tfrm_HistoricoECFSAT::setUpList()
                                     {CorSAT::PreCupom, u"Pré Cupom"_s}})
         legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
     ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
-    look::setHeadings(*ui_->dbg_Cupons,
-                      {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
-                       u"Encerrada"_s, u"Emissão"_s, u"Hora"_s, u"Valor SAT"_s, u"Dinheiro"_s, u"Cheque"_s, u"Cartão"_s,
-                       u"Chave de Acesso"_s},
-                      {5, 10, 11, 12, 13}, 4);
+    look::setSalesHeadings(*ui_->dbg_Cupons,
+                           {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
+                            u"Encerrada"_s, u"Emissão"_s, u"Hora"_s, u"Valor SAT"_s, u"Dinheiro"_s, u"Cheque"_s,
+                            u"Cartão"_s, u"Chave de Acesso"_s},
+                           {5, 10, 11, 12, 13});
     look::setDetailHeadings({.items = *ui_->dbg_CuponsItens,
                              .instalments = *ui_->dbg_Parcelas,
                              .cards = *ui_->dbg_MultiplosCartoes,

@@ -162,7 +162,7 @@ void Tfrm_HistoricoNFCe::setUpList()
         legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
     ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
     widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Warning);
-    look::setHeadings(*ui_->dbg_Cupons, cupomHeadings, {5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 7);
+    look::setSalesHeadings(*ui_->dbg_Cupons, cupomHeadings, {5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
     look::setDetailHeadings({.items = *ui_->dbg_CuponsItens,
                              .instalments = *ui_->dbg_Parcelas,
                              .cards = *ui_->dbg_MultiplosCartoes,

@@ -5,6 +5,7 @@
 #include "widgets/grid.h"
 
 #include <QColor>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace history::look {
@@ -21,6 +22,14 @@ inline void setHeadings(QTreeWidget& grid, const QStringList& headings, const QL
 {
     grid.setHeaderLabels(headings);
     widgets::layOutGrid(grid, amounts, wide);
+}
+
+/// The list of sales, wider than most screens: each column as wide as what it holds, so that no name is cut, and
+/// the last one takes the room left.
+inline void setSalesHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts)
+{
+    setHeadings(grid, headings, amounts, -1);
+    grid.header()->setStretchLastSection(true);
 }
 
 /// The detail panes' lists, which both histories show of the selected sale.
