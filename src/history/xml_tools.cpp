@@ -304,26 +304,44 @@ std::vector<FerramentaXML> ferramentasXML()
                   admin = u"Funções Administrativas"_s, selectNFCe = u"A NFC-e deve ser selecionada"_s;
     using Rows = const std::vector<Venda>&;
     return {
-        {extract, u"Recebido da SEFAZ"_s, false, selectNote,
+        {extract,
+         u"Recebido da SEFAZ"_s,
+         false,
+         {selectNote, selectNote},
          [](TG& g, const Venda& row, Rows) { return ExtrairXML(g, row, XmlGuardado::Recebido), false; }},
-        {extract, u"Enviado para SEFAZ"_s, false, selectNote,
+        {extract,
+         u"Enviado para SEFAZ"_s,
+         false,
+         {selectNote, selectNote},
          [](TG& g, const Venda& row, Rows) { return ExtrairXML(g, row, XmlGuardado::Enviado), false; }},
-        {repoint, u"Recebido SEFAZ"_s, false, selectNFCe,
+        {repoint,
+         u"Recebido SEFAZ"_s,
+         false,
+         {selectNFCe},
          [](TG& g, const Venda& row, Rows listed) {
              return AtualizarCaminhoXML(g, row, listed, XmlGuardado::Recebido), true;
          }},
-        {repoint, u"Enviado SEFAZ"_s, false, selectNFCe,
+        {repoint,
+         u"Enviado SEFAZ"_s,
+         false,
+         {selectNFCe},
          [](TG& g, const Venda& row, Rows listed) {
              return AtualizarCaminhoXML(g, row, listed, XmlGuardado::Enviado), true;
          }},
         {{},
-         u"Imprimir NFC-e"_s,
+         u"Gerar Novo XML"_s,
          false,
-         selectNote,
-         [](TG& g, const Venda& row, Rows) { return ImprimirNFCe(g, row), false; }},
-        {admin, u"Assinar XML"_s, true, selectNote,
+         {selectNFCe},
+         [](TG& g, const Venda& row, Rows) { return GerarNovoXML(g, row); }},
+        {admin,
+         u"Assinar XML"_s,
+         true,
+         {selectNote, selectNote},
          [](TG& g, const Venda& row, Rows) { return AssinarXML(g, row), true; }},
-        {admin, u"Gerar Chave de Acesso"_s, true, u"Selecione a NFC-e que será Gerada a Chave."_s,
+        {admin,
+         u"Gerar Chave de Acesso"_s,
+         true,
+         {u"Selecione a NFC-e que será Gerada a Chave."_s, u"Não existe NFC-e selecionada. "_s, true, true},
          [](TG& g, const Venda& row, Rows) { return GerarChaveAcesso(g, row), true; }},
     };
 }

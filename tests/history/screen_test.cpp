@@ -281,6 +281,22 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, PrintsTheSelectedNoteAndOffersItsNewXml)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"btn_ListaCompleto"_s);
+    EXPECT_TRUE(takePrinted().isEmpty()) << "nothing before a search";
+    search();
+    op.expectMessage(u"Houve uma Quebra na Númeração de 1 NFC-e(s)"_s);
+    op.expectQuestion(u"Deseja Gerar as Numerações que Ocorreram Quebra para Inutilização ?"_s, false);
+    op.click(u"btn_ListaCompleto"_s);
+    EXPECT_TRUE(takePrinted().contains(u"000005"_s));
+    choose(u"Gerar Novo XML"_s);
+    op.expectQuestion(u"Confirma a Geração de um Novo XML para NFC-e número: 000005-001 ?"_s, false);
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, TheVoidingsAdministrativeEntriesAreTheSupportUsersAlone)
 {
     const QStringList voiding{u"Gerar Número para Inutilização"_s, u"Remover Protocolo  \"9999999\""_s};

@@ -157,6 +157,7 @@ void Tfrm_HistoricoNFCe::bindKeys()
     bindClick(ui_->btn_CancelarSubstituicao,
               [this] { onCurrent(ui_->btn_CancelarSubstituicao, CancelarPorSubstituicao, false); });
     bindClick(ui_->btn_Automatico, [this] { automatico(); });
+    bindClick(ui_->btn_ListaCompleto, [this] { printNote(); });
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
     // Esc also asks a running pass to stop, which it does between two notes.
     bindKey(Qt::Key_Escape, [this] {
@@ -204,6 +205,9 @@ void Tfrm_HistoricoNFCe::addRowEntries()
         addAction(action);
         return action;
     };
+    auto* print = new QAction(u"Imprimir NFC-e"_s, this);
+    connect(print, &QAction::triggered, this, [this] { run([this] { printNote(); }); });
+    addAction(print);
     addRowEntry(u"Informar Protocolo de Inutilização. NFC-e Inutilizada na SEFAZ  e não Inutilizada no ZOZ"_s,
                 InformarProtocoloInutilizacao,
                 {u"Selecione a NFC-e que será Informado o Protocolo de Inutilizada."_s,
@@ -311,11 +315,8 @@ void Tfrm_HistoricoNFCe::addRepairTools()
         connect(entry, &QAction::triggered, this, [this, tool] {
             run([this, tool] {
                 const std::optional<Venda> row = currentRow();
-                if (!row) {
-                    FocaControle(ui_->btn_Procurar);
-                    g_.prompts.ExibeMensagemSimples(tool.semSelecao);
-                    throw Abort();
-                }
+                if (!row)
+                    refuseWithoutRow(tool.semLinha);
                 if (tool.run(g_, *row, rows_))
                     PesquisarNFCe();
             });
@@ -493,8 +494,9 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
 
 std::vector<QWidget*> Tfrm_HistoricoNFCe::operations() const
 {
-    return {ui_->btn_StatusServico, ui_->btn_ConsultarNFe,  ui_->btn_EnviarNFE,           ui_->btn_EnviarEmail,
-            ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom, ui_->btn_CancelarSubstituicao};
+    return {ui_->btn_StatusServico,        ui_->btn_ConsultarNFe,  ui_->btn_EnviarNFE,
+            ui_->btn_EnviarEmail,          ui_->btn_InutilizarNFe, ui_->btn_CancelarCupom,
+            ui_->btn_CancelarSubstituicao, ui_->btn_ListaCompleto};
 }
 
 void Tfrm_HistoricoNFCe::refuseWithoutRow(const SemLinha& semLinha)
@@ -567,6 +569,18 @@ void Tfrm_HistoricoNFCe::runOnSearch(Batch batch, const SemLinha& semLinha)
         batch(g_, historico_, *condition_, batchView());
     }
     PesquisarNFCe();
+}
+
+void Tfrm_HistoricoNFCe::printNote()
+{
+    if (!condition_)
+        return;
+    const std::optional<Venda> row = currentRow();
+    ImprimirNFCe(g_, row ? *row
+                         : Venda()
+                               .set(VEN_CODIGO_EMPRESA, g_.sessao.Empresa)
+                               .set(VEN_CODIGO_ESTAB, g_.sessao.Estabelecimento)
+                               .set(VEN_SERIE, g_.sessao.Caixa));
 }
 
 void Tfrm_HistoricoNFCe::showServiceStatus()

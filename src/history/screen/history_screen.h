@@ -4,6 +4,7 @@
 
 #include "history/batch.h"
 #include "history/cancellation.h"
+#include "history/guards.h"
 #include "history/search.h"
 #include "widgets/form.h"
 
@@ -36,16 +37,6 @@ struct HistoryPolicy {
 };
 const HistoryPolicy& localHistory();
 const HistoryPolicy& centralHistory();
-
-/// What an operation on the selected row says when there is none: before any search has listed rows, and after one
-/// that listed none.
-struct SemLinha {
-    QString selecione = u"A NFC-e deve ser selecionada"_s;
-    QString naoExiste = u"A NFC-e deve ser selecionada"_s;
-    /// Each shown in the system dialog, rather than as a plain message.
-    bool selecioneNoSistema = false;
-    bool naoExisteNoSistema = false;
-};
 
 class Tfrm_HistoricoNFCe : public widgets::Form {
 public:
@@ -107,6 +98,8 @@ private:
     /// Refuses with the text that fits: nothing listed, or nothing selected.
     [[noreturn]] void refuseWithoutRow(const SemLinha& semLinha);
     void showServiceStatus();
+    /// "Imprimir NFC-e": nothing before a search; with nothing listed, a file picked.
+    void printNote();
     void closeCheck();
     /// Sends the off-line notes, cancels or voids the first attempts that they replaced, and cancels by substitution
     /// those that the authority had authorised, over a search of what is pending.
