@@ -328,11 +328,8 @@ void Tfrm_HistoricoNFCe::addRepairTools()
         connect(entry, &QAction::triggered, this, [this, reparo] {
             run([this, reparo] {
                 const std::optional<Venda> row = currentRow();
-                if (!row) {
-                    g_.prompts.ExibeMensagemSimples(u"A NFC-e deve ser selecionada"_s);
-                    FocaControle(ui_->btn_Procurar);
-                    throw Abort();
-                }
+                if (!row)
+                    refuseWithoutRow(reparo.semLinha);
                 if (reparo.run(g_, Historia::NFCe, *row, rows_))
                     PesquisarNFCe();
             });
