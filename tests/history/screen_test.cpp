@@ -59,6 +59,17 @@ protected:
         return found;
     }
     void search() { op.press(Qt::ALT | Qt::Key_L); }
+    /// Opens the local screen and lists the contingency's notes, which the search warns of and offers to filter.
+    QWidget& searchContingency()
+    {
+        op.start([this] { history::AbreHistoricoNFCe(g); });
+        QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
+        op.click(u"cb_Contingencia"_s);
+        search();
+        op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+        op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, false);
+        return window;
+    }
     /// Chooses an entry of the window's context menu, as the mouse would.
     void choose(const QString& entry)
     {
@@ -195,12 +206,7 @@ TEST_F(HistoryScreen, GeneratesThePlaceholderOfABreakInTheNumberingDatedAsTheNum
 TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
 {
     sellOffline(*this, 123);
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, false);
+    searchContingency();
     EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s}));
     EXPECT_THAT(op.text(u"sb_Mensagem"_s), Has(u"EXISTE(M) 2 NFC-e(S)"_s));
     op.snapshot(u"history_contingency"_s, {1280, 800});
@@ -251,12 +257,7 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
 {
     sellLostAnswer(*this, 123);
     g.config.PermiteFecharConsultaNFCePendentes = true;
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar"_s, false);
+    searchContingency();
     list().setCurrentItem(list().topLevelItem(1));
     op.click(u"btn_EnviarNFE"_s);
     op.expectMessage(u"NFCe: 000124 .Enviada com Sucesso. Protocolo: "_s);
@@ -331,12 +332,7 @@ TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
 {
     sellOffline(*this, 123);
     g.config.PermiteFecharConsultaNFCePendentes = true;
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar"_s, false);
+    searchContingency();
     op.press(Qt::Key_Escape);
     choose(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s);
     op.expectQuestion(u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
@@ -356,12 +352,7 @@ TEST_F(HistoryScreen, EscWhileANoteIsSentStopsThePassAtTheNextOneWithThatNoteRec
     sellOffline(*this, 123);
     sellOffline(*this, 125);
     g.config.PermiteFecharConsultaNFCePendentes = true;
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar"_s, false);
+    QWidget& window = searchContingency();
     ASSERT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s, u"000125"_s, u"000126"_s}));
 
     // The send waits on the authority, which is slow to answer, when the operator presses Esc.
