@@ -82,14 +82,10 @@ bool holdsTickets(TG& g, const Venda& row)
     throw Abort();
 }
 
-} // namespace
-
-bool GerarNovoXML(TG& g, const Venda& selected)
+/// What may not be issued again: a pre-sale, a note cancelled, voided, in doubt or replaced by its copy; and nothing
+/// while a sale is in the local files, or in a one-screen start.
+void requireRegenerable(TG& g, const Venda& row)
 {
-    const std::optional<Venda> found = g.DM.read().find(selected.sameKey());
-    if (!found)
-        plain(g, u"NFCe: %1 não encontrada para realizar o processamento."_s.arg(selected[VEN_NUMERO]));
-    const Venda row = *found;
     if (tookSeriesOfCancelled(row))
         plain(g, u"Geração de XML não disponível para Documento com Série igual a: P"_s);
     if (holdsCancellation(row))
@@ -113,17 +109,11 @@ bool GerarNovoXML(TG& g, const Venda& selected)
     if (g.DMXML.vendaAtual.exists() || !g.DMXML.vendaAtual.localHeaders().empty())
         plain(g,
               u"Existe uma venda em andamento neste caixa. Conclua-a na tela de venda antes de gerar um novo XML."_s);
+}
 
-    if (!g.prompts.confirm(
-            u"Confirma a Geração de um Novo XML para NFC-e número: %1-%2 ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
-            u"Confirmação"_s))
-        throw Abort();
-    if (!station::SolicitaSenhaGerente(g))
-        throw Abort();
-    // The row as it stands comes back, should the new document fail; the items keep their new NCM.
-    const Venda header = g.DM.read().find(row.sameKey()).value_or(row);
-    AtualizarNCMCEST(g, row);
-
+/// The emitter's identity and settings, the homologation's warning, and the database.
+void prepareIssue(TG& g, const Venda& row)
+{
     requireEmitter(g);
     if (g.config.Ambiente == 2) {
         g.prompts.ExibeMensagemSimples(u"Atenção !!! Você está em AMBIENTE DE HOMOLOGAÇÃO.."_s);
@@ -137,7 +127,28 @@ bool GerarNovoXML(TG& g, const Venda& selected)
         const station::Waiting waiting(g.prompts, u"Aguarde..."_s);
         g.DMXML.VerificaConexao();
     }
+}
 
+} // namespace
+
+bool GerarNovoXML(TG& g, const Venda& selected)
+{
+    const std::optional<Venda> found = g.DM.read().find(selected.sameKey());
+    if (!found)
+        plain(g, u"NFCe: %1 não encontrada para realizar o processamento."_s.arg(selected[VEN_NUMERO]));
+    const Venda row = *found;
+    requireRegenerable(g, row);
+    if (!g.prompts.confirm(
+            u"Confirma a Geração de um Novo XML para NFC-e número: %1-%2 ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
+            u"Confirmação"_s))
+        throw Abort();
+    if (!station::SolicitaSenhaGerente(g))
+        throw Abort();
+    // The row as it stands comes back, should the new document fail; the items keep their new NCM.
+    const Venda header = g.DM.read().find(row.sameKey()).value_or(row);
+    AtualizarNCMCEST(g, row);
+
+    prepareIssue(g, row);
     Transaction reading = g.DM.read();
     RegistroVenda before = Seleciona_Venda(reading, header);
     before.header = header;
