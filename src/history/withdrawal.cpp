@@ -302,6 +302,27 @@ Venda Envio::record(const issuing::Answer& answer, sefaz::NotaFiscal& document)
     return recorded;
 }
 
+/// The manager's confirmation; of an off-line copy, whose first attempt is the number to void, a warning first.
+void confirmVoiding(TG& g, const Venda& row)
+{
+    const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
+    if (wasIssuedOffline(row)) {
+        const std::optional<Venda> first = replacedBy(g, row);
+        const QString suggested = first ? (*first)[VEN_NUMERO] : QString();
+        if (!g.prompts.confirm(u"ATENÇÃO !! Em caso de NFC-e gerada em Contingência deve ser Inutilizada a NFC-e %1 "
+                               ".Tem certeza que deseja prosseguir ?"_s.arg(suggested),
+                               u"Confirmação"_s, station::Answer::No))
+            throw Abort();
+        station::GravaLog(g,
+                          u"022 - AVISO:  Usuário escolheu Inutilizar NFC-e diferente da NFC-e sugerida pelo "
+                          "Sistemas. Sugerida: %1 Inutilizada: %2"_s.arg(suggested, number),
+                          {.cupom = u"000000"_s});
+    } else if (!g.prompts.confirm(u"A NFC-e número: %1-%2 será Inutilizada. Confirma ?"_s.arg(number, series),
+                                  u"Confirmação"_s)) {
+        throw Abort();
+    }
+}
+
 } // namespace
 
 Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
@@ -326,23 +347,9 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
     exige(Operacao::Inutilizar, selected, g.prompts);
     const Venda row = freshRow(g, selected);
     exige(Operacao::Inutilizar, row, g.prompts);
-    const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
+    const QString number = row[VEN_NUMERO];
 
-    if (wasIssuedOffline(row)) {
-        const std::optional<Venda> first = replacedBy(g, row);
-        const QString suggested = first ? (*first)[VEN_NUMERO] : QString();
-        if (!g.prompts.confirm(u"ATENÇÃO !! Em caso de NFC-e gerada em Contingência deve ser Inutilizada a NFC-e %1 "
-                               ".Tem certeza que deseja prosseguir ?"_s.arg(suggested),
-                               u"Confirmação"_s, station::Answer::No))
-            throw Abort();
-        station::GravaLog(g,
-                          u"022 - AVISO:  Usuário escolheu Inutilizar NFC-e diferente da NFC-e sugerida pelo "
-                          "Sistemas. Sugerida: %1 Inutilizada: %2"_s.arg(suggested, number),
-                          {.cupom = u"000000"_s});
-    } else if (!g.prompts.confirm(u"A NFC-e número: %1-%2 será Inutilizada. Confirma ?"_s.arg(number, series),
-                                  u"Confirmação"_s)) {
-        throw Abort();
-    }
+    confirmVoiding(g, row);
     warnOfCards(g, row, avisoTEF, true);
     const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacao);
 
