@@ -10,6 +10,7 @@
 #include "ui_summary_screen.h"
 #include "widgets/edits.h"
 #include "widgets/grid.h"
+#include "widgets/person_lookup.h"
 #include "widgets/theme.h"
 
 #include <QCalendarWidget>
@@ -117,10 +118,25 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
     // Each column takes what its texts need, so that no name is cut; the list scrolls when they need more.
     widgets::layOutGrid(grid, {7, 8, 9}, -1);
 
+    const bool unreadable = addCaptions();
+    bindKeys();
+    onShow([this, unreadable] {
+        FocaControle(ui_->msk_De);
+        // Said once the screen is up; the captions stay as designed.
+        if (unreadable)
+            g_.prompts.ExibeMensagem(
+                u"Campo não encontrado. Execute a Reconstrução das Tabelas na Tela de Configuração."_s);
+        // It reports its own failures.
+        g_.DMXML.Atualiza_Retaguarda();
+    });
+}
+
+bool Tfrm_ConResumoCaixa::addCaptions()
+{
     // The captions come from the payment-type record, and only the values change with each search.
     auto& payments = static_cast<QGridLayout&>(*ui_->gb_Pagamentos->layout());
     bool unreadable = false;
-    const std::vector<Legenda> legendas = legendasPagamento(Resumo{}, paymentTypes(g, unreadable));
+    const std::vector<Legenda> legendas = legendasPagamento(Resumo{}, paymentTypes(g_, unreadable));
     for (std::size_t i = 0; i < legendas.size(); ++i) {
         QLabel* value = addPair(payments, int(i), 0, paymentNames[i], legendas[i].rotulo);
         // Parts of the lines above them, greyed.
@@ -131,10 +147,14 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
     }
     addPair(payments, int(legendas.size()), 0, u"lbl_Total_Liquido"_s, u"Total :"_s)->setProperty("tone", u"good"_s);
     auto& summary = static_cast<QGridLayout&>(*ui_->gb_Resumo->layout());
-    const std::vector<Legenda> totals = legendasTotais(g, Resumo{});
+    const std::vector<Legenda> totals = legendasTotais(g_, Resumo{});
     for (std::size_t i = 0; i < totals.size(); ++i)
         addPair(summary, int(i), 0, totalNames[i], totals[i].rotulo);
+    return unreadable;
+}
 
+void Tfrm_ConResumoCaixa::bindKeys()
+{
     QObject::connect(ui_->dt_De, &QToolButton::clicked, this, [this] { pickDate(*ui_->dt_De, *ui_->msk_De); });
     QObject::connect(ui_->dt_Ate, &QToolButton::clicked, this, [this] { pickDate(*ui_->dt_Ate, *ui_->msk_Ate); });
     bindKey(Qt::Key_F5, ui_->btn_Procurar, [this] { search(); });
@@ -154,27 +174,12 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
         });
     }
     bindKey(Qt::Key_F2, [this] {
-        const bool isCustomer = focusWidget() == ui_->msk_CodigoCliente;
-        if (!isCustomer && focusWidget() != ui_->msk_CodigoOperador)
-            return;
-        const std::optional<station::Picked> picked =
-            g_.prompts.lookUp(isCustomer ? station::Lookup::Cliente : station::Lookup::Vendedor,
-                              isCustomer ? u"Procurar Cliente"_s : u"Procurar Operadores"_s);
-        if (!picked || picked->Codigo.isEmpty())
-            return;
-        (isCustomer ? ui_->msk_CodigoCliente : ui_->msk_CodigoOperador)->setText(picked->Codigo);
-        (isCustomer ? ui_->msk_DescCliente : ui_->msk_NomeOperador)->setText(picked->Nome);
-        if (isCustomer)
+        const auto picked = widgets::lookUpPerson(
+            focusWidget(),
+            {ui_->msk_CodigoCliente, ui_->msk_DescCliente, ui_->msk_CodigoOperador, ui_->msk_NomeOperador},
+            [this](bool customer) { return station::lookUpPerson(g_.prompts, customer); });
+        if (picked == widgets::PickedPerson::Customer)
             FocaControle(ui_->btn_Procurar);
-    });
-    onShow([this, unreadable] {
-        FocaControle(ui_->msk_De);
-        // Said once the screen is up; the captions stay as designed.
-        if (unreadable)
-            g_.prompts.ExibeMensagem(
-                u"Campo não encontrado. Execute a Reconstrução das Tabelas na Tela de Configuração."_s);
-        // It reports its own failures.
-        g_.DMXML.Atualiza_Retaguarda();
     });
 }
 
@@ -286,15 +291,17 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
         rows += rowOf(cupom);
     QTreeWidget& grid = *ui_->dbg_Cupons;
     widgets::fillGrid(grid, rows, -1);
-    const bool marksCancelled = !isNfceSummary(g_);
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
-        const Venda& h = resumo.cupons[row].header;
-        if (marksCancelled && data::isCancelled(data::documentState(h)) && !h[VEN_A05_ID].isEmpty())
-            widgets::setRowColour(*grid.topLevelItem(row), QPalette::BrightText);
-        else if (h[VEN_CORTESIA].trimmed() == u"S")
-            widgets::setRowColour(*grid.topLevelItem(row), QPalette::Link);
+        const CorResumo cor = corDoCupom(g_, resumo.cupons[size_t(row)].header);
+        if (cor != CorResumo::Normal)
+            widgets::setRowColour(*grid.topLevelItem(row),
+                                  cor == CorResumo::Cancelado ? QPalette::BrightText : QPalette::Link);
     }
+    showTotals(resumo);
+}
 
+void Tfrm_ConResumoCaixa::showTotals(const Resumo& resumo)
+{
     const std::vector<Legenda> legendas = legendasPagamento(resumo, std::nullopt);
     for (std::size_t i = 0; i < legendas.size(); ++i)
         findChild<QLabel*>(paymentNames[i])->setText(legendas[i].valor);
@@ -303,6 +310,18 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
     for (std::size_t i = 0; i < totals.size(); ++i)
         findChild<QLabel*>(totalNames[i])->setText(totals[i].valor);
 
+    showCounts(resumo);
+    ui_->sb_Mensagem->setText(
+        resumo.pendentes > 0
+            ? u"ATENÇÃO !!! EXISTE(M) %1 NFC-e(s) EMITIDA(S)/CANCELADA(S)/INUTILIZADAS E NÃO ENVIADA(S) PARA SEFAZ "_s
+                  .arg(resumo.pendentes)
+            : QString());
+    widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Bad);
+    ui_->sb_Mensagem->setVisible(resumo.pendentes > 0);
+}
+
+void Tfrm_ConResumoCaixa::showCounts(const Resumo& resumo)
+{
     // The counts are rebuilt each time, as they are few.
     auto& summary = static_cast<QGridLayout&>(*ui_->gb_Resumo->layout());
     for (QLabel* old : ui_->gb_Resumo->findChildren<QLabel*>(u"count"_s, Qt::FindDirectChildrenOnly))
@@ -327,14 +346,6 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
             addCount(station::Twin{u"NFC-e Emitidas:", u"Cupons Emitidos:"}(g_), QString::number(resumo.cupons.size()),
                      {}, false);
     }
-
-    ui_->sb_Mensagem->setText(
-        resumo.pendentes > 0
-            ? u"ATENÇÃO !!! EXISTE(M) %1 NFC-e(s) EMITIDA(S)/CANCELADA(S)/INUTILIZADAS E NÃO ENVIADA(S) PARA SEFAZ "_s
-                  .arg(resumo.pendentes)
-            : QString());
-    widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Bad);
-    ui_->sb_Mensagem->setVisible(resumo.pendentes > 0);
 }
 
 } // namespace cash

@@ -22,11 +22,18 @@ public:
     ~Tfrm_ConResumoCaixa() override;
 
 private:
+    /// The captions of the payment lines, from the payment-type record, and of the totals. True when the record could
+    /// not be read.
+    bool addCaptions();
+    void bindKeys();
     FiltroResumo filtro() const;
     /// False when nothing can be shown.
     bool search();
     void print();
+    /// The list, then its totals and counts.
     void show(const Resumo& resumo);
+    void showTotals(const Resumo& resumo);
+    void showCounts(const Resumo& resumo);
     void checkCustomer();
     void checkOperator();
 

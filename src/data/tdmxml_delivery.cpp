@@ -202,7 +202,7 @@ bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
                 else
                     releaseSale(transaction, sale, dm_.station().updatesStock);
             });
-            if (mayForget)
+            if (mayForget && !vendaAtual.waitsForItsCopy(sale.header))
                 vendaAtual.forget(sale);
         } catch (const platform::Error& error) {
             if (!dm_.isOnline())

@@ -267,6 +267,55 @@ void CancelarContingencia(TG& g, Historico& historico, const Where<Venda>& condi
         g.prompts.ExibeMensagemSimples(u"%1 NFC-e(s) Cancelada(s)) e 0 com Sucesso."_s.arg(*cancelled));
 }
 
+namespace {
+
+/// One first attempt of the batch substitution: skipped, with a logged reason, unless it and its copy are both
+/// authorised and its XML is there.
+bool substituteInPass(TG& g, const Venda& row, const BatchView& view)
+{
+    if (row[VEN_A05_ID].trimmed().isEmpty() || tookSeriesOfCancelled(row) || row[VEN_NUMERO].trimmed().isEmpty())
+        return false;
+    requireStored(g, row);
+    const QString n = row[VEN_NUMERO].trimmed();
+    bool dropped = false;
+    const auto drop = [&](const QString& number, const QString& text) {
+        station::GravaLog(g, substitutionError + text, {.cupom = number});
+        dropped = true;
+    };
+    if (isCancelled(documentState(row)))
+        drop(n, n + u" Já foi Cancelada ou Inutilizada."_s);
+    else if (!holdsAuthorisation(row) || row[VEN_TPEMIS] != emissaoNormal)
+        drop(n, n + u" sem Protocolo de Autorização ou não é do Tipo \"1 - NFC-e Normal\"."_s);
+
+    const QString link = row[VEN_NR_CCF].trimmed();
+    if (link.isEmpty())
+        return false;
+    const QString m = platform::IntToStrZero(platform::parseInteger(link).value_or(0), 6);
+    const std::optional<Venda> copy = noteOf(g, row, m, emissaoOffLine);
+    if (copy && isCancelled(documentState(*copy)))
+        drop(m, m + u" Já foi Cancelada ou Inutilizada."_s);
+    else if (!copy || !holdsAuthorisation(*copy))
+        drop(m, m + u" sem Protocolo de Autorização ou não é do Tipo "
+                    "\"9-NFC-e Emitida em Contingência\"."_s);
+
+    if (!issuing::loadStoredDocument(g.NFe, row)) {
+        drop(n, n + u" Não será Substituida. XML não encontrado no caminho: "_s +
+                    issuing::documentPath(g.NFe, row, row[VEN_A05_ID]));
+    }
+    if (dropped)
+        return false;
+    view.show(u"CANC. SUB. NFC-e: %1 PELA NFC-e: %2"_s.arg(n, m));
+    if (!issuing::serviceStatus(g)) {
+        station::GravaLog(g,
+                          u"001 - ERRO:   Cancelamento por Substituição. "_s + g.NFe.WebServices.StatusServico.xMotivo,
+                          {.cupom = n});
+        return false;
+    }
+    return substitute(g, row, *copy, true).has_value();
+}
+
+} // namespace
+
 void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
 {
     if (!historico.automatico)
@@ -283,51 +332,8 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
     }
     std::optional<int> substituted;
     try {
-        substituted =
-            runBatch(g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s, howToStop}, view,
-                     [&](const Venda& row) {
-                         if (row[VEN_A05_ID].trimmed().isEmpty() || tookSeriesOfCancelled(row) ||
-                             row[VEN_NUMERO].trimmed().isEmpty())
-                             return false;
-                         requireStored(g, row);
-                         const QString n = row[VEN_NUMERO].trimmed();
-                         bool dropped = false;
-                         const auto drop = [&](const QString& number, const QString& text) {
-                             station::GravaLog(g, substitutionError + text, {.cupom = number});
-                             dropped = true;
-                         };
-                         if (isCancelled(documentState(row)))
-                             drop(n, n + u" Já foi Cancelada ou Inutilizada."_s);
-                         else if (!holdsAuthorisation(row) || row[VEN_TPEMIS] != emissaoNormal)
-                             drop(n, n + u" sem Protocolo de Autorização ou não é do Tipo \"1 - NFC-e Normal\"."_s);
-
-                         const QString link = row[VEN_NR_CCF].trimmed();
-                         if (link.isEmpty())
-                             return false;
-                         const QString m = platform::IntToStrZero(platform::parseInteger(link).value_or(0), 6);
-                         const std::optional<Venda> copy = noteOf(g, row, m, emissaoOffLine);
-                         if (copy && isCancelled(documentState(*copy)))
-                             drop(m, m + u" Já foi Cancelada ou Inutilizada."_s);
-                         else if (!copy || !holdsAuthorisation(*copy))
-                             drop(m, m + u" sem Protocolo de Autorização ou não é do Tipo "
-                                         "\"9-NFC-e Emitida em Contingência\"."_s);
-
-                         if (!issuing::loadStoredDocument(g.NFe, row)) {
-                             drop(n, n + u" Não será Substituida. XML não encontrado no caminho: "_s +
-                                         issuing::documentPath(g.NFe, row, row[VEN_A05_ID]));
-                         }
-                         if (dropped)
-                             return false;
-                         view.show(u"CANC. SUB. NFC-e: %1 PELA NFC-e: %2"_s.arg(n, m));
-                         if (!issuing::serviceStatus(g)) {
-                             station::GravaLog(g,
-                                               u"001 - ERRO:   Cancelamento por Substituição. "_s +
-                                                   g.NFe.WebServices.StatusServico.xMotivo,
-                                               {.cupom = n});
-                             return false;
-                         }
-                         return substitute(g, row, *copy, true).has_value();
-                     });
+        substituted = runBatch(g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s, howToStop}, view,
+                               [&](const Venda& row) { return substituteInPass(g, row, view); });
     } catch (const EndOfPass&) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "issuing/identity.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
+#include "issuing/status.h"
 #include "nfe/access_key.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
@@ -56,9 +57,11 @@ Venda rebuildKey(TG& g, const Venda& row)
     return rebuilt;
 }
 
-std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda& selected)
+namespace {
+
+/// The row as stored, with a key rebuilt when it was stored without one; refused when it has none.
+Venda keyedRow(TG& g, const Venda& selected)
 {
-    exige(Operacao::Consultar, selected, g.prompts);
     Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
     // A note stored without its key gets one again; without its numeric code, the key is a new one.
     if (row[VEN_A05_ID].trimmed().isEmpty() && !row[VEN_NUMERO].trimmed().isEmpty() &&
@@ -66,58 +69,72 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
         requireStored(g, row);
         row = rebuildKey(g, row);
     }
-    const QString key = row[VEN_A05_ID].trimmed();
-    if (key.isEmpty()) {
+    if (row[VEN_A05_ID].trimmed().isEmpty()) {
         g.prompts.ExibeMensagemSimples(u"Não existe número da chave de acesso para realizar a consulta."_s);
         throw Abort();
     }
     requireStored(g, row);
+    return row;
+}
 
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
-    const sefaz::NotaFiscal* document = issuing::loadStoredDocument(g.NFe, row);
-    issuing::Answer answer = issuing::queryDocument(g.NFe, key);
+/// Tells what the query answered. Nothing when the row is to take the answer; otherwise what it knows then.
+std::optional<std::pair<Venda, Conhecida>> tellAnswer(TG& g, const Historico& historico, const Venda& row,
+                                                      issuing::Answer& answer)
+{
     const auto tell = [&](const QString& text) {
         if (!historico.lote)
             g.prompts.ExibeMensagemSimples(text);
     };
-
     switch (answer.outcome) {
-    case Outcome::Cancelled: {
+    case Outcome::Cancelled:
         tell(u"NFC-e cancelada, protocolo: %1 Status: %2 %3 %4"_s.arg(answer.cancellation.protocol)
                  .arg(answer.cStat)
                  .arg(answer.xMotivo, answer.cancellation.xMotivo));
         if (documentState(row) == DocumentState::Cancelled)
-            return {row, Conhecida::Sim};
+            return std::pair{row, Conhecida::Sim};
         // Recorded with the query's own status, which tells a late cancellation (151).
         answer.cancellation.cStat = answer.cStat;
         if (documentState(row) == DocumentState::CancellationAsked)
-            return {recordCancellation(g, row, answer.cStat, answer.cancellation.protocol, answer.cancellation.xml,
-                                       row[VEN_MOTIVO_CANCELAMENTO]),
-                    Conhecida::Sim};
-        break;
-    }
+            return std::pair{recordCancellation(g, row, answer.cStat, answer.cancellation.protocol,
+                                                answer.cancellation.xml, row[VEN_MOTIVO_CANCELAMENTO]),
+                             Conhecida::Sim};
+        return {};
     case Outcome::Authorised:
     case Outcome::Denied:
         tell(u"NFC-e autorizada, protocolo: %1 Status: %2 %3"_s.arg(answer.protocol)
                  .arg(answer.cStat)
                  .arg(answer.xMotivo));
-        break;
+        return {};
     case Outcome::NoAnswer:
     case Outcome::NotSent:
         // The query failed on its way, rather than the authority not knowing the note.
         if (!answer.errorText.isEmpty()) {
             tell(u"Falha: "_s + answer.errorText);
-            return {row, Conhecida::SemResposta};
+            return std::pair{row, Conhecida::SemResposta};
         }
         [[fallthrough]];
     case Outcome::Duplicate:
     case Outcome::Foreign:
     case Outcome::Rejected:
     case Outcome::Undecided:
-        tell(u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
-             (answer.xMotivo.isEmpty() ? answer.errorText : answer.xMotivo));
-        return {row, answer.outcome == Outcome::Rejected ? Conhecida::Nao : Conhecida::SemResposta};
+        break;
     }
+    tell(u"Protoloco de autorização não retornado pela SEFAZ. Motivo: "_s +
+         (answer.xMotivo.isEmpty() ? answer.errorText : answer.xMotivo));
+    return std::pair{row, answer.outcome == Outcome::Rejected ? Conhecida::Nao : Conhecida::SemResposta};
+}
+
+} // namespace
+
+std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda& selected)
+{
+    exige(Operacao::Consultar, selected, g.prompts);
+    const Venda row = keyedRow(g, selected);
+    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    const sefaz::NotaFiscal* document = issuing::loadStoredDocument(g.NFe, row);
+    issuing::Answer answer = issuing::queryDocument(g.NFe, row[VEN_A05_ID].trimmed());
+    if (auto known = tellAnswer(g, historico, row, answer))
+        return *known;
 
     Venda recorded = row;
     issuing::recordAnswer(recorded, answer, document);
@@ -129,6 +146,24 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
         throw;
     }
     return {recorded, Conhecida::Sim};
+}
+
+void MostrarStatusServico(TG& g)
+{
+    try {
+        issuing::StatusSAT(g);
+    } catch (const nfe::EPdvDFeException& error) {
+        station::refuse(g.prompts, error.message());
+    }
+    const sefaz::TNFeStatusServico& answer = g.NFe.WebServices.StatusServico;
+    const auto moment = [](DateTime when) { return when.isZero() ? QString() : when.format(u"dd/mm/yyyy hh:nn:ss"); };
+    g.prompts.ExibeMensagemSimples(
+        u"Status do Serviço\r\n Ambiente (tpAmb): %1\r\n Versão (verAplic):%2\r\n Status (cStat): %3\r\n Motivo "
+        "(xMotivo): %4\r\n UF (cUF): %5\r\n Recebimento (dhRecbto): %6\r\n tMed: %7\r\n Retorno (dhRetorno): %8\r\n "
+        "Observação (xObs): %9"_s.arg(QString::number(int(answer.tpAmb) + 1), answer.verAplic,
+                                      QString::number(answer.cStat), answer.xMotivo, QString::number(answer.cUF),
+                                      answer.dhRecbto.format(u"dd/mm/yyyy hh:nn:ss"), QString::number(answer.tMed),
+                                      moment(answer.dhRetorno), answer.xObs));
 }
 
 } // namespace history

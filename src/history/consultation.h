@@ -9,6 +9,8 @@ namespace history {
 /// Asks the authority about the note of `selected` and records what it holds: an authorisation, a denial or a
 /// cancellation. A cancellation that this station asked for is recorded with its give-backs. Tells the operator
 /// unless `historico.lote`; refusals throw `Abort`. Returns the row as it stands after.
+/// "Status do Serviço": asks the authority's service and shows all that it answered.
+void MostrarStatusServico(station::TG& g);
 data::Venda ConsultarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
 /// The tax authority's public page that consults a note (or with `voided` a voiding) for the station's state and
 /// environment, over plain HTTP. Empty when the services table names no portal.

@@ -23,4 +23,19 @@ void checkCustomerField(station::TG& g, QLineEdit& code, QLineEdit& name)
     name.setText((*found)[CLR_NOME]);
 }
 
+void checkOperatorField(station::TG& g, QLineEdit& code)
+{
+    const QString typed = code.text().trimmed();
+    if (typed.isEmpty()) {
+        code.clear();
+        return;
+    }
+    std::optional<station::Pessoa> found;
+    try {
+        found = station::ConfereVendedor(g, typed, station::TipoVendedor::Operador);
+    } catch (const Abort&) {
+    }
+    code.setText(found ? found->Codigo : QString());
+}
+
 } // namespace history

@@ -7,6 +7,16 @@
 
 namespace history {
 
+/// What an operation on the selected row says when there is none: before any search has listed rows, and after one
+/// that listed none.
+struct SemLinha {
+    QString selecione = u"A NFC-e deve ser selecionada"_s;
+    QString naoExiste = u"A NFC-e deve ser selecionada"_s;
+    /// Each shown in the system dialog, rather than as a plain message.
+    bool selecioneNoSistema = false;
+    bool naoExisteNoSistema = false;
+};
+
 enum class Operacao {
     Consultar,
     Enviar,

@@ -64,21 +64,28 @@ bool holdsTickets(TG& g, const Venda& row)
     }
 }
 
-/// The row whole, as it was before: closed, with its XML, paths, protocol and rejection mark.
-void putBack(TG& g, const RegistroVenda& before)
+/// After a new document that does not stand: what the authority may hold stands, for a query to settle; otherwise the
+/// row comes back whole, as it was before, closed, with its XML, paths, protocol and rejection mark.
+[[noreturn]] void giveUp(TG& g, const RegistroVenda& before)
 {
-    g.DMXML.vendaAtual.dropResumed();
-    g.DM.write([&](Transaction& t) { Incluir_Venda(t, before); });
+    VendaAtual& resumed = g.DMXML.vendaAtual;
+    try {
+        if (isOutcomeUnknown(documentState(resumed.header())))
+            resumed.requireStored();
+        if (!resumed.dropResumed())
+            g.DM.write([&](Transaction& t) { Incluir_Venda(t, before); });
+    } catch (const DatabaseError& error) {
+        // The local files keep the sale, which the next start settles.
+        station::GravaLog(g, u"001 - ERRO:  "_s + error.message(), {.cupom = before.header[VEN_NUMERO]});
+    }
+    g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
+    throw Abort();
 }
 
-} // namespace
-
-bool GerarNovoXML(TG& g, const Venda& selected)
+/// What may not be issued again: a pre-sale, a note cancelled, voided, in doubt or replaced by its copy; and nothing
+/// while a sale is in the local files, or in a one-screen start.
+void requireRegenerable(TG& g, const Venda& row)
 {
-    const std::optional<Venda> found = g.DM.read().find(selected.sameKey());
-    if (!found)
-        plain(g, u"NFCe: %1 não encontrada para realizar o processamento."_s.arg(selected[VEN_NUMERO]));
-    const Venda row = *found;
     if (tookSeriesOfCancelled(row))
         plain(g, u"Geração de XML não disponível para Documento com Série igual a: P"_s);
     if (holdsCancellation(row))
@@ -102,17 +109,11 @@ bool GerarNovoXML(TG& g, const Venda& selected)
     if (g.DMXML.vendaAtual.exists() || !g.DMXML.vendaAtual.localHeaders().empty())
         plain(g,
               u"Existe uma venda em andamento neste caixa. Conclua-a na tela de venda antes de gerar um novo XML."_s);
+}
 
-    if (!g.prompts.confirm(
-            u"Confirma a Geração de um Novo XML para NFC-e número: %1-%2 ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
-            u"Confirmação"_s))
-        throw Abort();
-    if (!station::SolicitaSenhaGerente(g))
-        throw Abort();
-    // The row as it stands comes back, should the new document fail; the items keep their new NCM.
-    const Venda header = g.DM.read().find(row.sameKey()).value_or(row);
-    AtualizarNCMCEST(g, row);
-
+/// The emitter's identity and settings, the homologation's warning, and the database.
+void prepareIssue(TG& g, const Venda& row)
+{
     requireEmitter(g);
     if (g.config.Ambiente == 2) {
         g.prompts.ExibeMensagemSimples(u"Atenção !!! Você está em AMBIENTE DE HOMOLOGAÇÃO.."_s);
@@ -126,7 +127,28 @@ bool GerarNovoXML(TG& g, const Venda& selected)
         const station::Waiting waiting(g.prompts, u"Aguarde..."_s);
         g.DMXML.VerificaConexao();
     }
+}
 
+} // namespace
+
+bool GerarNovoXML(TG& g, const Venda& selected)
+{
+    const std::optional<Venda> found = g.DM.read().find(selected.sameKey());
+    if (!found)
+        plain(g, u"NFCe: %1 não encontrada para realizar o processamento."_s.arg(selected[VEN_NUMERO]));
+    const Venda row = *found;
+    requireRegenerable(g, row);
+    if (!g.prompts.confirm(
+            u"Confirma a Geração de um Novo XML para NFC-e número: %1-%2 ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
+            u"Confirmação"_s))
+        throw Abort();
+    if (!station::SolicitaSenhaGerente(g))
+        throw Abort();
+    // The row as it stands comes back, should the new document fail; the items keep their new NCM.
+    const Venda header = g.DM.read().find(row.sameKey()).value_or(row);
+    AtualizarNCMCEST(g, row);
+
+    prepareIssue(g, row);
     Transaction reading = g.DM.read();
     RegistroVenda before = Seleciona_Venda(reading, header);
     before.header = header;
@@ -143,22 +165,8 @@ bool GerarNovoXML(TG& g, const Venda& selected)
         g.prompts.ExibeMensagem(error.message());
     } catch (const Abort&) {
     }
-    if (!isIssued && isOutcomeUnknown(documentState(g.DMXML.vendaAtual.header()))) {
-        // The authority may hold the new document: what the issue stored stands, for a query to settle.
-        try {
-            g.DMXML.vendaAtual.requireStored();
-        } catch (const DatabaseError& error) {
-            station::GravaLog(g, u"001 - ERRO:  "_s + error.message(), {.cupom = row[VEN_NUMERO]});
-        }
-        g.DMXML.vendaAtual.dropResumed();
-        g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
-        throw Abort();
-    }
-    if (!isIssued) {
-        putBack(g, before);
-        g.prompts.ExibeMensagem(u"A NFC-e não foi Finalizada Corretamente."_s);
-        throw Abort();
-    }
+    if (!isIssued)
+        giveUp(g, before);
     g.DMXML.vendaAtual.requireStored();
     if (g.DMXML.Atualiza_Retaguarda() != Delivery::Stored)
         plain(g, u"Erro na Função Atualiza Retaguarda...."_s);

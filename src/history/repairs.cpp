@@ -228,7 +228,11 @@ bool corrigeNumero(TG& g, Historia historia, const Venda& selected, const std::v
 bool moverContador(TG& g, Historia historia, const Venda& selected, const std::vector<Venda>&)
 {
     requirePassword(g);
-    const Venda row = storedRow(g, selected);
+    requireStored(g, selected);
+    const std::optional<Venda> found = g.DM.read().find(selected.sameKey());
+    if (!found)
+        station::refuse(g.prompts, u"Contador não encontrado para NFC-e selecionada"_s);
+    const Venda row = *found;
     if (row[VEN_CONTADOR] == 0)
         return false;
     std::optional<QString> number;
@@ -309,6 +313,8 @@ bool marcaNaoEnviada(TG& g, Historia, const Venda& selected, const std::vector<V
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Sem Conexão com o Banco de Dados."_s);
+    if (!station::NumeroCaixa(g))
+        throw Abort();
     requirePassword(g);
     const Venda row = storedRow(g, selected);
     if (!g.prompts.confirm(u"A NFC-e: %1-%2 será atualizada. Confirma ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
@@ -390,10 +396,16 @@ std::vector<Reparo> reparos(Historia historia, const QString& caixa)
         {u"Corrige Número da NFC-e"_s, true, corrigeNumero},
         {u"Alterar Série da NFC-e para "_s + caixa, true, alteraSerie},
         {u"Mover Número do Contador de NFC-e para Número da NFC-e"_s, true, moverContador},
-        {u"Marcar Venda como Não Enviada para o Banco de Dados Centralizado"_s, true, marcaNaoEnviada},
+        {u"Marcar Venda como Não Enviada para o Banco de Dados Centralizado"_s,
+         true,
+         marcaNaoEnviada,
+         {u"Selecione a NFC-e que será Atualizada."_s, u"Não existe NFC-e selecionada para Atualização. "_s, true,
+          true}},
         {u"Marcar Todas as Venda Selecionadas para Exportação para o Banco de Dados Centralizado  (Venda/Itens da "
          "Venda/Parcelas...)"_s,
-         true, liberaExportacao},
+         true,
+         liberaExportacao,
+         {u"A Venda deve ser selecionada."_s, u"A Venda deve ser selecionada."_s}},
         {u"Recalcular Todos os Cupons Selecionados"_s, false, recalcula},
         {u"Informar CNPJ/CFP para NFC-e"_s, false, informaCPF},
     };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/schema/sale_header.h"
+#include "history/guards.h"
 
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Reparo {
     bool soAdm = true;
     /// On the selected row, with the rows listed. True when the list must be searched again. Refusals throw `Abort`.
     bool (*run)(station::TG& g, Historia historia, const data::Venda& row, const std::vector<data::Venda>& listed);
+    /// Said when no row is selected.
+    SemLinha semLinha = {};
 };
 
 /// The tools of a history, in its menu's order. The NFC-e's series entry is completed with the station's register.

@@ -71,58 +71,92 @@ void Caixas::handle(Caixa caixa, bool ticked)
     }
 }
 
+void antesDaPesquisaLocal(Filtro& filtro, Caixas& caixas)
+{
+    if (!filtro.codigoOperador.trimmed().isEmpty())
+        caixas.set(Caixa::QuebraNumeracao, false);
+    if (!filtro[Caixa::QuebraNumeracao])
+        return;
+    filtro.codigoCliente.clear();
+    filtro.numero.clear();
+    for (const Caixa caixa : {Caixa::TodasSeries, Caixa::NaoExportadas, Caixa::CancelarPorSubstituicao,
+                              Caixa::Canceladas, Caixa::Contingencia, Caixa::Inutilizadas, Caixa::NaoEnviadas})
+        caixas.set(caixa, false);
+}
+
+void completaDatas(DateTime& de, DateTime& ate)
+{
+    if (de.isZero() != ate.isZero())
+        (de.isZero() ? de : ate) = de.isZero() ? ate : de;
+    if (!de.isZero() && de.dateOnly() > ate.dateOnly())
+        throw platform::Error(u"A Data de Emissão \"De\" não pode ser maior que a Data de Emissão \"Até\"."_s);
+}
+
+Where<Venda> entreDatas(Where<Venda> where, DateTime de, DateTime ate)
+{
+    if (de.isZero())
+        return where;
+    // The emission date may carry a time: the last day is taken whole.
+    const DateTime end = ate.dateOnly() + std::chrono::days(1);
+    return where && VEN_DT_EMISSAO >= de.dateOnly() && VEN_DT_EMISSAO < end;
+}
+
+namespace {
+
+/// " Não Enviadas SEFAZ": the boxes and fields that it empties, and the notes without any protocol.
+Where<Venda> naoEnviadas(Where<Venda> where, Filtro& filtro, Caixas& caixas, bool central)
+{
+    using enum Caixa;
+    if (!central) {
+        for (const Caixa caixa : {QuebraNumeracao, CancelarPorSubstituicao, Canceladas, Inutilizadas})
+            caixas.set(caixa, false);
+    } else {
+        filtro.serie.clear();
+        filtro.de = filtro.ate = {};
+    }
+    filtro.codigoCliente.clear();
+    filtro.nomeCliente.clear();
+    filtro.numero.clear();
+    filtro.codigoOperador.clear();
+    return where && holdsNoProtocol();
+}
+
+/// " Cancelar por Substituição": the boxes that it unticks, and the first attempts that await it.
+Where<Venda> porSubstituicao(Where<Venda> where, Caixas& caixas, bool central)
+{
+    using enum Caixa;
+    for (const Caixa caixa : {Contingencia, NaoExportadas, Canceladas, Inutilizadas})
+        caixas.set(caixa, false);
+    if (!central)
+        caixas.set(NaoEnviadas, false);
+    return where && awaitsSubstitution();
+}
+
+} // namespace
+
 Where<Venda> condition(Filtro& filtro, Caixas& caixas, const Estacao& estacao, bool central)
 {
     using enum Caixa;
-    if (filtro.de.isZero() != filtro.ate.isZero())
-        (filtro.de.isZero() ? filtro.de : filtro.ate) = filtro.de.isZero() ? filtro.ate : filtro.de;
-    if (!filtro.de.isZero() && filtro.de.dateOnly() > filtro.ate.dateOnly())
-        throw platform::Error(u"A Data de Emissão \"De\" não pode ser maior que a Data de Emissão \"Até\"."_s);
-
+    completaDatas(filtro.de, filtro.ate);
     Where<Venda> where = VEN_CODIGO_EMPRESA == estacao.empresa && VEN_CODIGO_ESTAB == estacao.estabelecimento;
     if (!filtro[TodasSeries] && !estacao.identificador.isEmpty())
         where = where && VEN_NR_SERIE_IMPRESSORA_FISCAL == estacao.identificador && VEN_SERIE == estacao.caixa;
 
-    if (filtro[NaoEnviadas]) {
-        if (!central) {
-            caixas.set(QuebraNumeracao, false);
-            caixas.set(CancelarPorSubstituicao, false);
-            caixas.set(Canceladas, false);
-            caixas.set(Inutilizadas, false);
-        } else {
-            filtro.serie.clear();
-            filtro.de = filtro.ate = {};
-        }
-        filtro.codigoCliente.clear();
-        filtro.nomeCliente.clear();
-        filtro.numero.clear();
-        filtro.codigoOperador.clear();
-        where = where && holdsNoProtocol();
-    }
+    if (filtro[NaoEnviadas])
+        where = naoEnviadas(where, filtro, caixas, central);
     if (!(filtro[NaoEnviadas] && central)) {
         if (filtro.de.isZero())
             filtro.de = filtro.calendarioDe;
         if (filtro.ate.isZero())
             filtro.ate = filtro.calendarioAte;
     }
-    if (filtro[CancelarPorSubstituicao]) {
-        caixas.set(Contingencia, false);
-        caixas.set(NaoExportadas, false);
-        caixas.set(Canceladas, false);
-        caixas.set(Inutilizadas, false);
-        if (!central)
-            caixas.set(NaoEnviadas, false);
-        where = where && awaitsSubstitution();
-    }
+    if (filtro[CancelarPorSubstituicao])
+        where = porSubstituicao(where, caixas, central);
     if (filtro[Contingencia])
         where = where && ofContingency();
     if (!filtro.codigoCliente.isEmpty())
         where = where && VEN_CODIGO_CLIENTE == filtro.codigoCliente;
-    if (!filtro.de.isZero()) {
-        // The emission date may carry a time: the last day is taken whole.
-        const DateTime end = filtro.ate.dateOnly() + std::chrono::days(1);
-        where = where && VEN_DT_EMISSAO >= filtro.de.dateOnly() && VEN_DT_EMISSAO < end;
-    }
+    where = entreDatas(where, filtro.de, filtro.ate);
     if (!filtro.numero.isEmpty())
         where = where && VEN_NUMERO == filtro.numero;
     if (central && !filtro.serie.trimmed().isEmpty())

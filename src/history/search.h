@@ -70,6 +70,15 @@ struct Estacao {
     QString caixa;
 };
 
+/// A lone date stands for both. Dates out of order throw `platform::Error`, with the screens' message.
+void completaDatas(DateTime& de, DateTime& ate);
+/// `where`, with the emission dates from `de` to the whole day of `ate`; as it is when `de` is empty.
+data::Where<data::Venda> entreDatas(data::Where<data::Venda> where, DateTime de, DateTime ate);
+
+/// Before the local screen's search by the fields: an operator's code unticks the numbering check, which, ticked,
+/// empties the customer and the number and unticks every other box.
+void antesDaPesquisaLocal(Filtro& filtro, Caixas& caixas);
+
 /// Makes the condition of a search, and leaves in `filtro` what the search changes in its fields and boxes on the way,
 /// as the boxes it unticks and the dates that stand in for empty ones. Throws `Refusal` for dates out of order.
 data::Where<data::Venda> condition(Filtro& filtro, Caixas& caixas, const Estacao& estacao, bool central);

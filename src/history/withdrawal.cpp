@@ -173,123 +173,139 @@ Venda RemoverProtocoloProvisorio(TG& g, Historico&, const Venda& selected)
     return recorded;
 }
 
-Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
-{
-    exige(Operacao::Enviar, selected, g.prompts);
-    const Venda row = freshRow(g, selected);
-    exige(Operacao::Enviar, row, g.prompts);
-    const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
-    const QString identity = number + u'-' + series + u' ';
-    // A single send shows why it stops; a pass logs it, where the logs tell.
-    const auto stop = [&](const QString& text, const QString& logged = {}) {
-        if (!logged.isEmpty())
-            station::GravaLog(g, logged, {.cupom = number});
-        if (!historico.lote)
-            g.prompts.ExibeMensagemSimples(text);
-        throw Abort();
-    };
+namespace {
 
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
-    sefaz::NotaFiscal* document = issuing::loadStoredDocument(g.NFe, row);
-    if (!document) {
-        const QString text =
-            u"Não será enviada. XML não encontrado no caminho: "_s + issuing::documentPath(g.NFe, row, row[VEN_A05_ID]);
-        stop(u"A NFC-e: "_s + identity + text,
-             historico.lote ? u"001 - ERRO:  A NFC-e: "_s + identity + text : QString());
+/// One send of a stored note. A single send shows why it stops; a pass logs it, where the logs tell.
+class Envio {
+public:
+    Envio(TG& g, Historico& historico, const Venda& row)
+        : g_(g), historico_(historico), row_(row), number_(row[VEN_NUMERO]),
+          identity_(number_ + u'-' + row[VEN_SERIE] + u' ')
+    {
     }
-    const QString id = document->NFe.infNFe.Id;
-    const QString key = platform::SomenteNumeros(id);
+
+    /// The stored document, checked against the row.
+    sefaz::NotaFiscal& document();
+    /// What the authority answered, told, logged and written on the row.
+    Venda record(const issuing::Answer& answer, sefaz::NotaFiscal& document);
+
+private:
+    [[noreturn]] void stop(const QString& text, const QString& logged = {});
+    /// A rejection, no protocol, or no answer: the row stays as it was.
+    Venda unsent(const issuing::Answer& answer, const QString& id);
+
+    TG& g_;
+    Historico& historico_;
+    const Venda& row_;
+    const QString number_, identity_;
+};
+
+void Envio::stop(const QString& text, const QString& logged)
+{
+    if (!logged.isEmpty())
+        station::GravaLog(g_, logged, {.cupom = number_});
+    if (!historico_.lote)
+        g_.prompts.ExibeMensagemSimples(text);
+    throw Abort();
+}
+
+sefaz::NotaFiscal& Envio::document()
+{
+    const bool lote = historico_.lote;
+    sefaz::NotaFiscal* document = issuing::loadStoredDocument(g_.NFe, row_);
+    if (!document) {
+        const QString text = u"Não será enviada. XML não encontrado no caminho: "_s +
+                             issuing::documentPath(g_.NFe, row_, row_[VEN_A05_ID]);
+        stop(u"A NFC-e: "_s + identity_ + text, lote ? u"001 - ERRO:  A NFC-e: "_s + identity_ + text : QString());
+    }
+    const QString key = platform::SomenteNumeros(document->NFe.infNFe.Id);
     if (key.trimmed().isEmpty())
         stop(u"Não existe número da chave de acesso no XML selecionada para realizar o envio da NFC-e."_s,
-             historico.lote ? u"001 - ERRO:  A NFC-e: "_s + identity +
-                                  u"Não será enviada. Não existe Número da Chave de Acesso no XML selecionada para "
-                                  "realizar o Envio"_s
-                            : QString());
-    if (row[VEN_A05_ID].trimmed().isEmpty()) {
-        if (!historico.lote)
-            g.prompts.ExibeMensagem(u"Registro selecionado não pode ser enviado, sem chave de acesso."_s);
+             lote ? u"001 - ERRO:  A NFC-e: "_s + identity_ +
+                        u"Não será enviada. Não existe Número da Chave de Acesso no XML selecionada para realizar o "
+                        "Envio"_s
+                  : QString());
+    if (row_[VEN_A05_ID].trimmed().isEmpty()) {
+        if (!lote)
+            g_.prompts.ExibeMensagem(u"Registro selecionado não pode ser enviado, sem chave de acesso."_s);
         throw Abort();
     }
-    if (key != row[VEN_A05_ID].trimmed())
+    if (key != row_[VEN_A05_ID].trimmed())
         stop(u"Não existe NFC-e correspondente ao XML selecionado. Verifique a chave de acesso: "_s + key);
     try {
         document->Validar();
     } catch (const platform::Error& error) {
-        station::GravaLog(
-            g, u"001 - ERRO:   Ao Validar a NFC-e número: %1 chave: %2 %3"_s.arg(number, id, error.message()));
+        station::GravaLog(g_, u"001 - ERRO:   Ao Validar a NFC-e número: %1 chave: %2 %3"_s.arg(
+                                  number_, document->NFe.infNFe.Id, error.message()));
         // A pass sends it all the same: the authority judges it again.
-        if (!historico.lote) {
-            g.prompts.ExibeMensagemSimples(u"Erro ao Validar a NFC-e: %1 %2"_s.arg(number, error.message()));
-            throw Abort();
-        }
+        if (!lote)
+            stop(u"Erro ao Validar a NFC-e: %1 %2"_s.arg(number_, error.message()));
     }
+    return *document;
+}
 
-    const issuing::Answer answer = issuing::sendDocument(g.NFe, number);
-    if (answer.outcome == Outcome::Duplicate) {
-        // The authority holds it, maybe by an earlier send whose answer was lost: the query tells.
-        Historico quiet = historico;
-        quiet.lote = true;
-        const Venda settled = ConsultarNFCe(g, quiet, row);
-        if (isAuthorised(documentState(settled)) && !historico.lote)
-            g.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number, series));
-        return settled;
-    }
+Venda Envio::unsent(const issuing::Answer& answer, const QString& id)
+{
+    const bool lote = historico_.lote;
     if (answer.outcome == Outcome::NoAnswer || answer.outcome == Outcome::NotSent) {
         // Out of reach: it stays a contingency note, to be sent later.
-        station::GravaLog(g, u"001 - ERRO:  NFC-e: %1 %2"_s.arg(number, reasonOf(answer)), {.cupom = number});
-        if (!historico.lote)
-            g.prompts.ExibeMensagemSimples(u"Erro ao Enviar NFC-e: %1 Erro:%2"_s.arg(number, reasonOf(answer)));
-        return row;
-    }
-    if (answer.outcome != Outcome::Authorised) {
-        station::GravaLog(g,
-                          historico.lote ? u"022 - AVISO: NFC-e: %1 %2"_s.arg(number, reasonOf(answer))
-                                         : u"022 - AVISO: NFC-e: %1 chave: %2 %3"_s.arg(number, id, reasonOf(answer)),
-                          {.cupom = number});
-        if (!historico.lote)
-            g.prompts.ExibeMensagemSimples(reasonOf(answer));
-        return row;
-    }
-    if (answer.protocol.trimmed().isEmpty()) {
-        const QString motive = g.NFe.WebServices.Consulta.xMotivo;
-        if (historico.lote)
-            station::GravaLog(g,
-                              u"001 - ERRO:  NFC-e: %1  .Protoloco de autorização não retornado pela SEFAZ. Motivo: "
-                              "%2"_s.arg(number, motive),
-                              {.cupom = number});
-        else
-            g.prompts.ExibeMensagemSimples(u"Protoloco de autorização não retornado pela SEFAZ."_s + motive);
-        return row;
-    }
-    if (historico.lote)
+        station::GravaLog(g_, u"001 - ERRO:  NFC-e: %1 %2"_s.arg(number_, reasonOf(answer)), {.cupom = number_});
+        if (!lote)
+            g_.prompts.ExibeMensagemSimples(u"Erro ao Enviar NFC-e: %1 Erro:%2"_s.arg(number_, reasonOf(answer)));
+    } else if (answer.outcome != Outcome::Authorised) {
+        station::GravaLog(g_,
+                          lote ? u"022 - AVISO: NFC-e: %1 %2"_s.arg(number_, reasonOf(answer))
+                               : u"022 - AVISO: NFC-e: %1 chave: %2 %3"_s.arg(number_, id, reasonOf(answer)),
+                          {.cupom = number_});
+        if (!lote)
+            g_.prompts.ExibeMensagemSimples(reasonOf(answer));
+    } else if (const QString motive = g_.NFe.WebServices.Consulta.xMotivo; lote) {
         station::GravaLog(
-            g,
-            u"022 - AVISO: NFC-e: %1 chave: %2 .Enviada com Sucesso. Protocolo: %3"_s.arg(number, id, answer.protocol),
-            {.cupom = number});
+            g_,
+            u"001 - ERRO:  NFC-e: %1  .Protoloco de autorização não retornado pela SEFAZ. Motivo: %2"_s.arg(number_,
+                                                                                                            motive),
+            {.cupom = number_});
+    } else {
+        g_.prompts.ExibeMensagemSimples(u"Protoloco de autorização não retornado pela SEFAZ."_s + motive);
+    }
+    return row_;
+}
+
+Venda Envio::record(const issuing::Answer& answer, sefaz::NotaFiscal& document)
+{
+    const QString id = document.NFe.infNFe.Id;
+    if (answer.outcome == Outcome::Duplicate) {
+        // The authority holds it, maybe by an earlier send whose answer was lost: the query tells.
+        Historico quiet = historico_;
+        quiet.lote = true;
+        const Venda settled = ConsultarNFCe(g_, quiet, row_);
+        if (isAuthorised(documentState(settled)) && !historico_.lote)
+            g_.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number_, row_[VEN_SERIE]));
+        return settled;
+    }
+    if (answer.outcome != Outcome::Authorised || answer.protocol.trimmed().isEmpty())
+        return unsent(answer, id);
+    if (historico_.lote)
+        station::GravaLog(
+            g_,
+            u"022 - AVISO: NFC-e: %1 chave: %2 .Enviada com Sucesso. Protocolo: %3"_s.arg(number_, id, answer.protocol),
+            {.cupom = number_});
     else
-        g.prompts.ExibeMensagemSimples(u"NFCe: %1 .Enviada com Sucesso. Protocolo: %2"_s.arg(number, answer.protocol));
-    Venda recorded = row;
-    issuing::recordAnswer(recorded, answer, document);
-    recorded.set(VEN_CAMINHO_XML_RECEBIDO, document->NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
-    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
-    if (!historico.lote)
-        g.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number, series));
+        g_.prompts.ExibeMensagemSimples(
+            u"NFCe: %1 .Enviada com Sucesso. Protocolo: %2"_s.arg(number_, answer.protocol));
+    Venda recorded = row_;
+    issuing::recordAnswer(recorded, answer, &document);
+    recorded.set(VEN_CAMINHO_XML_RECEBIDO, document.NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+    g_.DM.write([&](Transaction& t) { t.update(row_, recorded); });
+    if (!historico_.lote)
+        g_.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number_, row_[VEN_SERIE]));
     return recorded;
 }
 
-Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
+/// The manager's confirmation; of an off-line copy, whose first attempt is the number to void, a warning first.
+void confirmVoiding(TG& g, const Venda& row)
 {
-    if (!station::VerificaConexaoBanco(g))
-        station::refuse(g.prompts, u"Não foi possível Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
-    if (!station::NumeroCaixa(g))
-        throw Abort();
-    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
-        throw Abort();
-    exige(Operacao::Inutilizar, selected, g.prompts);
-    const Venda row = freshRow(g, selected);
-    exige(Operacao::Inutilizar, row, g.prompts);
     const QString number = row[VEN_NUMERO], series = row[VEN_SERIE];
-
     if (wasIssuedOffline(row)) {
         const std::optional<Venda> first = replacedBy(g, row);
         const QString suggested = first ? (*first)[VEN_NUMERO] : QString();
@@ -305,6 +321,35 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
                                   u"Confirmação"_s)) {
         throw Abort();
     }
+}
+
+} // namespace
+
+Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
+{
+    exige(Operacao::Enviar, selected, g.prompts);
+    const Venda row = freshRow(g, selected);
+    exige(Operacao::Enviar, row, g.prompts);
+    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    Envio envio(g, historico, row);
+    sefaz::NotaFiscal& document = envio.document();
+    return envio.record(issuing::sendDocument(g.NFe, row[VEN_NUMERO]), document);
+}
+
+Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
+{
+    if (!station::VerificaConexaoBanco(g))
+        station::refuse(g.prompts, u"Não foi possível Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
+    if (!station::NumeroCaixa(g))
+        throw Abort();
+    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+        throw Abort();
+    exige(Operacao::Inutilizar, selected, g.prompts);
+    const Venda row = freshRow(g, selected);
+    exige(Operacao::Inutilizar, row, g.prompts);
+    const QString number = row[VEN_NUMERO];
+
+    confirmVoiding(g, row);
     warnOfCards(g, row, avisoTEF, true);
     const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacao);
 

@@ -86,6 +86,42 @@ station::LogDetails logOf(const Venda& row)
     return {.cliente = row[VEN_CODIGO_CLIENTE], .cupom = row[VEN_NUMERO]};
 }
 
+/// The stored XML written to its extraction file, loaded, signed and validated again; its signed text.
+QString signedAgain(TG& g, const Venda& row)
+{
+    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    const QString file = savingFolder(g) + u"CFe_EXTRAIDO_BD_GERADO_"_s + row[VEN_A05_ID].trimmed() + u".xml"_s;
+    platform::makeFolder(QFileInfo(file).path());
+    platform::writeFile(file, row[VEN_XML_GERADO]);
+    g.NFe.NotasFiscais.Clear();
+    try {
+        g.NFe.NotasFiscais.LoadFromFile(file);
+    } catch (const platform::Error&) {
+        // Signing says what is wrong with it.
+    }
+    const QString id = g.NFe.NotasFiscais.empty() ? QString() : g.NFe.NotasFiscais.Items(0).NumID();
+    const auto fail = [&](const QString& step, const QString& logged, const platform::Error& error) {
+        station::GravaLog(
+            g,
+            u"001 - ERRO:   Ao %1 a NFC-e número: %2 chave: %3 %4"_s.arg(logged, row[VEN_NUMERO], id, error.message()),
+            logOf(row));
+        plain(g, u"Erro ao %1 a NFC-e: %2 %3"_s.arg(step, row[VEN_NUMERO], error.message()));
+    };
+    try {
+        if (g.NFe.NotasFiscais.empty())
+            throw platform::Error(u"XML da NFC-e não pôde ser carregado: "_s + file);
+        g.NFe.NotasFiscais.Assinar();
+    } catch (const platform::Error& error) {
+        fail(u"Assinar"_s, u"Assinar"_s, error);
+    }
+    try {
+        g.NFe.NotasFiscais.Validar();
+    } catch (const platform::Error& error) {
+        fail(u"Validar"_s, u"Validar"_s, error);
+    }
+    return g.NFe.NotasFiscais.Items(0).XMLDocumento();
+}
+
 } // namespace
 
 void ExtrairXML(TG& g, const Venda& selected, XmlGuardado which)
@@ -159,37 +195,7 @@ void AssinarXML(TG& g, const Venda& selected)
     requireNotAtAuthority(g, row, true);
     if (!g.prompts.confirm(u"A NFc-e: %1 será Assinada. Confirma ?"_s.arg(row[VEN_NUMERO]), u"Confirmação"_s))
         throw Abort();
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
-    const QString file = savingFolder(g) + u"CFe_EXTRAIDO_BD_GERADO_"_s + key + u".xml"_s;
-    platform::makeFolder(QFileInfo(file).path());
-    platform::writeFile(file, row[VEN_XML_GERADO]);
-    g.NFe.NotasFiscais.Clear();
-    try {
-        g.NFe.NotasFiscais.LoadFromFile(file);
-    } catch (const platform::Error&) {
-        // Signing says what is wrong with it.
-    }
-    const QString id = g.NFe.NotasFiscais.empty() ? QString() : g.NFe.NotasFiscais.Items(0).NumID();
-    const auto fail = [&](const QString& step, const QString& logged, const platform::Error& error) {
-        station::GravaLog(
-            g,
-            u"001 - ERRO:   Ao %1 a NFC-e número: %2 chave: %3 %4"_s.arg(logged, row[VEN_NUMERO], id, error.message()),
-            logOf(row));
-        plain(g, u"Erro ao %1 a NFC-e: %2 %3"_s.arg(step, row[VEN_NUMERO], error.message()));
-    };
-    try {
-        if (g.NFe.NotasFiscais.empty())
-            throw platform::Error(u"XML da NFC-e não pôde ser carregado: "_s + file);
-        g.NFe.NotasFiscais.Assinar();
-    } catch (const platform::Error& error) {
-        fail(u"Assinar"_s, u"Assinar"_s, error);
-    }
-    try {
-        g.NFe.NotasFiscais.Validar();
-    } catch (const platform::Error& error) {
-        fail(u"Validar"_s, u"Validar"_s, error);
-    }
-    const QString signedXml = g.NFe.NotasFiscais.Items(0).XMLDocumento();
+    const QString signedXml = signedAgain(g, row);
     if (!signedXml.trimmed().isEmpty()) {
         try {
             g.DM.write([&](Transaction& t) { t.update(row.sameKey(), {VEN_XML_RECEBIDO.to(signedXml.toUtf8())}); });
@@ -304,26 +310,44 @@ std::vector<FerramentaXML> ferramentasXML()
                   admin = u"Funções Administrativas"_s, selectNFCe = u"A NFC-e deve ser selecionada"_s;
     using Rows = const std::vector<Venda>&;
     return {
-        {extract, u"Recebido da SEFAZ"_s, false, selectNote,
+        {extract,
+         u"Recebido da SEFAZ"_s,
+         false,
+         {selectNote, selectNote},
          [](TG& g, const Venda& row, Rows) { return ExtrairXML(g, row, XmlGuardado::Recebido), false; }},
-        {extract, u"Enviado para SEFAZ"_s, false, selectNote,
+        {extract,
+         u"Enviado para SEFAZ"_s,
+         false,
+         {selectNote, selectNote},
          [](TG& g, const Venda& row, Rows) { return ExtrairXML(g, row, XmlGuardado::Enviado), false; }},
-        {repoint, u"Recebido SEFAZ"_s, false, selectNFCe,
+        {repoint,
+         u"Recebido SEFAZ"_s,
+         false,
+         {selectNFCe},
          [](TG& g, const Venda& row, Rows listed) {
              return AtualizarCaminhoXML(g, row, listed, XmlGuardado::Recebido), true;
          }},
-        {repoint, u"Enviado SEFAZ"_s, false, selectNFCe,
+        {repoint,
+         u"Enviado SEFAZ"_s,
+         false,
+         {selectNFCe},
          [](TG& g, const Venda& row, Rows listed) {
              return AtualizarCaminhoXML(g, row, listed, XmlGuardado::Enviado), true;
          }},
         {{},
-         u"Imprimir NFC-e"_s,
+         u"Gerar Novo XML"_s,
          false,
-         selectNote,
-         [](TG& g, const Venda& row, Rows) { return ImprimirNFCe(g, row), false; }},
-        {admin, u"Assinar XML"_s, true, selectNote,
+         {selectNFCe},
+         [](TG& g, const Venda& row, Rows) { return GerarNovoXML(g, row); }},
+        {admin,
+         u"Assinar XML"_s,
+         true,
+         {selectNote, selectNote},
          [](TG& g, const Venda& row, Rows) { return AssinarXML(g, row), true; }},
-        {admin, u"Gerar Chave de Acesso"_s, true, u"Selecione a NFC-e que será Gerada a Chave."_s,
+        {admin,
+         u"Gerar Chave de Acesso"_s,
+         true,
+         {u"Selecione a NFC-e que será Gerada a Chave."_s, u"Não existe NFC-e selecionada. "_s, true, true},
          [](TG& g, const Venda& row, Rows) { return GerarChaveAcesso(g, row), true; }},
     };
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/schema/sale_header.h"
+#include "history/guards.h"
 
 namespace station {
 class TG;
@@ -40,7 +41,7 @@ struct FerramentaXML {
     /// For the user "ADM" alone.
     bool soAdm = false;
     /// Said when no row is selected.
-    QString semSelecao;
+    SemLinha semLinha;
     /// True when the list must be searched again.
     bool (*run)(station::TG& g, const data::Venda& row, const std::vector<data::Venda>& listed);
 };

@@ -90,6 +90,13 @@ public:
     throw Abort();
 }
 
+/// F2's lookup of a customer, or else of an operator, as the search screens title it.
+inline std::optional<Picked> lookUpPerson(Prompts& prompts, bool customer)
+{
+    return customer ? prompts.lookUp(Lookup::Cliente, u"Procurar Cliente"_s)
+                    : prompts.lookUp(Lookup::Vendedor, u"Procurar Operadores"_s);
+}
+
 /// The wait window, for as long as this lives.
 class Waiting {
 public:

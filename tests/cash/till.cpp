@@ -2,7 +2,6 @@
 
 #include "cashier/cashier.h"
 #include "data/sale/document_state.h"
-#include "widgets/theme.h"
 
 namespace cash_tests {
 
@@ -53,12 +52,7 @@ ControleValoresCaixa Till::cashOfToday()
 
 void Till::snapshotAtBothEnds(const QString& name)
 {
-    for (const auto& [skin, skinName] : {std::pair{widgets::Skin::Light, u"light"}, {widgets::Skin::Dark, u"dark"}}) {
-        widgets::applySkin(skin);
-        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
-            op.snapshot(u"%1_%2_%3"_s.arg(name, skinName).arg(size.width()), size);
-    }
-    widgets::applySkin(widgets::Skin::Light);
+    op.snapshotAtBothEnds(name);
 }
 
 } // namespace cash_tests

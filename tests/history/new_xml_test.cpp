@@ -133,20 +133,34 @@ TEST_F(NewXml, IsRefusedWhileASaleIsInProgress)
     EXPECT_EQ(row(), before);
 }
 
-/// An operator at whose wait window showing a given text the process dies.
-class KilledAtWait : public shop::ScriptedPrompts {
+/// An operator at whose `count`th wait window or question that holds `part` the process dies.
+class KilledAt : public shop::ScriptedPrompts {
 public:
-    explicit KilledAtWait(QString text) : text_(std::move(text)) {}
+    KilledAt(QString part, int count) : part_(std::move(part)), count_(count) {}
     void showWait(const QString& text) override
     {
-        if (!text_.isEmpty() && text.contains(text_))
-            ::raise(SIGKILL);
+        strike(text);
         ScriptedPrompts::showWait(text);
+    }
+    bool confirm(const QString& question, const QString& title, station::Answer preselected) override
+    {
+        strike(question);
+        return ScriptedPrompts::confirm(question, title, preselected);
     }
 
 private:
-    QString text_;
+    void strike(const QString& text)
+    {
+        if (!part_.isEmpty() && text.contains(part_) && --count_ == 0)
+            ::raise(SIGKILL);
+    }
+
+    QString part_;
+    int count_;
 };
+
+/// Where the shop's state and the customer's differ, each document asks whether to go on without the address.
+const QString otherState = u"A UF do Estabelecimento"_s;
 
 /// The station's process is killed while the rejected 000124, a normal note here, is issued again: the station that
 /// starts next has no sale in progress, and the row is as it was or as the new document left it, booked once.
@@ -156,28 +170,43 @@ protected:
     void SetUp() override
     {
         NewXml::SetUp();
-        g.DM.write([](data::Transaction& t) { t.update(VEN_NUMERO == u"000124"_s, {VEN_TPEMIS.to(1)}); });
-        g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, 124);
+        if (!isIssuedOffline) {
+            g.DM.write([](data::Transaction& t) { t.update(VEN_NUMERO == u"000124"_s, {VEN_TPEMIS.to(1)}); });
+            g.DM.setGenerator(u"GEN_VEN_CONTADOR"_s, 124);
+        }
         before = row();
     }
 
-    /// Runs the new XML in a child process, which `kill` ends with SIGKILL, or which ends itself so when the wait
-    /// window shows `killAtWait`.
-    void killMidway(const std::function<void(pid_t)>& kill, const QString& killAtWait = {})
+    /// A customer of another state, for whom each document asks its question.
+    void sellToAnotherState()
+    {
+        g.DM.write([](data::Transaction& t) {
+            t.update(VEN_NUMERO == u"000124"_s,
+                     {VEN_CNPJ_CIC.to(u"52998224725"_s), VEN_NOME_CLIENTE.to(u"CLIENTE DE FORA"_s),
+                      VEN_ENDERECO_UF.to(u"RJ"_s)});
+        });
+        before = row();
+    }
+
+    /// Runs the new XML in a child process, which `kill` ends with SIGKILL, or which ends itself so at the `count`th
+    /// wait window or question that holds `killAt`. The customer of another state is told to go on `count` - 1 times.
+    void killMidway(const std::function<void(pid_t)>& kill, const QString& killAt = {}, int count = 1)
     {
         const pid_t child = fork();
         if (child == 0) {
             // A station of its own: the parent's connections are not for two processes.
             restart();
             g.config.SenhaCancelamentoVenda = false;
-            KilledAtWait operatorPrompts(killAtWait);
+            KilledAt operatorPrompts(killAt, count);
             operatorPrompts.allowMessage({});
-            if (!killAtWait.isEmpty())
+            if (!killAt.isEmpty())
                 prompts.forwardTo(&operatorPrompts);
-            shop::ScriptedPrompts& asked = killAtWait.isEmpty() ? prompts : operatorPrompts;
+            shop::ScriptedPrompts& asked = killAt.isEmpty() ? prompts : operatorPrompts;
             asked.expectQuestion(u"Confirma a Geração de um Novo XML para NFC-e número: 000124-001 ?"_s,
                                  station::Answer::Yes);
             asked.expectManager({demo::usuario::gerente.password});
+            for (int question = 1; question < count && killAt == otherState; ++question)
+                asked.expectQuestion(otherState, station::Answer::Yes);
             prompts.allowMessage({});
             try {
                 history::GerarNovoXML(g, before);
@@ -207,10 +236,12 @@ protected:
             EXPECT_EQ(now[VEN_XML_GERADO], before[VEN_XML_GERADO]);
             EXPECT_EQ(now[VEN_XML_RECEBIDO], before[VEN_XML_RECEBIDO]);
         } else {
-            // What the new document left: sent and waiting for a query, issued, or issued off line as 000125.
-            EXPECT_THAT(state, testing::AnyOf(data::DocumentState::InDoubt, data::DocumentState::Authorised,
-                                              data::DocumentState::Replaced))
-                << int(state);
+            // What the new document left: sent and waiting for a query, issued, or issued off line as 000125; or,
+            // for a note issued off line, its new document, which the contingency pass sends.
+            using enum data::DocumentState;
+            const std::vector<data::DocumentState> left =
+                isIssuedOffline ? std::vector{OfflineUnsent} : std::vector{InDoubt, Authorised, Replaced};
+            EXPECT_THAT(left, testing::Contains(state)) << int(state);
             EXPECT_NE(now[VEN_XML_GERADO], before[VEN_XML_GERADO]);
         }
         EXPECT_EQ(stockOf(), stock);
@@ -218,6 +249,8 @@ protected:
     }
 
     Venda before;
+    /// 000124 stays the off-line copy that it was, whose new XML is issued off line under its own number.
+    bool isIssuedOffline = false;
 };
 
 TEST_F(NewXmlKilled, WhileTheAuthorityHoldsItsAnswer)
@@ -244,6 +277,48 @@ TEST_F(NewXmlKilled, BeforeTheOfflineCopyOfAnUnansweredSendIsClosed)
     expectWholeAndBookedOnce();
 }
 
+TEST_F(NewXmlKilled, BeforeTheOfflineCopyOfAnUnansweredSendIsClosedButAfterItsFirstAttemptWasDelivered)
+{
+    authority.misbehave(Service::Authorisation, authority::Fault{.kind = Fault::DropAnswer});
+    sellToAnotherState();
+    // The first attempt's document asks first; the copy's asks once the first attempt was delivered to the database,
+    // which stores it and leaves it in the local files while the copy is open.
+    killMidway([](pid_t) {}, otherState, 2);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::InDoubt);
+    EXPECT_FALSE(g.DM.read().find(VEN_NUMERO == u"000125"_s)) << "the copy had no document of its own";
+    expectWholeAndBookedOnce();
+}
+
+TEST_F(NewXmlKilled, NorDoesAnOfflineCopyThatFailsToCloseForgetWhatTheAuthorityMayHold)
+{
+    authority.misbehave(Service::Authorisation, authority::Fault{.kind = Fault::DropAnswer});
+    sellToAnotherState();
+    expectAsked();
+    prompts.expectQuestion(otherState, station::Answer::Yes);
+    prompts.expectQuestion(otherState, station::Answer::No);
+    prompts.allowMessage({});
+    EXPECT_THROW(history::GerarNovoXML(g, before), Abort);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::InDoubt);
+    EXPECT_FALSE(g.DM.read().find(VEN_NUMERO == u"000125"_s));
+    expectWholeAndBookedOnce();
+}
+
+/// 000124 was issued off line: its new XML is an off-line copy under its own number, which the authority never saw.
+class NewXmlOfAnOfflineNoteKilled : public NewXmlKilled {
+protected:
+    NewXmlOfAnOfflineNoteKilled() { isIssuedOffline = true; }
+};
+
+TEST_F(NewXmlOfAnOfflineNoteKilled, BeforeItsNewDocumentIsClosed)
+{
+    sellToAnotherState();
+    const Venda firstAttempt = g.DM.read().find(VEN_NUMERO == u"000123"_s).value();
+    killMidway([](pid_t) {}, otherState);
+    EXPECT_EQ(row(), before) << "nothing of the new document was made";
+    EXPECT_EQ(g.DM.read().find(VEN_NUMERO == u"000123"_s).value(), firstAttempt) << "the attempt that it replaced";
+    expectWholeAndBookedOnce();
+}
+
 class NewXmlKilledAt : public NewXmlKilled, public testing::WithParamInterface<int> {};
 
 TEST_P(NewXmlKilledAt, AnyMoment)
@@ -258,5 +333,18 @@ TEST_P(NewXmlKilledAt, AnyMoment)
 
 // From before the sale is resumed to after it is delivered, on a loaded machine too.
 INSTANTIATE_TEST_SUITE_P(Milliseconds, NewXmlKilledAt, testing::Values(300, 600, 900, 1200, 1600, 2400));
+
+class NewXmlOfAnOfflineNoteKilledAt : public NewXmlOfAnOfflineNoteKilled, public testing::WithParamInterface<int> {};
+
+TEST_P(NewXmlOfAnOfflineNoteKilledAt, AnyMoment)
+{
+    killMidway([&](pid_t child) {
+        QThread::msleep(GetParam());
+        ::kill(child, SIGKILL);
+    });
+    expectWholeAndBookedOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(Milliseconds, NewXmlOfAnOfflineNoteKilledAt, testing::Values(300, 700, 1100, 1600, 2400));
 
 } // namespace

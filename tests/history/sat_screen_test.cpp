@@ -63,10 +63,7 @@ TEST_F(SatHistoryScreen, ListsTheSatCouponsOfEachStationAndMovesTheBoxesThatTheA
     EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s, u"000300"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(g.DM.read().count(VEN_EXPORTOU_BD_CENTRALIZADO == u"S"_s), 3) << "the listed sales are released";
-    op.snapshot(u"sat_history"_s, {1024, 768});
-    widgets::applySkin(widgets::Skin::Dark);
-    op.snapshot(u"sat_history_dark"_s, {1024, 768});
-    widgets::applySkin(widgets::Skin::Light);
+    op.snapshotAtBothEnds(u"sat_history"_s);
 
     op.click(u"cb_TodasIF"_s);
     EXPECT_TRUE(op.find<QComboBox>(u"cbx_Impressora"_s).isEnabled());
@@ -159,6 +156,37 @@ TEST_F(SatHistoryScreen, TheSearchKeyChecksTheCustomerTypedWithoutLeavingItsFiel
     search();
     EXPECT_EQ(numbers(), QStringList{u"000124"_s});
     EXPECT_EQ(op.text(u"msk_DescCliente"_s), demo::cliente::ana.name);
+    op.press(Qt::Key_Escape);
+}
+
+TEST_F(SatHistoryScreen, F2LooksUpTheCustomerAndTheOperatorOfTheirFields)
+{
+    open();
+    EXPECT_EQ(op.focused(), u"msk_CodigoCliente"_s);
+    const struct {
+        QString field, title, typed, code, name;
+    } cases[] = {
+        {u"msk_CodigoCliente"_s, u"Procurar Cliente"_s, u"ANA"_s, demo::cliente::ana.code, u"msk_DescCliente"_s},
+        {u"msk_CodigoOperador"_s,
+         u"Procurar Operadores"_s,
+         demo::funcionario::operador.name,
+         demo::funcionario::operador.code,
+         {}},
+    };
+    for (const auto& c : cases) {
+        for (int step = 0; step < 12 && op.focused() != c.field; ++step)
+            op.press(Qt::Key_Return);
+        ASSERT_EQ(op.focused(), c.field);
+        op.press(Qt::Key_F2);
+        op.expectWindow(c.title);
+        op.enter(c.typed);
+        op.press(Qt::Key_Return);
+        op.expectWindow<Tfrm_HistoricoECFSAT>();
+        EXPECT_EQ(op.text(c.field), c.code);
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(op.text(c.name), demo::cliente::ana.name);
+        }
+    }
     op.press(Qt::Key_Escape);
 }
 

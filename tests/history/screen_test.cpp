@@ -7,7 +7,6 @@
 #include "servers/mail_server.h"
 #include "shop/shop.h"
 #include "support/operator.h"
-#include "widgets/theme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,6 +59,17 @@ protected:
         return found;
     }
     void search() { op.press(Qt::ALT | Qt::Key_L); }
+    /// Opens the local screen and lists the contingency's notes, which the search warns of and offers to filter.
+    QWidget& searchContingency()
+    {
+        op.start([this] { history::AbreHistoricoNFCe(g); });
+        QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
+        op.click(u"cb_Contingencia"_s);
+        search();
+        op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+        op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, false);
+        return window;
+    }
     /// Chooses an entry of the window's context menu, as the mouse would.
     void choose(const QString& entry)
     {
@@ -90,10 +100,7 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_CuponsItens"_s).topLevelItemCount(), 1);
-    op.snapshot(u"history_local"_s, {1024, 768});
-    widgets::applySkin(widgets::Skin::Dark);
-    op.snapshot(u"history_local_dark"_s, {1920, 1050});
-    widgets::applySkin(widgets::Skin::Light);
+    op.snapshotAtBothEnds(u"history_local"_s);
 
     op.find(u"cb_TodasIF"_s);
     op.click(u"cb_TodasIF"_s);
@@ -199,12 +206,7 @@ TEST_F(HistoryScreen, GeneratesThePlaceholderOfABreakInTheNumberingDatedAsTheNum
 TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
 {
     sellOffline(*this, 123);
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar apenas as NFC-es não envidas para SEFAZ?"_s, false);
+    searchContingency();
     EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s}));
     EXPECT_THAT(op.text(u"sb_Mensagem"_s), Has(u"EXISTE(M) 2 NFC-e(S)"_s));
     op.snapshot(u"history_contingency"_s, {1280, 800});
@@ -255,12 +257,7 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
 {
     sellLostAnswer(*this, 123);
     g.config.PermiteFecharConsultaNFCePendentes = true;
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar"_s, false);
+    searchContingency();
     list().setCurrentItem(list().topLevelItem(1));
     op.click(u"btn_EnviarNFE"_s);
     op.expectMessage(u"NFCe: 000124 .Enviada com Sucesso. Protocolo: "_s);
@@ -282,6 +279,22 @@ TEST_F(HistoryScreen, TheSubstitutionButtonCancelsTheFirstAttemptByItsCopy)
     op.expectMessage(u"NFC-e Cancelada Protocolo: "_s);
     EXPECT_EQ(authority.stateOf(1, 123), NumberState::Cancelled);
     EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
+    op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, PrintsTheSelectedNoteAndOffersItsNewXml)
+{
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"btn_ListaCompleto"_s);
+    EXPECT_TRUE(takePrinted().isEmpty()) << "nothing before a search";
+    search();
+    op.expectMessage(u"Houve uma Quebra na Númeração de 1 NFC-e(s)"_s);
+    op.expectQuestion(u"Deseja Gerar as Numerações que Ocorreram Quebra para Inutilização ?"_s, false);
+    op.click(u"btn_ListaCompleto"_s);
+    EXPECT_TRUE(takePrinted().contains(u"000005"_s));
+    choose(u"Gerar Novo XML"_s);
+    op.expectQuestion(u"Confirma a Geração de um Novo XML para NFC-e número: 000005-001 ?"_s, false);
     op.press(Qt::Key_F8);
 }
 
@@ -319,12 +332,7 @@ TEST_F(HistoryScreen, EscBeforeAPassMakesItAskToStopAtItsFirstNote)
 {
     sellOffline(*this, 123);
     g.config.PermiteFecharConsultaNFCePendentes = true;
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar"_s, false);
+    searchContingency();
     op.press(Qt::Key_Escape);
     choose(u"Inutilizar  NFC-es Emitidas Em Contingência e Não Utilizadas"_s);
     op.expectQuestion(u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
@@ -344,12 +352,7 @@ TEST_F(HistoryScreen, EscWhileANoteIsSentStopsThePassAtTheNextOneWithThatNoteRec
     sellOffline(*this, 123);
     sellOffline(*this, 125);
     g.config.PermiteFecharConsultaNFCePendentes = true;
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    QWidget& window = op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_Contingencia"_s);
-    search();
-    op.expectMessage(u"EMITIDA(S) E NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    op.expectQuestion(u"Deseja filtrar"_s, false);
+    QWidget& window = searchContingency();
     ASSERT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s, u"000125"_s, u"000126"_s}));
 
     // The send waits on the authority, which is slow to answer, when the operator presses Esc.
@@ -447,7 +450,7 @@ TEST_F(HistoryScreen, TheCentralScreenOnlySearchesAndShows)
     for (const QString& operation : {u"btn_CancelarCupom"_s, u"btn_CancelarSubstituicao"_s, u"btn_InutilizarNFe"_s})
         EXPECT_FALSE(op.find(operation).isEnabled()) << operation.toStdString();
     search();
-    op.snapshot(u"history_central"_s, {1024, 768});
+    op.snapshotAtBothEnds(u"history_central"_s);
     op.pressUnavailable(Qt::Key_F9);
     op.press(Qt::Key_F8);
 }

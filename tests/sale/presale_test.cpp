@@ -414,8 +414,23 @@ protected:
         std::exchange(frozen_, nullptr)->setFrozen(false);
         return std::chrono::milliseconds(watch_.elapsed());
     }
+    /// PV 123 copied and paid in cash, and the server frozen as the authority gets its document.
+    void closeFreezingAtTheDocument()
+    {
+        openScreen();
+        pickInLookup(u"123"_s);
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+        cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+        cashier.type(u"300"_s);
+        authority.onRequest([this](const authority::Request& request) {
+            if (request.service == authority::Service::Authorisation && !isFrozen_.exchange(true))
+                freeze();
+        });
+        cashier.press(Qt::Key_F12);
+    }
 
 private:
+    std::atomic<bool> isFrozen_ = false;
     servers::FirebirdServer* frozen_ = nullptr;
     QElapsedTimer watch_;
 };
@@ -463,17 +478,7 @@ TEST_F(FrozenServer, AGroupedImportWritesNothingOfTheComandaAndLocksNothing)
 
 TEST_F(FrozenServer, AClosingFrozenAfterIssuingEndsAndTheNextSaleWritesBack)
 {
-    openScreen();
-    pickInLookup(u"123"_s);
-    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
-    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
-    cashier.type(u"300"_s);
-    std::atomic<bool> isFrozen = false;
-    authority.onRequest([&](const authority::Request& request) {
-        if (request.service == authority::Service::Authorisation && !isFrozen.exchange(true))
-            freeze();
-    });
-    cashier.press(Qt::Key_F12);
+    closeFreezingAtTheDocument();
     cashier.expectMessage(u"Erro ao gravar o número da última NFC-e emitida: 000001"_s);
     EXPECT_LT(thaw(), mostWaited);
     cashier.expectWindow<sale::Tfrm_Venda>();
@@ -516,17 +521,7 @@ protected:
 
 TEST_F(FrozenCentral, AWriteBackFrozenEndsTheSaleAndTellsThatItFailed)
 {
-    openScreen();
-    pickInLookup(u"123"_s);
-    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
-    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
-    cashier.type(u"300"_s);
-    std::atomic<bool> isFrozen = false;
-    authority.onRequest([&](const authority::Request& request) {
-        if (request.service == authority::Service::Authorisation && !isFrozen.exchange(true))
-            freeze();
-    });
-    cashier.press(Qt::Key_F12);
+    closeFreezingAtTheDocument();
     released();
     const QString told =
         cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);

@@ -12,6 +12,8 @@ public:
 
     /// Saves `name`.png of the front window into $ZOZ_SCREENSHOTS, when that is set.
     void snapshot(const QString& name, QSize size = {});
+    /// `name`_light_1024.png and the rest: the front window in both skins, at 1024x768 and at 1920x1080.
+    void snapshotAtBothEnds(const QString& name);
 };
 
 } // namespace support

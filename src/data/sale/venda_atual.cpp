@@ -119,20 +119,10 @@ void VendaAtual::takeOver()
 void VendaAtual::settleResumed()
 {
     for (const Venda& header : files_->select<Venda>()) {
-        const DocumentState state = documentState(header);
-        const bool neverLeft = state == DocumentState::NoDocument || state == DocumentState::Refused;
-        if (isReleased(header) && state == DocumentState::OfflineCopy) {
-            settleResumedCopy(header);
+        if (!isReleased(header) || isFinished(header))
             continue;
-        }
-        if (!isReleased(header) || !(neverLeft || isOutcomeUnknown(state)))
-            continue;
-        const RegistroVenda sale = localSale(header);
         try {
-            // Sent without an answer: the authority may hold the new document, which a query of the row settles.
-            if (!neverLeft)
-                dm_.write([&](Transaction& transaction) { storeReleased(transaction, sale); });
-            forget(sale);
+            drop(localSale(header));
         } catch (const DatabaseError& error) {
             dm_.environment().log(u"001 - ERRO:  Cupom Fiscal %1 retomado não foi devolvido ao BD: %2"_s.arg(
                 header[VEN_NUMERO], error.message()));
@@ -140,41 +130,57 @@ void VendaAtual::settleResumed()
     }
 }
 
-void VendaAtual::settleResumedCopy(const Venda& copy)
+std::optional<Venda> VendaAtual::resumedFirstAttemptOf(const Venda& copy)
 {
+    if (!isReleased(copy) || !isOfflineCopy(documentState(copy)))
+        return {};
     // The first attempt names its copy's number without its zeros.
-    const Where<Venda> firstAttempt = VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] &&
-                                      VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] && VEN_SERIE == copy[VEN_SERIE] &&
-                                      firstAttemptReplacedBy(platform::NormalizaCodigoNumerico(copy[VEN_NUMERO]));
-    const std::optional<Venda> local = files_->find(firstAttempt && isReleased());
-    try {
-        bool isSettled = false;
+    return files_->find(VEN_CODIGO_EMPRESA == copy[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == copy[VEN_CODIGO_ESTAB] &&
+                        VEN_SERIE == copy[VEN_SERIE] &&
+                        firstAttemptReplacedBy(platform::NormalizaCodigoNumerico(copy[VEN_NUMERO])) && isReleased());
+}
+
+bool VendaAtual::waitsForItsCopy(const Venda& firstAttempt)
+{
+    if (!isReleased(firstAttempt) || !wasReplacedByCopy(firstAttempt))
+        return false;
+    const std::optional<Venda> copy =
+        files_->find(VEN_CODIGO_EMPRESA == firstAttempt[VEN_CODIGO_EMPRESA] &&
+                     VEN_CODIGO_ESTAB == firstAttempt[VEN_CODIGO_ESTAB] && VEN_SERIE == firstAttempt[VEN_SERIE] &&
+                     VEN_NUMERO == platform::IntToStrZero(platform::toInteger(firstAttempt[VEN_NR_CCF]), 6));
+    return copy && resumedFirstAttemptOf(*copy);
+}
+
+bool VendaAtual::drop(const RegistroVenda& sale)
+{
+    const DocumentState state = documentState(sale.header);
+    if (const std::optional<Venda> local = resumedFirstAttemptOf(sale.header)) {
+        // The authority may hold the first attempt's new document and holds nothing of its copy, which has none
+        // yet: the first attempt stands as it was sent, for a query to settle, and the copy goes.
+        RegistroVenda first = localSale(*local);
+        first.header.clear(VEN_NR_CCF).set(VEN_VENDA_ENCERRADA, u"N"_s);
         dm_.write([&](Transaction& transaction) {
-            const std::optional<Venda> stored = local ? local : transaction.find(firstAttempt);
-            // An off-line copy of a note issued off line stands alone: the sale screen closes it.
-            if (!stored || !isReleased(*stored))
-                return;
-            // The authority may hold the first attempt's new document and holds nothing of its copy, which has none
-            // yet: the first attempt stands as it was sent, for a query to settle, and the copy goes.
-            RegistroVenda first = local ? localSale(*local) : Seleciona_Venda(transaction, *stored);
-            first.header.clear(VEN_NR_CCF).set(VEN_VENDA_ENCERRADA, u"N"_s);
             storeReleased(transaction, first);
-            if (transaction.find(copy.sameKey()))
-                Excluir_Venda(transaction, copy);
-            isSettled = true;
+            if (transaction.find(sale.header.sameKey()))
+                Excluir_Venda(transaction, sale.header);
         });
-        if (!isSettled)
-            return;
         // After the commit, so that a crash in between settles the same again.
         files_->transaction([&] {
-            Excluir_Venda(*files_, copy);
-            if (local)
-                Excluir_Venda(*files_, *local);
+            Excluir_Venda(*files_, sale.header);
+            Excluir_Venda(*files_, first.header);
         });
-    } catch (const DatabaseError& error) {
-        dm_.environment().log(u"001 - ERRO:  Cupom Fiscal %1 retomado não foi devolvido ao BD: %2"_s.arg(
-            copy[VEN_NUMERO], error.message()));
+        if (sale.header.hasKeyOf(header()))
+            sale_ = {};
+        return true;
     }
+    // Sent without an answer: the authority may hold the new document, which a query of the row settles. Whatever
+    // else is open never left: a note issued off line again under its own number has its new document only from
+    // the save that closes it.
+    const bool maySend = isOutcomeUnknown(state);
+    if (maySend)
+        dm_.write([&](Transaction& transaction) { storeReleased(transaction, sale); });
+    forget(sale);
+    return maySend;
 }
 
 void VendaAtual::restoreLostRows()
@@ -433,10 +439,9 @@ bool VendaAtual::isResumed() const
     return exists() && isReleased(sale_.header);
 }
 
-void VendaAtual::dropResumed()
+bool VendaAtual::dropResumed()
 {
-    if (isResumed())
-        forget(sale_);
+    return isResumed() && drop(sale_);
 }
 
 void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)

@@ -81,19 +81,26 @@ public:
     /// Whether the sale in progress is one that `resume` took: the local files hold it released, as the database does,
     /// so that a restart knows it too.
     bool isResumed() const;
-    /// Drops a resumed sale from the local files, leaving the database as it is.
-    void dropResumed();
+    /// Drops a resumed sale that did not end with a document of its own from the local files. True when the authority
+    /// may hold what it sent: the sale then stands in the database as it was sent, for a query to settle, and an
+    /// off-line copy that replaced it goes from there too. False when nothing left: the database keeps what it holds.
+    /// Throws `DatabaseError`, and keeps the local files for the next start, when the database cannot take that.
+    bool dropResumed();
 
 private:
     friend class TDMXML;
 
     void takeOver();
-    /// A resumed sale that a crash cut short leaves the local files: a document sent without an answer stands in the
-    /// database, one that never left leaves the row as it was. The rest, a finished one or an off-line copy still to
-    /// be closed, is seen to as any other sale, and its delivery books nothing again. Off line, it waits.
+    /// A resumed sale that a crash cut short before it was closed is dropped, as `dropResumed` does. A finished one is
+    /// seen to as any other sale, and its delivery books nothing again. Off line, it waits.
     void settleResumed();
-    /// The off-line copy of a resumed sale, which a crash left open before it had a document of its own.
-    void settleResumedCopy(const Venda& copy);
+    /// See `dropResumed`.
+    bool drop(const RegistroVenda& sale);
+    /// A resumed first attempt stays in the local files while its off-line copy, open there, may still be dropped.
+    bool waitsForItsCopy(const Venda& firstAttempt);
+    /// The resumed first attempt, in the local files, that the open off-line copy `copy` replaced. None for a note
+    /// issued off line that was itself resumed.
+    std::optional<Venda> resumedFirstAttemptOf(const Venda& copy);
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
     void saveLocally(RegistroVenda next);
     void writeThrough(const RegistroVenda& before);

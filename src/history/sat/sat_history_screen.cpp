@@ -8,6 +8,7 @@
 #include "history/repairs.h"
 #include "history/sat/sat_cancellation.h"
 #include "history/sat/sat_documents.h"
+#include "history/screen/list_look.h"
 #include "issuing/status.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -17,6 +18,7 @@
 #include "ui_sat_history_screen.h"
 #include "widgets/application.h"
 #include "widgets/grid.h"
+#include "widgets/person_lookup.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -32,24 +34,17 @@ QColor colourOf(CorSAT cor)
 {
     switch (cor) {
     case CorSAT::PreCupom:
-        return QColor(255, 128, 0);
-    // Shades that read on both skins.
+        return look::preDocumento;
     case CorSAT::Cancelado:
-        return QColor(235, 50, 50);
+        return look::cancelado;
     case CorSAT::Cortesia:
-        return QColor(70, 130, 255);
+        return look::cortesia;
     case CorSAT::FinalizadoComDiferenca:
-        return QColor(230, 0, 230);
+        return look::destaque;
     case CorSAT::Normal:
         break;
     }
     return {};
-}
-
-void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)
-{
-    grid.setHeaderLabels(headings);
-    widgets::layOutGrid(grid, amounts, wide);
 }
 
 } // namespace
@@ -58,6 +53,25 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
     : Form(parent), g_(g), ui_(std::make_unique<Ui::SatHistoryScreen>())
 {
     ui_->setupUi(this);
+    setUpList();
+    setUpFields();
+    bindKeys();
+    addMenuEntries();
+    onShow([this] {
+        // Its answer is not used here: the cancellation asks again.
+        issuing::StatusSAT(g_);
+        completeGiveBacks(g_);
+        ui_->cbx_Impressora->clear();
+        for (const ImpFiscal& station : g_.DM.Seleciona_ImpFiscal())
+            ui_->cbx_Impressora->addItem(station[IMP_CODIGO].trimmed() + u'-' + station[IMP_CODIGO_CAIXA].trimmed());
+        ui_->cbx_Impressora->setCurrentIndex(-1);
+        FocaControle(ui_->msk_CodigoCliente);
+    });
+    fillScreen();
+}
+
+void Tfrm_HistoricoECFSAT::setUpList()
+{
     QStringList legend;
     for (const auto& [cor, text] : {std::pair{CorSAT::Cancelado, u"Cupons/Itens Cancelados"_s},
                                     {CorSAT::FinalizadoComDiferenca, u"Cupons Finalizados com Diferença"_s},
@@ -65,23 +79,24 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
                                     {CorSAT::PreCupom, u"Pré Cupom"_s}})
         legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
     ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
-    setHeadings(*ui_->dbg_Cupons,
-                {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
-                 u"Encerrada"_s, u"Emissão"_s, u"Hora"_s, u"Valor SAT"_s, u"Dinheiro"_s, u"Cheque"_s, u"Cartão"_s,
-                 u"Chave de Acesso"_s},
-                {5, 10, 11, 12, 13}, 4);
-    setHeadings(*ui_->dbg_CuponsItens,
-                {u"Item"_s, u"Código"_s, u"Descrição"_s, u"Quantidade"_s, u"Unitário"_s, u"Total"_s, u"Cancelado"_s},
-                {3, 4, 5}, 2);
-    setHeadings(*ui_->dbg_Parcelas, {u"Tipo"_s, u"Vencimento"_s, u"Valor"_s}, {2}, 1);
-    setHeadings(*ui_->dbg_MultiplosCartoes, {u"Cartão"_s, u"Autorização"_s, u"Valor"_s}, {2}, 0);
-    setHeadings(*ui_->dbg_TEF, {u"Rede"_s, u"NSU"_s, u"Status"_s, u"Valor"_s}, {3}, 0);
-    setHeadings(*ui_->dbg_Historico, {u"Data"_s, u"Hora"_s, u"Operação Realizada"_s}, {}, 2);
-    ui_->pag_Detalhes->setTabVisible(2, !g.config.TefDLL);
-    ui_->pag_Detalhes->setTabVisible(3, g.config.TefDLL);
+    look::setSalesHeadings(*ui_->dbg_Cupons,
+                           {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
+                            u"Encerrada"_s, u"Emissão"_s, u"Hora"_s, u"Valor SAT"_s, u"Dinheiro"_s, u"Cheque"_s,
+                            u"Cartão"_s, u"Chave de Acesso"_s},
+                           {5, 10, 11, 12, 13});
+    look::setDetailHeadings({.items = *ui_->dbg_CuponsItens,
+                             .instalments = *ui_->dbg_Parcelas,
+                             .cards = *ui_->dbg_MultiplosCartoes,
+                             .tef = *ui_->dbg_TEF,
+                             .log = *ui_->dbg_Historico});
+    ui_->pag_Detalhes->setTabVisible(2, !g_.config.TefDLL);
+    ui_->pag_Detalhes->setTabVisible(3, g_.config.TefDLL);
+}
 
-    ui_->msk_De->setValue(g.clock.today());
-    ui_->msk_Ate->setValue(g.clock.today());
+void Tfrm_HistoricoECFSAT::setUpFields()
+{
+    ui_->msk_De->setValue(g_.clock.today());
+    ui_->msk_Ate->setValue(g_.clock.today());
     connect(ui_->cb_TodasIF, &QCheckBox::toggled, this, [this](bool ticked) {
         ui_->btn_CancelarCupom->setEnabled(!ticked);
         ui_->cbx_Impressora->setEnabled(!ticked);
@@ -91,6 +106,15 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
 
     onExit(ui_->edt_Numero, [this] { padNumber(); });
     onExit(ui_->msk_CodigoCliente, [this] { checkCustomer(); });
+    onExit(ui_->msk_CodigoOperador, [this] { checkOperatorField(g_, *ui_->msk_CodigoOperador); });
+    bindKey(Qt::Key_F2, [this] {
+        widgets::lookUpPerson(focusWidget(), {ui_->msk_CodigoCliente, ui_->msk_DescCliente, ui_->msk_CodigoOperador},
+                              [this](bool customer) { return station::lookUpPerson(g_.prompts, customer); });
+    });
+}
+
+void Tfrm_HistoricoECFSAT::bindKeys()
+{
     connect(ui_->dbg_Cupons, &QTreeWidget::currentItemChanged, this,
             [this] { run([this] { showDetails(ui_->dbg_Cupons->currentIndex().row()); }); });
 
@@ -104,7 +128,10 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelSelected(); }, [] {});
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
     bindKey(Qt::Key_Escape, [this] { reject(); });
+}
 
+void Tfrm_HistoricoECFSAT::addMenuEntries()
+{
     addMenuEntry(u"Imprimir CF-e"_s,
                  [this] { onSelected([](TG& g, const Venda& row) { ImprimirCFe(g, row, ExtratoCFe::Completo); }); });
     addMenuEntry(u"Imprimir CF-e Resumido"_s,
@@ -122,18 +149,6 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
         ExtrairXMLCFe(g_, row);
     });
     setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    onShow([this] {
-        // Its answer is not used here: the cancellation asks again.
-        issuing::StatusSAT(g_);
-        completeGiveBacks(g_);
-        ui_->cbx_Impressora->clear();
-        for (const ImpFiscal& station : g_.DM.Seleciona_ImpFiscal())
-            ui_->cbx_Impressora->addItem(station[IMP_CODIGO].trimmed() + u'-' + station[IMP_CODIGO_CAIXA].trimmed());
-        ui_->cbx_Impressora->setCurrentIndex(-1);
-        FocaControle(ui_->msk_CodigoCliente);
-    });
-    fillScreen();
 }
 
 Tfrm_HistoricoECFSAT::~Tfrm_HistoricoECFSAT() = default;

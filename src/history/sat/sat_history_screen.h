@@ -26,6 +26,11 @@ public:
     const std::vector<data::Venda>& rows() const { return rows_; }
 
 private:
+    // The window's parts, as it is built.
+    void setUpList();
+    void setUpFields();
+    void bindKeys();
+    void addMenuEntries();
     /// The fields' own exit checks, which a search by its key runs too: the customer and the padded number.
     void checkCustomer();
     void padNumber();

@@ -8,10 +8,7 @@ using namespace data;
 
 Where<Venda> conditionSAT(FiltroSAT& filtro, const Estacao& estacao)
 {
-    if (filtro.de.isZero() != filtro.ate.isZero())
-        (filtro.de.isZero() ? filtro.de : filtro.ate) = filtro.de.isZero() ? filtro.ate : filtro.de;
-    if (!filtro.de.isZero() && filtro.de.dateOnly() > filtro.ate.dateOnly())
-        throw platform::Error(u"A Data de Emissão \"De\" não pode ser maior que a Data de Emissão \"Até\"."_s);
+    completaDatas(filtro.de, filtro.ate);
 
     Where<Venda> where = VEN_CODIGO_EMPRESA == estacao.empresa && VEN_CODIGO_ESTAB == estacao.estabelecimento;
     const QString impressora = filtro.impressora.trimmed();
@@ -23,10 +20,7 @@ Where<Venda> conditionSAT(FiltroSAT& filtro, const Estacao& estacao)
     }
     if (!filtro.codigoCliente.trimmed().isEmpty())
         where = where && VEN_CODIGO_CLIENTE == filtro.codigoCliente.trimmed();
-    if (!filtro.de.isZero()) {
-        const DateTime end = filtro.ate.dateOnly() + std::chrono::days(1);
-        where = where && VEN_DT_EMISSAO >= filtro.de.dateOnly() && VEN_DT_EMISSAO < end;
-    }
+    where = entreDatas(where, filtro.de, filtro.ate);
     if (!filtro.numero.trimmed().isEmpty())
         where = where && VEN_NUMERO == filtro.numero.trimmed();
     if (!filtro.codigoOperador.trimmed().isEmpty())

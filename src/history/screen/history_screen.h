@@ -4,6 +4,7 @@
 
 #include "history/batch.h"
 #include "history/cancellation.h"
+#include "history/guards.h"
 #include "history/search.h"
 #include "widgets/form.h"
 
@@ -11,7 +12,8 @@
 
 namespace data {
 class Transaction;
-}
+struct RegistroVenda;
+} // namespace data
 namespace station {
 class TG;
 }
@@ -36,16 +38,6 @@ struct HistoryPolicy {
 const HistoryPolicy& localHistory();
 const HistoryPolicy& centralHistory();
 
-/// What an operation on the selected row says when there is none: before any search has listed rows, and after one
-/// that listed none.
-struct SemLinha {
-    QString selecione = u"A NFC-e deve ser selecionada"_s;
-    QString naoExiste = u"A NFC-e deve ser selecionada"_s;
-    /// Each shown in the system dialog, rather than as a plain message.
-    bool selecioneNoSistema = false;
-    bool naoExisteNoSistema = false;
-};
-
 class Tfrm_HistoricoNFCe : public widgets::Form {
 public:
     Tfrm_HistoricoNFCe(station::TG& g, const HistoryPolicy& policy, QWidget* parent = nullptr);
@@ -60,6 +52,17 @@ public:
     const std::vector<data::Venda>& rows() const { return rows_; }
 
 private:
+    // The window's parts, as it is built.
+    void setUpList();
+    void setUpFilter();
+    void bindKeys();
+    /// The context menu's passes over the last search, its entries on the selected row, and the authority's portal.
+    void addPassEntries();
+    void addRowEntries();
+    void addPortalEntry();
+    /// "Gerar Número para Inutilização" and the placeholder's removal, for the support user alone.
+    void addAdministrativeEntries();
+
     /// The fields' exit checks, and F2's lookups in the customer's and the operator's fields.
     void padNumber();
     void checkCustomer();
@@ -68,9 +71,16 @@ private:
     std::vector<std::pair<QCheckBox*, Caixa>> boxes() const;
     void readFields();
     void showFilter();
-    void askAboutPending();
+    void tick(std::initializer_list<std::pair<Caixa, bool>> boxes);
+    /// What the search does before it reads: the central screen's first delivery and notice, the local screen's
+    /// questions and boxes.
+    void prepareSearch();
+    /// The number that is not one, and the breaks in the numbering, which it offers to generate for voiding.
+    void tellTotals(const Totais& totais);
     void fillList();
+    /// The detail panes of the listed row; -1 empties them.
     void showDetails(int row);
+    void showSale(const data::RegistroVenda& sale);
     std::optional<data::Venda> currentRow() const;
     void cancelCurrent();
     using Batch = void (*)(station::TG&, Historico&, const data::Where<data::Venda>&, const BatchView&);
@@ -88,13 +98,14 @@ private:
     /// Refuses with the text that fits: nothing listed, or nothing selected.
     [[noreturn]] void refuseWithoutRow(const SemLinha& semLinha);
     void showServiceStatus();
+    /// "Imprimir NFC-e": nothing before a search; with nothing listed, a file picked.
+    void printNote();
     void closeCheck();
     /// Sends the off-line notes, cancels or voids the first attempts that they replaced, and cancels by substitution
     /// those that the authority had authorised, over a search of what is pending.
     void automatico();
     /// The administrative entries of the context menu, enabled for the support user alone.
     QMenu* funcoesAdministrativas();
-    void sendContingencyMail(const QString& pending);
     /// "Funções Administrativas": the record repairs, most of them for the user "ADM" alone.
     void addRepairTools();
 
