@@ -87,6 +87,17 @@ public:
     void setOrdemPagamento(int ordem);
 
 private:
+    /// The field that a line of this code fills as it stands; null for the lines read otherwise.
+    QString* campoDeTexto(int identificacao);
+    void lerLinha(const TPdvTEFLinha& linha, QDate hoje);
+    /// Line 100: debit or credit, and how it is paid.
+    void lerModalidade(const QString& texto);
+    /// The bills paid and the cheque; false for a line of another kind.
+    bool lerTitulos(const TPdvTEFLinha& linha, const QString& v, QDate hoje);
+    /// The bill that line 607 of this sequence names.
+    TPdvTEFRespCB lerContaPaga(int sequencia, QDate hoje) const;
+    /// The instalments, those that the library leaves open split evenly.
+    void montarParcelas(QDate hoje);
     void ProcessarTipoInterno(const TPdvTEFLinha& linha);
 };
 
