@@ -184,53 +184,91 @@ void TPdvTEFDCliSiTef::apagarBackupTemporario()
     arqBackupTemporario_.clear();
 }
 
-void TPdvTEFDCliSiTef::tratarComando(int comando, int codigoCampo, int minimo, int maximo, const QString& mensagem,
-                                     QString& resposta, bool& digitado, bool& voltar, bool& interromper, int& continua)
+void TPdvTEFDCliSiTef::consultarCancelamento(Rodada& rodada, const QString& codigo)
 {
-    const auto consultarCancelamento = [&](const QString& codigo) {
-        interromper = false;
-        owner_.host().AguardaResp(codigo, 0, interromper);
-        if (interromper) {
-            continua = -1;
-            if (codigo == u"52")
-                cancelouPorConsulta_ = true;
-        }
-    };
-    const auto campo = [&](TPdvTEFDCliSiTefOperacaoCampo tipo) {
-        owner_.BloquearMouseTeclado(false);
-        owner_.host().ObtemCampo(mensagem, minimo, maximo, codigoCampo, tipo, resposta, digitado, voltar);
-        owner_.BloquearMouseTeclado(true);
-    };
+    rodada.interromper = false;
+    owner_.host().AguardaResp(codigo, 0, rodada.interromper);
+    if (rodada.interromper) {
+        rodada.continua = -1;
+        if (codigo == u"52")
+            cancelouPorConsulta_ = true;
+    }
+}
 
-    switch (comando) {
+void TPdvTEFDCliSiTef::obterCampo(Rodada& rodada, TPdvTEFDCliSiTefOperacaoCampo tipo)
+{
+    owner_.BloquearMouseTeclado(false);
+    owner_.host().ObtemCampo(rodada.mensagem, rodada.minimo, rodada.maximo, rodada.codigoCampo, tipo, rodada.resposta,
+                             rodada.digitado, rodada.voltar);
+    owner_.BloquearMouseTeclado(true);
+}
+
+void TPdvTEFDCliSiTef::guardarRetorno(const Rodada& rodada)
+{
+    const int codigo = rodada.codigoCampo;
+    guardarCampo(codigo, codigo == 15 || codigo == 25 || codigo == 29 ? u"True"_s : rodada.mensagem);
+    if (codigo == 1 || codigo == 133 || codigo == 952)
+        arqBackupTemporario_ = CopiarResposta();
+    else if (codigo >= 56 && codigo <= 58)
+        naoConfirmar_ = true;
+    else if (codigo == 107)
+        aguardaCliente_ = true;
+    else if (codigo == 110)
+        reimpressaoPendente_ = true;
+}
+
+void TPdvTEFDCliSiTef::escolherNoMenu(Rodada& rodada)
+{
+    const QStringList opcoes = rodada.mensagem.split(u';', Qt::SkipEmptyParts);
+    int selecionado = -1;
+    owner_.BloquearMouseTeclado(false);
+    owner_.host().ExibeMenu(titulo_, opcoes, selecionado, rodada.voltar);
+    owner_.BloquearMouseTeclado(true);
+    if (rodada.voltar)
+        return;
+    if (selecionado >= 0 && selecionado < opcoes.size())
+        rodada.resposta = opcoes[selecionado].section(u':', 0, 0);
+    else
+        rodada.digitado = false;
+}
+
+void TPdvTEFDCliSiTef::obterValor(Rodada& rodada)
+{
+    obterCampo(rodada, TPdvTEFDCliSiTefOperacaoCampo::tcDouble);
+    QString numero = rodada.resposta.trimmed();
+    numero.replace(u'.', u',');
+    const qsizetype virgula = numero.lastIndexOf(u',');
+    if (virgula >= 0)
+        numero = numero.left(virgula).remove(u',') + u',' + numero.mid(virgula + 1);
+    rodada.resposta = platform::formatDecimal(Currency::parse(numero).value_or(Currency()));
+    guardarCampo(rodada.codigoCampo, rodada.resposta);
+}
+
+void TPdvTEFDCliSiTef::exibirMensagem(Rodada& rodada)
+{
+    const QString texto = comQuebras(rodada.mensagem);
+    const bool semTempo = rodada.codigoCampo == 5005;
+    if (rodada.comando != 2)
+        owner_.DoExibeMsg(opmExibirMsgOperador, texto, semTempo);
+    if (rodada.comando != 1)
+        owner_.DoExibeMsg(opmExibirMsgCliente, texto, semTempo);
+    if (rodada.comando == 3 && aguardaCliente_)
+        consultarCancelamento(rodada, u"52"_s);
+}
+
+void TPdvTEFDCliSiTef::tratarComando(Rodada& rodada)
+{
+    switch (rodada.comando) {
     case 0:
-        if (codigoCampo == 15 || codigoCampo == 25 || codigoCampo == 29)
-            guardarCampo(codigoCampo, u"True"_s);
-        else
-            guardarCampo(codigoCampo, mensagem);
-        if (codigoCampo == 1 || codigoCampo == 133 || codigoCampo == 952)
-            arqBackupTemporario_ = CopiarResposta();
-        else if (codigoCampo >= 56 && codigoCampo <= 58)
-            naoConfirmar_ = true;
-        else if (codigoCampo == 107)
-            aguardaCliente_ = true;
-        else if (codigoCampo == 110)
-            reimpressaoPendente_ = true;
+        guardarRetorno(rodada);
         break;
     case 1:
-        owner_.DoExibeMsg(opmExibirMsgOperador, comQuebras(mensagem), codigoCampo == 5005);
-        break;
     case 2:
-        owner_.DoExibeMsg(opmExibirMsgCliente, comQuebras(mensagem), codigoCampo == 5005);
-        break;
     case 3:
-        owner_.DoExibeMsg(opmExibirMsgOperador, comQuebras(mensagem), codigoCampo == 5005);
-        owner_.DoExibeMsg(opmExibirMsgCliente, comQuebras(mensagem), codigoCampo == 5005);
-        if (aguardaCliente_)
-            consultarCancelamento(u"52"_s);
+        exibirMensagem(rodada);
         break;
     case 4:
-        titulo_ = mensagem;
+        titulo_ = rodada.mensagem;
         break;
     case 11:
         owner_.DoExibeMsg(opmRemoverMsgOperador, {});
@@ -245,137 +283,129 @@ void TPdvTEFDCliSiTef::tratarComando(int comando, int codigoCampo, int minimo, i
         titulo_.clear();
         break;
     case 20: {
-        const bool sim = owner_.DoExibeMsg(opmYesNo, mensagem.isEmpty() ? u"CONFIRMA ?"_s : mensagem) == mrYes;
-        resposta = sim ? u"0"_s : u"1"_s;
-        if (codigoCampo == 5013 && !sim)
-            interromper = false;
+        const QString pergunta = rodada.mensagem.isEmpty() ? u"CONFIRMA ?"_s : rodada.mensagem;
+        const bool sim = owner_.DoExibeMsg(opmYesNo, pergunta) == mrYes;
+        rodada.resposta = sim ? u"0"_s : u"1"_s;
+        if (rodada.codigoCampo == 5013 && !sim)
+            rodada.interromper = false;
         break;
     }
-    case 21: {
-        const QStringList opcoes = mensagem.split(u';', Qt::SkipEmptyParts);
-        int selecionado = -1;
-        owner_.BloquearMouseTeclado(false);
-        owner_.host().ExibeMenu(titulo_, opcoes, selecionado, voltar);
-        owner_.BloquearMouseTeclado(true);
-        if (!voltar) {
-            if (selecionado >= 0 && selecionado < opcoes.size())
-                resposta = opcoes[selecionado].section(u':', 0, 0);
-            else
-                digitado = false;
-        }
+    case 21:
+        escolherNoMenu(rodada);
         break;
-    }
     case 22:
-        owner_.DoExibeMsg(opmOK, mensagem.isEmpty() ? u"PRESSIONE <ENTER>"_s : mensagem);
+        owner_.DoExibeMsg(opmOK, rodada.mensagem.isEmpty() ? u"PRESSIONE <ENTER>"_s : rodada.mensagem);
         break;
     case 23:
-        consultarCancelamento(u"23"_s);
+    case 52:
+        consultarCancelamento(rodada, QString::number(rodada.comando));
         break;
-    case 30:
-        campo(TPdvTEFDCliSiTefOperacaoCampo::tcString);
-        guardarCampo(codigoCampo, resposta);
-        break;
-    case 31:
-        campo(TPdvTEFDCliSiTefOperacaoCampo::tcCMC7);
-        break;
-    case 34: {
-        campo(TPdvTEFDCliSiTefOperacaoCampo::tcDouble);
-        QString numero = resposta.trimmed();
-        numero.replace(u'.', u',');
-        const qsizetype virgula = numero.lastIndexOf(u',');
-        if (virgula >= 0)
-            numero = numero.left(virgula).remove(u',') + u',' + numero.mid(virgula + 1);
-        resposta = platform::formatDecimal(Currency::parse(numero).value_or(Currency()));
-        guardarCampo(codigoCampo, resposta);
+    default:
+        tratarCampo(rodada);
         break;
     }
+}
+
+void TPdvTEFDCliSiTef::tratarCampo(Rodada& rodada)
+{
+    using enum TPdvTEFDCliSiTefOperacaoCampo;
+    switch (rodada.comando) {
+    case 30:
     case 35:
-        campo(TPdvTEFDCliSiTefOperacaoCampo::tcBarCode);
-        guardarCampo(codigoCampo, resposta);
-        break;
     case 41:
-        campo(TPdvTEFDCliSiTefOperacaoCampo::tcStringMask);
-        guardarCampo(codigoCampo, resposta);
+        obterCampo(rodada, rodada.comando == 30 ? tcString : rodada.comando == 35 ? tcBarCode : tcStringMask);
+        guardarCampo(rodada.codigoCampo, rodada.resposta);
+        break;
+    case 31:
+        obterCampo(rodada, tcCMC7);
+        break;
+    case 34:
+        obterValor(rodada);
         break;
     case 50:
-        owner_.ExibirQRCode(comQuebras(mensagem));
+        owner_.ExibirQRCode(comQuebras(rodada.mensagem));
         break;
     case 51:
         owner_.ExibirQRCode({});
-        break;
-    case 52:
-        consultarCancelamento(u"52"_s);
         break;
     default:
         break;
     }
 }
 
+int TPdvTEFDCliSiTef::chamarContinua(Rodada& rodada)
+{
+    // What the operator typed into a field is not logged.
+    const QString registrada = ehCampo(rodada.comando) ? QString(rodada.resposta.size(), u'*') : rodada.resposta;
+    GravaLog(u"ContinuaFuncaoSiTefInterativo, Chamando: Continua = "_s + QString::number(rodada.continua) +
+             u" Buffer = "_s + registrada);
+    short minimo = 0;
+    short maximo = 0;
+    QString buffer = rodada.resposta;
+    rodada.codigoCampo = 0;
+    const int resultado =
+        API.ContinuaFuncaoSiTefInterativo(rodada.comando, rodada.codigoCampo, minimo, maximo, buffer, rodada.continua);
+    rodada.minimo = minimo;
+    rodada.maximo = maximo;
+    rodada.continua = 0;
+    rodada.mensagem = buffer;
+    while (rodada.mensagem.endsWith(u' '))
+        rodada.mensagem.chop(1);
+    rodada.resposta.clear();
+    rodada.voltar = false;
+    rodada.digitado = true;
+    GravaLog(u"ContinuaFuncaoSiTefInterativo, Retornos: STS = "_s + QString::number(resultado) +
+             u" ProximoComando = "_s + QString::number(rodada.comando) + u" TipoCampo = "_s +
+             QString::number(rodada.codigoCampo) + u" Buffer = "_s + rodada.mensagem + u" Tam.Min = "_s +
+             QString::number(minimo) + u" Tam.Max = "_s + QString::number(maximo));
+    return resultado;
+}
+
+void TPdvTEFDCliSiTef::responder(Rodada& rodada)
+{
+    if (rodada.codigoCampo > 0)
+        rodada.resposta = respostasPreDefinidas_.value(rodada.codigoCampo);
+    tratarComando(rodada);
+    if (rodada.voltar)
+        rodada.continua = 1;
+    else if (!rodada.digitado || rodada.interromper)
+        rodada.continua = -1;
+    if (rodada.voltar || !rodada.digitado)
+        removerMensagens();
+}
+
 int TPdvTEFDCliSiTef::ContinuaFuncaoSiTef()
 {
-    QString resposta;
-    int continua = 0;
     titulo_.clear();
     requisicaoIniciada_ = true;
     reimpressaoPendente_ = naoConfirmar_ = cancelouPorConsulta_ = aguardaCliente_ = false;
-    bool interromper = false;
     arqBackupTemporario_.clear();
     emTransacao_ = true;
     owner_.BloquearMouseTeclado(true);
 
     // A failure inside a round is not the library's: it is told to stop, and what it approved is undone.
     std::exception_ptr falha;
+    Rodada rodada;
     int resultado = 0;
-    int comando = 0;
-    bool respostaDigitada = false;
-    do {
-        const QString registrada = respostaDigitada ? QString(resposta.size(), u'*') : resposta;
-        GravaLog(u"ContinuaFuncaoSiTefInterativo, Chamando: Continua = "_s + QString::number(continua) +
-                 u" Buffer = "_s + registrada);
-        int tipoCampo = 0;
-        short minimo = 0;
-        short maximo = 0;
-        QString buffer = resposta;
-        resultado = API.ContinuaFuncaoSiTefInterativo(comando, tipoCampo, minimo, maximo, buffer, continua);
-        continua = 0;
-        QString mensagem = buffer;
-        while (mensagem.endsWith(u' '))
-            mensagem.chop(1);
-        resposta.clear();
-        respostaDigitada = false;
-        bool voltar = false;
-        bool digitado = true;
-        GravaLog(u"ContinuaFuncaoSiTefInterativo, Retornos: STS = "_s + QString::number(resultado) +
-                 u" ProximoComando = "_s + QString::number(comando) + u" TipoCampo = "_s + QString::number(tipoCampo) +
-                 u" Buffer = "_s + mensagem + u" Tam.Min = "_s + QString::number(minimo) + u" Tam.Max = "_s +
-                 QString::number(maximo));
-        if (resultado != continuar) {
-            GravaLog(u"*** ContinuaFuncaoSiTefInterativo, Finalizando: STS = "_s + QString::number(resultado));
-            break;
-        }
+    while ((resultado = chamarContinua(rodada)) == continuar) {
         if (falha) {
-            continua = -1;
+            rodada.continua = -1;
             continue;
         }
         try {
-            if (tipoCampo > 0)
-                resposta = respostasPreDefinidas_.value(tipoCampo);
-            tratarComando(comando, tipoCampo, minimo, maximo, mensagem, resposta, digitado, voltar, interromper,
-                          continua);
-            respostaDigitada = ehCampo(comando);
-            if (voltar)
-                continua = 1;
-            else if (!digitado || interromper)
-                continua = -1;
-            if (voltar || !digitado)
-                removerMensagens();
+            responder(rodada);
         } catch (...) {
             falha = std::current_exception();
-            resposta.clear();
-            continua = -1;
+            rodada.resposta.clear();
+            rodada.continua = -1;
         }
-    } while (resultado == continuar);
+    }
+    GravaLog(u"*** ContinuaFuncaoSiTefInterativo, Finalizando: STS = "_s + QString::number(resultado));
+    return encerrarDialogo(falha, resultado);
+}
 
+int TPdvTEFDCliSiTef::encerrarDialogo(const std::exception_ptr& falha, int resultado)
+{
     const QString documento = Resp.Conteudo.le(899, 102).trimmed();
     std::exception_ptr falhaFinal;
     try {

@@ -111,9 +111,62 @@ void TPdvTEFDClass::VerificarValorPagamento(Currency valor)
         throw EPdvTEFDErro(u"Multiplos Cartões Limitado a %1 operações."_s.arg(maximo));
 }
 
-void TPdvTEFDClass::ImprimirRelatorio()
+void TPdvTEFDClass::imprimirViasGerencial()
 {
     using enum TPdvTEFDOperacaoMensagem;
+    bool abriu = false;
+    for (int via = 1; via <= NumVias; ++via) {
+        const QStringList& imagem = via == 1 ? Resp.ImagemComprovante1aVia : Resp.ImagemComprovante2aVia;
+        if (imagem.isEmpty())
+            continue;
+        if (!abriu) {
+            owner_.ComandarECF(TPdvTEFDOperacaoECF::opeAbreGerencial);
+            abriu = true;
+        } else {
+            owner_.ComandarECF(TPdvTEFDOperacaoECF::opePulaLinhas);
+            owner_.DoExibeMsg(opmDestaqueVia, u"Destaque a %1ª Via"_s.arg(via));
+        }
+        owner_.ECFImprimeVia(TPdvTEFDTipoRelatorio::trGerencial, via, imagem);
+    }
+    owner_.ComandarECF(TPdvTEFDOperacaoECF::opeFechaGerencial);
+}
+
+bool TPdvTEFDClass::tentarImprimirRelatorio()
+{
+    using enum TPdvTEFDOperacaoMensagem;
+    for (;;) {
+        bool mostrou = false;
+        try {
+            if (const QChar estado = owner_.EstadoECF(); estado != u'L')
+                owner_.LiberarECF(estado, TPdvTEFD::CupomAberto::Cancelar);
+            const DateTime inicio = owner_.clock().now();
+            if (!Resp.TextoOperador.isEmpty())
+                owner_.DoExibeMsg(opmExibirMsgOperador, Resp.TextoOperador);
+            if (!Resp.TextoCliente.isEmpty())
+                owner_.DoExibeMsg(opmExibirMsgCliente, Resp.TextoCliente);
+            mostrou = !Resp.TextoOperador.isEmpty() || !Resp.TextoCliente.isEmpty();
+            imprimirViasGerencial();
+            while (mostrou && owner_.clock().now() - inicio <= std::chrono::seconds(4))
+                owner_.dormir();
+        } catch (const EPdvTEFDECF&) {
+            if (mostrou) {
+                owner_.DoExibeMsg(opmRemoverMsgOperador, {});
+                owner_.DoExibeMsg(opmRemoverMsgCliente, {});
+            }
+            if (owner_.DoExibeMsg(opmYesNo, u"Erro na impressão.\r\nDeseja tentar novamente ?"_s) == mrYes)
+                continue;
+            return false;
+        }
+        if (mostrou) {
+            owner_.DoExibeMsg(opmRemoverMsgOperador, {});
+            owner_.DoExibeMsg(opmRemoverMsgCliente, {});
+        }
+        return true;
+    }
+}
+
+void TPdvTEFDClass::ImprimirRelatorio()
+{
     if (!Resp.TemComprovante)
         return;
     VerificarRequisicaoIniciada();
@@ -122,65 +175,7 @@ void TPdvTEFDClass::ImprimirRelatorio()
         CopiarResposta();
     const bool bloqueados = owner_.MouseTecladoBloqueados();
     owner_.BloquearMouseTeclado(true);
-    bool impresso = false;
-    for (;;) {
-        bool mostrou = false;
-        try {
-            QChar estado = owner_.EstadoECF();
-            if (estado != u'L') {
-                if (estado == u'C')
-                    owner_.ComandarECF(TPdvTEFDOperacaoECF::opeFechaVinculado);
-                else if (estado == u'G' || estado == u'R')
-                    owner_.ComandarECF(TPdvTEFDOperacaoECF::opeFechaGerencial);
-                else if (estado == u'N' || estado == u'P' || estado == u'V')
-                    owner_.ComandarECF(TPdvTEFDOperacaoECF::opeCancelaCupom);
-                if (owner_.EstadoECF() != u'L')
-                    throw EPdvTEFDECF(u"ECF não está LIVRE"_s);
-            }
-            const DateTime inicio = owner_.clock().now();
-            if (!Resp.TextoOperador.isEmpty()) {
-                owner_.DoExibeMsg(opmExibirMsgOperador, Resp.TextoOperador);
-                mostrou = true;
-            }
-            if (!Resp.TextoCliente.isEmpty()) {
-                owner_.DoExibeMsg(opmExibirMsgCliente, Resp.TextoCliente);
-                mostrou = true;
-            }
-            bool abriu = false;
-            for (int via = 1; via <= NumVias; ++via) {
-                const QStringList& imagem = via == 1 ? Resp.ImagemComprovante1aVia : Resp.ImagemComprovante2aVia;
-                if (imagem.isEmpty())
-                    continue;
-                if (!abriu) {
-                    owner_.ComandarECF(TPdvTEFDOperacaoECF::opeAbreGerencial);
-                    abriu = true;
-                } else {
-                    owner_.ComandarECF(TPdvTEFDOperacaoECF::opePulaLinhas);
-                    owner_.DoExibeMsg(opmDestaqueVia, u"Destaque a %1ª Via"_s.arg(via));
-                }
-                owner_.ECFImprimeVia(TPdvTEFDTipoRelatorio::trGerencial, via, imagem);
-            }
-            owner_.ComandarECF(TPdvTEFDOperacaoECF::opeFechaGerencial);
-            if (mostrou) {
-                while (owner_.clock().now() - inicio <= std::chrono::seconds(4))
-                    owner_.dormir();
-            }
-            impresso = true;
-        } catch (const EPdvTEFDECF&) {
-            if (mostrou) {
-                owner_.DoExibeMsg(opmRemoverMsgOperador, {});
-                owner_.DoExibeMsg(opmRemoverMsgCliente, {});
-            }
-            if (owner_.DoExibeMsg(opmYesNo, u"Erro na impressão.\r\nDeseja tentar novamente ?"_s) == mrYes)
-                continue;
-            break;
-        }
-        if (mostrou) {
-            owner_.DoExibeMsg(opmRemoverMsgOperador, {});
-            owner_.DoExibeMsg(opmRemoverMsgCliente, {});
-        }
-        break;
-    }
+    const bool impresso = tentarImprimirRelatorio();
     while (!Resp.ArqBackup.isEmpty() && QFileInfo::exists(Resp.ArqBackup)) {
         try {
             if (impresso)

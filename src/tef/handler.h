@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <exception>
 #include <functional>
 
 namespace tef {
@@ -77,6 +78,11 @@ protected:
     bool inicializado_ = false;
 
 private:
+    /// Until the report prints or the operator gives up; false when he did.
+    bool tentarImprimirRelatorio();
+    /// Each copy of the voucher in one management report.
+    void imprimirViasGerencial();
+
     QString nome_;
     int gp_;
 };
@@ -133,9 +139,41 @@ private:
     bool ProcessarRespostaPagamento(const QString& indice, Currency valor);
     /// Writes a field that the library delivered under its code; repeated codes keep their order.
     void guardarCampo(int codigo, const QString& valor);
-    /// Handles one command of the dialogue.
-    void tratarComando(int comando, int codigoCampo, int minimo, int maximo, const QString& mensagem, QString& resposta,
-                       bool& digitado, bool& voltar, bool& interromper, int& continua);
+    /// One round of the dialogue: what the library asked, and what goes back to it.
+    struct Rodada {
+        int comando = 0;
+        int codigoCampo = 0;
+        int minimo = 0;
+        int maximo = 0;
+        QString mensagem;
+        QString resposta;
+        /// False when the operator gave no answer; `voltar` when he asked for the previous question.
+        bool digitado = true;
+        bool voltar = false;
+        /// Stays from round to round until a look-up or a question clears it.
+        bool interromper = false;
+        /// 0 goes on, 1 goes back, -1 stops.
+        int continua = 0;
+    };
+
+    /// Hands the last answer to the library and reads its next command; gives the library's result.
+    int chamarContinua(Rodada&);
+    /// Answers the command of the round, and tells the library whether to go on.
+    void responder(Rodada&);
+    void tratarComando(Rodada&);
+    /// The commands that ask the operator for a field, and the QR code's.
+    void tratarCampo(Rodada&);
+    /// Command 0: the library hands over a field of the answer.
+    void guardarRetorno(const Rodada&);
+    void exibirMensagem(Rodada&);
+    void escolherNoMenu(Rodada&);
+    void obterCampo(Rodada&, TPdvTEFDCliSiTefOperacaoCampo tipo);
+    /// An amount, which goes back in the library's decimal form.
+    void obterValor(Rodada&);
+    /// Lets the host stop the wait; a stop by the customer's look-up ("52") undoes the transaction.
+    void consultarCancelamento(Rodada&, const QString& codigo);
+    /// Undoes what a failed or cancelled dialogue left, and gives what `ContinuaFuncaoSiTef` returns.
+    int encerrarDialogo(const std::exception_ptr& falha, int resultado);
     void removerMensagens();
     void apagarBackupTemporario();
     /// Drops the pending cards of a document that the library undid, with their backups.
