@@ -416,99 +416,113 @@ std::vector<TPdvTEFD::Grupo> TPdvTEFD::grupos() const
     return lista;
 }
 
-void TPdvTEFD::imprimirPassagem(bool modoRelatorio, QString& nota)
+void TPdvTEFD::LiberarECF(QChar estado, CupomAberto cupom)
+{
+    if (estado == u'C')
+        ComandarECF(TPdvTEFDOperacaoECF::opeFechaVinculado);
+    else if (estado == u'G' || estado == u'R')
+        ComandarECF(TPdvTEFDOperacaoECF::opeFechaGerencial);
+    else if (estado == u'N' || estado == u'P' || estado == u'V') {
+        if (cupom == CupomAberto::Finalizar)
+            FinalizarCupom(false);
+        else if (cupom == CupomAberto::Cancelar)
+            ComandarECF(TPdvTEFDOperacaoECF::opeCancelaCupom);
+    }
+    if (EstadoECF() != u'L')
+        throw EPdvTEFDECF(u"ECF não está LIVRE"_s);
+}
+
+bool TPdvTEFD::exibirTextos(const TPdvTEFDResp& resposta, int vias)
 {
     using enum TPdvTEFDOperacaoMensagem;
-    int ultimaAberta = -1;
-    bool aberto = false;
-    bool gerencialAberto = false;
+    if (vias == 0) {
+        if (!resposta.TextoOperador.isEmpty() || !resposta.TextoCliente.isEmpty())
+            DoExibeMsg(opmOK, resposta.TextoOperador + (resposta.TextoOperador.isEmpty() ? u""_s : u"\r\n\r\n"_s) +
+                                  resposta.TextoCliente);
+        return false;
+    }
+    if (!resposta.TextoOperador.isEmpty())
+        DoExibeMsg(opmExibirMsgOperador, resposta.TextoOperador);
+    if (!resposta.TextoCliente.isEmpty())
+        DoExibeMsg(opmExibirMsgCliente, resposta.TextoCliente);
+    return !resposta.TextoOperador.isEmpty() || !resposta.TextoCliente.isEmpty();
+}
 
-    const auto fecharAbertos = [&] {
-        const QChar estado = EstadoECF();
-        if (estado == u'C')
-            ComandarECF(TPdvTEFDOperacaoECF::opeFechaVinculado);
-        else if (estado == u'G' || estado == u'R')
-            ComandarECF(TPdvTEFDOperacaoECF::opeFechaGerencial);
-        if (EstadoECF() != u'L')
-            throw EPdvTEFDECF(u"ECF não está LIVRE"_s);
-    };
+void TPdvTEFD::imprimirVias(Passagem& passagem, const TPdvTEFDResp& resposta, const Grupo* grupo, int vias,
+                            bool ultimaDaLista)
+{
+    using enum TPdvTEFDOperacaoMensagem;
+    if (passagem.modoRelatorio) {
+        if (!passagem.gerencialAberto) {
+            ComandarECF(TPdvTEFDOperacaoECF::opeAbreGerencial);
+            passagem.gerencialAberto = passagem.aberto = true;
+        }
+    } else if (resposta.OrdemPagamento != passagem.ultimaAberta) {
+        passagem.ultimaAberta = resposta.OrdemPagamento;
+        ECFAbreVinculado(resposta.DocumentoVinculado, grupo->indice, grupo->valor);
+        passagem.aberto = true;
+    }
+    const auto tipo = passagem.modoRelatorio ? TPdvTEFDTipoRelatorio::trGerencial : TPdvTEFDTipoRelatorio::trVinculado;
+    for (int via = 1; via <= vias; ++via) {
+        ECFImprimeVia(tipo, via, via == 1 ? resposta.ImagemComprovante1aVia : resposta.ImagemComprovante2aVia);
+        if (via < vias || !ultimaDaLista) {
+            ComandarECF(TPdvTEFDOperacaoECF::opePulaLinhas);
+            DoExibeMsg(opmDestaqueVia, u"Destaque a %1ª Via"_s.arg(via));
+        }
+    }
+}
 
-    const auto imprimir = [&](const TPdvTEFDResp& resposta, const Grupo* grupo, bool ultimaDaLista) {
-        const DateTime inicio = clock_.now();
-        int vias = cliSiTef_->NumVias;
-        if (resposta.ImagemComprovante2aVia.isEmpty())
-            vias = 1;
-        if (resposta.ImagemComprovante1aVia.isEmpty())
-            vias = 0;
-        bool mostrou = false;
-        if (vias == 0) {
-            if (!resposta.TextoOperador.isEmpty() || !resposta.TextoCliente.isEmpty())
-                DoExibeMsg(opmOK, resposta.TextoOperador + (resposta.TextoOperador.isEmpty() ? u""_s : u"\r\n\r\n"_s) +
-                                      resposta.TextoCliente);
-        } else {
-            if (!resposta.TextoOperador.isEmpty()) {
-                DoExibeMsg(opmExibirMsgOperador, resposta.TextoOperador);
-                mostrou = true;
-            }
-            if (!resposta.TextoCliente.isEmpty()) {
-                DoExibeMsg(opmExibirMsgCliente, resposta.TextoCliente);
-                mostrou = true;
-            }
-            if (modoRelatorio) {
-                if (!gerencialAberto) {
-                    ComandarECF(TPdvTEFDOperacaoECF::opeAbreGerencial);
-                    gerencialAberto = aberto = true;
-                }
-            } else if (resposta.OrdemPagamento != ultimaAberta) {
-                ultimaAberta = resposta.OrdemPagamento;
-                ECFAbreVinculado(resposta.DocumentoVinculado, grupo->indice, grupo->valor);
-                aberto = true;
-            }
-            for (int via = 1; via <= vias; ++via) {
-                ECFImprimeVia(modoRelatorio ? TPdvTEFDTipoRelatorio::trGerencial : TPdvTEFDTipoRelatorio::trVinculado,
-                              via, via == 1 ? resposta.ImagemComprovante1aVia : resposta.ImagemComprovante2aVia);
-                if (via < vias || !ultimaDaLista) {
-                    ComandarECF(TPdvTEFDOperacaoECF::opePulaLinhas);
-                    DoExibeMsg(opmDestaqueVia, u"Destaque a %1ª Via"_s.arg(via));
-                }
-            }
+void TPdvTEFD::imprimirComprovante(Passagem& passagem, const TPdvTEFDResp& resposta, const Grupo* grupo,
+                                   bool ultimaDaLista)
+{
+    using enum TPdvTEFDOperacaoMensagem;
+    const DateTime inicio = clock_.now();
+    int vias = cliSiTef_->NumVias;
+    if (resposta.ImagemComprovante2aVia.isEmpty())
+        vias = 1;
+    if (resposta.ImagemComprovante1aVia.isEmpty())
+        vias = 0;
+    const bool mostrou = exibirTextos(resposta, vias);
+    if (vias > 0)
+        imprimirVias(passagem, resposta, grupo, vias, ultimaDaLista);
+    if (mostrou) {
+        AguardarTempoMinimoDeExibicao(inicio);
+        DoExibeMsg(opmRemoverMsgOperador, {});
+        DoExibeMsg(opmRemoverMsgCliente, {});
+    }
+    if (ExibirMsgAutenticacao && !resposta.Autenticacao.isEmpty()) {
+        passagem.nota = u"Favor anotar no verso do Cheque:\r\n"_s + resposta.Autenticacao;
+        if (!ultimaDaLista) {
+            DoExibeMsg(opmOK, passagem.nota);
+            passagem.nota.clear();
         }
-        if (mostrou) {
-            AguardarTempoMinimoDeExibicao(inicio);
-            DoExibeMsg(opmRemoverMsgOperador, {});
-            DoExibeMsg(opmRemoverMsgCliente, {});
-        }
-        if (ExibirMsgAutenticacao && !resposta.Autenticacao.isEmpty()) {
-            nota = u"Favor anotar no verso do Cheque:\r\n"_s + resposta.Autenticacao;
-            if (!ultimaDaLista) {
-                DoExibeMsg(opmOK, nota);
-                nota.clear();
-            }
-        }
-    };
+    }
+}
 
+void TPdvTEFD::imprimirPassagem(bool modoRelatorio, QString& nota)
+{
+    Passagem passagem{.modoRelatorio = modoRelatorio, .nota = nota};
     if (modoRelatorio) {
-        fecharAbertos();
+        LiberarECF(EstadoECF(), CupomAberto::Deixar);
         for (size_t i = 0; i < pendentes_.size(); ++i)
-            imprimir(pendentes_.itens[i], nullptr, i + 1 == pendentes_.size());
-        if (gerencialAberto)
+            imprimirComprovante(passagem, pendentes_.itens[i], nullptr, i + 1 == pendentes_.size());
+        if (passagem.gerencialAberto)
             ComandarECF(TPdvTEFDOperacaoECF::opeFechaGerencial);
         return;
     }
     for (const Grupo& grupo : grupos()) {
-        if (grupo.ordem > 998) {
-            modoRelatorio = true;
-        }
+        if (grupo.ordem > 998)
+            passagem.modoRelatorio = true;
         for (size_t i = 0; i < pendentes_.size(); ++i) {
             const TPdvTEFDResp& resposta = pendentes_.itens[i];
             if (resposta.OrdemPagamento == grupo.ordem && resposta.IndiceFPG_ECF == grupo.indice)
-                imprimir(resposta, &grupo, i + 1 == pendentes_.size());
+                imprimirComprovante(passagem, resposta, &grupo, i + 1 == pendentes_.size());
         }
-        if (aberto) {
-            ComandarECF(gerencialAberto ? TPdvTEFDOperacaoECF::opeFechaGerencial
-                                        : TPdvTEFDOperacaoECF::opeFechaVinculado);
-            gerencialAberto = false;
-            aberto = false;
+        if (passagem.aberto) {
+            ComandarECF(passagem.gerencialAberto ? TPdvTEFDOperacaoECF::opeFechaGerencial
+                                                 : TPdvTEFDOperacaoECF::opeFechaVinculado);
+            passagem.gerencialAberto = false;
+            passagem.aberto = false;
         }
     }
 }
@@ -519,15 +533,7 @@ void TPdvTEFD::ImprimirTransacoesPendentes()
         return;
     using enum TPdvTEFDOperacaoMensagem;
     cliSiTef_->GravaLog(u"ImprimirTransacoesPendentes"_s);
-    const QChar estado = EstadoECF();
-    if (estado == u'C')
-        ComandarECF(TPdvTEFDOperacaoECF::opeFechaVinculado);
-    else if (estado == u'G' || estado == u'R')
-        ComandarECF(TPdvTEFDOperacaoECF::opeFechaGerencial);
-    else if (estado == u'N' || estado == u'P' || estado == u'V')
-        FinalizarCupom(false);
-    if (EstadoECF() != u'L')
-        throw EPdvTEFDECF(u"ECF não está LIVRE"_s);
+    LiberarECF(EstadoECF(), CupomAberto::Finalizar);
 
     bool confirmadas = false;
     if (ConfirmarAntesDosComprovantes) {
@@ -580,6 +586,78 @@ void TPdvTEFD::ImprimirTransacoesPendentes()
     pendentes_.itens.clear();
 }
 
+void TPdvTEFD::registrarPagamentos(int& ordem)
+{
+    for (const Grupo& grupo : grupos()) {
+        if (grupo.ordem != 0) {
+            ordem = std::max(ordem, grupo.ordem < 999 ? grupo.ordem : ordem);
+            continue;
+        }
+        const int numero = ordem + 1;
+        if (InfoECFNumero(TPdvTEFDInfoECF::ineSubTotal).isPositive() && grupo.valor.isPositive())
+            ECFPagamento(grupo.indice, grupo.valor);
+        bool usou = false;
+        for (TPdvTEFDResp& resposta : pendentes_.itens) {
+            if (resposta.IndiceFPG_ECF != grupo.indice || resposta.OrdemPagamento != 0)
+                continue;
+            if (CHQEmGerencial && resposta.Cabecalho == u"CHQ") {
+                resposta.setOrdemPagamento(999);
+            } else {
+                resposta.setOrdemPagamento(numero);
+                usou = true;
+            }
+        }
+        if (usou)
+            ordem = numero;
+    }
+}
+
+bool TPdvTEFD::pagarEFechar(QChar estado, int& ordem)
+{
+    if (estado == u'P' && !autoEfetuarPagamento_)
+        registrarPagamentos(ordem);
+    if (InfoECFNumero(TPdvTEFDInfoECF::ineSubTotal).isPositive()) {
+        if (!InfoECFNumero(TPdvTEFDInfoECF::ineTotalAPagar).isPositive())
+            return true;
+        ComandarECF(TPdvTEFDOperacaoECF::opeImprimePagamentos);
+        if (InfoECFNumero(TPdvTEFDInfoECF::ineSubTotal).isPositive())
+            return true;
+    }
+    ComandarECF(TPdvTEFDOperacaoECF::opeFechaCupom);
+    return false;
+}
+
+void TPdvTEFD::levarCupomAoFim()
+{
+    QChar estado = EstadoECF();
+    // A non-fiscal coupon tells no state: it is taken through each step in turn.
+    const bool naoFiscal = estado == u'N';
+    const QString sequencia = u"VPN"_s;
+    int passo = 0;
+    int ordem = 0;
+    while (estado != u'L') {
+        if (naoFiscal)
+            estado = passo < sequencia.size() ? sequencia[passo++] : u'N';
+        try {
+            if (estado == u'O')
+                throw EPdvTEFDECF(u"Erro ao obter Estado do ECF"_s);
+            if (estado == u'V')
+                ECFSubtotaliza(pendentes_.TotalDesconto());
+            else if (estado != u'P' && estado != u'N')
+                throw EPdvTEFDErro(u"ECF deve estar em Venda ou Pagamento"_s);
+            else if (pagarEFechar(estado, ordem))
+                break;
+        } catch (const EPdvTEFErro&) {
+            if (!naoFiscal || estado == u'N')
+                throw;
+        }
+        if (naoFiscal && passo >= sequencia.size())
+            break;
+        if (!naoFiscal)
+            estado = EstadoECF();
+    }
+}
+
 void TPdvTEFD::FinalizarCupom(bool desbloquearNoTermino)
 {
     using enum TPdvTEFDOperacaoMensagem;
@@ -587,70 +665,7 @@ void TPdvTEFD::FinalizarCupom(bool desbloquearNoTermino)
     for (;;) {
         try {
             BloquearMouseTeclado(true);
-            QChar estado = EstadoECF();
-            const bool naoFiscal = estado == u'N';
-            const QString sequencia = u"VPN"_s;
-            int passo = 0;
-            int ordem = 0;
-            while (estado != u'L') {
-                if (naoFiscal)
-                    estado = passo < sequencia.size() ? sequencia[passo++] : u'N';
-                try {
-                    if (estado == u'O') {
-                        throw EPdvTEFDECF(u"Erro ao obter Estado do ECF"_s);
-                    } else if (estado == u'V') {
-                        ECFSubtotaliza(pendentes_.TotalDesconto());
-                    } else if (estado == u'P' || estado == u'N') {
-                        if (estado == u'P' && !autoEfetuarPagamento_) {
-                            for (const Grupo& grupo : grupos()) {
-                                if (grupo.ordem != 0) {
-                                    ordem = std::max(ordem, grupo.ordem < 999 ? grupo.ordem : ordem);
-                                    continue;
-                                }
-                                const bool cheque = CHQEmGerencial;
-                                int numero = ordem + 1;
-                                if (InfoECFNumero(TPdvTEFDInfoECF::ineSubTotal).isPositive() &&
-                                    grupo.valor.isPositive())
-                                    ECFPagamento(grupo.indice, grupo.valor);
-                                bool usou = false;
-                                for (TPdvTEFDResp& resposta : pendentes_.itens) {
-                                    if (resposta.IndiceFPG_ECF != grupo.indice || resposta.OrdemPagamento != 0)
-                                        continue;
-                                    if (cheque && resposta.Cabecalho == u"CHQ") {
-                                        resposta.setOrdemPagamento(999);
-                                    } else {
-                                        resposta.setOrdemPagamento(numero);
-                                        usou = true;
-                                    }
-                                }
-                                if (usou)
-                                    ordem = numero;
-                            }
-                        }
-                        bool encerrar = false;
-                        if (InfoECFNumero(TPdvTEFDInfoECF::ineSubTotal).isPositive()) {
-                            if (!InfoECFNumero(TPdvTEFDInfoECF::ineTotalAPagar).isPositive()) {
-                                encerrar = true;
-                            } else {
-                                ComandarECF(TPdvTEFDOperacaoECF::opeImprimePagamentos);
-                                encerrar = InfoECFNumero(TPdvTEFDInfoECF::ineSubTotal).isPositive();
-                            }
-                        }
-                        if (encerrar)
-                            break;
-                        ComandarECF(TPdvTEFDOperacaoECF::opeFechaCupom);
-                    } else {
-                        throw EPdvTEFDErro(u"ECF deve estar em Venda ou Pagamento"_s);
-                    }
-                } catch (const EPdvTEFErro&) {
-                    if (!naoFiscal || estado == u'N')
-                        throw;
-                }
-                if (naoFiscal && passo >= sequencia.size())
-                    break;
-                if (!naoFiscal)
-                    estado = EstadoECF();
-            }
+            levarCupomAoFim();
             if (desbloquearNoTermino)
                 BloquearMouseTeclado(false);
             return;

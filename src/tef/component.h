@@ -79,6 +79,11 @@ public:
     void ApagarRespostasPendentes();
     /// Drives the virtual fiscal printer's coupon to its end.
     void FinalizarCupom(bool desbloquearNoTermino = false);
+    /// What `LiberarECF` does with a fiscal coupon left open.
+    enum class CupomAberto { Deixar, Finalizar, Cancelar };
+    /// Closes the report or linked coupon that `estado` shows open, and the fiscal coupon as asked; throws
+    /// `EPdvTEFDECF` unless the printer is then free.
+    void LiberarECF(QChar estado, CupomAberto cupom);
 
     void BloquearMouseTeclado(bool bloquear);
     bool MouseTecladoBloqueados() const { return bloqueados_; }
@@ -108,9 +113,29 @@ private:
         Currency valor;
     };
     std::vector<Grupo> grupos() const;
-    /// One pass of printing; false when the printer failed and the operator gave up.
+    /// What one pass of printing has open on the printer.
+    struct Passagem {
+        /// Every voucher in one management report, as when the linked coupon failed.
+        bool modoRelatorio = false;
+        int ultimaAberta = -1;
+        bool aberto = false;
+        bool gerencialAberto = false;
+        /// The cheque's authentication, shown once the last voucher is out.
+        QString& nota;
+    };
+    /// One pass of printing; a failure of the printer throws `EPdvTEFDECF`.
     void imprimirPassagem(bool modoRelatorio, QString& nota);
+    void imprimirComprovante(Passagem&, const TPdvTEFDResp&, const Grupo*, bool ultimaDaLista);
+    void imprimirVias(Passagem&, const TPdvTEFDResp&, const Grupo*, int vias, bool ultimaDaLista);
+    /// The texts of an answer that has no voucher, or beside its voucher; true when they stay up to be read.
+    bool exibirTextos(const TPdvTEFDResp&, int vias);
     void exigirSemPendentes(bool atual, bool novo, QStringView propriedade) const;
+    /// Takes the coupon from sale or payment to closed; `FinalizarCupom` retries it.
+    void levarCupomAoFim();
+    /// In payment: registers the payments and closes; true when the printer still awaits a payment.
+    bool pagarEFechar(QChar estado, int& ordem);
+    /// Numbers the cards of each payment group not yet registered after `ordem`, which ends at the last number given.
+    void registrarPagamentos(int& ordem);
 
     TPdvTEFDHost& host_;
     const platform::Clock& clock_;
