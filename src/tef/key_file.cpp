@@ -82,12 +82,6 @@ DateTime lerData(QStringView texto, QDate hoje)
     return digitos.size() == 8 && data.isValid() ? DateTime(data) : DateTime();
 }
 
-DateTime lerHora(QStringView texto)
-{
-    const QTime hora = QTime::fromString(platform::SomenteNumeros(texto), u"HHmmss");
-    return hora.isValid() ? DateTime(hora) : DateTime();
-}
-
 DateTime lerCarimboCompleto(QStringView texto)
 {
     const QString digitos = platform::SomenteNumeros(texto);
@@ -162,11 +156,6 @@ QString TPdvTEFArquivo::le(int identificacao, int sequencia) const
 {
     const qsizetype i = posicao(chaveTEF(identificacao, sequencia));
     return i < 0 ? u" "_s : TPdvTEFLinha::ler(linhas_[i]).Informacao;
-}
-
-bool TPdvTEFArquivo::contem(int identificacao, int sequencia) const
-{
-    return posicao(chaveTEF(identificacao, sequencia)) >= 0;
 }
 
 QString TPdvTEFArquivo::texto() const

@@ -35,8 +35,6 @@ Currency lerDinheiro(QStringView texto);
 qint64 lerInteiro(QStringView texto);
 /// "DDMMYYYY", or "DDMMYY" in the century of `hoje`; an invalid date reads as zero.
 DateTime lerData(QStringView texto, QDate hoje);
-/// "HHNNSS"; an invalid time reads as zero.
-DateTime lerHora(QStringView texto);
 /// "YYYYMMDDhhmmss"; invalid reads as zero.
 DateTime lerCarimboCompleto(QStringView texto);
 
@@ -55,11 +53,9 @@ public:
     void escreve(const QString& chave, const QString& valor);
     /// An absent datum reads as a single blank.
     QString le(int identificacao, int sequencia) const;
-    bool contem(int identificacao, int sequencia) const;
 
     const QStringList& linhas() const { return linhas_; }
     qsizetype count() const { return linhas_.size(); }
-    void limpar() { linhas_.clear(); }
 
     /// CR LF after every line, synced. An empty list leaves an existing file as it is.
     void gravar(const QString& arquivo) const;

@@ -256,47 +256,47 @@ QString TrocaArquivos::respostaPendente() const
     return arquivoGerenciador(u"RESP\\IntPos.001"_s);
 }
 
-bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
+bool TrocaArquivos::leCamposParaConfirmar(QString& respostaLida)
 {
-    if (!TEFCriaArquivoREQIntPos001())
+    if (!TEFVerificaTEFTmp(true))
+        return true;
+    respostaLida = respostaPendente();
+    try {
+        for (const QString& linha : leLinhas(respostaLida)) {
+            const QString limpa = linha.trimmed();
+            const QString chave = limpa.left(7);
+            if (chave == u"002-000" || chave == u"010-000" || chave == u"012-000" || chave == u"027-000")
+                campos[chave] = TEFValorCampo(limpa, 11);
+        }
+        return true;
+    } catch (const platform::Error& error) {
+        falha(u"TEFGravaOperacao Retornado: "_s, error.message());
         return false;
-    QString respostaLida;
-    if (operacao == u"CNF" || operacao == u"NCN") {
-        if (TEFVerificaTEFTmp(true)) {
-            respostaLida = respostaPendente();
-            try {
-                for (const QString& linha : leLinhas(respostaLida)) {
-                    const QString limpa = linha.trimmed();
-                    const QString chave = limpa.left(7);
-                    if (chave == u"002-000" || chave == u"010-000" || chave == u"012-000" || chave == u"027-000")
-                        campos[chave] = TEFValorCampo(limpa, 11);
-                }
-            } catch (const platform::Error& error) {
-                falha(u"TEFGravaOperacao Retornado: "_s, error.message());
-                return false;
-            }
-        }
     }
-    const Gerenciador& gerenciador = gerenciadores()[size_t(indice)];
-    qint64 identificacao = ultimaIdentificacao[size_t(indice)];
-    if (gerenciador.avancaContador) {
-        const auto proxima = TEFProximoNSU();
-        if (!proxima)
-            return false;
-        identificacao = *proxima;
-    } else if (identificacao == 0) {
-        // After a restart the last identification is the counter's.
-        QFile arquivo(arquivoTrabalho(u"TEFParam.dat"_s));
-        if (arquivo.open(QIODevice::ReadOnly)) {
-            const QByteArray lido = arquivo.read(4);
-            quint32 valor = 0;
-            for (int i = 0; i < lido.size(); ++i)
-                valor |= quint32(quint8(lido[i])) << (8 * i);
-            identificacao = qint32(valor);
-        }
-    }
-    ultimaIdentificacao[size_t(indice)] = identificacao;
+}
 
+std::optional<qint64> TrocaArquivos::identificacaoDaOperacao()
+{
+    if (gerenciadores()[size_t(indice)].avancaContador)
+        return TEFProximoNSU();
+    qint64 identificacao = ultimaIdentificacao[size_t(indice)];
+    if (identificacao != 0)
+        return identificacao;
+    // After a restart the last identification is the counter's.
+    QFile arquivo(arquivoTrabalho(u"TEFParam.dat"_s));
+    if (arquivo.open(QIODevice::ReadOnly)) {
+        const QByteArray lido = arquivo.read(4);
+        quint32 valor = 0;
+        for (int i = 0; i < lido.size(); ++i)
+            valor |= quint32(quint8(lido[i])) << (8 * i);
+        identificacao = qint32(valor);
+    }
+    return identificacao;
+}
+
+QStringList TrocaArquivos::linhasDaOperacao(const QString& operacao, qint64 identificacao) const
+{
+    const Gerenciador& gerenciador = gerenciadores()[size_t(indice)];
     QStringList linhas = {u"000-000 = "_s + operacao, u"001-000 = "_s + QString::number(identificacao)};
     const QStringList daOperacao = chavesDa(operacao);
     for (const QString& chave : ordemChaves) {
@@ -307,16 +307,31 @@ bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
             linhas += chave + u" = "_s + valor;
     }
     linhas += u"999-999 = 0"_s;
+    return linhas;
+}
+
+bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
+{
+    if (!TEFCriaArquivoREQIntPos001())
+        return false;
+    QString respostaLida;
+    if ((operacao == u"CNF" || operacao == u"NCN") && !leCamposParaConfirmar(respostaLida))
+        return false;
+    const auto identificacao = identificacaoDaOperacao();
+    if (!identificacao)
+        return false;
+    ultimaIdentificacao[size_t(indice)] = *identificacao;
     try {
         // Whole before the manager can see it; refused while an earlier request is still there.
-        platform::writeFile(arquivoGerenciador(u"REQ\\IntPos.001"_s), textoArquivo(linhas),
-                            platform::FileAccess::Shared, platform::IfExists::Refuse);
+        platform::writeFile(arquivoGerenciador(u"REQ\\IntPos.001"_s),
+                            textoArquivo(linhasDaOperacao(operacao, *identificacao)), platform::FileAccess::Shared,
+                            platform::IfExists::Refuse);
         platform::removeFile(arquivoGerenciador(u"REQ\\IntPos.tmp"_s));
     } catch (const platform::Error& error) {
         falha(u"TEFGravaOperacao Retornado: "_s, error.message());
         return false;
     }
-    if (!TEFVerificaIntPosSts(operacao, identificacao))
+    if (!TEFVerificaIntPosSts(operacao, *identificacao))
         return false;
     if (!respostaLida.isEmpty()) {
         // Only now that the manager has taken the CNF or NCN.
@@ -327,8 +342,20 @@ bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
         }
     }
     if (comResposta(operacao))
-        return TEFVerificaIntPos001(operacao, identificacao);
+        return TEFVerificaIntPos001(operacao, *identificacao);
     return true;
+}
+
+QString TrocaArquivos::aguardaArquivo(const QString& relativo, int segundos)
+{
+    QElapsedTimer decorrido;
+    decorrido.start();
+    QString arquivo = arquivoGerenciador(relativo);
+    while (!existe(arquivo) && decorrido.elapsed() <= qint64(segundos) * 1000) {
+        host_.Aguarda(100);
+        arquivo = arquivoGerenciador(relativo);
+    }
+    return arquivo;
 }
 
 QStringList TrocaArquivos::leDepoisDeUmSegundo(const QString& arquivo)
@@ -348,13 +375,7 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
     host_.Ampulheta(true);
     bool ok = false;
     try {
-        QElapsedTimer decorrido;
-        decorrido.start();
-        QString status = arquivoGerenciador(u"RESP\\IntPos.Sts"_s);
-        while (!existe(status) && decorrido.elapsed() <= qint64(config_.intervaloSegundos) * 1000) {
-            host_.Aguarda(100);
-            status = arquivoGerenciador(u"RESP\\IntPos.Sts"_s);
-        }
+        QString status = aguardaArquivo(u"RESP\\IntPos.Sts"_s, config_.intervaloSegundos);
         // A missing status is read as an empty one.
         if (!existe(status))
             platform::writeFile(status, {});
@@ -374,6 +395,50 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
     return ok;
 }
 
+bool TrocaArquivos::leResposta001(const QStringList& linhas, const QString& operacao, qint64 identificacao,
+                                  int gerenciador)
+{
+    if (linhas.isEmpty() || linhas[0].trimmed() != u"000-000 = "_s + operacao)
+        return false;
+    if (linhas.size() > 1 && linhas[1].trimmed().startsWith(u"001-000") &&
+        TEFValorCampo(linhas[1].trimmed(), 11) != QString::number(identificacao)) {
+        divergente[size_t(gerenciador)] = true;
+        return false;
+    }
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString linha = linhas[i].trimmed();
+        const QString chave = chaveDaLinha(linha);
+        if (chave.size() == 3)
+            continue;
+        QString valor = TEFValorCampo(linha, 11);
+        campos[chave] = valor;
+        if (chave == u"028-000")
+            linhasComprovante = int(platform::parseInteger(valor).value_or(0));
+    }
+    return true;
+}
+
+bool TrocaArquivos::avaliaResposta001(const QString& resposta)
+{
+    const QString textoOperador = campo(u"030-000"_s);
+    const QString contagem = campo(u"028-000"_s);
+    if (!textoOperador.isEmpty()) {
+        // As the managers have it, the count is compared as text.
+        if (contagem > u"0"_s) {
+            host_.ExibeMensagemTEF({textoOperador, {}, {}, {}});
+        } else {
+            host_.HabilitaBotoesTEF();
+            host_.Aviso(textoOperador);
+        }
+    }
+    const QString status = campo(u"009-000"_s);
+    if ((status == u"0" && contagem == u"0") || (status != u"0" && status != u"P1")) {
+        platform::removeFile(resposta);
+        return false;
+    }
+    return true;
+}
+
 bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identificacao)
 {
     host_.Ampulheta(true);
@@ -382,13 +447,7 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
     const int gerenciador = indice;
     bool ok = true;
     try {
-        QElapsedTimer decorrido;
-        decorrido.start();
-        QString resposta = respostaPendente();
-        while (!existe(resposta) && decorrido.elapsed() <= qint64(config_.limiteRespostaSegundos) * 1000) {
-            host_.Aguarda(100);
-            resposta = respostaPendente();
-        }
+        QString resposta = aguardaArquivo(u"RESP\\IntPos.001"_s, config_.limiteRespostaSegundos);
         if (!existe(resposta)) {
             // Its answer may yet come: the next press of this key, or the next opening, takes it.
             divergente[size_t(gerenciador)] = true;
@@ -400,48 +459,9 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
             return false;
         }
         resposta = respostaPendente();
-        const QStringList linhas = leDepoisDeUmSegundo(resposta);
-        if (linhas.isEmpty() || linhas[0].trimmed() != u"000-000 = "_s + operacao)
-            ok = false;
-        if (ok && linhas.size() > 1 && linhas[1].trimmed().startsWith(u"001-000") &&
-            TEFValorCampo(linhas[1].trimmed(), 11) != QString::number(identificacao)) {
-            ok = false;
-            divergente[size_t(gerenciador)] = true;
-        }
-        if (ok) {
-            for (qsizetype i = 1; i < linhas.size(); ++i) {
-                const QString linha = linhas[i].trimmed();
-                const QString chave = chaveDaLinha(linha);
-                if (chave.size() == 3)
-                    continue;
-                QString valor = TEFValorCampo(linha, 11);
-                campos[chave] = valor;
-                if (chave == u"028-000")
-                    linhasComprovante = int(platform::parseInteger(valor).value_or(0));
-            }
-        }
+        ok = leResposta001(leDepoisDeUmSegundo(resposta), operacao, identificacao, gerenciador);
         host_.Ampulheta(false);
-        const QString textoOperador = campo(u"030-000"_s);
-        const QString contagem = campo(u"028-000"_s);
-        if (!textoOperador.isEmpty()) {
-            // As the managers have it, the count is compared as text.
-            if (contagem > u"0"_s) {
-                host_.ExibeMensagemTEF({textoOperador, {}, {}, {}});
-            } else {
-                host_.HabilitaBotoesTEF();
-                host_.Aviso(textoOperador);
-            }
-        }
-        const QString status = campo(u"009-000"_s);
-        if (status == u"0") {
-            if (contagem == u"0") {
-                ok = false;
-                platform::removeFile(resposta);
-            }
-        } else if (status != u"P1") {
-            ok = false;
-            platform::removeFile(resposta);
-        }
+        ok = avaliaResposta001(resposta) && ok;
     } catch (const platform::Error& error) {
         falha(u"TEFVerificaIntPos001 Retornado: "_s, error.message());
         ok = false;

@@ -150,6 +150,17 @@ private:
     bool ativa(int indice);
     void AguardaIntervaloTEF();
     QStringList leDepoisDeUmSegundo(const QString& arquivo);
+    /// The manager's file once it is there, or its name when the wait ran out.
+    QString aguardaArquivo(const QString& relativo, int segundos);
+    /// Before a CNF or NCN: the fields of the answer still waiting, whose file `respostaLida` then names.
+    bool leCamposParaConfirmar(QString& respostaLida);
+    /// The counter's next value, or the last one for a manager that keeps its own; empty on failure.
+    std::optional<qint64> identificacaoDaOperacao();
+    QStringList linhasDaOperacao(const QString& operacao, qint64 identificacao) const;
+    /// Takes the answer's fields when it answers this request; false, and noted as divergent, when it answers another.
+    bool leResposta001(const QStringList& linhas, const QString& operacao, qint64 identificacao, int gerenciador);
+    /// Shows the operator's text, and drops an answer that approved nothing.
+    bool avaliaResposta001(const QString& resposta);
     QString respostaPendente() const;
     void falha(const QString& prefixo, const QString& texto);
     QString carimbo() const;
