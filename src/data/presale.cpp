@@ -355,18 +355,8 @@ qint64 PreSaleStore::drawNumber(Transaction& central)
     }
 }
 
-std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const std::vector<Venda>& localHeaders)
+void PreSaleStore::lockOrder(Transaction& backOffice, qint64 key, const QString& comanda)
 {
-    const StationValues station = dm_.station();
-    Transaction backOffice = dm_.beginBackOffice();
-    const auto order = backOffice.find(PVE_CODIGO_EMPRESA_MASTER == station.company &&
-                                           PVE_CODIGO_EMPRESA == establishmentNumber(station.establishment) &&
-                                           PVE_COMANDA == comanda && PVE_NUMERO_CUPOM.isNull(),
-                                       {PVE_PK_PREVENDA});
-    if (!order)
-        return {};
-    requireEndedServices(backOffice, *order);
-    const qint64 key = (*order)[PVE_PK_PREVENDA];
     // Held until the central commit, so that two stations cannot both find the order free. A station that held it
     // meanwhile has imported it: that one is named.
     try {
@@ -376,9 +366,12 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
             throw;
         throw PreSaleRefused(importedElsewhere(key, comanda));
     }
+}
 
-    prepareCentral();
-    Transaction central = dm_.beginCentral();
+void PreSaleStore::refuseTakenComanda(Transaction& central, qint64 key, const QString& comanda,
+                                      const std::vector<Venda>& localHeaders)
+{
+    const StationValues station = dm_.station();
     for (const PreVenda& imported : central.select(ofThisShop(station) && PRE_PK_PREVENDA_VARESSO == key)) {
         if (!isBlank(imported[PRE_NR_CUPOM]))
             throw PreSaleRefused(billedAt(imported[PRE_NR_IF].trimmed(), imported[PRE_NR_CUPOM]));
@@ -393,7 +386,49 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
         if (isHeldElsewhere(row, station.identifier))
             throw PreSaleRefused(heldAt(row[PRE_NR_IF].trimmed(), {}));
     }
+}
 
+void PreSaleStore::groupComanda(Transaction& central, const QString& comanda, const PreVenda& header, qint64 key)
+{
+    const StationValues station = dm_.station();
+    const Where<AgruparComanda> mine =
+        AGR_CODIGO_EMPRESA == header[PRE_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == header[PRE_CODIGO_ESTAB] &&
+        AGR_NR_VENDA == u"0"_s && AGR_SERIE == station.registerNumber && AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
+    central.remove(mine && AGR_NR_COMANDA == comanda);
+    AgruparComanda group;
+    group.set(AGR_CODIGO_EMPRESA, header[PRE_CODIGO_EMPRESA])
+        .set(AGR_CODIGO_ESTAB, header[PRE_CODIGO_ESTAB])
+        .set(AGR_NR_VENDA, u"0"_s)
+        .set(AGR_SERIE, station.registerNumber)
+        .set(AGR_DT_EMISSAO, header[PRE_DT_EMISSAO])
+        .set(AGR_HR_EMISSAO, header[PRE_HR_EMISSAO])
+        .set(AGR_NR_SERIE_EQUIPAMENTO, station.identifier)
+        .set(AGR_NR_COMANDA, header[PRE_NR_COMANDA])
+        .set(AGR_PK_PREVENDA_VARESSO, key)
+        .set(AGR_PK_MESA_VARESSO, 0)
+        .set(AGR_PK_PREVENDA_PDV, header[PRE_NUMERO])
+        .set(AGR_VLR_TOTAL, header[PRE_VLR_ITENS])
+        .set(AGR_CORTESIA, header[PRE_CORTESIA]);
+    central.insert(group);
+}
+
+std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const std::vector<Venda>& localHeaders)
+{
+    const StationValues station = dm_.station();
+    Transaction backOffice = dm_.beginBackOffice();
+    const auto order = backOffice.find(PVE_CODIGO_EMPRESA_MASTER == station.company &&
+                                           PVE_CODIGO_EMPRESA == establishmentNumber(station.establishment) &&
+                                           PVE_COMANDA == comanda && PVE_NUMERO_CUPOM.isNull(),
+                                       {PVE_PK_PREVENDA});
+    if (!order)
+        return {};
+    requireEndedServices(backOffice, *order);
+    const qint64 key = (*order)[PVE_PK_PREVENDA];
+    lockOrder(backOffice, key, comanda);
+
+    prepareCentral();
+    Transaction central = dm_.beginCentral();
+    refuseTakenComanda(central, key, comanda, localHeaders);
     const auto earlier =
         central.find(ofThisShop(station) && PRE_NR_COMANDA == comanda && sameDay((*order)[PVE_DT_EMISSAO]) &&
                          PRE_TIPO_REGISTRO == u"PRV"_s && unbilled() && notTicket(),
@@ -413,26 +448,7 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
     sale.items = itemsOfOrder(backOffice, sale.header);
     for (const ItemPreVenda& item : sale.items)
         central.insert(item);
-
-    const Where<AgruparComanda> mine =
-        AGR_CODIGO_EMPRESA == sale.header[PRE_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == sale.header[PRE_CODIGO_ESTAB] &&
-        AGR_NR_VENDA == u"0"_s && AGR_SERIE == station.registerNumber && AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
-    central.remove(mine && AGR_NR_COMANDA == comanda);
-    AgruparComanda group;
-    group.set(AGR_CODIGO_EMPRESA, sale.header[PRE_CODIGO_EMPRESA])
-        .set(AGR_CODIGO_ESTAB, sale.header[PRE_CODIGO_ESTAB])
-        .set(AGR_NR_VENDA, u"0"_s)
-        .set(AGR_SERIE, station.registerNumber)
-        .set(AGR_DT_EMISSAO, sale.header[PRE_DT_EMISSAO])
-        .set(AGR_HR_EMISSAO, sale.header[PRE_HR_EMISSAO])
-        .set(AGR_NR_SERIE_EQUIPAMENTO, station.identifier)
-        .set(AGR_NR_COMANDA, sale.header[PRE_NR_COMANDA])
-        .set(AGR_PK_PREVENDA_VARESSO, key)
-        .set(AGR_PK_MESA_VARESSO, 0)
-        .set(AGR_PK_PREVENDA_PDV, sale.header[PRE_NUMERO])
-        .set(AGR_VLR_TOTAL, sale.header[PRE_VLR_ITENS])
-        .set(AGR_CORTESIA, sale.header[PRE_CORTESIA]);
-    central.insert(group);
+    groupComanda(central, comanda, sale.header, key);
     central.commit();
     backOffice.commit();
     return sale;

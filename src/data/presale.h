@@ -11,6 +11,7 @@
 namespace data {
 
 class TDM;
+class Transaction;
 
 /// A pre-sale with its items and their grid rows, as the central database holds it.
 struct PreSale {
@@ -79,7 +80,14 @@ private:
     struct Conflict;
     std::optional<PreSaleRefusal> refusalFor(qint64 number, DateTime emission, const std::vector<Venda>& localHeaders);
     std::optional<QString> closeOrder(qint64 order, const QString& comanda, const Venda& sale, const PreVenda& pv);
-    qint64 drawNumber(class Transaction& central);
+    qint64 drawNumber(Transaction& central);
+    /// Locks the back office's order for this import, or refuses it as another station's.
+    void lockOrder(Transaction& backOffice, qint64 key, const QString& comanda);
+    /// Refuses a comanda already billed, here or elsewhere, or held by another station.
+    void refuseTakenComanda(Transaction& central, qint64 key, const QString& comanda,
+                            const std::vector<Venda>& localHeaders);
+    /// The comanda's row among those that this station groups into its next sale.
+    void groupComanda(Transaction& central, const QString& comanda, const PreVenda& header, qint64 key);
     /// Why an order that another station locked is not ours to import.
     PreSaleRefusal importedElsewhere(qint64 order, const QString& comanda);
 
