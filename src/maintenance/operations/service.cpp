@@ -93,6 +93,53 @@ private:
     isc_svc_handle handle_ = 0;
 };
 
+/// Between the service's thread and the caller. The thread may be left behind with a server that stopped answering,
+/// so it owns what it shares.
+struct ServiceExchange {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QString> lines;
+    std::chrono::steady_clock::time_point lastSign = std::chrono::steady_clock::now();
+    bool isOver = false;
+    std::exception_ptr failure;
+
+    /// From the service's thread.
+    void tell(const std::function<void(ServiceExchange&)>& change)
+    {
+        const std::scoped_lock guard(lock);
+        change(*this);
+        lastSign = std::chrono::steady_clock::now();
+        changed.notify_all();
+    }
+
+    /// Hands each line to `onLine` as it comes, until the service is over; throws once it has been silent too long.
+    void relay(const std::function<void(const QString&)>& onLine, std::chrono::milliseconds silence)
+    {
+        std::unique_lock guard(lock);
+        for (;;) {
+            // An answer without a line is a sign of life too, and puts the limit further off.
+            const auto seen = lastSign;
+            const bool isSilent = !changed.wait_until(guard, seen + silence,
+                                                      [&] { return !lines.empty() || isOver || lastSign != seen; });
+            if (isSilent) {
+                throw DatabaseError(
+                    Failure::Unreachable,
+                    u"O servidor do Banco de Dados não deu sinal de vida por %1 segundos, e a operação "
+                    "foi abandonada."_s.arg(std::chrono::duration_cast<std::chrono::seconds>(silence).count()));
+            }
+            while (!lines.empty()) {
+                const QString line = std::move(lines.front());
+                lines.pop_front();
+                guard.unlock();
+                onLine(line);
+                guard.lock();
+            }
+            if (isOver && lines.empty())
+                return;
+        }
+    }
+};
+
 } // namespace
 
 ServiceRequest::ServiceRequest(char action, const Address& database) : server_(database.server), block_(1, action)
@@ -129,67 +176,28 @@ ServiceRequest& ServiceRequest::options(unsigned mask)
 void ServiceRequest::run(const Login& login, const std::function<void(const QString&)>& onLine,
                          std::chrono::milliseconds silence, int bufferSize) const
 {
-    // The service's thread may be left behind with a server that stopped answering, so it owns what it shares.
-    struct Exchange {
-        std::mutex lock;
-        std::condition_variable changed;
-        std::deque<QString> lines;
-        std::chrono::steady_clock::time_point lastSign = std::chrono::steady_clock::now();
-        bool isOver = false;
-        std::exception_ptr failure;
-    };
-    const auto exchange = std::make_shared<Exchange>();
-    const auto tell = [exchange](const std::function<void(Exchange&)>& change) {
-        const std::scoped_lock guard(exchange->lock);
-        change(*exchange);
-        exchange->lastSign = std::chrono::steady_clock::now();
-        exchange->changed.notify_all();
-    };
+    const auto exchange = std::make_shared<ServiceExchange>();
     const auto wait = std::clamp(std::chrono::duration_cast<std::chrono::seconds>(silence / 4), 1s, 30s);
     std::thread service = platform::firebird::runAbandonable([=, server = server_, block = block_] {
         try {
             ServiceManager manager(server, login);
             manager.start(block);
             while (const auto line = manager.nextLine(bufferSize, wait))
-                tell([&](Exchange& state) {
+                exchange->tell([&](ServiceExchange& state) {
                     if (!line->isEmpty())
                         state.lines.push_back(*line);
                 });
         } catch (...) {
-            tell([](Exchange& state) { state.failure = std::current_exception(); });
+            exchange->tell([](ServiceExchange& state) { state.failure = std::current_exception(); });
         }
-        tell([](Exchange& state) { state.isOver = true; });
+        exchange->tell([](ServiceExchange& state) { state.isOver = true; });
     });
     // Whatever stops the wait leaves the service to end on its own.
     const auto abandon = qScopeGuard([&] {
         if (service.joinable())
             service.detach();
     });
-
-    std::unique_lock guard(exchange->lock);
-    for (;;) {
-        // An answer without a line is a sign of life too, and puts the limit further off.
-        const auto seen = exchange->lastSign;
-        const bool isSilent = !exchange->changed.wait_until(guard, seen + silence, [&] {
-            return !exchange->lines.empty() || exchange->isOver || exchange->lastSign != seen;
-        });
-        if (isSilent) {
-            throw DatabaseError(
-                Failure::Unreachable,
-                u"O servidor do Banco de Dados não deu sinal de vida por %1 segundos, e a operação "
-                "foi abandonada."_s.arg(std::chrono::duration_cast<std::chrono::seconds>(silence).count()));
-        }
-        while (!exchange->lines.empty()) {
-            const QString line = std::move(exchange->lines.front());
-            exchange->lines.pop_front();
-            guard.unlock();
-            onLine(line);
-            guard.lock();
-        }
-        if (exchange->isOver && exchange->lines.empty())
-            break;
-    }
-    guard.unlock();
+    exchange->relay(onLine, silence);
     service.join();
     if (exchange->failure)
         std::rethrow_exception(exchange->failure);
