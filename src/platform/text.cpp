@@ -59,6 +59,9 @@ void append(QString& text, std::initializer_list<QStringView> pieces)
     text.resize(text.size() + added);
     QChar* next = text.end() - added;
     for (const QStringView piece : pieces) {
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (piece.isEmpty())
+            continue;
         std::memcpy(static_cast<void*>(next), piece.data(), piece.size() * sizeof(QChar));
         next += piece.size();
     }
