@@ -30,7 +30,8 @@ Tfrm_SangriaSuprimento::Tfrm_SangriaSuprimento(station::TG& g, TipoMovimento tip
             meanFields()[position]->setEnabled(!meio.habilita || g.config.*meio.habilita);
         }
     }
-    std::vector<widgets::MoneyEdit*> values(meanFields().begin(), meanFields().end());
+    const auto means = meanFields();
+    std::vector<widgets::MoneyEdit*> values(means.begin(), means.end());
     values.push_back(ui_->curedt_Sangria);
     values.push_back(ui_->curedt_Suprimento);
     for (widgets::MoneyEdit* field : values) {
