@@ -527,6 +527,25 @@ void TPdvTEFD::imprimirPassagem(bool modoRelatorio, QString& nota)
     }
 }
 
+bool TPdvTEFD::imprimirComprovantes(QString& nota)
+{
+    using enum TPdvTEFDOperacaoMensagem;
+    // After a failure the vouchers go again, all in one management report.
+    bool modoRelatorio = false;
+    for (;;) {
+        try {
+            imprimirPassagem(modoRelatorio, nota);
+            return true;
+        } catch (const EPdvTEFDECF&) {
+            DoExibeMsg(opmRemoverMsgOperador, {});
+            DoExibeMsg(opmRemoverMsgCliente, {});
+            if (DoExibeMsg(opmYesNo, u"Erro na impressão.\r\nDeseja tentar novamente ?"_s) != mrYes)
+                return false;
+            modoRelatorio = true;
+        }
+    }
+}
+
 void TPdvTEFD::ImprimirTransacoesPendentes()
 {
     if (pendentes_.empty())
@@ -543,22 +562,7 @@ void TPdvTEFD::ImprimirTransacoesPendentes()
 
     BloquearMouseTeclado(true);
     QString nota;
-    bool impresso = false;
-    bool modoRelatorio = false;
-    for (;;) {
-        try {
-            imprimirPassagem(modoRelatorio, nota);
-            impresso = true;
-        } catch (const EPdvTEFDECF&) {
-            DoExibeMsg(opmRemoverMsgOperador, {});
-            DoExibeMsg(opmRemoverMsgCliente, {});
-            if (DoExibeMsg(opmYesNo, u"Erro na impressão.\r\nDeseja tentar novamente ?"_s) == mrYes) {
-                modoRelatorio = true;
-                continue;
-            }
-        }
-        break;
-    }
+    const bool impresso = imprimirComprovantes(nota);
 
     // A card already confirmed stays confirmed whatever the printer did: its sale was issued with it.
     const bool todasConfirmadas = std::all_of(pendentes_.itens.begin(), pendentes_.itens.end(),

@@ -125,6 +125,8 @@ private:
     };
     /// One pass of printing; a failure of the printer throws `EPdvTEFDECF`.
     void imprimirPassagem(bool modoRelatorio, QString& nota);
+    /// Until the vouchers print or the operator gives up; false when he did.
+    bool imprimirComprovantes(QString& nota);
     void imprimirComprovante(Passagem&, const TPdvTEFDResp&, const Grupo*, bool ultimaDaLista);
     void imprimirVias(Passagem&, const TPdvTEFDResp&, const Grupo*, int vias, bool ultimaDaLista);
     /// The texts of an answer that has no voucher, or beside its voucher; true when they stay up to be read.
