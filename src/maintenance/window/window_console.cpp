@@ -5,6 +5,7 @@
 #include "widgets/theme.h"
 
 #include <QScopeGuard>
+#include <QThread>
 
 #include <future>
 
@@ -57,9 +58,42 @@ void WindowConsole::setWorking(bool working)
     window_.setCursor(working ? Qt::WaitCursor : Qt::ArrowCursor);
 }
 
-void WindowConsole::post(const std::function<void()>& action, Qt::ConnectionType type)
+void WindowConsole::post(std::function<void()> action)
 {
-    QMetaObject::invokeMethod(&window_, action, type);
+    {
+        const std::scoped_lock lock(postedMutex_);
+        posted_.push_back(std::move(action));
+    }
+    QMetaObject::invokeMethod(
+        &window_, [this] { runPosted(); }, Qt::QueuedConnection);
+}
+
+void WindowConsole::postAndWait(const std::function<void()>& action)
+{
+    if (QThread::currentThread() == window_.thread())
+        return action();
+    std::promise<void> done;
+    post([&] {
+        const auto tellDone = qScopeGuard([&] { done.set_value(); });
+        action();
+    });
+    done.get_future().wait();
+}
+
+void WindowConsole::runPosted()
+{
+    // Each wake runs what has come so far; the wakes of the actions that it ran find nothing left.
+    for (;;) {
+        std::function<void()> action;
+        {
+            const std::scoped_lock lock(postedMutex_);
+            if (posted_.empty())
+                return;
+            action = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        action();
+    }
 }
 
 void WindowConsole::openLog()
@@ -91,19 +125,17 @@ void WindowConsole::showCompressing(bool shown)
 
 void WindowConsole::tell(const QString& message)
 {
-    post(
-        [&] {
-            ui_.prg_Operacao->hide();
-            widgets::showMessage(message);
-            ui_.prg_Operacao->show();
-        },
-        Qt::BlockingQueuedConnection);
+    postAndWait([&] {
+        ui_.prg_Operacao->hide();
+        widgets::showMessage(message);
+        ui_.prg_Operacao->show();
+    });
 }
 
 bool WindowConsole::confirm(const QString& question)
 {
     bool yes = false;
-    post([&] { yes = widgets::askYesNo(question, u"Confirmação"_s); }, Qt::BlockingQueuedConnection);
+    postAndWait([&] { yes = widgets::askYesNo(question, u"Confirmação"_s); });
     return yes;
 }
 

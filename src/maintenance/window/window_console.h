@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 
 namespace Ui {
 class MaintenanceWindow;
@@ -36,12 +38,19 @@ public:
 
 private:
     void setWorking(bool working);
-    void post(const std::function<void()>& action, Qt::ConnectionType = Qt::QueuedConnection);
+    /// Runs `action` on the window's thread, after those posted before it.
+    void post(std::function<void()> action);
+    /// Returns once `action` has run on the window's thread.
+    void postAndWait(const std::function<void()>& action);
+    void runPosted();
 
     QWidget& window_;
     Ui::MaintenanceWindow& ui_;
     Tfrm_Compactacao* compressing_;
     bool working_ = false;
+    /// The actions cross to the window's thread here, and Qt's queue only wakes it.
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
 };
 
 } // namespace maintenance
