@@ -108,7 +108,8 @@ qint64 Transaction::change(const Table&, const Clause& statement)
 }
 
 Transaction Database::begin(const QString& setting, const platform::firebird::Login& login,
-                            platform::firebird::Access access)
+                            platform::firebird::Access access,
+                            const std::shared_ptr<platform::firebird::SilentServers>& silentServers)
 {
     if (connection_ && setting == setting_ && !connection_->isLost()) {
         try {
@@ -125,7 +126,8 @@ Transaction Database::begin(const QString& setting, const platform::firebird::Lo
     if (platform::isBlank(setting))
         throw DatabaseError(Failure::Missing, u"O caminho do banco de dados não foi informado."_s);
     return translating([&] {
-        connection_.emplace(platform::firebird::Address::parse(setting), login);
+        connection_.emplace(platform::firebird::Address::parse(setting), login, platform::firebird::Timeouts{},
+                            silentServers);
         setting_ = setting;
         hasFailed_ = false;
         return Transaction(connection_->begin(access));

@@ -38,8 +38,10 @@ private:
 /// Connects when first needed, and again after the connection is lost or the setting changes. For one thread.
 class Database {
 public:
-    /// `setting` is "path", "host:path" or "host/port:path".
-    Transaction begin(const QString& setting, const platform::firebird::Login&, platform::firebird::Access);
+    /// `setting` is "path", "host:path" or "host/port:path". A new connection gives up on a silent server with the
+    /// others that share `silentServers`.
+    Transaction begin(const QString& setting, const platform::firebird::Login&, platform::firebird::Access,
+                      const std::shared_ptr<platform::firebird::SilentServers>& silentServers = {});
 
     /// False from a failure to reach the database until a `begin` succeeds.
     bool isOnline() const;

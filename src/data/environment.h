@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/firebird/address.h"
+#include "platform/firebird/connection.h"
 
 #include <functional>
 
@@ -14,6 +15,8 @@ struct StationValues {
     QString database;
     /// Serves the three databases.
     platform::firebird::Login login;
+    /// Shared by every connection of the station, on any of its threads.
+    std::shared_ptr<platform::firebird::SilentServers> silentServers;
 
     /// 0 and empty before the login.
     qint64 company = 0;

@@ -47,7 +47,7 @@ Transaction TDM::read()
 Transaction TDM::begin(Access access)
 {
     const StationValues values = station();
-    return DB_PRINCIPAL.begin(values.database, values.login, access);
+    return DB_PRINCIPAL.begin(values.database, values.login, access, values.silentServers);
 }
 
 void TDM::write(const std::function<void(Transaction&)>& work)
@@ -64,14 +64,16 @@ Transaction TDM::beginCentral()
     if (platform::isBlank(paths_.central))
         throw DatabaseError(platform::firebird::Failure::Missing,
                             u"Não foi informado o caminho da Banco de Dados Centralizado do ZOZ."_s);
-    return DB_CENTRALIZADO_PDV.begin(paths_.central, station().login, Access::ReadWrite);
+    const StationValues values = station();
+    return DB_CENTRALIZADO_PDV.begin(paths_.central, values.login, Access::ReadWrite, values.silentServers);
 }
 
 Transaction TDM::beginBackOffice()
 {
     if (paths_.backOffice.isEmpty())
         Seleciona_Caminho_Retaguarda();
-    return DB_VARESSO.begin(paths_.backOffice, station().login, Access::ReadWrite);
+    const StationValues values = station();
+    return DB_VARESSO.begin(paths_.backOffice, values.login, Access::ReadWrite, values.silentServers);
 }
 
 bool TDM::VerificaConexaoBanco()

@@ -49,6 +49,8 @@ struct TG::Components {
     sat::TPdvSAT SAT;
     TefHost tefHost;
     tef::TPdvTEFD PdvTEFD;
+    const std::shared_ptr<platform::firebird::SilentServers> silentServers =
+        std::make_shared<platform::firebird::SilentServers>();
 };
 
 TG::TG(Prompts& prompts, const platform::Clock& clock, const platform::Random& random)
@@ -70,6 +72,7 @@ data::StationValues TG::stationValues() const
     data::StationValues values;
     values.database = config.CaminhoBanco;
     values.login = {config.UsuarioBanco, config.SenhaBanco};
+    values.silentServers = components_->silentServers;
     values.company = sessao.Empresa;
     values.establishment = sessao.Estabelecimento;
     values.registerNumber = sessao.Caixa;

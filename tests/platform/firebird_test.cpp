@@ -138,12 +138,13 @@ TEST_F(Firebird, AServerChecksTheLoginAndCannotFreezeItsClient)
     EXPECT_EQ(failureOf([&] { Connection(address, {owner.user, u"errada"_s}); }), Failure::Login);
     EXPECT_EQ(failureOf([&] { Connection(server.address(path + u'x'), server.login()); }), Failure::Missing);
 
-    Connection hasty(address, server.login(), {.connect = 30s, .call = 200ms});
-    Connection idle(address, server.login(), {.connect = 30s, .call = 60s});
+    const auto silentServers = std::make_shared<SilentServers>();
+    Connection hasty(address, server.login(), {.connect = 30s, .call = 200ms}, silentServers);
+    Connection idle(address, server.login(), {.connect = 30s, .call = 60s}, silentServers);
     server.setFrozen(true);
     EXPECT_EQ(failureOf([&] { hasty.begin(); }), Failure::Unreachable);
     EXPECT_TRUE(hasty.isLost());
-    // Another connection to the server that fell silent does not wait out its own time-out.
+    // Another connection that shares the record of the server that fell silent does not wait out its own time-out.
     QElapsedTimer watch;
     watch.start();
     EXPECT_EQ(failureOf([&] { idle.begin(); }), Failure::Unreachable);

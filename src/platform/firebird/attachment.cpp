@@ -22,36 +22,6 @@ DatabaseError silentServer()
     return {Failure::Unreachable, u"O servidor do banco de dados não respondeu a tempo."_s};
 }
 
-/// When each server last left a call of this process unanswered past its time-out. Every attachment to it that has
-/// had no answer since is given up as well, so that a silent server costs one time-out and not one for each
-/// connection: the station has three, and the contingency thread its own.
-class SilentServers {
-public:
-    using Instant = std::chrono::steady_clock::time_point;
-
-    static SilentServers& instance()
-    {
-        static SilentServers servers;
-        return servers;
-    }
-
-    void markSilent(const QString& server)
-    {
-        const std::scoped_lock lock(mutex_);
-        since_[server] = std::chrono::steady_clock::now();
-    }
-    bool fellSilentAfter(const QString& server, Instant answer)
-    {
-        const std::scoped_lock lock(mutex_);
-        const auto found = since_.find(server);
-        return found != since_.end() && found->second > answer;
-    }
-
-private:
-    std::mutex mutex_;
-    std::unordered_map<QString, Instant> since_;
-};
-
 void addText(QByteArray& block, char tag, const QString& text)
 {
     const QByteArray bytes = text.toUtf8().left(255);
@@ -136,9 +106,23 @@ isc_db_handle attach(const Address& address, const Login& login, std::chrono::mi
 
 } // namespace
 
-Attachment::Attachment(const Address& address, const Login& login, Timeouts timeouts, Mode mode)
+void SilentServers::markSilent(const QString& server)
+{
+    const std::scoped_lock lock(mutex_);
+    since_[server] = std::chrono::steady_clock::now();
+}
+
+bool SilentServers::fellSilentAfter(const QString& server, Instant answer)
+{
+    const std::scoped_lock lock(mutex_);
+    const auto found = since_.find(server);
+    return found != since_.end() && found->second > answer;
+}
+
+Attachment::Attachment(const Address& address, const Login& login, Timeouts timeouts, Mode mode,
+                       std::shared_ptr<SilentServers> silentServers)
     : handle_(attach(address, login, timeouts.connect, mode)), callTimeout_(timeouts.call), server_(address.server),
-      lastAnswer_(std::chrono::steady_clock::now())
+      silentServers_(std::move(silentServers)), lastAnswer_(std::chrono::steady_clock::now())
 {
     if (!address.isEmbedded() && callTimeout_ > 0ms)
         watchdog_ = std::jthread([this, handle = handle_](const std::stop_token& stop) { watch(stop, handle); });
@@ -172,7 +156,7 @@ ISC_STATUS Attachment::checked(const Call& call)
 {
     if (lost_)
         throw DatabaseError(Failure::Unreachable, u"A conexão com o banco de dados foi perdida."_s);
-    if (!server_.isEmpty() && SilentServers::instance().fellSilentAfter(server_, lastAnswer_)) {
+    if (silentServers_ && !server_.isEmpty() && silentServers_->fellSilentAfter(server_, lastAnswer_)) {
         // As the watchdog would: closing the socket keeps the clean-up from waiting for the server.
         lost_ = true;
         ISC_STATUS_ARRAY status{};
@@ -210,7 +194,8 @@ void Attachment::watch(const std::stop_token& stop, isc_db_handle handle)
     while (!wake.wait_for(lock, stop, period, [&] { return stop.stop_requested(); })) {
         if (std::chrono::steady_clock::now() > deadline_.load()) {
             lost_ = true;
-            SilentServers::instance().markSilent(server_);
+            if (silentServers_)
+                silentServers_->markSilent(server_);
             // Closes the socket, which is what wakes the thread that waits on it.
             ISC_STATUS_ARRAY status{};
             fb_cancel_operation(status, &handle, fb_cancel_abort);

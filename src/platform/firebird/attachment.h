@@ -6,7 +6,6 @@
 #include <ibase.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -18,7 +17,7 @@ class Attachment {
 public:
     enum class Mode { Open, Create };
 
-    Attachment(const Address&, const Login&, Timeouts, Mode);
+    Attachment(const Address&, const Login&, Timeouts, Mode, std::shared_ptr<SilentServers> = {});
     ~Attachment();
 
     /// Calls a function of the client library under the time-out, giving it the status vector first.
@@ -57,6 +56,7 @@ private:
     std::chrono::milliseconds callTimeout_;
     /// "host/port"; empty when embedded.
     QString server_;
+    std::shared_ptr<SilentServers> silentServers_;
     /// Of the last call that the server answered in time.
     std::atomic<Instant> lastAnswer_;
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;

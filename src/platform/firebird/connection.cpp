@@ -102,8 +102,10 @@ qint64 Transaction::run(const QString& sql, const Values& parameters, const std:
 
 Connection::Connection(std::shared_ptr<Attachment> attachment) : attachment_(std::move(attachment)) {}
 
-Connection::Connection(const Address& address, const Login& login, Timeouts timeouts)
-    : Connection(std::make_shared<Attachment>(address, login, timeouts, Attachment::Mode::Open))
+Connection::Connection(const Address& address, const Login& login, Timeouts timeouts,
+                       std::shared_ptr<SilentServers> silentServers)
+    : Connection(
+          std::make_shared<Attachment>(address, login, timeouts, Attachment::Mode::Open, std::move(silentServers)))
 {
 }
 

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 namespace platform::firebird {
 
@@ -19,6 +21,21 @@ struct Timeouts {
     std::chrono::milliseconds connect = std::chrono::seconds(3);
     /// For each later call; zero waits for ever.
     std::chrono::milliseconds call = std::chrono::seconds(20);
+};
+
+/// When each server last left a call unanswered past its time-out. Every connection given the same record that has had
+/// no answer from that server since gives up as well, so that a silent server costs one time-out and not one for each
+/// connection: a station has three, and its threads their own. Safe to share between threads.
+class SilentServers {
+public:
+    using Instant = std::chrono::steady_clock::time_point;
+
+    void markSilent(const QString& server);
+    bool fellSilentAfter(const QString& server, Instant answer);
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<QString, Instant> since_;
 };
 
 enum class Access {
@@ -61,7 +78,8 @@ private:
 /// One attachment, for one thread at a time. It ends with this object and the last of its transactions.
 class Connection {
 public:
-    Connection(const Address&, const Login&, Timeouts = {});
+    /// Gives up with the other connections that share `silentServers`; without one, alone.
+    Connection(const Address&, const Login&, Timeouts = {}, std::shared_ptr<SilentServers> silentServers = {});
     /// Makes an empty database (WIN1252, forced writes); an existing file is refused.
     static Connection create(const Address&, const Login&, Timeouts = {});
 
