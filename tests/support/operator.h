@@ -10,7 +10,8 @@ class Operator : public driver::Driver {
 public:
     Operator();
 
-    /// Saves `name`.png of the front window into $ZOZ_SCREENSHOTS, when that is set.
+    /// Saves `name`.png of the front window into $ZOZ_SCREENSHOTS, when that is set, resized to `size` unless
+    /// $ZOZ_SCREEN chose the screen.
     void snapshot(const QString& name, QSize size = {});
 };
 
