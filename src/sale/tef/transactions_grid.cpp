@@ -5,6 +5,7 @@
 #include "sale/tef/values.h"
 #include "station/tg.h"
 #include "widgets/edits.h"
+#include "widgets/grid.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -28,13 +29,10 @@ void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTE
                                    row[TEF_TIPO_CARTAO],
                                    row[TEF_012_NSU],
                                    row[TEF_010_NOME_REDE]};
-        const bool undone = row[TEF_009_STATUS].trimmed() == u"999";
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (undone)
-                item->setForeground(Qt::red);
-            grid.setItem(r, c, item);
-        }
+        for (int c = 0; c < cells.size(); ++c)
+            grid.setItem(r, c, new QTableWidgetItem(cells[c]));
+        if (isUndone(row))
+            widgets::setRowColour(grid, r, QPalette::BrightText);
     }
 }
 
