@@ -7,10 +7,19 @@
 #include "widgets/edits.h"
 #include "widgets/grid.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
 namespace sale {
+
+void headTransactionsGrid(QTableWidget& grid)
+{
+    grid.setColumnCount(11);
+    grid.setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s, u"Data"_s,
+                                    u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s, u"Nome da Rede"_s});
+    grid.horizontalHeader()->setStretchLastSection(true);
+}
 
 void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTEF>& rows)
 {
