@@ -13,7 +13,6 @@
 #include "widgets/application.h"
 
 #include <QDir>
-#include <QHeaderView>
 
 namespace sale {
 namespace {
@@ -43,7 +42,6 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
     ui_->btnConfirmaOperacao->hide();
     showValues(original);
     headTransactionsGrid(*ui_->grd_TEF);
-    ui_->grd_TEF->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     warnOfLongOperations();
     answerSession();
     bindKeys();

@@ -10,7 +10,6 @@
 #include "ui_tef_screen.h"
 #include "widgets/application.h"
 
-#include <QHeaderView>
 #include <QScopeGuard>
 
 namespace sale {

@@ -18,6 +18,7 @@ void headTransactionsGrid(QTableWidget& grid)
     grid.setColumnCount(11);
     grid.setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s, u"Data"_s,
                                     u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s, u"Nome da Rede"_s});
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid.horizontalHeader()->setStretchLastSection(true);
 }
 
