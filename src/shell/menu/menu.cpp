@@ -25,6 +25,7 @@ using widgets::Tone;
 
 /// The width of the entries from which they stand in three columns rather than two.
 constexpr int widthOfThreeColumns = 700;
+constexpr int mostColumns = 3;
 
 /// `isUp` is nothing while the link has not been tried.
 void showLink(QPushButton* button, const QString& name, std::optional<bool> isUp)
@@ -132,7 +133,7 @@ int Tfrm_Menu::entriesWidth() const
 void Tfrm_Menu::placeTiles()
 {
     const int width = entriesWidth();
-    const int columns = width >= widthOfThreeColumns ? 3 : 2;
+    const int columns = width >= widthOfThreeColumns ? mostColumns : 2;
     for (const TileGroup& group : groups_) {
         const int spacing = group.grid->horizontalSpacing();
         const int columnWidth = (width - spacing * (columns - 1)) / columns;
@@ -145,7 +146,7 @@ void Tfrm_Menu::placeTiles()
         }
         for (Tile* tile : group.tiles)
             group.grid->removeWidget(tile);
-        for (int column = 0; column < 3; ++column)
+        for (int column = 0; column < mostColumns; ++column)
             group.grid->setColumnStretch(column, column < columns ? 1 : 0);
         const std::vector<TilePlace> places = placeInRows(spans, columns);
         for (size_t n = 0; n < places.size(); ++n)
