@@ -1,6 +1,7 @@
 #include "dialogs/pre_sale_lookup.h"
 
 #include "data/tdmxml.h"
+#include "dialogs/pre_sale_rows.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/log.h"
@@ -18,8 +19,6 @@ namespace {
 
 using platform::formatDecimal;
 using platform::isBlank;
-
-const QString finalConsumer = u"099000"_s;
 
 QString dateOf(DateTime value)
 {
@@ -60,6 +59,35 @@ QStringList listed(const data::PreVenda& row)
             row[PRE_TICKET]};
 }
 
+QStringList itemCells(const data::ItemPreVenda& item, const data::Produto& product, int valueDecimals)
+{
+    return {QString::number(item[ITP_NR_ORDEM]).rightJustified(5, u'0'),
+            item[ITP_CODIGO_ITEM],
+            product[ITR_DESCRICAO],
+            product[ITR_UNIDADE],
+            formatDecimal(item[ITP_QTD], 3),
+            formatDecimal(item[ITP_VLR_UNITARIO], valueDecimals),
+            formatDecimal(item[ITP_VLR_TOTAL]),
+            formatDecimal(item[ITP_VLR_ACRESCIMO]),
+            formatDecimal(item[ITP_VLR_DESCONTO]),
+            formatDecimal(item[ITP_VLR_TOTAL] + item[ITP_VLR_ACRESCIMO] - item[ITP_VLR_DESCONTO]),
+            item[ITP_ENTREGUE],
+            item[ITP_NUMERO_SERIE],
+            item[ITP_CANCELADO],
+            item[ITP_EXPORTOU_BD_CENTRALIZADO]};
+}
+
+QStringList saleCells(const data::Venda& sale)
+{
+    return {sale[VEN_NUMERO],
+            sale[VEN_SERIE],
+            sale[VEN_NOME_CLIENTE],
+            formatDecimal(sale[VEN_VLR_TOTAL]),
+            QString::number(sale[VEN_NR_PV_DAV]),
+            QString::number(sale[VEN_NUMERO_PREVENDA]),
+            dateOf(sale[VEN_DT_EMISSAO])};
+}
+
 DateTime typedDate(const QLineEdit& field)
 {
     return DateTime::parse(field.text(), u"dd/mm/yyyy").value_or(DateTime());
@@ -71,6 +99,35 @@ Tfrm_ConPreVenda::Tfrm_ConPreVenda(station::TG& g, bool fromSale)
     : Form(widgets::frontWindow()), g_(g), ui_(std::make_unique<Ui::PreSaleLookup>()), store_(g.DM)
 {
     ui_->setupUi(this);
+    setUpGrids();
+    ui_->btn_Copiar->setVisible(fromSale);
+    setUpDays();
+    connectSearches();
+    addCouponMenu();
+    bindKeys();
+    onShow([this] {
+        if (isBlank(g_.DM.paths().central))
+            g_.DM.Seleciona_Caminho_Retaguarda();
+        if (isBlank(g_.DM.paths().central)) {
+            rows_.clear();
+            widgets::fillGrid(*ui_->dbg_PreVenda, {});
+            g_.prompts.ExibeMensagem(
+                u"Consulta não Disponível. O caminho do Banco de Dados do ZOZ Centralizado não foi "
+                "informado no sistema de retaguarda. Favor verificar."_s);
+        }
+    });
+
+    prepareCentral();
+    BuscaPreVendas();
+    ui_->edt_Pesquisa->setFocus();
+    // The search that the settings start with; the number of a pre-sale otherwise.
+    const std::map<int, QRadioButton*> firstSearch = {{1, ui_->rb_Nome}, {3, ui_->rb_NumeroDAV}, {4, ui_->rb_Comanda}};
+    if (const auto by = firstSearch.find(g.config.FocoTelaConsultaPreVenda); by != firstSearch.end())
+        by->second->setChecked(true);
+}
+
+void Tfrm_ConPreVenda::setUpGrids()
+{
     setHeadings(*ui_->dbg_PreVenda,
                 {u"CF-e"_s,     u"Número PV"_s,   u"Tipo"_s,     u"Emissão"_s,        u"Cliente"_s,
                  u"Nome"_s,     u"Vlr.Líquido"_s, u"Estação"_s,  u"Vlr. Acréscimo"_s, u"Vlr. Desconto"_s,
@@ -84,9 +141,11 @@ Tfrm_ConPreVenda::Tfrm_ConPreVenda(station::TG& g, bool fromSale)
     setHeadings(*ui_->DBGrid1, {u"Númeração"_s, u"Qtde"_s});
     setHeadings(*ui_->dbg_Cupons,
                 {u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Vlr. Total"_s, u"PV/DAV"_s, u"PK  PV/DAV"_s, u"Emissão"_s});
-    ui_->btn_Copiar->setVisible(fromSale);
+}
 
-    const QDate today = g.DM.environment().clock->now().date();
+void Tfrm_ConPreVenda::setUpDays()
+{
+    const QDate today = g_.DM.environment().clock->now().date();
     ui_->dt_De->setDate(today.addDays(-1));
     ui_->dt_Ate->setDate(today);
     ui_->msk_De->setText(today.toString(u"dd/MM/yyyy"_s));
@@ -95,7 +154,10 @@ Tfrm_ConPreVenda::Tfrm_ConPreVenda(station::TG& g, bool fromSale)
             [this](QDate date) { ui_->msk_De->setText(date.toString(u"dd/MM/yyyy"_s)); });
     connect(ui_->dt_Ate, &QDateEdit::dateChanged, this,
             [this](QDate date) { ui_->msk_Ate->setText(date.toString(u"dd/MM/yyyy"_s)); });
+}
 
+void Tfrm_ConPreVenda::connectSearches()
+{
     for (QRadioButton* kind : {ui_->rb_NaoEmitidos, ui_->rb_Todas, ui_->rb_Emitidos})
         connect(kind, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -118,7 +180,10 @@ Tfrm_ConPreVenda::Tfrm_ConPreVenda(station::TG& g, bool fromSale)
         if (ui_->btn_Copiar->isVisible() && !rows_.empty())
             run([this] { copy(); });
     });
+}
 
+void Tfrm_ConPreVenda::addCouponMenu()
+{
     auto* menu = new QMenu(this);
     menu->addAction(u"Atualizar COO da PV/DAV"_s, this, [this] { run([this] { updateCoupon(); }); });
     for (QWidget* owner : {static_cast<QWidget*>(ui_->dbg_PreVenda), static_cast<QWidget*>(ui_->dbg_Cupons)}) {
@@ -126,7 +191,10 @@ Tfrm_ConPreVenda::Tfrm_ConPreVenda(station::TG& g, bool fromSale)
         connect(owner, &QWidget::customContextMenuRequested, this,
                 [menu, owner](const QPoint& at) { menu->popup(owner->mapToGlobal(at)); });
     }
+}
 
+void Tfrm_ConPreVenda::bindKeys()
+{
     bindKey(Qt::Key_F3, ui_->btn_Copiar, [this] { copy(); });
     bindKey(Qt::Key_F5, ui_->btn_BuscarDados, [this] {
         BuscaPreVendas();
@@ -136,34 +204,6 @@ Tfrm_ConPreVenda::Tfrm_ConPreVenda(station::TG& g, bool fromSale)
         chosen_.reset();
         reject();
     });
-    onShow([this] {
-        if (isBlank(g_.DM.paths().central))
-            g_.DM.Seleciona_Caminho_Retaguarda();
-        if (isBlank(g_.DM.paths().central)) {
-            rows_.clear();
-            widgets::fillGrid(*ui_->dbg_PreVenda, {});
-            g_.prompts.ExibeMensagem(
-                u"Consulta não Disponível. O caminho do Banco de Dados do ZOZ Centralizado não foi "
-                "informado no sistema de retaguarda. Favor verificar."_s);
-        }
-    });
-
-    prepareCentral();
-    BuscaPreVendas();
-    ui_->edt_Pesquisa->setFocus();
-    switch (g.config.FocoTelaConsultaPreVenda) {
-    case 1:
-        ui_->rb_Nome->setChecked(true);
-        break;
-    case 3:
-        ui_->rb_NumeroDAV->setChecked(true);
-        break;
-    case 4:
-        ui_->rb_Comanda->setChecked(true);
-        break;
-    default:
-        break;
-    }
 }
 
 Tfrm_ConPreVenda::~Tfrm_ConPreVenda() = default;
@@ -219,13 +259,8 @@ void Tfrm_ConPreVenda::BuscaPreVendas()
         for (data::PreVenda& row : rows_) {
             g_.prompts.showWait(u"Atualizando Pré Vendas/DAV: %1 %2"_s.arg(
                 data::preSaleNumberText(row[PRE_NUMERO_PREVENDA_DAV]), row[PRE_DT_EMISSAO].dateText()));
-            const QString customer = row[PRE_CODIGO_CLIENTE];
-            if (customer != finalConsumer) {
-                if (const auto known = g_.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == customer))
-                    row.set(PRE_NOME_CLIENTE, (*known)[CLR_NOME]);
-            } else if (const QString name = row[PRE_NOME_CLIENTE].trimmed(); name.isEmpty() || name == u".") {
-                row.set(PRE_NOME_CLIENTE, u"CONSUMIDOR FINAL"_s);
-            }
+            const auto known = g_.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == row[PRE_CODIGO_CLIENTE]);
+            row.set(PRE_NOME_CLIENTE, listedName(row, known ? std::optional((*known)[CLR_NOME]) : std::nullopt));
         }
         g_.prompts.showWait({});
     } catch (const platform::Error& error) {
@@ -251,92 +286,58 @@ void Tfrm_ConPreVenda::BuscaPreVendas()
 
 void Tfrm_ConPreVenda::search()
 {
-    const QString typed = ui_->edt_Pesquisa->text().trimmed();
     if (rows_.empty())
         return;
-    int found = 0;
-    const bool byNumber = ui_->rb_NumeroPreVenda->isChecked() || ui_->rb_NumeroDAV->isChecked();
-    if (byNumber && !typed.isEmpty()) {
-        const auto number = data::typedPreSaleNumber(typed);
-        if (!number)
-            station::refuse(g_.prompts, u"Código da Pré Venda/DAV inválido."_s);
-        const QString kind = ui_->rb_NumeroDAV->isChecked() ? u"DAV"_s : u"PRV"_s;
-        const auto at = std::ranges::find_if(rows_, [&](const data::PreVenda& row) {
-            return data::preSaleNumberText(row[PRE_NUMERO_PREVENDA_DAV]) == *number &&
-                   row[PRE_TIPO_REGISTRO].trimmed().compare(kind, Qt::CaseInsensitive) == 0;
-        });
-        found = at == rows_.end() ? 0 : static_cast<int>(at - rows_.begin());
-    } else if (!byNumber && !typed.isEmpty()) {
-        // The nearest: the first in order at or after what was typed.
-        const auto key = [&](const data::PreVenda& row) {
-            return (ui_->rb_Nome->isChecked() ? row[PRE_NOME_CLIENTE] : row[PRE_NR_COMANDA]).trimmed().toUpper();
-        };
-        std::optional<QString> best;
-        for (int position = 0; position < std::ssize(rows_); ++position) {
-            const QString value = key(rows_[static_cast<size_t>(position)]);
-            if (value >= typed && (!best || value < *best)) {
-                best = value;
-                found = position;
-            }
-        }
-    }
+    const PreSaleSearch by = ui_->rb_NumeroDAV->isChecked() ? PreSaleSearch::DavNumber
+                             : ui_->rb_Nome->isChecked()    ? PreSaleSearch::Name
+                             : ui_->rb_Comanda->isChecked() ? PreSaleSearch::Comanda
+                                                            : PreSaleSearch::PreSaleNumber;
+    const std::optional<int> found = rowFound(rows_, by, ui_->edt_Pesquisa->text().trimmed());
+    if (!found)
+        station::refuse(g_.prompts, u"Código da Pré Venda/DAV inválido."_s);
     // The list's own signal is refused while this handler runs: the details follow here.
-    ui_->dbg_PreVenda->setCurrentItem(ui_->dbg_PreVenda->topLevelItem(found));
+    ui_->dbg_PreVenda->setCurrentItem(ui_->dbg_PreVenda->topLevelItem(*found));
     showDetails();
 }
 
 void Tfrm_ConPreVenda::showDetails()
 {
-    details_.reset();
-    sales_.clear();
+    loadDetails();
     QList<QStringList> items;
     QList<QStringList> grid;
     QList<QStringList> sales;
-    if (const data::PreVenda* row = current()) {
-        try {
-            details_ = store_.load(*row);
-        } catch (const platform::Error& error) {
-            g_.prompts.ExibeMensagemSimples(u"Erro ao Abrir a tabela de CDS_ITENSPREVENDA "_s + error.message());
-        }
-        try {
-            sales_ = store_.billingSales(*row);
-        } catch (const platform::Error& error) {
-            g_.prompts.ExibeMensagemSimples(u"Erro ao Abrir a tabela de CDS_VENDA "_s + error.message());
-        }
-    }
     if (details_) {
         for (const data::ItemPreVenda& item : details_->items) {
             const auto product = g_.DMXML.product(item[ITP_CODIGO_ITEM]).value_or(data::Produto());
-            items << QStringList{QString::number(item[ITP_NR_ORDEM]).rightJustified(5, u'0'),
-                                 item[ITP_CODIGO_ITEM],
-                                 product[ITR_DESCRICAO],
-                                 product[ITR_UNIDADE],
-                                 formatDecimal(item[ITP_QTD], 3),
-                                 formatDecimal(item[ITP_VLR_UNITARIO], g_.config.CasasDecimaisValor),
-                                 formatDecimal(item[ITP_VLR_TOTAL]),
-                                 formatDecimal(item[ITP_VLR_ACRESCIMO]),
-                                 formatDecimal(item[ITP_VLR_DESCONTO]),
-                                 formatDecimal(item[ITP_VLR_TOTAL] + item[ITP_VLR_ACRESCIMO] - item[ITP_VLR_DESCONTO]),
-                                 item[ITP_ENTREGUE],
-                                 item[ITP_NUMERO_SERIE],
-                                 item[ITP_CANCELADO],
-                                 item[ITP_EXPORTOU_BD_CENTRALIZADO]};
+            items << itemCells(item, product, g_.config.CasasDecimaisValor);
         }
         for (const data::GradeItemPreVenda& row : details_->grid)
             grid << QStringList{row[GIP_NUMERACAO], formatDecimal(row[GIP_QTD], 3)};
     }
-    for (const data::Venda& sale : sales_) {
-        sales << QStringList{sale[VEN_NUMERO],
-                             sale[VEN_SERIE],
-                             sale[VEN_NOME_CLIENTE],
-                             formatDecimal(sale[VEN_VLR_TOTAL]),
-                             QString::number(sale[VEN_NR_PV_DAV]),
-                             QString::number(sale[VEN_NUMERO_PREVENDA]),
-                             dateOf(sale[VEN_DT_EMISSAO])};
-    }
+    for (const data::Venda& sale : sales_)
+        sales << saleCells(sale);
     widgets::fillGrid(*ui_->dbg_ItensPreVenda, items, items.isEmpty() ? -1 : 0);
     widgets::fillGrid(*ui_->DBGrid1, grid, -1);
     widgets::fillGrid(*ui_->dbg_Cupons, sales, sales.isEmpty() ? -1 : 0);
+}
+
+void Tfrm_ConPreVenda::loadDetails()
+{
+    details_.reset();
+    sales_.clear();
+    const data::PreVenda* row = current();
+    if (!row)
+        return;
+    try {
+        details_ = store_.load(*row);
+    } catch (const platform::Error& error) {
+        g_.prompts.ExibeMensagemSimples(u"Erro ao Abrir a tabela de CDS_ITENSPREVENDA "_s + error.message());
+    }
+    try {
+        sales_ = store_.billingSales(*row);
+    } catch (const platform::Error& error) {
+        g_.prompts.ExibeMensagemSimples(u"Erro ao Abrir a tabela de CDS_VENDA "_s + error.message());
+    }
 }
 
 void Tfrm_ConPreVenda::copy()

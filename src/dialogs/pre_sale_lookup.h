@@ -29,10 +29,17 @@ public:
     std::optional<data::PreSale> choose();
 
 private:
+    void setUpGrids();
+    void setUpDays();
+    void connectSearches();
+    void addCouponMenu();
+    void bindKeys();
     void prepareCentral();
     void BuscaPreVendas();
     void search();
     void showDetails();
+    /// The items, grid rows and billing sales of the pre-sale at the cursor.
+    void loadDetails();
     void copy();
     void updateCoupon();
     data::PreSaleListing listing() const;

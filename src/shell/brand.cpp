@@ -54,6 +54,11 @@ QLabel* BrandPanel::addLine(const QString& name, const QString& role, const QStr
     return label;
 }
 
+void BrandPanel::addWidget(QWidget* widget)
+{
+    layout_->addWidget(widget);
+}
+
 void applySkin(int skin)
 {
     widgets::applySkin(skin == 2 ? widgets::Skin::Dark : widgets::Skin::Light);

@@ -17,6 +17,8 @@ public:
 
     /// A line at the foot of the panel, in one of the theme's roles.
     QLabel* addLine(const QString& name, const QString& role, const QString& text = {});
+    /// A widget at the foot of the panel, such as the menu's state of the links.
+    void addWidget(QWidget* widget);
 
 private:
     QBoxLayout* layout_;

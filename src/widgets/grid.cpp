@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace widgets {
@@ -13,21 +14,27 @@ namespace {
 /// The palette role that a cell's text takes, as an int.
 constexpr int colourRole = Qt::UserRole + 0x4c0;
 
-/// Paints the coloured rows again in the colours of a new skin.
+/// Paints the coloured rows of a tree's top level or of a table again in the colours of a new skin.
 class RowColours : public QObject {
 public:
-    explicit RowColours(QTreeWidget& grid) : QObject(&grid), grid_(grid)
+    explicit RowColours(QAbstractItemView& grid) : QObject(&grid), grid_(grid)
     {
         setObjectName(u"rowColours"_s);
         grid.installEventFilter(this);
     }
 
-    static void apply(QTreeWidgetItem& row, const QPalette& palette)
+    static void install(QAbstractItemView& grid)
     {
-        for (int column = 0; column < row.columnCount(); ++column) {
-            const QVariant role = row.data(column, colourRole);
-            if (role.isValid())
-                row.setForeground(column, palette.color(QPalette::ColorRole(role.toInt())));
+        if (!grid.findChild<RowColours*>(u"rowColours"_s, Qt::FindDirectChildrenOnly))
+            new RowColours(grid);
+    }
+
+    static void apply(QAbstractItemModel& model, int row, const QPalette& palette)
+    {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QModelIndex cell = model.index(row, column);
+            if (const QVariant role = cell.data(colourRole); role.isValid())
+                model.setData(cell, palette.color(QPalette::ColorRole(role.toInt())), Qt::ForegroundRole);
         }
     }
 
@@ -35,14 +42,14 @@ public:
     {
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange ||
             event->type() == QEvent::StyleChange) {
-            for (int row = 0; row < grid_.topLevelItemCount(); ++row)
-                apply(*grid_.topLevelItem(row), grid_.palette());
+            for (int row = 0; row < grid_.model()->rowCount(); ++row)
+                apply(*grid_.model(), row, grid_.palette());
         }
         return false;
     }
 
 private:
-    QTreeWidget& grid_;
+    QAbstractItemView& grid_;
 };
 
 /// Moves the current cell on Tab and Shift+Tab.
@@ -105,11 +112,20 @@ void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current)
 void setRowColour(QTreeWidgetItem& row, QPalette::ColorRole role)
 {
     QTreeWidget& grid = *row.treeWidget();
-    if (!grid.findChild<RowColours*>(u"rowColours"_s, Qt::FindDirectChildrenOnly))
-        new RowColours(grid);
+    RowColours::install(grid);
     for (int column = 0; column < grid.columnCount(); ++column)
         row.setData(column, colourRole, int(role));
-    RowColours::apply(row, grid.palette());
+    RowColours::apply(*grid.model(), grid.indexOfTopLevelItem(&row), grid.palette());
+}
+
+void setRowColour(QTableWidget& grid, int row, QPalette::ColorRole role)
+{
+    RowColours::install(grid);
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (QTableWidgetItem* cell = grid.item(row, column))
+            cell->setData(colourRole, int(role));
+    }
+    RowColours::apply(*grid.model(), row, grid.palette());
 }
 
 void tabAcrossCells(QTreeWidget& grid)

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QStringList>
 
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -19,6 +20,7 @@ void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current = 0
 
 /// Gives the text of a row of the grid the skin's colour of `role`, also after the skin changes.
 void setRowColour(QTreeWidgetItem& row, QPalette::ColorRole role);
+void setRowColour(QTableWidget& grid, int row, QPalette::ColorRole role);
 
 /// Tab and Shift+Tab move the current cell along the row and on to the next or the previous row, and bring it into
 /// view; Enter and Esc still leave the grid.

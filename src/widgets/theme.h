@@ -1,7 +1,7 @@
 // The light and dark skins. All styling is in theme.qss; a widget chooses its look by its "role" property:
 //   on a label    title, caption, hint, item (the item just sold), figure (total and change), badge (a state),
-//                 notice, wait, name and key (on a tile), logo and mark (on the brand), amount, field (beside an
-//                 amount)
+//                 notice, wait, name, key and keyLine (on a tile, the key of one without its hint), logo and mark (on
+//                 the brand), amount, field (beside an amount)
 //   on a frame    header, card, footer, brand, total (a figure on the header colour)
 //   on a button   primary, danger, tile and hero (the entries of a menu), key (one of a row of function keys),
 //                 choice (one of a few, filled while checked)

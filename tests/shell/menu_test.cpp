@@ -15,12 +15,14 @@
 #include "running_program.h"
 #include "servers/firebird_server.h"
 #include "shell/menu/menu.h"
+#include "shell/menu/tile.h"
 #include "shell/menu/utilities.h"
 #include "shell/start/login.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
 
 #include <QFile>
+#include <QLayout>
 #include <QTreeWidget>
 
 namespace {
@@ -37,11 +39,38 @@ struct MenuOnServer : RunningProgram {
     MenuOnServer() : RunningProgram({.onServer = true}) {}
 };
 
+/// Every entry lies inside the window, with the height that its name needs, and none overlaps another.
+void expectEntriesFit(support::Operator& op)
+{
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(1280, 1024)}) {
+        op.start([&] {
+            op.front()->setWindowState({});
+            op.front()->resize(size);
+            op.front()->layout()->activate();
+        });
+        op.snapshot(u"menu_%1x%2"_s.arg(size.width()).arg(size.height()), size);
+        QWidget& menu = *op.front();
+        const QList<shell::Tile*> tiles = menu.findChildren<shell::Tile*>();
+        ASSERT_GT(tiles.size(), 10);
+        for (const shell::Tile* tile : tiles) {
+            const QRect place(tile->mapTo(&menu, QPoint()), tile->size());
+            EXPECT_TRUE(menu.rect().contains(place)) << tile->objectName() << " at " << size.width();
+            EXPECT_GE(tile->height(), tile->heightForWidth(tile->width()))
+                << tile->objectName() << " at " << size.width();
+            for (const shell::Tile* other : tiles) {
+                const QRect otherPlace(other->mapTo(&menu, QPoint()), other->size());
+                EXPECT_TRUE(other == tile || !place.intersects(otherPlace))
+                    << tile->objectName() << " and " << other->objectName();
+            }
+        }
+        EXPECT_EQ(menu.size(), size);
+    }
+}
+
 TEST_F(Menu, OpensTheSaleAndTheLookups)
 {
     logIn();
-    op.snapshot(u"menu"_s, {1024, 740});
-    op.snapshot(u"menu_large"_s, {1920, 1050});
+    expectEntriesFit(op);
     op.press(Qt::Key_Return);
     cashier::enterSale(op);
     op.press(Qt::Key_F8);
@@ -249,7 +278,8 @@ TEST_F(SatMenu, ShowsTheDevicesStatusAndCopiesItsNetwork)
     logIn();
     op.press(Qt::Key_F6);
     op.expectMessage(device.switches().serial);
-    op.snapshot(u"menu_sat_dark"_s, {1024, 740});
+    op.snapshot(u"menu_sat_dark"_s, {1024, 768});
+    expectEntriesFit(op);
     widgets::applySkin(widgets::Skin::Light);
     EXPECT_THAT(op.text(u"sb_StatusSEFAZ"_s), Has(u"SAT\nON-LINE"_s));
     EXPECT_FALSE(program.g.config.RedeLanIP.isEmpty());

@@ -10,7 +10,8 @@ class Operator : public driver::Driver {
 public:
     Operator();
 
-    /// Saves `name`.png of the front window into $ZOZ_SCREENSHOTS, when that is set.
+    /// Saves `name`.png of the front window into $ZOZ_SCREENSHOTS, when that is set, resized to `size` unless
+    /// $ZOZ_SCREEN chose the screen.
     void snapshot(const QString& name, QSize size = {});
     /// `name`_light_1024.png and the rest: the front window in both skins, at 1024x768 and at 1920x1080.
     void snapshotAtBothEnds(const QString& name);

@@ -30,8 +30,8 @@ void listCheques(QTreeWidget& grid, const std::vector<OpenCheque>& cheques)
     }
     widgets::fillGrid(grid, rows, -1);
     for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; cheques[row].isReturned && column < grid.columnCount(); ++column)
-            grid.topLevelItem(row)->setForeground(column, grid.palette().brightText());
+        if (cheques[row].isReturned)
+            widgets::setRowColour(*grid.topLevelItem(row), QPalette::BrightText);
     }
 }
 

@@ -466,6 +466,69 @@ std::pair<Currency, Currency> adjustedToPreSale(Currency discount, Currency surc
     return net.isNegative() ? std::pair{Currency(), -net} : std::pair{net, Currency()};
 }
 
+namespace {
+
+/// Opens the sale that the pre-sale is copied into, with the customer's CPF or CNPJ where the settings ask for it.
+void openForPreSale(Checkout& checkout, const data::PreVenda& pv)
+{
+    const QString number = QString::number(pv[PRE_NUMERO]);
+    const bool withDocument = checkout.g.config.InformaCpfCnpjAbertura;
+    checkout.step(withDocument ? u"PV... %1 Abrindo Cupom, informando o CNPJ do cliente.."_s.arg(number)
+                               : u"PV... %1 Abrindo Cupom.."_s.arg(number));
+    try {
+        AbreVenda(checkout, withDocument ? pv[PRE_CNPJ_CIC_CLIENTE].trimmed() : QString());
+    } catch (...) {
+        checkout.step(withDocument ? u"002 - ERRO NFC-e: PV... %1 Erro Abrindo Cupom, informando o CNPJ do "
+                                     "cliente. Abrindo Cupom.."_s.arg(number)
+                                   : u"002 - ERRO NFC-e: PV... %1 Erro ao Abrir Cupom. Abrindo Cupom.."_s.arg(number));
+        throw;
+    }
+}
+
+/// The sale's discount and surcharge after the items, as the pre-sale's totals and the mode ask.
+void adjustToPreSale(station::TG& g, data::Venda& header, const data::PreVenda& pv, const CopyFields& fields)
+{
+    const bool nets = !g.fiscalMode().rules().takesAdjustmentsOfPreSale;
+    if (!fields.adjustsValue && !nets)
+        return;
+    const auto [discount, surcharge] =
+        fields.adjustsValue
+            ? adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO],
+                                netItems(g.DMXML.vendaAtual.sale()), pv[PRE_VLR_ITENS], !g.sessao.SAT, nets)
+            : adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO], {}, {}, false, true);
+    header.set(VEN_VLR_DESCONTO, discount).set(VEN_VLR_ACRESCIMO, surcharge);
+}
+
+/// The header's two phases around the items, and the customer when this station lacks it: one batch of the sale's
+/// local files.
+void copyIntoSale(Checkout& checkout, Checkout& replay, const data::PreSale& preSale, const CopyFields& fields,
+                  bool isGrouped)
+{
+    station::TG& g = checkout.g;
+    const data::PreVenda& pv = preSale.header;
+    const QString number = QString::number(pv[PRE_NUMERO]);
+    checkout.step(u"PV... %1 Atribuindo os valores da tabela de PV para tabela de Venda.."_s.arg(number));
+    data::Venda header = g.DMXML.vendaAtual.header();
+    firstPhase(header, pv, fields, isGrouped);
+    g.DMXML.vendaAtual.saveHeader(header);
+    auto customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == pv[PRE_CODIGO_CLIENTE]);
+    if (!customer && pv[PRE_CODIGO_CLIENTE] != u"099000") {
+        checkout.step(u"PV... %1 Atribuindo os valores da tabela de PV para tabela de Cliente, cliente não "
+                      "estava no ZOZ.."_s.arg(number));
+        addCustomer(g, pv, !g.sessao.SAT && !isGrouped);
+        customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == pv[PRE_CODIGO_CLIENTE]);
+    }
+    replayItems(replay, preSale);
+
+    checkout.step(u"PV... %1 Finalizando processamento da PV.."_s.arg(number));
+    header = g.DMXML.vendaAtual.header();
+    secondPhase(header, pv, fields, customer);
+    adjustToPreSale(g, header, pv, fields);
+    g.DMXML.vendaAtual.saveHeader(header);
+}
+
+} // namespace
+
 PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool isGrouped)
 {
     station::TG& g = checkout.g;
@@ -480,20 +543,8 @@ PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool is
         return PreSaleEnd::Nothing;
     }
     station::TravarTecladoGeral(g);
-    if (!checkout.isOpen()) {
-        const bool withDocument = g.config.InformaCpfCnpjAbertura;
-        checkout.step(withDocument ? u"PV... %1 Abrindo Cupom, informando o CNPJ do cliente.."_s.arg(number)
-                                   : u"PV... %1 Abrindo Cupom.."_s.arg(number));
-        try {
-            AbreVenda(checkout, withDocument ? pv[PRE_CNPJ_CIC_CLIENTE].trimmed() : QString());
-        } catch (...) {
-            checkout.step(withDocument
-                              ? u"002 - ERRO NFC-e: PV... %1 Erro Abrindo Cupom, informando o CNPJ do "
-                                "cliente. Abrindo Cupom.."_s.arg(number)
-                              : u"002 - ERRO NFC-e: PV... %1 Erro ao Abrir Cupom. Abrindo Cupom.."_s.arg(number));
-            throw;
-        }
-    }
+    if (!checkout.isOpen())
+        openForPreSale(checkout, pv);
     checkout.step(u"PV... %1 Aguarde. Registrando Pré Venda/DAV..."_s.arg(number));
     g.prompts.showWait(u"Aguarde. Registrando Pré Venda/DAV. "_s);
     try {
@@ -506,36 +557,7 @@ PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool is
                         copying.mayOnlyCancel,
                         copying.hasOwnTip,
                         copying.LimiteSangriaAtingido};
-        g.DMXML.vendaAtual.batch([&] {
-            checkout.step(u"PV... %1 Atribuindo os valores da tabela de PV para tabela de Venda.."_s.arg(number));
-            data::Venda header = g.DMXML.vendaAtual.header();
-            firstPhase(header, pv, fields, isGrouped);
-            g.DMXML.vendaAtual.saveHeader(header);
-            auto customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == pv[PRE_CODIGO_CLIENTE]);
-            if (!customer && pv[PRE_CODIGO_CLIENTE] != u"099000") {
-                checkout.step(u"PV... %1 Atribuindo os valores da tabela de PV para tabela de Cliente, cliente não "
-                              "estava no ZOZ.."_s.arg(number));
-                addCustomer(g, pv, !g.sessao.SAT && !isGrouped);
-                customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == pv[PRE_CODIGO_CLIENTE]);
-            }
-            replayItems(replay, preSale);
-
-            checkout.step(u"PV... %1 Finalizando processamento da PV.."_s.arg(number));
-            header = g.DMXML.vendaAtual.header();
-            secondPhase(header, pv, fields, customer);
-            const bool nets = !g.fiscalMode().rules().takesAdjustmentsOfPreSale;
-            if (fields.adjustsValue) {
-                const auto [discount, surcharge] =
-                    adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO],
-                                      netItems(g.DMXML.vendaAtual.sale()), pv[PRE_VLR_ITENS], !g.sessao.SAT, nets);
-                header.set(VEN_VLR_DESCONTO, discount).set(VEN_VLR_ACRESCIMO, surcharge);
-            } else if (nets) {
-                const auto [discount, surcharge] =
-                    adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO], {}, {}, false, true);
-                header.set(VEN_VLR_DESCONTO, discount).set(VEN_VLR_ACRESCIMO, surcharge);
-            }
-            g.DMXML.vendaAtual.saveHeader(header);
-        });
+        g.DMXML.vendaAtual.batch([&] { copyIntoSale(checkout, replay, preSale, fields, isGrouped); });
         checkout.state = replay.state;
         checkout.hasOwnTip = replay.hasOwnTip;
     } catch (const std::exception& error) {

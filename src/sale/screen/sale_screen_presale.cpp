@@ -72,6 +72,8 @@ void Tfrm_Venda::showGroup(const std::vector<data::AgruparComanda>& group)
     for (const data::AgruparComanda& row : group)
         rows << QStringList{row[AGR_NR_COMANDA], platform::formatNumber(row[AGR_VLR_TOTAL], u"#,##0.00"),
                             row[AGR_DT_EMISSAO].dateText(), row[AGR_HR_EMISSAO].format(u"hh:nn"), row[AGR_CORTESIA]};
+    // Each column as wide as its dates and values, the amount on the right.
+    widgets::layOutGrid(*ui_->dbg_Comanda, {1}, 4);
     widgets::fillGrid(*ui_->dbg_Comanda, rows, -1);
     ui_->dbg_Comanda->setVisible(!group.empty());
 }

@@ -261,7 +261,7 @@ void SessaoArquivosTEF::cancelaTodas()
     const std::vector<data::TransacaoTEF> linhas = g.DMXML.vendaAtual.sale().tef;
     QStringList falhas;
     for (auto linha = linhas.rbegin(); linha != linhas.rend(); ++linha) {
-        if ((*linha)[TEF_009_STATUS].trimmed() == u"999")
+        if (isUndone(*linha))
             continue;
         tef::dialup::DadosCNC dados = PreencheDadosCNC(*linha);
         if (dialogoCNC) {

@@ -22,20 +22,9 @@ private:
     tef::TPdvTEFD& tef_;
 };
 
-} // namespace
-
-void LeDocumentoPinPad(Tender& tender, const std::function<void(const QString&)>& showLine)
+/// The component starts again, without its log and with QR codes, as the PIN pad's reading asks.
+void preparePinPad(station::TG& g)
 {
-    station::TG& g = tender.g;
-    const auto invalid = [&] {
-        tender.view.PosicionaFoco();
-        station::refuse(g.prompts, u"Opção inválida."_s);
-    };
-    if (!station::TEFPelaBiblioteca(g.config)) {
-        station::DestravarTecladoGeral(g);
-        g.prompts.ExibeMensagemSimples(u"Opção disponível apenas para SkyTef"_s);
-        return;
-    }
     tef::TPdvTEFD& tef = g.PdvTEFD;
     tef.DesInicializar(tef::gpCliSiTef);
     const station::OpcoesTEF opcoes{.arquivoLog = false, .qrCodeLigado = true};
@@ -45,7 +34,18 @@ void LeDocumentoPinPad(Tender& tender, const std::function<void(const QString&)>
     } catch (const tef::EPdvTEFErro& error) {
         station::GravaLog(g, u"004 - ERRO TEF: "_s + error.message());
     }
+}
 
+void refuseChoice(Tender& tender)
+{
+    tender.view.PosicionaFoco();
+    station::refuse(tender.g.prompts, u"Opção inválida."_s);
+}
+
+/// Whether the operator chose a CPF rather than a CNPJ.
+bool chooseCpf(Tender& tender)
+{
+    station::TG& g = tender.g;
     const std::optional<QString> answer = g.prompts.input(u"ZOZ NFC-e"_s, u"Informe: 1-CPF, 2-CNPJ"_s);
     if (!answer) {
         station::DestravarTecladoGeral(g);
@@ -54,19 +54,40 @@ void LeDocumentoPinPad(Tender& tender, const std::function<void(const QString&)>
     }
     const QString choice = answer->trimmed();
     if (choice != u"1" && choice != u"2")
-        invalid();
-    const bool cpf = choice == u"1";
-    showLine(cpf ? u"AGUARDANDO DIGITAÇÃO DO CPF NO PINPAD..."_s : u"AGUARDANDO DIGITAÇÃO DO CNPJ NO PINPAD..."_s);
+        refuseChoice(tender);
+    return choice == u"1";
+}
+
+/// What the customer typed on the PIN pad, trimmed.
+QString readPinPad(Tender& tender, bool cpf)
+{
+    tef::TPdvTEFD& tef = tender.g.PdvTEFD;
     QString typed;
     try {
         const PinPadLock lock(tef);
         tef.TEFCliSiTef().ObtemDadoPinPad(cpf ? tef::TPdvTEFDadoPinPad::CPF : tef::TPdvTEFDadoPinPad::CNPJ, {}, typed,
                                           {});
     } catch (const tef::EPdvTEFErro& error) {
-        station::GravaLog(g, u"004 - ERRO TEF: "_s + error.message());
-        invalid();
+        station::GravaLog(tender.g, u"004 - ERRO TEF: "_s + error.message());
+        refuseChoice(tender);
     }
-    typed = typed.trimmed();
+    return typed.trimmed();
+}
+
+} // namespace
+
+void LeDocumentoPinPad(Tender& tender, const std::function<void(const QString&)>& showLine)
+{
+    station::TG& g = tender.g;
+    if (!station::TEFPelaBiblioteca(g.config)) {
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagemSimples(u"Opção disponível apenas para SkyTef"_s);
+        return;
+    }
+    preparePinPad(g);
+    const bool cpf = chooseCpf(tender);
+    showLine(cpf ? u"AGUARDANDO DIGITAÇÃO DO CPF NO PINPAD..."_s : u"AGUARDANDO DIGITAÇÃO DO CNPJ NO PINPAD..."_s);
+    const QString typed = readPinPad(tender, cpf);
     const auto refuseTyped = [&](const QString& message) {
         showLine({});
         tender.view.PosicionaFoco();

@@ -13,7 +13,6 @@
 #include "widgets/application.h"
 
 #include <QDir>
-#include <QHeaderView>
 
 namespace sale {
 namespace {
@@ -41,18 +40,31 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
 {
     ui_->setupUi(this);
     ui_->btnConfirmaOperacao->hide();
+    showValues(original);
+    headTransactionsGrid(*ui_->grd_TEF);
+    warnOfLongOperations();
+    answerSession();
+    bindKeys();
+    onExit(ui_->curedt_ValorTransacaoTEF, [this] {
+        if (!CalculaValoresTEF(ui_->curedt_ValorTransacaoTEF->value()))
+            throw Abort();
+    });
+    onShow([this] { prepare(); });
+    onClose([this] { closing(); });
+}
+
+void Tfrm_TEFArquivos::showValues(Currency original)
+{
     const data::VendaAtual& venda = g_.DMXML.vendaAtual;
-    if (sessao.modo != ModoTEF::Administrativo && venda.exists())
+    if (sessao_.modo != ModoTEF::Administrativo && venda.exists())
         ui_->edDoctoVinculado->setText(venda.header()[VEN_NUMERO]);
     ui_->curedt_ValorOriginalTEF->setValue(original);
     ui_->curedt_ValorTransacaoTEF->setValue(original);
     ui_->curedt_ValorDinheiroTEF->setValue({});
-    ui_->grd_TEF->setColumnCount(11);
-    ui_->grd_TEF->setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s,
-                                             u"Data"_s, u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s,
-                                             u"Nome da Rede"_s});
-    ui_->grd_TEF->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui_->grd_TEF->horizontalHeader()->setStretchLastSection(true);
+}
+
+void Tfrm_TEFArquivos::warnOfLongOperations()
+{
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui_->btnPedidoAutorizacaoCartao),
                                     static_cast<QAbstractButton*>(ui_->btn_ChequeEletronico),
                                     static_cast<QAbstractButton*>(ui_->btnPedidoAutorizacaoCartaoHipercard),
@@ -63,21 +75,27 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
                                            u"Administrativas: RedeCard - Cielo - American Express"_s);
     ui_->btnModoAdministrativoCheque->setToolTip(u"ATENÇÃO !!! Está operação pode levar alguns minutos. Funções "
                                                  u"Administrativas: Banco 24 horas - Cheque Eletrônico"_s);
+}
 
-    sessao.habilitaBotoes = [this] { HabilitaBotoesTEF(); };
-    sessao.desabilitaBotoes = [this] { DesabilitaBotoesTEF(); };
+void Tfrm_TEFArquivos::answerSession()
+{
+    sessao_.habilitaBotoes = [this] { HabilitaBotoesTEF(); };
+    sessao_.desabilitaBotoes = [this] { DesabilitaBotoesTEF(); };
     // The keys stay off while the message shows.
-    sessao.exibeMensagem = [this](const QStringList& lines) {
+    sessao_.exibeMensagem = [this](const QStringList& lines) {
         DesabilitaBotoesTEF();
         dialogs::TEFExibeMensagem(lines);
         HabilitaBotoesTEF();
     };
-    sessao.dialogoCNC = [this](const DadosCNC& dados, bool cancelar) {
+    sessao_.dialogoCNC = [this](const DadosCNC& dados, bool cancelar) {
         dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
         dialog.exec();
         return dialog.dados();
     };
+}
 
+void Tfrm_TEFArquivos::bindKeys()
+{
     bindKey(Qt::Key_F1, [this] { FocaControle(ui_->curedt_ValorTransacaoTEF); });
     bindKey(Qt::Key_F2, ui_->btn_Reimpressao, [this] { finishInCash(); });
     // Each of F3 to F10 is one manager's operation.
@@ -112,12 +130,6 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
             cancelAll();
     });
     bindKey(Qt::Key_Escape, [this] { focusNextChild(); });
-    onExit(ui_->curedt_ValorTransacaoTEF, [this] {
-        if (!CalculaValoresTEF(ui_->curedt_ValorTransacaoTEF->value()))
-            throw Abort();
-    });
-    onShow([this] { prepare(); });
-    onClose([this] { closing(); });
 }
 
 Tfrm_TEFArquivos::~Tfrm_TEFArquivos()

@@ -24,6 +24,11 @@ public:
     ~Tfrm_TEFArquivos() override;
 
 private:
+    void showValues(Currency original);
+    void warnOfLongOperations();
+    /// How the session reaches this screen: its keys, its messages and the cancellation's dialog.
+    void answerSession();
+    void bindKeys();
     void prepare();
     /// F3 to F8, the keys of one manager each.
     std::array<QAbstractButton*, 6> managerButtons() const;

@@ -10,7 +10,6 @@
 #include "ui_tef_screen.h"
 #include "widgets/application.h"
 
-#include <QHeaderView>
 #include <QScopeGuard>
 
 namespace sale {
@@ -26,23 +25,28 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     ui_->curedt_ValorTransacaoTEF->setValue(original);
     ui_->curedt_ValorDinheiroTEF->setValue({});
     ui_->pQRCode->hide();
-    ui_->grd_TEF->setColumnCount(11);
-    ui_->grd_TEF->setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s,
-                                             u"Data"_s, u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s,
-                                             u"Nome da Rede"_s});
-    ui_->grd_TEF->horizontalHeader()->setStretchLastSection(true);
+    headTransactionsGrid(*ui_->grd_TEF);
+    answerLibrary();
+    bindKeys();
+    onShow([this] { prepare(); });
+}
 
-    sessao.host.mensagem = [this](tef::TPdvTEFDOperacaoMensagem operation, const QString& text) {
+void Tfrm_TEF::answerLibrary()
+{
+    sessao_.host.mensagem = [this](tef::TPdvTEFDOperacaoMensagem operation, const QString& text) {
         showMessage(operation, text);
     };
-    sessao.host.qrCode = [this](const QString& data) { showQrCode(data); };
-    sessao.host.interrupcao = [this] { return std::exchange(abortRequested_, false); };
-    sessao.host.espera = [this](const QString& codigo) {
+    sessao_.host.qrCode = [this](const QString& data) { showQrCode(data); };
+    sessao_.host.interrupcao = [this] { return std::exchange(abortRequested_, false); };
+    sessao_.host.espera = [this](const QString& codigo) {
         if (codigo == u"23" && !abortRequested_)
             ui_->lbl_Status3->setText(u"Tecle \"F12\" para cancelar."_s);
     };
-    sessao.host.impressora.subtotal = [this] { return ui_->curedt_ValorOriginalTEF->value(); };
+    sessao_.host.impressora.subtotal = [this] { return ui_->curedt_ValorOriginalTEF->value(); };
+}
 
+void Tfrm_TEF::bindKeys()
+{
     bindKey(Qt::Key_F1, [this] { FocaControle(ui_->curedt_ValorTransacaoTEF); });
     bindKey(Qt::Key_F3, ui_->btnModoAdministrativo, [this] { runOperation([this] { administrative(); }); });
     bindKey(Qt::Key_F6, ui_->btnPedidoAutorizacaoCartao, [this] { runOperation([this] { cardKey(); }); });
@@ -70,7 +74,6 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
             throw Abort();
         PosicionaFocoTEF();
     });
-    onShow([this] { prepare(); });
 }
 
 Tfrm_TEF::~Tfrm_TEF()

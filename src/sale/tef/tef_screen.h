@@ -20,6 +20,9 @@ public:
     ~Tfrm_TEF() override;
 
 private:
+    /// How the card library's session reaches this screen: its messages, QR codes, waits and the request to stop.
+    void answerLibrary();
+    void bindKeys();
     void prepare();
     void cardKey();
     /// Charges `value` on a card and writes its row.

@@ -5,11 +5,22 @@
 #include "sale/tef/values.h"
 #include "station/tg.h"
 #include "widgets/edits.h"
+#include "widgets/grid.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
 namespace sale {
+
+void headTransactionsGrid(QTableWidget& grid)
+{
+    grid.setColumnCount(11);
+    grid.setHorizontalHeaderLabels({u"Autorização"_s, u"Cartão"_s, u"Parcelas"_s, u"Desconto"_s, u"Valor"_s, u"Data"_s,
+                                    u"Hora"_s, u"Status"_s, u"Código Cartão"_s, u"NSU"_s, u"Nome da Rede"_s});
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid.horizontalHeader()->setStretchLastSection(true);
+}
 
 void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTEF>& rows)
 {
@@ -28,13 +39,10 @@ void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTE
                                    row[TEF_TIPO_CARTAO],
                                    row[TEF_012_NSU],
                                    row[TEF_010_NOME_REDE]};
-        const bool undone = row[TEF_009_STATUS].trimmed() == u"999";
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (undone)
-                item->setForeground(Qt::red);
-            grid.setItem(r, c, item);
-        }
+        for (int c = 0; c < cells.size(); ++c)
+            grid.setItem(r, c, new QTableWidgetItem(cells[c]));
+        if (isUndone(row))
+            widgets::setRowColour(grid, r, QPalette::BrightText);
     }
 }
 

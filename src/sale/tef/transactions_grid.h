@@ -29,6 +29,8 @@ struct ValoresTEF {
 std::optional<Currency> CalculaValoresTEF(station::TG& g, const ValoresTEF& tela, bool temCupom, Currency typed,
                                           Currency& restante);
 
+/// The columns of the card rows, each as wide as its heading and cells, the last stretched.
+void headTransactionsGrid(QTableWidget& grid);
 void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTEF>& rows);
 
 /// F2, "Finalizar Venda ?": once cards paid part of `original`, the rest is paid in cash, in the fields and in the

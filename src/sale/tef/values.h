@@ -13,7 +13,10 @@ namespace sale {
 /// How the card screen was opened.
 enum class ModoTEF { Administrativo, Cartao, Cheque };
 
-/// The sum of the live cards: a row "999" was undone.
+/// A card row of status "999" was undone.
+bool isUndone(const data::TransacaoTEF& linha);
+
+/// The sum of the live cards.
 Currency SomaTransacoesTEF(const std::vector<data::TransacaoTEF>& linhas);
 
 struct CalculoTEF {

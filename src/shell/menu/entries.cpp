@@ -71,6 +71,29 @@ const struct {
 
 } // namespace
 
+std::vector<TilePlace> placeInRows(const std::vector<int>& spans, int columns)
+{
+    std::vector<TilePlace> places;
+    int row = 0, column = 0;
+    const auto endRow = [&] {
+        places.back().span = columns - places.back().column;
+        ++row;
+        column = 0;
+    };
+    for (const int wanted : spans) {
+        const int span = std::clamp(wanted, 1, columns);
+        if (column + span > columns)
+            endRow();
+        places.push_back({row, column, span});
+        column += span;
+        if (column == columns)
+            endRow();
+    }
+    if (column != 0)
+        endRow();
+    return places;
+}
+
 MenuEntry saleEntry()
 {
     return {u"men_Venda"_s, Qt::Key_F2, u"Venda"_s, {}, AbreTelaVenda};

@@ -29,6 +29,14 @@ struct MenuGroup {
     std::vector<MenuEntry> entries;
 };
 
+struct TilePlace {
+    int row, column, span;
+};
+
+/// Places a group's entries, which take these numbers of columns, in rows of `columns`, in their order: one that does
+/// not fit what is left of its row starts the next, and the last of a row takes the rest of it.
+std::vector<TilePlace> placeInRows(const std::vector<int>& spans, int columns);
+
 /// It stands alone, above the groups.
 MenuEntry saleEntry();
 std::vector<MenuGroup> menuGroups(bool satMode);

@@ -23,8 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 using widgets::Tone;
 
-constexpr int tilesInRow = 2;
-constexpr qsizetype longestTitleInHalfRow = 40;
+/// The width of the entries from which they stand in three columns rather than two.
+constexpr int widthOfThreeColumns = 700;
+constexpr int mostColumns = 3;
 
 /// `isUp` is nothing while the link has not been tried.
 void showLink(QPushButton* button, const QString& name, std::optional<bool> isUp)
@@ -44,6 +45,8 @@ Tfrm_Menu::Tfrm_Menu(station::TG& g, Contingency& contingency)
     : g_(g), contingency_(contingency), ui_(std::make_unique<Ui::Menu>())
 {
     ui_->setupUi(this);
+    // The window takes the screen's size, and the entries fit themselves to it rather than ask for more.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     fillScreen();
     ui_->lbl_Usuario->setText(u"%1 - %2"_s.arg(g.sessao.Usuario.Codigo, g.sessao.Usuario.Nome));
     layOutBrand();
@@ -85,6 +88,7 @@ Tfrm_Menu::~Tfrm_Menu()
 void Tfrm_Menu::layOutBrand()
 {
     auto* brand = new BrandPanel;
+    brand->addWidget(ui_->pan_Estado);
     lbl_Hora = brand->addLine(u"lbl_Hora"_s, u"item"_s);
     lbl_Data = brand->addLine(u"lbl_Data"_s, u"hint"_s);
     ui_->lay_Marca->addWidget(brand);
@@ -94,46 +98,71 @@ void Tfrm_Menu::layOutBrand()
 void Tfrm_Menu::layOutEntries()
 {
     men_Venda = addTile(saleEntry(), Tile::Look::Hero);
-    ui_->lay_Entradas->addWidget(men_Venda, 2);
+    ui_->lay_Entradas->addWidget(men_Venda, 1);
     men_Venda->setFocus();
 
     for (const MenuGroup& group : menuGroups(g_.sessao.SAT)) {
         QLabel* title = widgets::newLabel(u"caption"_s, group.title.toUpper());
-        ui_->lay_Entradas->addSpacing(8);
+        ui_->lay_Entradas->addSpacing(4);
         ui_->lay_Entradas->addWidget(title);
-
         auto* grid = new QGridLayout;
-        grid->setSpacing(10);
-        for (int column = 0; column < tilesInRow; ++column)
-            grid->setColumnStretch(column, 1);
-        // A title too long for half a row takes a whole one; the tile before it, and the last, end their rows.
-        struct Place {
-            Tile* tile;
-            int row, column, width;
-        };
-        std::vector<Place> places;
-        int row = 0, column = 0;
-        const auto endRow = [&] {
-            if (column != 0)
-                places.back().width = tilesInRow - places.back().column;
-            row += column != 0;
-            column = 0;
-        };
+        grid->setSpacing(8);
+        TileGroup& tiles = groups_.emplace_back(TileGroup{grid, {}});
+        // In a row each until the size of the screen places them; the type of that size then reaches them too.
         for (const MenuEntry& entry : group.entries) {
-            const bool isWide = entry.title.size() > longestTitleInHalfRow;
-            if (isWide)
-                endRow();
-            places.push_back({addTile(entry, Tile::Look::Plain), row, column, isWide ? tilesInRow : 1});
-            column += places.back().width;
-            if (column == tilesInRow) {
-                ++row;
-                column = 0;
-            }
+            tiles.tiles.push_back(addTile(entry, Tile::Look::Plain));
+            grid->addWidget(tiles.tiles.back(), grid->rowCount(), 0);
         }
-        endRow();
-        for (const Place& place : places)
-            grid->addWidget(place.tile, place.row, place.column, 1, place.width);
-        ui_->lay_Entradas->addLayout(grid, grid->rowCount() + 1);
+        ui_->lay_Entradas->addLayout(grid, 1);
+    }
+}
+
+void Tfrm_Menu::resizeEvent(QResizeEvent* event)
+{
+    ScreenForm::resizeEvent(event);
+    fitEntries();
+}
+
+int Tfrm_Menu::entriesWidth() const
+{
+    // The panel of the brand takes a fifth of the width, and never less than its minimum.
+    const QMargins margins = ui_->lay_Conteudo->contentsMargins();
+    return width() - std::max(ui_->pan_Marca->minimumWidth(), width() / 5) - margins.left() - margins.right();
+}
+
+void Tfrm_Menu::placeTiles()
+{
+    const int width = entriesWidth();
+    const int columns = width >= widthOfThreeColumns ? mostColumns : 2;
+    for (const TileGroup& group : groups_) {
+        const int spacing = group.grid->horizontalSpacing();
+        const int columnWidth = (width - spacing * (columns - 1)) / columns;
+        std::vector<int> spans;
+        for (const Tile* tile : group.tiles) {
+            int span = 1;
+            while (span < columns && !tile->fitsIn(span * columnWidth + (span - 1) * spacing))
+                ++span;
+            spans.push_back(span);
+        }
+        for (Tile* tile : group.tiles)
+            group.grid->removeWidget(tile);
+        for (int column = 0; column < mostColumns; ++column)
+            group.grid->setColumnStretch(column, column < columns ? 1 : 0);
+        const std::vector<TilePlace> places = placeInRows(spans, columns);
+        for (size_t n = 0; n < places.size(); ++n)
+            group.grid->addWidget(group.tiles[n], places[n].row, places[n].column, 1, places[n].span);
+    }
+}
+
+void Tfrm_Menu::fitEntries()
+{
+    for (const bool hinted : {true, false}) {
+        for (const TileGroup& group : groups_)
+            for (Tile* tile : group.tiles)
+                tile->showHint(hinted);
+        placeTiles();
+        if (layout()->totalHeightForWidth(width()) <= height())
+            return;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 
 namespace station {
@@ -32,6 +33,12 @@ private:
     void layOutBrand();
     void layOutEntries();
     Tile* addTile(const MenuEntry& entry, Tile::Look);
+    void resizeEvent(QResizeEvent* event) override;
+    int entriesWidth() const;
+    /// Shows the line under each entry's name where the screen has the height for them, and places the entries.
+    void fitEntries();
+    /// In two columns, or three on a wide screen; a name too long for one column takes more.
+    void placeTiles();
     void startTimers();
 
     /// Runs `action`, and then shows whatever it changed, also when it was refused.
@@ -45,6 +52,11 @@ private:
     Contingency& contingency_;
     std::unique_ptr<Ui::Menu> ui_;
     std::map<const Tile*, widgets::Handler> actions_;
+    struct TileGroup {
+        QGridLayout* grid;
+        std::vector<Tile*> tiles;
+    };
+    std::vector<TileGroup> groups_;
     Tile* men_Venda = nullptr;
     QLabel* lbl_Hora = nullptr;
     QLabel* lbl_Data = nullptr;

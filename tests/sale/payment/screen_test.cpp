@@ -406,7 +406,14 @@ TEST_F(PaymentScreen, OpenChequesAreTalliedAgainstTheLimit)
     cashier.expectMessage(u"CPF/CNPJ inválido."_s);
     cashier.enter(customer.document);
     snapshots(u"open-cheques"_s);
-    EXPECT_EQ(cashier.find<QTreeWidget>(u"grd_Cheques"_s).topLevelItemCount(), 2);
+    auto& grid = cashier.find<QTreeWidget>(u"grd_Cheques"_s);
+    EXPECT_EQ(grid.topLevelItemCount(), 2);
+    // The returned cheque takes each skin's red, also once it is listed.
+    for (const widgets::Skin skin : {widgets::Skin::Dark, widgets::Skin::Light}) {
+        widgets::applySkin(skin);
+        EXPECT_EQ(grid.topLevelItem(0)->foreground(7).color(), grid.palette().brightText().color());
+        EXPECT_FALSE(grid.topLevelItem(1)->data(7, Qt::ForegroundRole).isValid());
+    }
     EXPECT_EQ(cashier.text(u"lbl_Nome"_s), customer.name);
     EXPECT_EQ(cashier.text(u"lbl_VlrVencidos"_s), u"500,00"_s);
     EXPECT_EQ(cashier.text(u"lbl_VlrDevolvidos"_s), u"500,00"_s);
