@@ -213,6 +213,8 @@ struct Judge {
     void checkNextSale();
     void checkNumbers(int next, bool isNextStored);
     bool isUnsaved(const data::Venda& local) const;
+    /// A finished local sale that the database holds released.
+    bool isLeftReleased(const data::Venda& local) const;
     void checkBookings();
     void checkCancellation();
     void checkCouponCancellation(const data::Venda& header);
@@ -348,7 +350,13 @@ void Judge::checkLocalFiles()
 
 void Judge::checkNextSale()
 {
-    expectCount(u"sales in the local files"_s, after.localSales, 1);
+    // Beside the next sale, one that a fault kept in the local files after the database had taken it; the next release
+    // takes it out of them and books nothing again.
+    expectCount(u"sales in the local files"_s,
+                after.localSales -
+                    std::ranges::count_if(after.localHeaders,
+                                          [this](const data::Venda& local) { return isLeftReleased(local); }),
+                1);
     checkLocalFiles();
     const auto open = keptSalesWhere([](const data::Venda& header) { return !data::isFinished(header); });
     if (open.empty() && after.localHeaders.size() == 1 && isUnsaved(after.localHeaders.front())) {
@@ -361,6 +369,14 @@ void Judge::checkNextSale()
     expectCount(u"items in the next sale"_s, std::ssize(open.front().items), 0);
     if (!after.isSat)
         checkNumbers(open.front().header[VEN_NUMERO].toInt(), true);
+}
+
+bool Judge::isLeftReleased(const data::Venda& local) const
+{
+    return data::isFinished(local) && !salesWhere([&](const data::Venda& header) {
+                                           return header[VEN_IDENTIFICADOR] == local[VEN_IDENTIFICADOR] &&
+                                                  data::isReleased(header);
+                                       }).empty();
 }
 
 // An empty open sale that a crash kept from the database is written whole by its next save.

@@ -100,9 +100,7 @@ void Shift::work()
             pay();
         }
     }
-    // The database takes the sale on a thread of its own, which the judge must find done; it may have said why not.
-    keys_.waitUntil([this] { return !program_.g.DMXML.isReleasing(); });
-    readMessages();
+    awaitRelease();
     tripwire::report(remark::sold);
     if ((cancels_ || !settles_.isEmpty()) && !hasCancelled_) {
         press(Qt::Key_F8);
@@ -268,6 +266,8 @@ void Shift::billComanda()
             isFree |= message == u"COMANDA LIBERADA.";
             isNamed |= message.contains(u"já foi faturada"_s);
         }
+        // As after any other closing, the database takes the courtesy's sale before the cashier goes on.
+        awaitRelease();
     };
     // F6 takes an open sale without items, such as one that a failed copy left.
     const auto hasItems = [this] { return isSelling() && itemsListed() > 0; };
@@ -294,6 +294,13 @@ void Shift::billComanda()
                 isFree = !isUnfinished_;
             }
         });
+}
+
+/// The database takes the sale on a thread of its own, which the judge must find done; it may have said why not.
+void Shift::awaitRelease()
+{
+    keys_.waitUntil([this] { return !program_.g.DMXML.isReleasing(); });
+    readMessages();
 }
 
 void Shift::ringUp()

@@ -25,6 +25,7 @@ private:
     void openSale();
     void sellAndCancelSale();
     void billComanda();
+    void awaitRelease();
     void ringUp();
     /// F6, the pre-sale's number and F3 in the PV/DAV lookup.
     void copyPreSale();
