@@ -156,6 +156,12 @@ protected:
         g.config.Comanda = true;
         g.config.AgruparComanda = true;
         openScreen();
+        askGroup(comandas);
+    }
+
+    /// On the open sale screen, F6 and those comandas, to be billed together.
+    void askGroup(const std::vector<QString>& comandas)
+    {
         cashier.press(Qt::Key_F6);
         for (const QString& comanda : comandas)
             cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
@@ -304,6 +310,48 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
     ASSERT_EQ(rows.size(), 3);
     for (const data::AgruparComanda& row : rows)
         EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
+}
+
+TEST_F(Comandas, AGroupedNoteForARegisteredCustomerTakesItsAddressElseTheShops)
+{
+    // The shop is in 03104000, São Paulo (3550308), SP.
+    const struct {
+        qint64 comanda;
+        QString cep, city, state, expectedCep, expectedCity;
+    } cases[] = {
+        {7, u"13015000"_s, u"3509502"_s, u"SP"_s, u"13015000"_s, u"3509502"_s},
+        {12, {}, {}, {}, u"03104000"_s, u"3550308"_s},
+    };
+    g.config.Comanda = true;
+    g.config.AgruparComanda = true;
+    openScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expectedCep.toStdString());
+        {
+            data::Transaction backOffice = g.DM.beginBackOffice();
+            backOffice.update(PVE_PK_PREVENDA == c.comanda,
+                              {PVE_CODIGO_CLIENTE.to(2), PVE_NOME_CLIENTE.to(demo::cliente::padaria.name),
+                               PVE_CNPJ_CIC_CLIENTE.to(demo::cliente::padaria.document)});
+            backOffice.commit();
+        }
+        data::Cliente customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == demo::cliente::padaria.code).value();
+        g.DMXML.CDS_CLIENTERESUMIDO.store(
+            customer.set(CLR_ENDERECO_CEP, c.cep).set(CLR_ENDERECO_CODIGO_MUNICIPIO, c.city).set(CLR_ESTADO, c.state));
+        askGroup({QString::number(c.comanda)});
+        ASSERT_TRUE(isSelling());
+        EXPECT_EQ(header()[VEN_ENDERECO_CEP], c.expectedCep);
+        EXPECT_EQ(header()[VEN_ENDERECO_CODIGO_MUNICIPIO], c.expectedCity);
+        EXPECT_EQ(header()[VEN_ENDERECO_UF], u"SP"_s);
+        openPayment();
+        cashier.type(u"100"_s);
+        cashier.press(Qt::Key_F12);
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        released();
+        const QString recipient = documents().constLast().section(u"<dest>"_s, 1).section(u"</dest>"_s, 0, 0);
+        EXPECT_THAT(recipient, Has(u"<CEP>%1</CEP>"_s.arg(c.expectedCep)));
+        EXPECT_THAT(recipient, Has(u"<cMun>%1</cMun>"_s.arg(c.expectedCity)));
+        EXPECT_THAT(recipient, Has(u"<UF>SP</UF>"_s));
+    }
 }
 
 } // namespace

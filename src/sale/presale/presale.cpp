@@ -167,7 +167,7 @@ void firstPhase(data::Venda& header, const data::PreVenda& pv, const CopyFields&
 }
 
 void secondPhase(data::Venda& header, const data::PreVenda& pv, const CopyFields& fields,
-                 const std::optional<data::Cliente>& customer)
+                 const std::optional<data::Cliente>& customer, const station::ParametrosEstabelecimento& shop)
 {
     header.set(VEN_NR_PV_DAV, pv[PRE_NUMERO_PREVENDA_DAV])
         .set(VEN_NUMERO_PREVENDA, pv[PRE_NUMERO])
@@ -201,7 +201,9 @@ void secondPhase(data::Venda& header, const data::PreVenda& pv, const CopyFields
             .set(VEN_CIDADE_CLIENTE, orIf(pv[PRE_CIDADE_CLIENTE], record[CLR_CIDADE]))
             .set(VEN_ENDERECO_BAIRRO, orIf(pv[PRE_BAIRRO_CLIENTE], record[CLR_BAIRRO]))
             .set(VEN_ENDERECO_NUMERO, orIf(record[CLR_ENDERECO_NUMERO], u"0"_s))
-            .set(VEN_ENDERECO_UF, record[CLR_ESTADO])
+            .set(VEN_ENDERECO_CEP, orIf(record[CLR_ENDERECO_CEP], shop.CEP))
+            .set(VEN_ENDERECO_CODIGO_MUNICIPIO, orIf(record[CLR_ENDERECO_CODIGO_MUNICIPIO], shop.CodigoMunicipio))
+            .set(VEN_ENDERECO_UF, orIf(record[CLR_ESTADO], shop.UF))
             .set(VEN_ENDERECO_REFERENCIA, record[CLR_ENDERECO_REFERENCIA])
             .set(VEN_INSC_RG, record[CLR_INSCRICAO_ESTADUAL]);
         const bool hasCountry = !isBlank(record[CLR_ENDERECO_CODIGO_PAIS]);
@@ -522,7 +524,7 @@ void copyIntoSale(Checkout& checkout, Checkout& replay, const data::PreSale& pre
 
     checkout.step(u"PV... %1 Finalizando processamento da PV.."_s.arg(number));
     header = g.DMXML.vendaAtual.header();
-    secondPhase(header, pv, fields, customer);
+    secondPhase(header, pv, fields, customer, g.config.Estabelecimento);
     adjustToPreSale(g, header, pv, fields);
     g.DMXML.vendaAtual.saveHeader(header);
 }
