@@ -38,6 +38,12 @@ void copySelectedCard(data::Venda& header, const CartaoSelecionado& card)
 
 using enum PaymentField;
 
+/// A card of a sale on credit is offered the operators of credit cards, one of a cash sale those of debit cards.
+OperatorKind cardKindOf(const data::Venda& header)
+{
+    return kindOf(header) == SaleKind::Prazo ? OperatorKind::Credit : OperatorKind::Debit;
+}
+
 /// Above it, an NFC-e must name its customer.
 
 /// One press of the closing key. A step that gives false has told the operator why, or was given up by the operator.
@@ -340,7 +346,7 @@ bool Closing::collectCard()
 
     const bool takesSeveral = g_.config.PermiteMultiplosCartoes;
     view_.RegistraLogVenda(takesSeveral ? wording::checkingCards(g_) : u"Verifica Valor Cartão POS"_s);
-    const auto kind = kindOf(header_) == SaleKind::Prazo ? OperatorKind::Credit : OperatorKind::Debit;
+    const OperatorKind kind = cardKindOf(header_);
     const CardOperators operators = listOperators(g_, kind);
     if (operators.empty())
         return false;
@@ -360,10 +366,11 @@ bool Closing::collectTef()
     if (g_.config.ObrigatorioAutorizacaoTEF) {
         // The operator names the card's operator and its authorisation before the card is charged.
         view_.RegistraLogVenda(u"Verifica Valor Cartão TEF"_s);
-        const CardOperators operators = listOperators(g_, OperatorKind::Debit);
+        const OperatorKind kind = cardKindOf(header_);
+        const CardOperators operators = listOperators(g_, kind);
         std::optional<CartaoSelecionado> chosen;
         if (!operators.empty())
-            chosen = view_.askOperator(OperatorKind::Debit, operators);
+            chosen = view_.askOperator(kind, operators);
         if (!chosen)
             return decline(u"O Tipo de Cartão não foi informado. Selecione outra Forma de Pagamento."_s,
                            {Cartao, CartaoPrazo});

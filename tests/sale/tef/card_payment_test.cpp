@@ -21,6 +21,17 @@ protected:
 
     void answerTheDialogue() { cashier::answerCardDialogue(cashier); }
 
+    /// From the operator dialog that the closing key brought up: its first operator, then the card.
+    data::RegistroVenda payNamingTheFirstOperator()
+    {
+        cashier.expectWindow(u"Tipo de Cartão"_s);
+        cashier.press(Qt::Key_F12);
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        cashier.press(Qt::Key_F6);
+        answerTheDialogue();
+        return expectClosed(0_brl);
+    }
+
     QStringList backups() const { return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files); }
 
     std::vector<QString> states() const
@@ -139,14 +150,21 @@ TEST_P(CardPayment, WithTheOperatorCompulsoryTheOperatorIsNamedBeforeTheCard)
     EXPECT_THAT(network.transactions(), IsEmpty());
 
     cashier.press(Qt::Key_F1);
-    cashier.expectWindow(u"Tipo de Cartão"_s);
-    cashier.press(Qt::Key_F12);
-    cashier.expectWindow<sale::Tfrm_TEF>();
-    cashier.press(Qt::Key_F6);
-    answerTheDialogue();
-    const data::RegistroVenda sale = expectClosed(0_brl);
+    const data::RegistroVenda sale = payNamingTheFirstOperator();
     EXPECT_FALSE(sale.header[VEN_TIPO_CARTAO].isEmpty());
     EXPECT_THAT(states(), ElementsAre(u"confirmada"_s));
+}
+
+TEST_P(CardPayment, ACardOnCreditIsNamedAmongTheCreditOperators)
+{
+    g.config.ObrigatorioAutorizacaoTEF = true;
+    g.config.PermiteFiltrarCartoes = true;
+    ringUp(3);
+    cashier.press(Qt::Key_F6);
+    put(u"VlrCartaoPrazo"_s, u"30"_s);
+    cashier.press(Qt::Key_F12);
+    const data::RegistroVenda sale = payNamingTheFirstOperator();
+    EXPECT_EQ(sale.header[VEN_TIPO_CARTAO], demo::cartao::visaCredito.name);
 }
 
 TEST_P(CardPayment, TheScreenTellsHowToStopThePollAndShowsItsQrCodes)
