@@ -38,6 +38,8 @@ void copySelectedCard(data::Venda& header, const CartaoSelecionado& card)
 
 using enum PaymentField;
 
+constexpr QStringView tefAnswered = u"Erro ao processar o retorno do TEF";
+
 /// A card of a sale on credit is offered the operators of credit cards, one of a cash sale those of debit cards.
 OperatorKind cardKindOf(const data::Venda& header)
 {
@@ -104,6 +106,8 @@ private:
     ClosingEnd end_ = ClosingEnd::Open;
     /// The managers' screen confirmed its transactions.
     bool dialUpConfirmed_ = false;
+    /// The step that a failure from here on happened after, for its log line.
+    QString context_;
 };
 
 bool Closing::mayStart()
@@ -382,6 +386,7 @@ bool Closing::collectTef()
     announce(u"TEF Acionado..."_s, u"TEF Acionado..."_s);
     station::DestravarTecladoGeral(g_);
     view_.runCard(*tender_.tef, header_[VEN_VLR_CARTAO]);
+    context_ = tefAnswered.toString();
     station::TravarTecladoGeral(g_);
     // The screen may have put the rest in cash.
     const data::Venda& stored = tender_.stored().header;
@@ -421,6 +426,7 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
     station::DestravarTecladoGeral(g_);
     announce(u"TEF Acionado..."_s, u"TEF Acionado..."_s);
     view_.runDialUp(sessao, valor);
+    context_ = tefAnswered.toString();
     station::TravarTecladoGeral(g_);
     // The screen may have put the rest in cash.
     const data::Venda& stored = tender_.stored().header;
@@ -566,8 +572,11 @@ void Closing::complete()
 void Closing::reportFailure(const std::exception& error)
 {
     const QString reason = messageOf(error);
-    view_.RegistraLogVenda(u"Erro ao Finalizar Cupom.  "_s + reason);
-    station::GravaLog(g_, wording::failureLog(g_).arg(header_[VEN_NUMERO], g_.sessao.Caixa, reason));
+    view_.RegistraLogVenda(u"Erro ao Finalizar Cupom. "_s + context_ + u' ' + reason);
+    station::GravaLog(g_, context_.isEmpty() ? wording::failureLog(g_).arg(header_[VEN_NUMERO], g_.sessao.Caixa, reason)
+                                             : wording::failureInStepLog(g_).arg(
+                                                   context_, header_[VEN_NUMERO], g_.sessao.Caixa,
+                                                   header_[VEN_DT_EMISSAO].dateText(), header_[VEN_TEF], reason));
 
     const bool isIssued = tender_.isIssued();
     // Once issued the cards stay: the next F12 confirms them.

@@ -58,6 +58,9 @@ inline constexpr Twin notIssued{u"A NFC-e não foi Finalizada Corretamente.",
 inline constexpr Twin cancelQuestion{u"A Venda %1 será cancelada. Confirma ?",
                                      u"O Cupom Fiscal %1 será Cancelado. Confirma ?"};
 inline constexpr Twin failureLog{u"022 - AVISO:  NFC-e: %1/%2 %3", u"022 - AVISO:  Cupom: %1/%2 %3"};
+/// The same, once the closing has passed a step that names itself.
+inline constexpr Twin failureInStepLog{u"011 - ERRO no Cupom Fiscal: %1 NFC-e: %2/%3/%4 TEF = %5 %6",
+                                       u"011 - ERRO no Cupom Fiscal: %1 Cupom: %2/%3/%4 TEF = %5 %6"};
 
 // The same in both.
 inline constexpr QStringView noChangeWithCard = u"Não é permitido Troco para Venda com Cartão.";

@@ -1,6 +1,7 @@
 // The payment screen's keys, refusals and dialogs.
 #include "data/schema/back_office.h"
 #include "paying_lane.h"
+#include "sale/tef/tef_screen.h"
 
 #include <QTreeWidget>
 
@@ -243,6 +244,27 @@ TEST_F(PaymentScreen, ARejectedNFCeStaysEditableAndItsCardsAreAskedAgain)
     cashier.expectQuestion(u"Deseja excluir os dados?"_s, true);
     EXPECT_THAT(expectClosed(100_brl).cards, testing::IsEmpty());
     EXPECT_THAT(logText(), Has(u"020 - Excluiu Tabela"_s));
+}
+
+TEST_F(PaymentScreen, ARejectedNFCeAfterACardIsLoggedWithItsStepAndTheCardIsUndone)
+{
+    g.config.TefDLL = true;
+    network.set({.payments = {card_library::dialogue()}});
+    authority.misbehave(authority::Service::Authorisation, {.cStat = 778, .xMotivo = u"NCM inexistente"_s});
+    ringUp(3);
+    const QString number = header()[VEN_NUMERO];
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F6);
+    cashier::answerCardDialogue(cashier);
+    cashier.expectMessage(u"NCM inexistente"_s);
+    cashier.expectMessage(u"A NFC-e não foi Finalizada Corretamente."_s);
+    cashier.expectMessage(u"Transação não efetuada."_s);
+    cashier.expectMessage(u"A Transação TEF será CANCELADA."_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_THAT(logText(),
+                Has(u"011 - ERRO no Cupom Fiscal: Erro ao processar o retorno do TEF NFC-e: %1/%2/%3 TEF = S "_s.arg(
+                    number, g.sessao.Caixa, clock.today().dateText())));
 }
 
 TEST_F(PaymentScreen, ALostAnswerEndsInContingencyUnderANewNumberWithTheCashCountedOnce)
