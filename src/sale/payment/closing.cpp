@@ -586,6 +586,8 @@ void Closing::reportFailure(const std::exception& error)
     g_.prompts.ExibeMensagem(
         u"Erro ao Processar Fechamento do Cupom Fiscal.  Clique em \"Ver Detalhes\" e anote a mensagem do Suporte!"_s,
         reason);
+    // An issued document stands: nothing cancels it here, and the next F12 completes the sale, so the operator is
+    // told that rather than that the coupon will be cancelled.
     if (isIssued)
         g_.prompts.ExibeMensagem(u"O Cupom Fiscal foi emitido. Tecle F12 para concluir a venda."_s);
 }
