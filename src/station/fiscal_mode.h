@@ -65,6 +65,8 @@ struct SaleRules {
     bool needsOperatorSatCode = false;
     /// The card screen opens its cancel and cash keys with the card key (NFC-e); the CF-e's open as a card is charged.
     bool opensCardScreenCancelAndCash = false;
+    /// The closing prints the card vouchers in the quick form, whatever the station set (NFC-e).
+    bool printsCardVouchersQuickly = false;
     /// The station's own card component prints the vouchers that it is asked to (CF-e).
     bool printsStationCardVouchers = false;
     /// Paying the rest with another means leaves the cash typed as it is (NFC-e).

@@ -77,6 +77,7 @@ private:
                                     .apportionsBeforeIssuing = true,
                                     .announcesUndoneCards = true,
                                     .opensCardScreenCancelAndCash = true,
+                                    .printsCardVouchersQuickly = true,
                                     .keepsCashForRest = true,
                                     .leavesSalespersonBlank = true,
                                     .refusesStaleSale = true,

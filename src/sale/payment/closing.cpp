@@ -488,6 +488,9 @@ void Closing::settleCardsWithoutDocument(bool announce)
 void Closing::confirmCards()
 {
     if (tender_.tef) {
+        // The NFC-e's vouchers print in the quick form from here on, whatever the station set.
+        if (mode_.rules().printsCardVouchersQuickly)
+            g_.config.ImpressaoRapidaTEF = true;
         announce(u"Aguarde. Imprimindo comprovante TEF..."_s, u"Imprimindo comprovante TEF."_s);
         tender_.tef->confirmaEImprime();
         tender_.tef.reset();

@@ -10,6 +10,18 @@ namespace {
 class PaymentScreen : public testing::Test, public PayingLane {
 protected:
     bool isOpen(const QString& field) { return cashier.find(u"dbedt_"_s + field).isEnabled(); }
+
+    /// Rings up 30,00 and has the card library approve a card for all of it.
+    void chargeCard()
+    {
+        g.config.TefDLL = true;
+        network.set({.payments = {card_library::dialogue()}});
+        ringUp(3);
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        cashier.press(Qt::Key_F6);
+        cashier::answerCardDialogue(cashier);
+    }
 };
 
 TEST_F(PaymentScreen, F2PaysInCashAndASecondF12FindsNoSale)
@@ -248,15 +260,8 @@ TEST_F(PaymentScreen, ARejectedNFCeStaysEditableAndItsCardsAreAskedAgain)
 
 TEST_F(PaymentScreen, ARejectedNFCeAfterACardIsLoggedWithItsStepAndTheCardIsUndone)
 {
-    g.config.TefDLL = true;
-    network.set({.payments = {card_library::dialogue()}});
     authority.misbehave(authority::Service::Authorisation, {.cStat = 778, .xMotivo = u"NCM inexistente"_s});
-    ringUp(3);
-    const QString number = header()[VEN_NUMERO];
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEF>();
-    cashier.press(Qt::Key_F6);
-    cashier::answerCardDialogue(cashier);
+    chargeCard();
     cashier.expectMessage(u"NCM inexistente"_s);
     cashier.expectMessage(u"A NFC-e não foi Finalizada Corretamente."_s);
     cashier.expectMessage(u"Transação não efetuada."_s);
@@ -264,7 +269,21 @@ TEST_F(PaymentScreen, ARejectedNFCeAfterACardIsLoggedWithItsStepAndTheCardIsUndo
     cashier.expectWindow<sale::Tfrm_FormaPagamento>();
     EXPECT_THAT(logText(),
                 Has(u"011 - ERRO no Cupom Fiscal: Erro ao processar o retorno do TEF NFC-e: %1/%2/%3 TEF = S "_s.arg(
-                    number, g.sessao.Caixa, clock.today().dateText())));
+                    header()[VEN_NUMERO], g.sessao.Caixa, clock.today().dateText())));
+}
+
+TEST_F(PaymentScreen, TheCardVouchersOfAnNFCePrintInTheQuickForm)
+{
+    g.config.ImpressaoRapidaTEF = false;
+    g.config.ConfirmaImpressaoTEF = true;
+    g.config.TefNumeroVias = 2;
+    chargeCard();
+    // Only the quick form asks for the customer's copy.
+    cashier.expectQuestion(u"Deseja Imprimir a Via do Cliente ?"_s, true);
+    // The printer takes the vouchers before the sale ends.
+    cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_Venda*>(cashier.front()) != nullptr; });
+    expectClosed(0_brl);
+    EXPECT_TRUE(g.config.ImpressaoRapidaTEF);
 }
 
 TEST_F(PaymentScreen, ALostAnswerEndsInContingencyUnderANewNumberWithTheCashCountedOnce)
