@@ -491,7 +491,7 @@ void Closing::confirmCards()
         // The NFC-e's vouchers print in the quick form from here on, whatever the station set.
         if (mode_.rules().printsCardVouchersQuickly)
             g_.config.ImpressaoRapidaTEF = true;
-        announce(u"Aguarde. Imprimindo comprovante TEF..."_s, u"Imprimindo comprovante TEF."_s);
+        announce(wording::printingVouchersTitle(g_), wording::printingVouchers(g_));
         tender_.tef->confirmaEImprime();
         tender_.tef.reset();
         return;
@@ -541,7 +541,10 @@ void Closing::issue()
 {
     if (tender_.isIssued())
         return;
-    announce(wording::issuingTitle(g_), u"Finaliza o Cupom"_s);
+    if (station::TEFPelaBiblioteca(g_.config))
+        announce(wording::issuingWithCardLibraryTitle(g_), wording::issuingWithCardLibrary(g_));
+    else
+        announce(wording::issuingTitle(g_), u"Finaliza o Cupom"_s);
     station::TravarTecladoGeral(g_);
     // A resumed closing has collected nothing. The header names the ticket, unless it names a card.
     const bool namesCard = !header_[VEN_CODIGO_ADM_CARTAO].isEmpty();

@@ -20,6 +20,8 @@ inline constexpr Twin savingCards{u"Gravando multiplos cartões.", u"Gravando Mu
 inline constexpr Twin documentStarts{u"Inicia o fechamento da NFC-e", u"Inicia o Fechamento do Cupom"};
 inline constexpr Twin checkingCards{u"Verifica valor Cartão POS - Múltiplos Cartões",
                                     u"Verifica Valor Cartão POS - Múltiplos Cartões"};
+inline constexpr Twin issuingWithCardLibrary{u"Finaliza a NFC-e", u"Finaliza o Cupom"};
+inline constexpr Twin printingVouchers{u"Imprimindo comprovante TEF.", u"Imprimindo Comprovante TEF..."};
 inline constexpr Twin paying{u"Efetua a forma de pagamento.", u"Efetua a Forma de pagamento"};
 inline constexpr Twin cancelling{u"Cancelando Cupom Fiscal NFCe..", u"Cancelando Cupom Fiscal SAT.."};
 inline constexpr Twin repeatedKeyStep{
@@ -53,6 +55,9 @@ inline constexpr Twin dropCardsQuestion{
 inline constexpr Twin cardsDiffer{u"O valor do cartão POS está diferente do Valor dos Múltiplos Cartões",
                                   u"O Valor do Cartão POS está diferente do Valor dos Múltiplos Cartões"};
 inline constexpr Twin issuingTitle{u"Aguarde. Finalizando o NFC-e.", u"Aguarde. Finalizando o CF-e."};
+inline constexpr Twin issuingWithCardLibraryTitle{u"Aguarde. Finalizando a NFC-e.", u"Aguarde. Finalizando o CF-e."};
+inline constexpr Twin printingVouchersTitle{u"Aguarde. Imprimindo comprovante TEF...",
+                                            u"Aguarde. Imprimindo Comprovante TEF..."};
 inline constexpr Twin notIssued{u"A NFC-e não foi Finalizada Corretamente.",
                                 u"O Cupom não foi Finalizado Corretamente. Verifique o Log de Erro do SAT."};
 inline constexpr Twin cancelQuestion{u"A Venda %1 será cancelada. Confirma ?",
