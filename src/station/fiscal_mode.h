@@ -67,6 +67,9 @@ struct SaleRules {
     bool opensCardScreenCancelAndCash = false;
     /// The closing prints the card vouchers in the quick form, whatever the station set (NFC-e).
     bool printsCardVouchersQuickly = false;
+    /// The closing ends the one-screen start: the document's progress shows, and the station works as after a normal
+    /// start from then on (NFC-e).
+    bool endsOneScreenMode = false;
     /// The station's own card component prints the vouchers that it is asked to (CF-e).
     bool printsStationCardVouchers = false;
     /// Paying the rest with another means leaves the cash typed as it is (NFC-e).

@@ -78,6 +78,7 @@ private:
                                     .announcesUndoneCards = true,
                                     .opensCardScreenCancelAndCash = true,
                                     .printsCardVouchersQuickly = true,
+                                    .endsOneScreenMode = true,
                                     .keepsCashForRest = true,
                                     .leavesSalespersonBlank = true,
                                     .refusesStaleSale = true,

@@ -132,6 +132,8 @@ ClosingEnd Closing::run()
     const QString title = tender_.title;
     try {
         const QScopedValueRollback closing(tender_.isClosing, true);
+        if (mode_.rules().endsOneScreenMode)
+            g_.ModoTelaUnica = false;
         if (const QString step = wording::checkingPaper(g_); !step.isEmpty())
             view_.RegistraLogVenda(step);
         station::TravarTecladoGeral(g_);

@@ -286,6 +286,16 @@ TEST_F(PaymentScreen, TheCardVouchersOfAnNFCePrintInTheQuickForm)
     EXPECT_TRUE(g.config.ImpressaoRapidaTEF);
 }
 
+TEST_F(PaymentScreen, AnNFCeClosingEndsTheOneScreenStart)
+{
+    g.ModoTelaUnica = true;
+    ringUp();
+    cashier.press(Qt::Key_F2);
+    expectClosed(100_brl);
+    EXPECT_FALSE(g.ModoTelaUnica);
+    EXPECT_EQ(cashier.text(u"lbl_DescricaoItem"_s), u"CAIXA"_s);
+}
+
 TEST_F(PaymentScreen, ALostAnswerEndsInContingencyUnderANewNumberWithTheCashCountedOnce)
 {
     authority.misbehave(authority::Service::Authorisation, {authority::Fault::HttpError});
