@@ -119,6 +119,7 @@ TEST_F(PreSales, ARefusedItemCancelsTheSaleWithNoneOfThePreSale)
     EXPECT_TRUE(items().empty());
     for (const data::Venda& sale : g.DM.read().select<data::Venda>())
         EXPECT_EQ(sale[VEN_VENDA_CANCELADA], u"S"_s);
+    EXPECT_THAT(logText(), Has(u"003 - ERRO PV/DAV: O Cupom será cancelado. Ocorreu um erro"_s));
 }
 
 TEST(PreSaleRules, AdjustmentsAndShares)

@@ -279,15 +279,13 @@ void replayItems(Checkout& checkout, const data::PreSale& preSale)
 }
 
 /// A failed copy takes the sale away with it, without the manager or a question.
-void cancelAfterFailure(Checkout& checkout, const QString& reason)
+void cancelAfterFailure(Checkout& checkout, const QString& number, const QString& reason)
 {
     station::TG& g = checkout.g;
     g.prompts.showWait({});
     station::DestravarTecladoGeral(g);
     const QString message = u"O Cupom será cancelado. Ocorreu um erro ao processar os dados da Pré Venda/DAV."_s;
-    checkout.step(u"003 - ERRO PV/DAV: O Cupom será cancelado. Ocorreu um erro ao processar os dados da Pré "
-                  "Venda/DAV. "_s +
-                  reason);
+    checkout.step(u"003 - ERRO PV/DAV: %1 %2 %3"_s.arg(number, message, reason));
     g.prompts.ExibeMensagem(message, reason);
     if (checkout.isOpen()) {
         const QScopedValueRollback importing(g.venda.ImportandoComanda, true);
@@ -297,7 +295,7 @@ void cancelAfterFailure(Checkout& checkout, const QString& reason)
             // It has told why.
         }
     }
-    station::GravaLog(g, message + u' ' + reason);
+    station::GravaLog(g, u"003 - ERRO PV/DAV: "_s + message + u' ' + reason);
 }
 
 PreSaleEnd endOfCopy(Checkout& checkout, const data::PreSale& preSale)
@@ -563,7 +561,7 @@ PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool is
         checkout.state = replay.state;
         checkout.hasOwnTip = replay.hasOwnTip;
     } catch (const std::exception& error) {
-        cancelAfterFailure(checkout, messageOf(error));
+        cancelAfterFailure(checkout, number, messageOf(error));
         g.prompts.showWait({});
         checkout.view.AtualizaListaItens(listedItems(g));
         return PreSaleEnd::Nothing;
