@@ -128,6 +128,8 @@ void Tfrm_FormaPagamento::adaptToStation()
     ui_->dbedt_VlrTicket->setVisible(!g_.config.ValeFrete);
     ui_->dbedt_VlrValeFrete->setVisible(g_.config.ValeFrete);
     ui_->lbl_VlrTicket->setText(g_.config.ValeFrete ? u"Vale Frete"_s : u"Outras:"_s);
+    ui_->lbl_VlrCartao->setText(wording::tefCardLabel(g_));
+    ui_->lbl_VlrCartaoPOS->setText(wording::posCardLabel(g_));
 }
 
 void Tfrm_FormaPagamento::bindFields()

@@ -67,6 +67,10 @@ inline constexpr Twin failureLog{u"022 - AVISO:  NFC-e: %1/%2 %3", u"022 - AVISO
 inline constexpr Twin failureInStepLog{u"011 - ERRO no Cupom Fiscal: %1 NFC-e: %2/%3/%4 TEF = %5 %6",
                                        u"011 - ERRO no Cupom Fiscal: %1 Cupom: %2/%3/%4 TEF = %5 %6"};
 
+// Labels of the cash sale's card fields, which in the CF-e name their keys.
+inline constexpr Twin tefCardLabel{u"Cartão TEF:", u"Cartão TEF-F1:"};
+inline constexpr Twin posCardLabel{u"Cartão POS:", u"Cartão POS-F9:"};
+
 // The same in both.
 inline constexpr QStringView noChangeWithCard = u"Não é permitido Troco para Venda com Cartão.";
 
