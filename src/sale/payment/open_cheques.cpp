@@ -13,12 +13,21 @@ namespace {
 
 std::vector<Values> ExecutaSQL(station::TG& g, const QString& sql, const Values& parameters)
 {
-    data::Transaction backOffice = g.DM.beginBackOffice();
-    try {
-        return backOffice.query(sql, parameters);
-    } catch (const DatabaseError& error) {
-        throw platform::Error(
+    const auto failed = [&sql](const DatabaseError& error) {
+        return platform::Error(
             u"Erro ao realizar a seguinte instrução SQL : \n\n\"%1\"\n\n%2"_s.arg(sql, error.message()));
+    };
+    std::optional<data::Transaction> backOffice;
+    try {
+        backOffice.emplace(g.DM.beginBackOffice());
+    } catch (const DatabaseError& error) {
+        g.prompts.ExibeMensagemSimples(u"Erro ao tentar conectar com o Servidor de Banco de Dados"_s);
+        throw failed(error);
+    }
+    try {
+        return backOffice->query(sql, parameters);
+    } catch (const DatabaseError& error) {
+        throw failed(error);
     }
 }
 

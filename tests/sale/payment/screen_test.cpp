@@ -2,6 +2,7 @@
 #include "data/schema/back_office.h"
 #include "paying_lane.h"
 #include "sale/tef/tef_screen.h"
+#include "servers/firebird_server.h"
 
 #include <QTreeWidget>
 
@@ -470,6 +471,24 @@ TEST_F(PaymentScreen, OpenChequesAreTalliedAgainstTheLimit)
     EXPECT_EQ(cashier.text(u"lbl_VlrDevolvidos"_s), u"500,00"_s);
     EXPECT_EQ(cashier.text(u"lbl_VlrAReceber"_s), u"700,00"_s);
     EXPECT_EQ(cashier.text(u"lbl_VlrDisponivel"_s), u"-200,00"_s);
+    cashier.press(Qt::Key_F8);
+}
+
+struct PaymentScreenOnServer : testing::Test, PayingLane {
+    PaymentScreenOnServer() : PayingLane({.onServer = true}) {}
+};
+
+TEST_F(PaymentScreenOnServer, OpenChequesTellThatTheBackOfficeWentAway)
+{
+    openScreen();
+    cashier.press(Qt::Key_F3);
+    cashier.expectWindow(u"Cheques em Aberto"_s);
+    server->stop();
+    cashier.enter(demo::cliente::carlos.document);
+    cashier.expectMessage(u"Erro ao tentar conectar com o Servidor de Banco de Dados"_s);
+    cashier.expectMessage(u"Erro ao realizar a seguinte instrução SQL"_s);
+    cashier.expectWindow(u"Cheques em Aberto"_s);
+    server->start();
     cashier.press(Qt::Key_F8);
 }
 
