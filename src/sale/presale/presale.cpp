@@ -334,8 +334,13 @@ std::optional<data::PreSale> importing(Checkout& checkout, data::PreSaleStore& s
 {
     station::TG& g = checkout.g;
     g.DM.Seleciona_Caminho_Retaguarda();
-    if (isBlank(g.DM.paths().backOffice))
-        refuse(g.prompts, data::noBackOfficePath, data::noBackOfficePathAdvice);
+    const QString connectionFailed = u"Erro ao realizar conexão com o Banco de Dados da Retaguarda. "_s;
+    const QString pathText = u"Caminho do BD: "_s + g.DM.paths().backOffice;
+    if (isBlank(g.DM.paths().backOffice)) {
+        station::DestravarTecladoGeral(g);
+        g.prompts.ExibeMensagem(data::noBackOfficePath, data::noBackOfficePathAdvice);
+        refuse(g.prompts, connectionFailed, pathText);
+    }
     try {
         return store.importComanda(comanda, g.DMXML.vendaAtual.localHeaders());
     } catch (const data::PreSaleRefused& refused) {
@@ -344,8 +349,7 @@ std::optional<data::PreSale> importing(Checkout& checkout, data::PreSaleStore& s
     } catch (const data::DatabaseError& error) {
         if (!g.DM.DB_VARESSO.isOnline()) {
             station::DestravarTecladoGeral(g);
-            refuse(g.prompts, u"Erro ao realizar conexão com o Banco de Dados da Retaguarda. "_s + error.message(),
-                   u"Caminho do BD: "_s + g.DM.paths().backOffice);
+            refuse(g.prompts, connectionFailed + error.message(), pathText);
         }
         g.prompts.ExibeMensagemSimples(u"Erro: "_s + error.message());
         throw Abort();
