@@ -6,6 +6,10 @@
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "data/tdmxml_aside.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QFileInfo>
 
 #include <malloc.h>
 
@@ -24,6 +28,22 @@ void requireCashFile(TabelaLocal<ControleValoresCaixa>& cash)
                               "Tente executar: 1º Atualização do Banco de Dados [Renovo.EXE]. "
                               "2º Manutenção no Banco de Dados [CUSTODIO.EXE]\n"_s +
                               error.message());
+    }
+}
+
+/// Leaves a first copy of the cash record in the station's "Back" folder, where there is one; a copy that is there
+/// already stays as it is, and a copy that fails is no failure of the record.
+void keepFirstBackCopy(LocalFiles& cash)
+{
+    const LocalFile& file = cash.files().front();
+    const QString folder = platform::mapPath(u"C:\\Kelm\\Pdv\\Back"_s);
+    const QString copy = folder + u'/' + file.name + u".cds"_s;
+    if (!QFileInfo(folder).isDir() || QFile::exists(copy))
+        return;
+    try {
+        const auto held = cash.hold();
+        platform::copyFile(cash.path(file, u".bac"_s), copy, platform::IfExists::Refuse);
+    } catch (const platform::Error&) {
     }
 }
 
@@ -359,6 +379,7 @@ Currency TDMXML::changeCash(const ControleValoresCaixa& key, const std::function
         if (day != stored)
             CDS_CONTROLAVALORESCAIXA.store(day);
     });
+    keepFirstBackCopy(CDS_CONTROLAVALORESCAIXA.file);
     return maximum;
 }
 

@@ -2,6 +2,7 @@
 #include "data/local/archive.h"
 #include "data/sale/delivery.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "servers/firebird_server.h"
 
 #include <QDir>
@@ -186,6 +187,21 @@ TEST_F(Sending, TheDaysCashAddsSalesAndFloatsAndTakesWithdrawals)
     EXPECT_EQ(local->moveCash({}, 120_brl), 110_brl);
     clock.advance(std::chrono::days(1));
     EXPECT_EQ(local->moveCash(-30_brl), -30_brl);
+}
+
+TEST_F(Sending, TheCashRecordLeavesOneFirstCopyInTheBackFolder)
+{
+    const QString back = platform::mapPath(u"C:\\Kelm\\Pdv\\Back"_s);
+    local->moveCash(10_brl);
+    EXPECT_FALSE(QFileInfo::exists(back));
+
+    ASSERT_TRUE(QDir().mkpath(back));
+    local->moveCash(180_brl);
+    const QString copy = back + u"/ControlaValores.cds"_s;
+    const QByteArray first = platform::readFile(copy);
+    EXPECT_FALSE(first.isEmpty());
+    local->moveCash(20_brl);
+    EXPECT_EQ(platform::readFile(copy), first);
 }
 
 class Outage : public Checkout {
