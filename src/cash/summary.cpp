@@ -133,7 +133,7 @@ DivisaoCartao cardRowsOf(Transaction& database, const Venda& h)
     const std::vector<TransacaoTEF> transactions =
         database.select(TEF_CODIGO_EMPRESA == h[VEN_CODIGO_EMPRESA] && TEF_CODIGO_ESTAB == h[VEN_CODIGO_ESTAB] &&
                             TEF_NUMERO_VENDA == h[VEN_NUMERO] && TEF_SERIE_VENDA == h[VEN_SERIE] &&
-                            TEF_DT_VENDA == h[VEN_DT_EMISSAO].dateOnly() && TEF_009_STATUS != u"999"_s,
+                            TEF_DT_VENDA == h[VEN_DT_EMISSAO].dateOnly() && TEF_009_STATUS != data::undoneCardStatus,
                         {TEF_013_CODIGO_AUTORIZACAO, TEF_NUMERO_SERIE_IF});
     if (!transactions.empty() && !transactions.front()[TEF_DEBITO_CREDITO].isEmpty()) {
         for (const TransacaoTEF& transaction : transactions)

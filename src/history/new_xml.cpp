@@ -101,7 +101,7 @@ void requireRegenerable(TG& g, const Venda& row)
     if (state == DocumentState::Replaced || state == DocumentState::ReplacedAuthorised ||
         state == DocumentState::ReplacedSetAside)
         plain(g, u"A NFC-e %1-%2 foi substituída pela NFC-e %3, emitida em contingência. Gere o XML da NFC-e %3."_s.arg(
-                     row[VEN_NUMERO], row[VEN_SERIE], platform::IntToStrZero(platform::toInteger(row[VEN_NR_CCF]), 6)));
+                     row[VEN_NUMERO], row[VEN_SERIE], copyNumberOf(row)));
     // A one-screen start has no sale screen whose files the sale could borrow.
     if (g.ModoTelaUnica)
         plain(g, u"A Geração de um Novo XML não está disponível nesta tela. Utilize a Consulta NFC-e do Menu."_s);

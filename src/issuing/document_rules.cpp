@@ -116,7 +116,7 @@ bool EhCartaoCredito(const QString& kind)
 std::vector<data::TransacaoTEF> liveTransactions(const data::RegistroVenda& sale)
 {
     std::vector<data::TransacaoTEF> live = sale.tef;
-    std::erase_if(live, [](const data::TransacaoTEF& transaction) { return transaction[TEF_009_STATUS] == u"999"; });
+    std::erase_if(live, data::isUndone);
     return live;
 }
 

@@ -42,7 +42,7 @@ bool temLinhas(const std::vector<data::TransacaoTEF>& linhas, const tef::TPdvTEF
 {
     return std::ranges::any_of(pendente.cartoes, [&](const auto& cartao) {
         return !cartao.NSU.isEmpty() && std::ranges::any_of(linhas, [&](const data::TransacaoTEF& linha) {
-            return linha[TEF_009_STATUS] != u"999" && linha[TEF_012_NSU].trimmed() == cartao.NSU &&
+            return !data::isUndone(linha) && linha[TEF_012_NSU].trimmed() == cartao.NSU &&
                    linha[TEF_003_VLR_TOTAL] == cartao.valor;
         });
     });
@@ -147,9 +147,7 @@ void PreparaTEF(TG& g)
 void AcertaCartoesDaVenda(TG& g)
 {
     const data::VendaAtual& atual = g.DMXML.vendaAtual;
-    if (!TEFPelaBiblioteca(g.config) || !atual.exists() ||
-        std::ranges::none_of(atual.sale().tef,
-                             [](const data::TransacaoTEF& linha) { return linha[TEF_009_STATUS].trimmed() != u"999"; }))
+    if (!TEFPelaBiblioteca(g.config) || !atual.exists() || std::ranges::all_of(atual.sale().tef, data::isUndone))
         return;
     PreparaTEF(g);
     if (g.PdvTEFD.Inicializado(tef::gpCliSiTef))
@@ -163,7 +161,7 @@ void FinalizaVendaRecuperada(TG& g)
         return;
     tef::TPdvTEFDocumentoPendente pendente{platform::SomenteNumeros(atual.header()[VEN_NUMERO]), {}};
     for (const data::TransacaoTEF& linha : atual.sale().tef) {
-        if (linha[TEF_009_STATUS].trimmed() != u"999")
+        if (!data::isUndone(linha))
             pendente.cartoes.push_back({linha[TEF_012_NSU].trimmed(), linha[TEF_003_VLR_TOTAL], false});
     }
     const tef::TPdvTEFDDestino destino = destinoPendente(g, pendente);

@@ -1,6 +1,7 @@
 #include "data/sale/document_state.h"
 
 #include "platform/one_of.h"
+#include "platform/text.h"
 
 #include <stdexcept>
 
@@ -323,6 +324,11 @@ Where<Venda> holdsNoProtocol()
 Where<Venda> firstAttemptReplacedBy(const QString& copyNumber)
 {
     return VEN_NR_CCF == copyNumber && VEN_TPEMIS == emissaoNormal;
+}
+
+QString copyNumberOf(const Venda& firstAttempt)
+{
+    return platform::IntToStrZero(platform::toInteger(firstAttempt[VEN_NR_CCF]), 6);
 }
 
 Where<Venda> mayBeGivenUpInDoubt()

@@ -159,6 +159,8 @@ bool owes(const Venda& header, char16_t what);
 
 /// For a query: the first attempt that the off-line copy numbered `copyNumber`, without its zeros, replaced.
 Where<Venda> firstAttemptReplacedBy(const QString& copyNumber);
+/// The VEN_NUMERO of the off-line copy that replaced a first attempt.
+QString copyNumberOf(const Venda& firstAttempt);
 
 /// For a query: the rows among which `documentState` finds `GivenUpInDoubt` and `GivenUpAuthorised`; and those among
 /// which it finds `GivenUpAuthorised`.

@@ -141,11 +141,16 @@ Currency RegistroVenda::itemsTotal() const
     return sum(ITV_VLR_TOTAL) + sum(ITV_VLR_ACRESCIMO) - sum(ITV_VLR_DESCONTO);
 }
 
+bool isUndone(const TransacaoTEF& transaction)
+{
+    return transaction[TEF_009_STATUS].trimmed() == undoneCardStatus;
+}
+
 Currency RegistroVenda::tefTotal() const
 {
     Currency total;
     for (const TransacaoTEF& transaction : tef) {
-        if (transaction[TEF_009_STATUS] != u"999")
+        if (!isUndone(transaction))
             total += transaction[TEF_003_VLR_TOTAL];
     }
     return total;

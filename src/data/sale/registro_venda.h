@@ -10,6 +10,10 @@ namespace data {
 
 class Store;
 
+/// TEF_009_STATUS of a card transaction that was undone.
+inline const QString undoneCardStatus = u"999"_s;
+bool isUndone(const TransacaoTEF& transaction);
+
 struct RegistroVenda {
     Venda header;
     /// The cancelled ones too.
@@ -25,7 +29,7 @@ struct RegistroVenda {
     Currency sum(Column<ItemVenda, Currency> column) const;
     /// `AGR_SOMA_VLR_ITENS`: the live items' totals with their own surcharges and discounts.
     Currency itemsTotal() const;
-    /// What its TEF transactions charged, less those undone ("999").
+    /// What its TEF transactions charged, less those undone.
     Currency tefTotal() const;
     /// The count of items, cancelled or not, plus one, in four digits.
     QString nextOrderNumber() const;

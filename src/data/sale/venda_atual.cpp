@@ -144,10 +144,9 @@ bool VendaAtual::waitsForItsCopy(const Venda& firstAttempt)
 {
     if (!isReleased(firstAttempt) || !wasReplacedByCopy(firstAttempt))
         return false;
-    const std::optional<Venda> copy =
-        files_->find(VEN_CODIGO_EMPRESA == firstAttempt[VEN_CODIGO_EMPRESA] &&
-                     VEN_CODIGO_ESTAB == firstAttempt[VEN_CODIGO_ESTAB] && VEN_SERIE == firstAttempt[VEN_SERIE] &&
-                     VEN_NUMERO == platform::IntToStrZero(platform::toInteger(firstAttempt[VEN_NR_CCF]), 6));
+    const std::optional<Venda> copy = files_->find(
+        VEN_CODIGO_EMPRESA == firstAttempt[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == firstAttempt[VEN_CODIGO_ESTAB] &&
+        VEN_SERIE == firstAttempt[VEN_SERIE] && VEN_NUMERO == copyNumberOf(firstAttempt));
     return copy && resumedFirstAttemptOf(*copy);
 }
 

@@ -185,7 +185,7 @@ ZOZ_TABLE(ParcelaVenda, ZOZ_PARCELA_VENDA_COLUMNS)
     C(MCA_EXPORTOU_BD_CENTRALIZADO, flag().initially("N"))
 ZOZ_TABLE(MultiploCartao, ZOZ_MULTIPLO_CARTAO_COLUMNS)
 
-/// PDV_TEF. TEF_009_STATUS "999" marks a cancelled transaction.
+/// PDV_TEF. `data::isUndone` tells a transaction that was undone by its TEF_009_STATUS.
 #define ZOZ_TRANSACAO_TEF_COLUMNS(C)                                                                                   \
     C(TEF_CODIGO_EMPRESA, integer().key())                                                                             \
     C(TEF_CODIGO_ESTAB, text(2).key())                                                                                 \

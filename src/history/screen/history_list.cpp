@@ -236,8 +236,7 @@ void Tfrm_HistoricoNFCe::showSale(const RegistroVenda& sale)
     widgets::fillGrid(*ui_->dbg_Parcelas, instalments);
     widgets::fillGrid(*ui_->dbg_MultiplosCartoes, cards);
     widgets::fillGrid(*ui_->dbg_TEF, tef);
-    colourRows<TransacaoTEF>(*ui_->dbg_TEF, sale.tef, Qt::red,
-                             [](const TransacaoTEF& row) { return row[TEF_009_STATUS].trimmed() == u"999"; });
+    colourRows<TransacaoTEF>(*ui_->dbg_TEF, sale.tef, Qt::red, data::isUndone);
     if (!tefVouchers_.empty())
         ui_->mem_ImagemTEF->setPlainText(tefVouchers_.front());
 }

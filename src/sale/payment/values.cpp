@@ -254,7 +254,7 @@ void dropRivalsOf(PaymentField field, Venda& header, const ValueRules& rules)
 void Cancelar_TEF(data::RegistroVenda& sale)
 {
     for (data::TransacaoTEF& transaction : sale.tef)
-        transaction.set(TEF_009_STATUS, u"999"_s);
+        transaction.set(TEF_009_STATUS, data::undoneCardStatus);
 }
 
 } // namespace sale

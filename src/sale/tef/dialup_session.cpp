@@ -261,7 +261,7 @@ void SessaoArquivosTEF::cancelaTodas()
     const std::vector<data::TransacaoTEF> linhas = g.DMXML.vendaAtual.sale().tef;
     QStringList falhas;
     for (auto linha = linhas.rbegin(); linha != linhas.rend(); ++linha) {
-        if (isUndone(*linha))
+        if (data::isUndone(*linha))
             continue;
         tef::dialup::DadosCNC dados = PreencheDadosCNC(*linha);
         if (dialogoCNC) {
@@ -361,7 +361,7 @@ void marcaDesfeita(station::TG& g, const QString& nsu)
     venda.edit([&](data::RegistroVenda& sale) {
         for (data::TransacaoTEF& linha : sale.tef) {
             if (linha[TEF_012_NSU].trimmed() == nsu.trimmed())
-                linha.set(TEF_009_STATUS, u"999"_s);
+                linha.set(TEF_009_STATUS, data::undoneCardStatus);
         }
     });
 }

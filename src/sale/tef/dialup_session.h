@@ -40,7 +40,7 @@ public:
     bool gravaTransacao(Currency valor);
     /// The voucher file and the CNF of the pending answer; `TEFConfirmado` once the manager took it.
     bool confirma();
-    /// The NCN of the pending answer; its card's row becomes "999" at once.
+    /// The NCN of the pending answer; its card's row is marked undone at once.
     void naoConfirma();
     /// Clean-up and recovery when the screen is shown.
     void recupera();

@@ -41,7 +41,7 @@ void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTE
                                    row[TEF_010_NOME_REDE]};
         for (int c = 0; c < cells.size(); ++c)
             grid.setItem(r, c, new QTableWidgetItem(cells[c]));
-        if (isUndone(row))
+        if (data::isUndone(row))
             widgets::setRowColour(grid, r, QPalette::BrightText);
     }
 }

@@ -13,16 +13,11 @@ Currency R(Currency valor)
 
 } // namespace
 
-bool isUndone(const data::TransacaoTEF& linha)
-{
-    return linha[TEF_009_STATUS].trimmed() == u"999";
-}
-
 Currency SomaTransacoesTEF(const std::vector<data::TransacaoTEF>& linhas)
 {
     Currency feito;
     for (const data::TransacaoTEF& linha : linhas) {
-        if (!isUndone(linha))
+        if (!data::isUndone(linha))
             feito = R(feito + linha[TEF_003_VLR_TOTAL]);
     }
     return feito;

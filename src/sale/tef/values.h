@@ -1,6 +1,7 @@
 // The card screen's rules: what remains to charge, the sale's row of an approved card, and which keys are open.
 #pragma once
 
+#include "data/sale/registro_venda.h"
 #include "data/schema/sale_header.h"
 #include "data/schema/sale_rows.h"
 #include "data/schema/shop.h"
@@ -12,9 +13,6 @@ namespace sale {
 
 /// How the card screen was opened.
 enum class ModoTEF { Administrativo, Cartao, Cheque };
-
-/// A card row of status "999" was undone.
-bool isUndone(const data::TransacaoTEF& linha);
 
 /// The sum of the live cards.
 Currency SomaTransacoesTEF(const std::vector<data::TransacaoTEF>& linhas);
