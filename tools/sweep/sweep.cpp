@@ -24,7 +24,7 @@ const QStringList mishapNames{u"kill"_s,     u"server-stopped"_s, u"disk-full"_s
                               u"torn-cut"_s, u"second-kill"_s,    u"second-cut"_s};
 
 /// Of every course, the whole sweep tries one point in so many more, to end within half an hour on eight cores.
-constexpr int wholeRunShare = 4;
+constexpr int wholeRunShare = 5;
 
 /// Of a second mishap, the first points that the sweep tries: so many spread over the sale.
 constexpr int firstPointsOfSecondMishaps = 4;

@@ -43,7 +43,7 @@ struct Course {
 
     /// Such as "lost-answer/disk-full".
     QString name() const;
-    /// The sweep tries every this many points: a quarter of the scenario's share, and a quarter of that for a cut and
+    /// The sweep tries every this many points: a fifth of the scenario's share, and a quarter of that for a cut and
     /// an eighth for a torn cut or a second mishap.
     int every() const;
 };
