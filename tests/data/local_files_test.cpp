@@ -55,6 +55,36 @@ TEST_F(LocalStore, ADamagedFileIsSetAsideAndReplacedByItsCurrentCopy)
     EXPECT_THAT(shown, IsEmpty());
 }
 
+TEST_F(LocalStore, AFileDamagedWhileThisProcessHoldsItOpenIsNoticedAtTheNextReading)
+{
+    // In place, keeping its size and inode; shorter; replaced; and its copy, which the next commit would trust.
+    const std::function<void(const QString&)> mishaps[] = {
+        [](const QString& path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QFile::ReadWrite));
+            file.seek(file.size() - 4096);
+            file.write(QByteArray(4096, 'x'));
+        },
+        [](const QString& path) { QFile::resize(path, QFileInfo(path).size() - 4096); },
+        [](const QString& path) { garble(path, 0); },
+        [](const QString& path) { garble(path + u".bac"_s, 0); },
+    };
+    openSale();
+    for (const auto& mishap : mishaps) {
+        sell(rice);
+        const RegistroVenda sale = current().sale();
+        mishap(localPath(u"ItensV"_s) + (&mishap == &mishaps[3] ? u""_s : u".cds"_s));
+        ASSERT_TRUE(current().XML_Venda_Ler());
+        EXPECT_TRUE(current().sale() == sale) << "mishap " << &mishap - mishaps;
+    }
+    sell(rice);
+    restart();
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    EXPECT_EQ(current().sale().items.size(), 5);
+    EXPECT_EQ(QDir(localPath({})).entryList({u"ItensV.cds.danificado*"_s}).size(), 3);
+    EXPECT_THAT(shown, IsEmpty());
+}
+
 TEST_F(LocalStore, ACopyThatFellBehindIsRenewedBeforeItIsNeeded)
 {
     local->moveCash(10_brl);

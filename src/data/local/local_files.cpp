@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
+
 namespace data {
 
 namespace {
@@ -47,6 +49,15 @@ void replaceWithCopyOf(const QString& source, const QString& path)
     platform::copyFile(source, path);
 }
 
+FileState stateOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
+    return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
 } // namespace
 
 struct LocalFiles::Recovery {
@@ -82,6 +93,29 @@ std::unique_lock<std::recursive_mutex> LocalFiles::hold()
 void LocalFiles::replaced()
 {
     generation_ = ++shared_->generation;
+    ++shared_->changes;
+    shared_->sound.clear();
+}
+
+std::vector<FileState> LocalFiles::states() const
+{
+    std::vector<FileState> states;
+    for (const QString& extension : {u".cds"_s, copyExtension}) {
+        for (const LocalFile& file : files_)
+            states.push_back(stateOf(path(file, extension)));
+    }
+    return states;
+}
+
+bool LocalFiles::areSound() const
+{
+    return !shared_->sound.empty() && shared_->sound == states();
+}
+
+qint64 LocalFiles::changes()
+{
+    const auto held = hold();
+    return shared_->changes;
 }
 
 LocalFiles::~LocalFiles() = default;
@@ -110,6 +144,11 @@ void LocalFiles::open()
 {
     if (originals_)
         return;
+    // Examining them whole again, at every sale, would cost more than the sale's own commits.
+    if (areSound()) {
+        originals_ = connect(u".cds"_s);
+        return;
+    }
     const bool wereInUse = wereCreated();
     std::vector<Recovery> recoveries;
     for (const LocalFile& file : files_)
@@ -121,6 +160,7 @@ void LocalFiles::open()
     for (size_t i = 0; i < files_.size(); ++i)
         report(files_[i], recoveries[i], loss);
     originals_ = connect(u".cds"_s);
+    shared_->sound = states();
 }
 
 LocalFiles::Recovery LocalFiles::prepare(const LocalFile& file, bool wasInUse)
@@ -182,6 +222,13 @@ void LocalFiles::close()
     copies_.reset();
 }
 
+void LocalFiles::closeIfChanged()
+{
+    const auto held = hold();
+    if (!areSound())
+        close();
+}
+
 void LocalFiles::withRecovery(const std::function<void()>& work)
 {
     const auto held = hold();
@@ -193,6 +240,7 @@ void LocalFiles::withRecovery(const std::function<void()>& work)
     } catch (const UnusableFile&) {
         close();
         isSuspect_ = true;
+        shared_->sound.clear();
     }
     open();
     work();
@@ -211,6 +259,9 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
 {
     std::vector<Edit> edits;
     std::map<int, int> revisions;
+    // What failed may have left a file damaged, and what changed them beside this process must be examined.
+    const bool wereSound = areSound();
+    shared_->sound.clear();
     originals_->transaction([&] {
         edits_ = &edits;
         const auto leave = qScopeGuard([&] { edits_ = nullptr; });
@@ -222,11 +273,16 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
             originals_->setRevision(file, revision);
         }
     });
-    if (!edits.empty())
-        updateCopies(edits, revisions);
+    if (!edits.empty()) {
+        ++shared_->changes;
+        if (!updateCopies(edits, revisions))
+            return;
+    }
+    if (wereSound)
+        shared_->sound = states();
 }
 
-void LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions)
+bool LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions)
 {
     // The copies are synced too: a power cut that kept part of an unsynced copy's writes could leave its new revision
     // over old rows, and the copy would be trusted. One that is left a change behind shows by its revision.
@@ -248,7 +304,9 @@ void LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int
         close();
         isSuspect_ = true;
         replaced();
+        return false;
     }
+    return true;
 }
 
 void LocalFiles::fetch(const Clause& statement, std::span<const ColumnInfo> columns,

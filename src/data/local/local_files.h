@@ -31,11 +31,26 @@ struct LocalFile {
     QString damageRemark;
 };
 
+/// What tells a file on disk apart from itself changed or replaced: where it is, its size and its last changes.
+struct FileState {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    bool operator==(const FileState&) const = default;
+};
+
 /// What the instances of the same files on several threads of a process share: one of them uses the files at a
 /// time, and the others connect again once one has put other files in their place.
 struct SharedFiles {
     std::recursive_mutex mutex;
     int generation = 0;
+    /// Grows with every commit and replacement, by whichever instance.
+    qint64 changes = 0;
+    /// The files and their copies as this process left them, once examined; empty when they must be examined as they
+    /// open, after a failure or a replacement. Any other change to them shows as a difference.
+    std::vector<FileState> sound;
 };
 
 /// Files that change together. They open at first use, without being read. Every change is synced to disk and then
@@ -59,6 +74,11 @@ public:
     void transaction(const std::function<void()>& work);
     /// Lets go of the files until their next use.
     void close();
+    /// Lets go of the files, as `close`, unless they are as this process left them: a file that another process
+    /// replaced, or that something else wrote to, is examined again as it opens.
+    void closeIfChanged();
+    /// Grows with every commit and replacement of these files, on any thread of the process.
+    qint64 changes();
 
     const std::vector<LocalFile>& files() const { return files_; }
     QString path(const LocalFile& file, const QString& extension = u".cds"_s) const;
@@ -90,12 +110,16 @@ private:
 
     void open();
     bool wereCreated() const;
+    /// The files' and then the copies' states on disk.
+    std::vector<FileState> states() const;
+    bool areSound() const;
     Recovery prepare(const LocalFile&, bool wasInUse);
     void report(const LocalFile&, const Recovery&, Loss) const;
     std::unique_ptr<SqliteStore> connect(const QString& extension) const;
     void withRecovery(const std::function<void()>& work);
     void commitChanges(const std::function<void()>& work);
-    void updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions);
+    /// False when they were found wanting, and will be renewed as the files open again.
+    bool updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions);
     int positionOf(const Table&) const;
     /// After this instance has put other files in place of those that the others may have open.
     void replaced();

@@ -88,7 +88,7 @@ bool VendaAtual::isOpen() const
 bool VendaAtual::XML_Venda_Ler()
 {
     try {
-        files_->close();
+        files_->closeIfChanged();
         takeOver();
         return true;
     } catch (const platform::Error& error) {
@@ -114,6 +114,7 @@ void VendaAtual::takeOver()
     RegistroVenda stored = found == headers.end() ? RegistroVenda() : localSale(*found);
     isLevel_ = isLevel_ && stored == sale_;
     sale_ = std::move(stored);
+    takenOver_ = files_->changes();
 }
 
 void VendaAtual::settleResumed()
@@ -252,7 +253,9 @@ QString VendaAtual::nextNumber()
 
 void VendaAtual::begin(Venda header)
 {
-    takeOver();
+    // The opening of the sale has just read them, unless something has written to them since.
+    if (files_->changes() != takenOver_)
+        takeOver();
     if (isOpen())
         throw platform::Error(u"O Cupom número: %1 não foi encerrado corretamente."_s.arg(sale_.header[VEN_NUMERO]));
     if (!dm_.Verifica_Valor_Requerido(header))

@@ -25,8 +25,8 @@ public:
 
     const std::shared_ptr<SharedFiles>& shared() const;
 
-    /// Reads the files again, and takes over this register's unfinished sale, if any. False, after a message, when
-    /// the files can be neither read nor replaced.
+    /// Reads the files again, examining them first unless they are as this process left them, and takes over this
+    /// register's unfinished sale, if any. False, after a message, when the files can be neither read nor replaced.
     bool XML_Venda_Ler();
 
     /// There is a sale, open or finished. A finished one stays until it is sent or the next begins.
@@ -123,6 +123,8 @@ private:
     bool isLevel_ = false;
     /// Inside `batch`.
     bool isBatching_ = false;
+    /// The files' `changes()` as `takeOver` last left them.
+    qint64 takenOver_ = -1;
 };
 
 } // namespace data
