@@ -27,14 +27,29 @@ bool isFilled(LocalFiles& master)
     return !stamp.isEmpty() && stamp != LocalFiles::lostStamp;
 }
 
-/// All the removals come first, because keys that differ only in case are one key in a local file.
-void copyRows(Transaction& database, LocalFiles& master, const std::vector<Record>& keys)
+/// The keys changed since a stamp, and the rows that they now have in the database.
+struct CaughtUp {
+    QString since;
+    std::optional<std::vector<Record>> keys;
+    std::vector<Record> rows;
+};
+
+CaughtUp changesSince(Transaction& database, const Table& table, const QString& stamp)
 {
-    for (const Record& key : keys)
+    CaughtUp changes{stamp, keysChangedSince(database, table, stamp), {}};
+    for (const Record& key : changes.keys.value_or(std::vector<Record>()))
+        database.scan(table, clauses::sameKey(key), {}, 0,
+                      [&](Record& row) { changes.rows.push_back(withoutSecrets(std::move(row))); });
+    return changes;
+}
+
+/// All the removals come first, because keys that differ only in case are one key in a local file.
+void copyRows(LocalFiles& master, const CaughtUp& changes)
+{
+    for (const Record& key : *changes.keys)
         master.remove(key);
-    for (const Record& key : keys)
-        database.scan(tableOf(master), clauses::sameKey(key), {}, 0,
-                      [&](Record& row) { master.store(withoutSecrets(std::move(row))); });
+    for (const Record& row : changes.rows)
+        master.store(row);
 }
 
 } // namespace
@@ -158,15 +173,19 @@ bool TDMXML::catchUp(Transaction& database, LocalFiles& master)
             return keys.has_value();
 
         const QString stamp = closeBatch(dm_, table);
+        // Asked again, since the batch may hold later changes, and before the file is locked, so that the other
+        // threads' use of it waits for its commit alone.
+        CaughtUp changes = changesSince(database, table, master.stamp(table));
         master.transaction([&] {
-            // Asked again: the batch may hold later changes, and a damaged file may have given way to an older copy.
-            keys = changedKeys();
-            if (keys) {
-                copyRows(database, master, *keys);
+            // Another thread may have brought it up to date meanwhile, or a damaged file given way to an older copy.
+            if (const QString since = master.stamp(table); since != changes.since)
+                changes = changesSince(database, table, since);
+            if (changes.keys) {
+                copyRows(master, changes);
                 master.setStamp(table, stamp);
             }
         });
-        return keys.has_value();
+        return changes.keys.has_value();
     } catch (const platform::Error& error) {
         reportRefreshFailure(u"do arquivo "_s + master.path(master.files().front()), error);
         return true;
