@@ -230,7 +230,8 @@ QByteArray TDFeSSL::HTTPGet(const QString& url)
 void TDFeSSL::transfer(const HttpRequest& request, const Certificate* client)
 {
     const bool isSwitchedOff = libraries_.SSLHttpLib() == TSSLHttpLib::httpNone;
-    response_ = isSwitchedOff ? HttpResponse() : exchange(request, connection_, client);
+    response_ =
+        isSwitchedOff ? HttpResponse() : exchange(request, connection_, client, client ? &loaded_->sessions : nullptr);
 }
 
 void TDFeSSL::requireCrypt(const QString& operation) const

@@ -56,6 +56,8 @@ private:
         TCertificadosConf source;
         Certificate certificate;
         TDadosCertificado data;
+        /// Of the exchanges that presented this certificate.
+        TlsSessions sessions;
     };
 
     const Certificate& certificate();

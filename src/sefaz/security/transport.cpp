@@ -93,14 +93,45 @@ bool present(SSL_CTX* context, const Certificate& client)
                                [&](const auto& issuer) { return SSL_CTX_add1_chain_cert(context, issuer.get()) == 1; });
 }
 
+struct ReleaseShare {
+    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+};
+
+} // namespace
+
+struct TlsSessions::Cache {
+    QString authorities;
+    std::unique_ptr<CURLSH, ReleaseShare> share;
+};
+
+TlsSessions::TlsSessions() = default;
+TlsSessions::TlsSessions(TlsSessions&&) noexcept = default;
+TlsSessions& TlsSessions::operator=(TlsSessions&&) noexcept = default;
+TlsSessions::~TlsSessions() = default;
+
+TlsSessions::Cache& TlsSessions::under(const QString& authorities)
+{
+    if (!cache_ || cache_->authorities != authorities) {
+        std::unique_ptr<CURLSH, ReleaseShare> share(curl_share_init());
+        if (!share || curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK)
+            throw std::bad_alloc();
+        cache_ = std::make_unique<Cache>(Cache{authorities, std::move(share)});
+    }
+    return *cache_;
+}
+
+namespace {
+
 /// One request on a connection of its own.
 class Transfer {
 public:
-    Transfer(const ConnectionSettings& settings, const Certificate* client)
+    Transfer(const ConnectionSettings& settings, const Certificate* client, TlsSessions* sessions)
         : settings_(settings), client_(client), authorities_(platform::mapPath(settings.PathAC))
     {
         setTimeOuts();
         setProxy();
+        if (sessions)
+            set(CURLOPT_SHARE, sessions->under(authorities_).share.get());
     }
 
     HttpResponse run(const HttpRequest& request)
@@ -268,10 +299,11 @@ Failure HttpResponse::failure() const
                                                                            : Failure::Transport;
 }
 
-HttpResponse exchange(HttpRequest request, const ConnectionSettings& settings, const Certificate* client)
+HttpResponse exchange(HttpRequest request, const ConnectionSettings& settings, const Certificate* client,
+                      TlsSessions* sessions)
 {
     for (int redirections = 0;; ++redirections) {
-        Transfer transfer(settings, client);
+        Transfer transfer(settings, client, sessions);
         HttpResponse response = transfer.run(request);
         const QString location = transfer.location();
         if (response.error || !isRedirection(response.status) || location.isEmpty() || redirections == maxRedirections)

@@ -1,8 +1,11 @@
-// One HTTPS exchange, or a download over HTTP. The server's chain, name and dates are always verified.
+// One HTTPS exchange, or a download over HTTP. The server's chain, name and dates are always verified, as its
+// connection or the session that it resumes begins.
 #pragma once
 
 #include "sefaz/errors.h"
 #include "sefaz/security/ssl_settings.h"
+
+#include <memory>
 
 namespace sefaz {
 
@@ -45,7 +48,26 @@ struct HttpResponse {
     Failure failure() const;
 };
 
-/// Presents `client`, when given, with its whole chain. Failures are in the response.
-HttpResponse exchange(HttpRequest, const ConnectionSettings&, const Certificate* client);
+/// The TLS sessions of earlier exchanges, which a later connection to the same server resumes in place of a whole
+/// handshake. They belong to one client certificate, which the server saw as they began, and to one folder of trusted
+/// roots, under which the server was verified: sessions made under another folder are forgotten. For one thread.
+class TlsSessions {
+public:
+    TlsSessions();
+    TlsSessions(TlsSessions&&) noexcept;
+    TlsSessions& operator=(TlsSessions&&) noexcept;
+    ~TlsSessions();
+
+    struct Cache;
+    Cache& under(const QString& authorities);
+
+private:
+    std::unique_ptr<Cache> cache_;
+};
+
+/// Presents `client`, when given, with its whole chain, resuming one of `sessions` when it can. Failures are in the
+/// response.
+HttpResponse exchange(HttpRequest, const ConnectionSettings&, const Certificate* client,
+                      TlsSessions* sessions = nullptr);
 
 } // namespace sefaz
