@@ -142,6 +142,10 @@ TEST_F(SaleFlow, AnOpeningNeedsItsSettingsItsCashAndItsDocument)
     g.config.EmailContingencia.User = user;
     expectNoOpening(u"Favor Realizar Sangria"_s);
     g.DMXML.moveCash({}, 0.01_brl);
+    // Demanded but not asked for, no document comes.
+    g.config.InformaCpfCnpjAbertura = false;
+    expectNoOpening(u"O CNPJ/CPF do Cliente deve ser informado"_s);
+    g.config.InformaCpfCnpjAbertura = true;
 
     for (const auto& [typed, message] : {std::pair(u"123"_s, u"CNPJ/CPF inválido"_s),
                                          {QString(), u"O CNPJ/CPF do Cliente deve ser informado"_s},
