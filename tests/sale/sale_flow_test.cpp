@@ -158,6 +158,16 @@ TEST_F(SaleFlow, AnOpeningNeedsItsSettingsItsCashAndItsDocument)
     EXPECT_EQ(cashier.text(u"lbl_Sangria"_s), u"SANGRIA EM DIA"_s);
 }
 
+TEST_F(SaleFlow, TheScreenWarnsOfAnExpiredCertificateWhateverTheSetting)
+{
+    g.config.VerificarDataCertificado = false;
+    advance(std::chrono::days(365 * 60));
+    cashier.start([this] { sale::Tfrm_Venda(g).exec(); });
+    cashier.expectMessage(u"CERTIFICADO DIGITAL VENCIDO"_s);
+    cashier.expectMessage(u"O Certificado Digital é Válido até"_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+}
+
 TEST_F(SaleFlow, ANumberIsNeverAtOrBelowTheLastIssued)
 {
     g.config.Ambiente = g.config.producao;
