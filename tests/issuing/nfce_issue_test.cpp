@@ -410,6 +410,19 @@ TEST_F(NFCeIssue, ACopyLeftOpenByACrashIsResumed)
     EXPECT_EQ(stockOfArroz(*this), 999_brl);
 }
 
+TEST_F(NFCeIssue, ACopyOfASaleNumberedZeroLogsTheNumberThatItTakes)
+{
+    const QString user = u" Usuário: "_s + g.sessao.Usuario.Codigo + u'-' + g.sessao.Usuario.Nome;
+    nextSaleIs(0);
+    sell(produto::arroz);
+    payCash();
+    ASSERT_EQ(header()[VEN_NUMERO], u"000000");
+    ASSERT_TRUE(issuing::GeraContingencia(g));
+    EXPECT_EQ(g.venda.NumeroCupom, u"000001");
+    EXPECT_THAT(logText(), Has(u"022 - AVISO:  Número Zerado ao Gerar Contingência: 000000"_s + user));
+    EXPECT_THAT(logText(), Has(u"022 - AVISO:  Gerou outro número para finalizar a Contingência: 000001"_s + user));
+}
+
 TEST_F(NFCeIssue, ACopyCanBeCancelledOnlyOnceItsFirstAttemptIsVoided)
 {
     for (const bool wasAuthorised : {false, true}) {
