@@ -220,16 +220,18 @@ TEST_F(NFCeIssue, ARejectionLeavesTheSaleOpenUnderItsNumber)
     EXPECT_EQ(authority.liveDocuments().at(0).number, 123);
 }
 
-TEST_F(NFCeIssue, ARefusedCertificateIsNoReasonToGoOffline)
+TEST_F(NFCeIssue, AnExpiredCertificateIsNoReasonToGoOffline)
 {
     ringUp();
     platform::writeFile(authority.pfxFile(),
                         authority::ClientCertificate{.notAfter = QDateTime({2026, 1, 1}, {}, Qt::UTC)}.pfx());
-    prompts.expectPlainMessage(u"Erro. O Certificado Fornecido não é Válido"_s);
+    prompts.expectPlainMessage(u"Data de Validade do Certificado já expirou: 31/12/2025"_s);
 
     EXPECT_FALSE(close());
     EXPECT_EQ(header()[VEN_NUMERO], u"000123"_s);
     EXPECT_FALSE(data::isOutcomeUnknown(data::documentState(header())));
+    // Only a certificate that the server turned away is called not valid.
+    EXPECT_THAT(logText(), testing::Not(Has(u"Certificado Fornecido"_s)));
 }
 
 TEST_F(NFCeIssue, ADenialSpendsTheNumberAndALateAuthorisationHolds)

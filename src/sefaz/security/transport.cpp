@@ -264,7 +264,7 @@ bool isRedirection(int status)
 
 Failure HttpResponse::failure() const
 {
-    return error == ClientCertificateRefused || error == ClientKeyUnusable ? Failure::ClientCertificate
+    return error == ClientCertificateRefused || error == ClientKeyUnusable ? Failure::CertificateRefused
                                                                            : Failure::Transport;
 }
 
