@@ -69,6 +69,15 @@ bool TEFPelaBiblioteca(const ConfiguracaoPDV& config)
     return config.TefDLL;
 }
 
+bool VerificaGPTEFDLL(TG& g)
+{
+    if (!TEFPelaBiblioteca(g.config) || g.config.TefGPPadrao.compare(u"gpCliSiTef"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    DestravarTecladoGeral(g);
+    g.prompts.ExibeMensagemSimples(u"TEF DLL disponivel apenas p SITEF.."_s);
+    return false;
+}
+
 QString FormataTerminalTEF(TG& g, const QString& terminal)
 {
     const auto numero = platform::parseInteger(terminal.trimmed());

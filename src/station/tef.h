@@ -14,6 +14,9 @@ struct ConfiguracaoPDV;
 
 /// "TEF DLL": card payments through the card network's library.
 bool TEFPelaBiblioteca(const ConfiguracaoPDV& config);
+/// Whether a card route may run: through the library only when "TEF GP Padrao" names its own manager. Otherwise
+/// the operator is told and the answer is false.
+bool VerificaGPTEFDLL(TG& g);
 /// Eight digits, "00000001" for a text that is not a number; the setting keeps what it gives.
 QString FormataTerminalTEF(TG& g, const QString& terminal);
 /// Whole cents in digits: 1.234,56 gives "123456".

@@ -80,6 +80,15 @@ TEST(ItemRule, RoundsATotalOnce)
     EXPECT_EQ(CalculaTotalItem(0.501_brl, 0.05_brl), 0.03_brl) << "0,02505 is above the half";
 }
 
+TEST(HeaderRule, ANewSaleCarriesTheModelOfItsFiscalMode)
+{
+    for (const auto& [isSat, model] : {std::pair(false, u"65"_s), {true, u"59"_s}}) {
+        const Venda header = headerOf(u"3"_s, isSat);
+        EXPECT_EQ(header[VEN_MODELO_ECF], model);
+        EXPECT_EQ(header[VEN_B04_MOD], model);
+    }
+}
+
 TEST(HeaderRule, TotalsTheLiveItemsAndLeavesADocumentsValuesAlone)
 {
     RegistroVenda sale{headerOf(u"3"_s)};

@@ -220,16 +220,18 @@ TEST_F(NFCeIssue, ARejectionLeavesTheSaleOpenUnderItsNumber)
     EXPECT_EQ(authority.liveDocuments().at(0).number, 123);
 }
 
-TEST_F(NFCeIssue, ARefusedCertificateIsNoReasonToGoOffline)
+TEST_F(NFCeIssue, AnExpiredCertificateIsNoReasonToGoOffline)
 {
     ringUp();
     platform::writeFile(authority.pfxFile(),
                         authority::ClientCertificate{.notAfter = QDateTime({2026, 1, 1}, {}, Qt::UTC)}.pfx());
-    prompts.expectPlainMessage(u"Erro. O Certificado Fornecido não é Válido"_s);
+    prompts.expectPlainMessage(u"Data de Validade do Certificado já expirou: 31/12/2025"_s);
 
     EXPECT_FALSE(close());
     EXPECT_EQ(header()[VEN_NUMERO], u"000123"_s);
     EXPECT_FALSE(data::isOutcomeUnknown(data::documentState(header())));
+    // Only a certificate that the server turned away is called not valid.
+    EXPECT_THAT(logText(), testing::Not(Has(u"Certificado Fornecido"_s)));
 }
 
 TEST_F(NFCeIssue, ADenialSpendsTheNumberAndALateAuthorisationHolds)
@@ -408,6 +410,19 @@ TEST_F(NFCeIssue, ACopyLeftOpenByACrashIsResumed)
     EXPECT_EQ(stored(u"000124"_s).header[VEN_W11_VCFE], 10_brl);
     EXPECT_EQ(sends(), 0U);
     EXPECT_EQ(stockOfArroz(*this), 999_brl);
+}
+
+TEST_F(NFCeIssue, ACopyOfASaleNumberedZeroLogsTheNumberThatItTakes)
+{
+    const QString user = u" Usuário: "_s + g.sessao.Usuario.Codigo + u'-' + g.sessao.Usuario.Nome;
+    nextSaleIs(0);
+    sell(produto::arroz);
+    payCash();
+    ASSERT_EQ(header()[VEN_NUMERO], u"000000");
+    ASSERT_TRUE(issuing::GeraContingencia(g));
+    EXPECT_EQ(g.venda.NumeroCupom, u"000001");
+    EXPECT_THAT(logText(), Has(u"022 - AVISO:  Número Zerado ao Gerar Contingência: 000000"_s + user));
+    EXPECT_THAT(logText(), Has(u"022 - AVISO:  Gerou outro número para finalizar a Contingência: 000001"_s + user));
 }
 
 TEST_F(NFCeIssue, ACopyCanBeCancelledOnlyOnceItsFirstAttemptIsVoided)

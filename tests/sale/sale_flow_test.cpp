@@ -142,6 +142,10 @@ TEST_F(SaleFlow, AnOpeningNeedsItsSettingsItsCashAndItsDocument)
     g.config.EmailContingencia.User = user;
     expectNoOpening(u"Favor Realizar Sangria"_s);
     g.DMXML.moveCash({}, 0.01_brl);
+    // Demanded but not asked for, no document comes.
+    g.config.InformaCpfCnpjAbertura = false;
+    expectNoOpening(u"O CNPJ/CPF do Cliente deve ser informado"_s);
+    g.config.InformaCpfCnpjAbertura = true;
 
     for (const auto& [typed, message] : {std::pair(u"123"_s, u"CNPJ/CPF inválido"_s),
                                          {QString(), u"O CNPJ/CPF do Cliente deve ser informado"_s},
@@ -152,6 +156,16 @@ TEST_F(SaleFlow, AnOpeningNeedsItsSettingsItsCashAndItsDocument)
     }
     EXPECT_EQ(storedSale().header[VEN_CNPJ_CIC], u"52998224725"_s);
     EXPECT_EQ(cashier.text(u"lbl_Sangria"_s), u"SANGRIA EM DIA"_s);
+}
+
+TEST_F(SaleFlow, TheScreenWarnsOfAnExpiredCertificateWhateverTheSetting)
+{
+    g.config.VerificarDataCertificado = false;
+    advance(std::chrono::days(365 * 60));
+    cashier.start([this] { sale::Tfrm_Venda(g).exec(); });
+    cashier.expectMessage(u"CERTIFICADO DIGITAL VENCIDO"_s);
+    cashier.expectMessage(u"O Certificado Digital é Válido até"_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
 }
 
 TEST_F(SaleFlow, ANumberIsNeverAtOrBelowTheLastIssued)

@@ -185,7 +185,7 @@ TEST_F(Site, ThatRefusesOurCertificateIsNotTakenForALostConnection)
 {
     SSL_CTX_set_verify(site.ssl_context(), SSL_VERIFY_PEER, nullptr);
     const auto failure = failureOf([&] { post(u"echo"_s); });
-    EXPECT_EQ(failure.kind, Failure::ClientCertificate);
+    EXPECT_EQ(failure.kind, Failure::CertificateRefused);
     EXPECT_THAT(failure.message(), Has(u"O certificado fornecido não é válido"_s));
 }
 

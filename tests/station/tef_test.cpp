@@ -79,6 +79,19 @@ TEST_F(StationTef, TheLibraryGetsTheSettingsAndTheCnpjsOncePerSetUpAndOncePerSta
     EXPECT_EQ(s.g.PdvTEFD.TEFCliSiTef().ParametrosAdicionais.size(), 1) << "each set-up starts afresh";
 }
 
+TEST_F(StationTef, ThroughTheLibraryOnlyItsOwnManagerServes)
+{
+    s.g.config.TefGPPadrao = u"GPCLISITEF"_s;
+    EXPECT_TRUE(VerificaGPTEFDLL(s.g));
+    s.g.config.TefGPPadrao = u"gpOutro"_s;
+    TravarTecladoGeral(s.g);
+    s.prompts.expectPlainMessage(u"TEF DLL disponivel apenas p SITEF.."_s);
+    EXPECT_FALSE(VerificaGPTEFDLL(s.g));
+    EXPECT_FALSE(s.prompts.isInputLocked);
+    s.g.config.TefDLL = false;
+    EXPECT_TRUE(VerificaGPTEFDLL(s.g));
+}
+
 TEST_F(StationTef, WithoutTheLibraryTheStationGoesOnAndSaysWhy)
 {
     s.g.config.TefBiblioteca = s.root.path(u"CliSiTef32I.dll"_s);

@@ -17,6 +17,7 @@ struct RecordingHost : TrocaArquivosHost {
     std::vector<std::pair<QStringList, int>> printed;
     bool printerFails = false;
     VerificacaoVenda check = VerificacaoVenda::Segue;
+    bool libraryManager = true;
 
     void DesabilitaBotoesTEF() override {}
     void HabilitaBotoesTEF() override {}
@@ -34,6 +35,7 @@ struct RecordingHost : TrocaArquivosHost {
         return true;
     }
     VerificacaoVenda VerificaVenda() override { return check; }
+    bool VerificaGPTEFDLL() override { return libraryManager; }
 };
 
 /// The three managers installed and stopped again at the end.

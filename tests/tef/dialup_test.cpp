@@ -268,6 +268,19 @@ TEST_F(Dialup, AManagerThatIsNotRunningIsStartedByItsActivation)
     EXPECT_FALSE(managers[TefDial].isRunning());
 }
 
+TEST_F(Dialup, ThroughTheLibraryNoManagerIsActivatedAndItsOwnManagerDecides)
+{
+    Managers managers(false);
+    troca.configuracao().biblioteca = true;
+    for (const bool allowed : {true, false}) {
+        host.libraryManager = allowed;
+        EXPECT_EQ(troca.TEFAtivaGerenciador(), allowed);
+    }
+    EXPECT_THAT(managers[TefDial].requests(), testing::IsEmpty());
+    EXPECT_FALSE(managers[TefDial].isRunning());
+    EXPECT_THAT(host.messages, testing::IsEmpty());
+}
+
 TEST_F(Dialup, AManagerEndsWithWhoeverInstalledIt)
 {
     Managers managers(false);

@@ -232,6 +232,7 @@ void fillNFCe(nfe::TNFe& document, const NFCeSources& given)
                                .xContato = config.RespTecContato,
                                .email = config.RespTecEmail,
                                .fone = platform::SomenteNumeros(config.RespTecFone)};
+    // A blank row adds no entry: a party without its CNPJ or CPF fails the schema, and the whole document with it.
     for (const QString& party : sources.authorised) {
         if (!isBlank(party))
             document.autXML.New().CNPJCPF = party;

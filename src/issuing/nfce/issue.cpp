@@ -347,7 +347,10 @@ bool Issue::refuse(const Answer& answer)
     });
     const QString text = refusalText(answer);
     g_.prompts.ExibeMensagemSimples(text);
-    GravaLog(g_, u"022 - AVISO: NFC-e: %1 chave: %2 %3"_s.arg(number_, document().NFe.infNFe.Id, text));
+    if (answer.failure == Failure::CertificateRefused)
+        GravaLog(g_, u"022 - AVISO: NFC-e: %1 %2 "_s.arg(number_, text));
+    else
+        GravaLog(g_, u"022 - AVISO: NFC-e: %1 chave: %2 %3"_s.arg(number_, document().NFe.infNFe.Id, text));
     GravaLog(g_, u"012 - ERRO no CF-e:  Erro ao Gerar NFC-e: %1 %2"_s.arg(number_, text));
     return false;
 }
@@ -357,7 +360,8 @@ QString Issue::refusalText(const Answer& answer)
     QString text = answer.failure == Failure::StatusCode || answer.cStat == 0
                        ? answer.errorText
                        : u"%1-%2"_s.arg(QString::number(answer.cStat), answer.xMotivo);
-    if (answer.failure == Failure::ClientCertificate)
+    // The server's refusal comes with the transport's error after it; a certificate found wanting here says why.
+    if (answer.failure == Failure::CertificateRefused)
         return u"Erro. O Certificado Fornecido não é Válido "_s + text;
     if (answer.failure == Failure::InvalidDocument)
         return platform::orIfBlank(document().Alertas, text);

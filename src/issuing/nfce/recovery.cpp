@@ -46,15 +46,23 @@ bool GeraContingencia(station::TG& g)
     const QString waitText = u"Aguarde... Gerando Contingência: "_s;
     station::Waiting waiting(g.prompts, waitText + firstNumber);
 
+    // A sale numbered zero keeps that number, closed; its copy takes the first free one like any other.
+    const bool zeroed = platform::isBlank(firstNumber) || firstNumber == u"000000";
+    const QString user = u" Usuário: "_s + g.sessao.Usuario.Codigo + u'-' + g.sessao.Usuario.Nome;
+    if (zeroed)
+        station::GravaLog(g, u"022 - AVISO:  Número Zerado ao Gerar Contingência: "_s + firstNumber + user);
     QString link;
     try {
         const QString number = firstUnusedNumberAbove(g, first);
+        if (zeroed)
+            station::GravaLog(g, u"022 - AVISO:  Gerou outro número para finalizar a Contingência: "_s + number + user);
         link = platform::NormalizaCodigoNumerico(number);
         data::Venda closed = first;
         closed.clear(VEN_NR_PROTOCOLO).set(VEN_VENDA_ENCERRADA, u"S"_s).set(VEN_NR_CCF, link);
         current.reissue(closed, offlineCopy(first, number));
         g.venda.NumeroCupom = number;
     } catch (const platform::Error& error) {
+        // The copy is written in one transaction: what fails is the whole copy, never one item, card or instalment.
         station::GravaLog(
             g, u"001 - ERRO:  ERRO AO GRAVAR NO BD A NFC-e EM CONTINGENCIA. referente CF-e/Caixa %1/%2 %3"_s.arg(
                    firstNumber, series, error.message()));

@@ -136,6 +136,10 @@ std::optional<MissingSetting> missingNFCeSetting(const ConfiguracaoPDV& config, 
     return std::nullopt;
 }
 
+// The screens' component and the contingency thread's get this same set-up. Both keep the component's check that a
+// protocol's digest is the note's own: issuing takes a mismatch for another document's protocol (a duplicate at a
+// send, a foreign note at a query) and never records it as this sale's. Both keep one folder layout, so that the
+// thread finds, at the path that its own settings give, a note that the screens saved, and the other way round.
 void configureComponent(sefaz::TPdvNFe& component, const ConfiguracaoPDV& config, const station::Emitente& emitente)
 {
     sefaz::TConfiguracoesNFe& settings = component.Configuracoes;

@@ -131,7 +131,7 @@ QString openingDocument(const Checkout& checkout, const QString& given)
         checkout.step(u"001 - ERRO:   CNPJ/CPF inválido. Abrindo Cupom.. "_s);
         refuse(g.prompts, u"CNPJ/CPF inválido"_s);
     }
-    if (isBlank(typed) && g.config.InformaCpfCnpjAbertura && g.config.ExigirCpfCnpjValidoAbertura) {
+    if (isBlank(typed) && g.config.ExigirCpfCnpjValidoAbertura) {
         checkout.step(u"001 - ERRO:   O CNPJ/CPF do Cliente deve ser informado.. "_s);
         refuse(g.prompts, u"O CNPJ/CPF do Cliente deve ser informado"_s);
     }

@@ -170,7 +170,7 @@ void Tfrm_Venda::prepare()
     connectDevices();
     if (!g_.sessao.SAT) {
         g_.DM.Seleciona_Caminho_Retaguarda();
-        if (!issuing::VerificaValidadeCertificado(g_, false).isEmpty())
+        if (!issuing::VerificaValidadeCertificado(g_, true).isEmpty())
             RegistraLogVenda(u"001 - ERRO:   Verificando data do certificado..."_s);
     }
     if (!widgets::guard([this] { requireIdentifiedStation(checkout_); }) || !station::NumeroCaixa(g_)) {

@@ -48,6 +48,7 @@ public:
     void MensagemSimples(const QString& texto) override { g_.prompts.ExibeMensagemSimples(texto); }
     void GravaLog(const QString& linha) override { station::GravaLog(g_, linha); }
     void Aguarda(int milissegundos) override { aguarda(milissegundos); }
+    bool VerificaGPTEFDLL() override { return station::VerificaGPTEFDLL(g_); }
     bool ImprimeComprovante(const QStringList&, int) override { return true; }
 
 private:
@@ -111,7 +112,8 @@ tef::dialup::ConfiguracaoTroca configuracaoTroca(const station::TG& g)
 {
     return {.intervaloSegundos = g.config.TefIntervalo,
             .limiteRespostaSegundos = 300,
-            .viasComprovante = g.config.TefNumeroVias};
+            .viasComprovante = g.config.TefNumeroVias,
+            .biblioteca = station::TEFPelaBiblioteca(g.config)};
 }
 
 SessaoArquivosTEF::SessaoArquivosTEF(station::TG& g, ModoTEF modo)
@@ -159,6 +161,11 @@ void SessaoArquivosTEF::GravaLog(const QString& linha)
 void SessaoArquivosTEF::Aguarda(int milissegundos)
 {
     aguarda(milissegundos);
+}
+
+bool SessaoArquivosTEF::VerificaGPTEFDLL()
+{
+    return station::VerificaGPTEFDLL(g);
 }
 
 void SessaoArquivosTEF::Ampulheta(bool ligada)

@@ -59,6 +59,7 @@ public:
     void MensagemSimples(const QString& texto) override;
     void GravaLog(const QString& linha) override;
     void Aguarda(int milissegundos) override;
+    bool VerificaGPTEFDLL() override;
     void Ampulheta(bool ligada) override;
     bool ImprimeComprovante(const QStringList& linhas, int vias) override;
 

@@ -10,6 +10,7 @@
 #include "ui_tef_screen.h"
 #include "widgets/application.h"
 
+#include <QGuiApplication>
 #include <QScopeGuard>
 
 namespace sale {
@@ -29,6 +30,7 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     answerLibrary();
     bindKeys();
     onShow([this] { prepare(); });
+    onClose([this] { closing(); });
 }
 
 void Tfrm_TEF::answerLibrary()
@@ -262,6 +264,7 @@ void Tfrm_TEF::confirm()
     ui_->btnConfirmaOperacao->setEnabled(false);
     sessao_.TEFConfirmado = true;
     if (remaining_.isZero()) {
+        paid_ = true;
         accept();
         return;
     }
@@ -306,6 +309,17 @@ void Tfrm_TEF::administrative()
 void Tfrm_TEF::closeScreen()
 {
     reject();
+}
+
+void Tfrm_TEF::closing()
+{
+    if (paid_)
+        return;
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)
+        throw Abort();
+    // Cards confirmed before the screen is left with a value still to charge do not pay the sale: the closing
+    // undoes them rather than issue it with the whole card value.
+    sessao_.TEFConfirmado = false;
 }
 
 void Tfrm_TEF::showMessage(tef::TPdvTEFDOperacaoMensagem operation, const QString& text)

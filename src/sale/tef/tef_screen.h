@@ -30,6 +30,8 @@ private:
     void administrative();
     void finishInCash();
     void closeScreen();
+    /// Alt+F4 is refused; any way out but the confirmation of the whole value leaves no card confirmed.
+    void closing();
     void confirm();
     /// Recomputes the labels from `typed`; the remaining value, or nothing after a refusal that was shown.
     std::optional<Currency> CalculaValoresTEF(Currency typed);
@@ -51,6 +53,8 @@ private:
     station::TG& g_;
     std::unique_ptr<Ui::TefScreen> ui_;
     bool abortRequested_ = false;
+    /// The cards and the cash cover the whole value: the screen closes with them confirmed.
+    bool paid_ = false;
     Currency remaining_;
 };
 

@@ -44,7 +44,8 @@ public:
     /// Throws a `Failure::SchemaMissing` when the path names no file.
     Verdict Validar(const QString& xml, const QString& schemaPath);
 
-    /// Gives the answer's body. Throws a `Failure::Transport` or a `Failure::ClientCertificate`.
+    /// Gives the answer's body. Throws a `Failure::Transport`, a `Failure::ClientCertificate` or a
+    /// `Failure::CertificateRefused`.
     QByteArray Enviar(HttpRequest, bool validateStatus = true);
     /// Without the certificate, and whatever the status.
     QByteArray HTTPGet(const QString& url);

@@ -295,7 +295,7 @@ bool isRedirection(int status)
 
 Failure HttpResponse::failure() const
 {
-    return error == ClientCertificateRefused || error == ClientKeyUnusable ? Failure::ClientCertificate
+    return error == ClientCertificateRefused || error == ClientKeyUnusable ? Failure::CertificateRefused
                                                                            : Failure::Transport;
 }
 

@@ -139,6 +139,9 @@ void TNFeEnvEvento::validate(const TEventoNFe& batch)
     const double version = VersaoDados.toDouble();
     const QString badMessage = u"Falha na validação da Mensagem do Evento: "_s;
     require(component_.SSL.Validar(DadosMsg, component_.GerarNomeArqSchema(layout_, version)), badMessage);
+    // A batch may mix types, and each type's detail has a schema of its own: one schema for them all would refuse a
+    // sound detail of another type, or let a wrong one through. An event whose type has no schema cannot be checked,
+    // so the batch is refused rather than sent with it unchecked.
     for (size_t i = 0; i < batch.Evento.size(); ++i) {
         const TSchemaNFe schema = kindOf(batch.Evento[i].InfEvento.tpEvento).schema;
         if (schema == schErro)

@@ -535,6 +535,8 @@ bool TrocaArquivos::ativa(int alvo)
 
 bool TrocaArquivos::TEFAtivaGerenciador()
 {
+    if (config_.biblioteca)
+        return host_.VerificaGPTEFDLL();
     host_.Ampulheta(true);
     host_.DesabilitaBotoesTEF();
     bool ok = false;

@@ -45,6 +45,7 @@ struct ConfiguracaoTroca {
     int intervaloSegundos = 3;        ///< "Intervalo Entre as Transacoes"
     int limiteRespostaSegundos = 300; ///< the manager runs its own screens
     int viasComprovante = 2;          ///< "Nro Vias Comprovante TEF"
+    bool biblioteca = false;          ///< "TEF DLL": cards go through the library, and no manager is activated
 };
 
 /// A card that the exchange approved, as our record in the working folder keeps it until its sale ends.

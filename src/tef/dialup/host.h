@@ -26,6 +26,8 @@ public:
     virtual void GravaLog(const QString& linha) = 0;
     /// Sleeps while the windows stay alive.
     virtual void Aguarda(int milissegundos) = 0;
+    /// Through the library: whether its default manager may serve, the operator told when not.
+    virtual bool VerificaGPTEFDLL() = 0;
     /// The hourglass while a step runs.
     virtual void Ampulheta(bool /*ligada*/) {}
     /// The text of the step in progress.

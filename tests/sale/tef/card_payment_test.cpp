@@ -32,6 +32,20 @@ protected:
         return expectClosed(0_brl);
     }
 
+    /// 60,00 of the 10 units on a first card, and what remains on a second.
+    void chargeTwoCards()
+    {
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+        cashier.press(Qt::Key_F6);
+        answerTheDialogue();
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+        cashier.press(Qt::Key_F6);
+        answerTheDialogue();
+    }
+
     QStringList backups() const { return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files); }
 
     std::vector<QString> states() const
@@ -93,15 +107,7 @@ namespace {
 TEST_P(CardPayment, TwoCardsShareTheAmountAndAreFinalisedOnce)
 {
     ringUp(10);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEF>();
-    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
-    cashier.press(Qt::Key_F6);
-    answerTheDialogue();
-    cashier.expectWindow<sale::Tfrm_TEF>();
-    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
-    cashier.press(Qt::Key_F6);
-    answerTheDialogue();
+    chargeTwoCards();
 
     const data::RegistroVenda sale = expectClosed(0_brl);
     ASSERT_EQ(sale.tef.size(), 2u);
@@ -111,6 +117,35 @@ TEST_P(CardPayment, TwoCardsShareTheAmountAndAreFinalisedOnce)
     for (const auto& call : network.calls())
         finalised += call.function == u"FinalizaFuncaoSiTefInterativo";
     EXPECT_EQ(finalised, 1);
+}
+
+TEST_P(CardPayment, LeavingWithAValueStillToChargeUndoesTheCardsAlreadyConfirmed)
+{
+    const std::function<void(driver::Driver&)> waysOut[] = {
+        [](driver::Driver& cashier) { cashier.press(Qt::Key_F11); },
+        // The window's own close button.
+        [](driver::Driver& cashier) { cashier.front()->close(); },
+    };
+    // The second card of each round is refused, with 40,00 still to charge.
+    network.set({.payments = {card_library::dialogue(), card_library::dialogue(card_library::Outcome::Refuse),
+                              card_library::dialogue(), card_library::dialogue(card_library::Outcome::Refuse)}});
+    ringUp(10);
+    for (const auto& leave : waysOut) {
+        SCOPED_TRACE(&leave == waysOut ? "F11" : "close");
+        chargeTwoCards();
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+
+        leave(cashier);
+        cashier.waitUntil([&] { return cashier.message().has_value(); });
+        cashier.expectMessage(u"Transação não efetuada."_s);
+        cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+        EXPECT_TRUE(isSelling());
+        EXPECT_THAT(states(), testing::AllOf(testing::Not(IsEmpty()), testing::Each(u"desfeita"_s)));
+        for (const data::TransacaoTEF& row : g.DMXML.vendaAtual.sale().tef)
+            EXPECT_EQ(row[TEF_009_STATUS], u"999");
+        EXPECT_THAT(backups(), IsEmpty());
+    }
 }
 
 TEST_P(CardPayment, F12DuringThePollUndoesTheChargedCard)
