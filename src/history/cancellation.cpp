@@ -168,7 +168,7 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
             u"Confirmação"_s, station::Answer::Yes))
         throw Abort();
     warnOfCards(g, *row, avisoTEF, true);
-    const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamento);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaCancelamento);
 
     return cancelWithEvent(g, historico, *row, justificativa);
 }

@@ -15,9 +15,8 @@ class TG;
 
 namespace history {
 
-/// What the screen keeps for the whole run: the last justification typed, and whether a batch runs.
+/// How the screen runs an operation. The last justification typed outlives the screen: `TG::JustificativaNFCe`.
 struct Historico {
-    QString justificativa;
     /// The automatic processing: no message, and the event goes even when the status fails.
     bool automatico = false;
     /// A batch: refusals are logged instead of shown.

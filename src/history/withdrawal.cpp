@@ -76,8 +76,7 @@ void voidingPass(TG& g, Historico& historico, const Where<Venda>& condition, con
     requirePassStart(g);
     if (!g.prompts.confirm(confirmation, u"Confirmação"_s))
         throw Abort();
-    const QString justificativa =
-        pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacaoEmLote);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaInutilizacaoEmLote);
     const std::optional<int> voided =
         runBatch(g, historico, condition,
                  {{},
@@ -351,7 +350,7 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
 
     confirmVoiding(g, row);
     warnOfCards(g, row, avisoTEF, true);
-    const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacao);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaInutilizacao);
 
     issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
     const issuing::Answer answer = issuing::voidNumber(g.NFe, g.emitente.CNPJ, row, justificativa);

@@ -63,7 +63,7 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     EXPECT_FALSE(row()[VEN_NR_PROTOCOLO].isEmpty()) << "the authorisation stays";
     EXPECT_TRUE(row()[VEN_XML_CANCELADO].contains("procEventoNFe"));
     EXPECT_EQ(row()[VEN_MOTIVO_CANCELAMENTO], u"cliente desistiu da compra"_s);
-    EXPECT_EQ(historico.justificativa, u"cliente desistiu da compra"_s);
+    EXPECT_EQ(g.JustificativaNFCe, u"cliente desistiu da compra"_s);
     expectGivenBackOnce();
     EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
     const QFileInfo received(platform::mapPath(row()[VEN_CAMINHO_XML_RECEBIDO]));
