@@ -50,20 +50,21 @@ std::optional<int> runBatch(TG& g, Historico& historico, const Where<Venda>& con
 
 void ConsultarTodasNFCes(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
 {
-    const std::optional<int> settled = runBatch(
-        g, historico, condition,
-        {u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s,
-         u"A Consulta Automática da NFC-e será Cancelada. Confirma ?"_s, u"Consultando NFC-e: "_s},
-        view, [&](const Venda& row) {
-            // A note without its key gets it again from its columns, when they have what it takes.
-            const bool hasKey = !row[VEN_A05_ID].trimmed().isEmpty() ||
-                                (!row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty());
-            if (!hasKey || tookSeriesOfCancelled(row))
-                return false;
-            const Venda after = ConsultarNFCe(g, historico, row);
-            // Only a note whose row learnt something counts.
-            return documentState(after) != documentState(row) || after[VEN_NR_PROTOCOLO] != row[VEN_NR_PROTOCOLO];
-        });
+    const std::optional<int> settled =
+        runBatch(g, historico, condition,
+                 {u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s,
+                  u"A Consulta Automática da NFC-e será Cancelada. Confirma ?"_s, u"Consultando NFC-e: "_s},
+                 view, [&](const Venda& row) {
+                     // A note without its key gets it again from its columns, when they have what it takes.
+                     const bool hasKey =
+                         !row[VEN_A05_ID].trimmed().isEmpty() ||
+                         (!row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty());
+                     if (!hasKey || tookSeriesOfCancelled(row))
+                         return false;
+                     // Every note asked counts, whatever the authority answered.
+                     ConsultarNFCe(g, historico, row);
+                     return true;
+                 });
     if (settled)
         g.prompts.ExibeMensagemSimples(
             u"Processamento realizado com sucesso. \"%1\" NFC-e atualizadas."_s.arg(*settled));

@@ -96,8 +96,9 @@ TEST_F(Contingency, TheBatchSendsTheCopyAloneAndCountsWhatItSettled)
     EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
     EXPECT_EQ(authority.stateOf(1, 123), NumberState::Unused) << "the first attempt is never sent";
 
+    // The query counts every note that it asked, the first attempt that the authority never had too.
     prompts.expectQuestion(u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s, station::Answer::Yes);
-    prompts.expectPlainMessage(u"\"0\" NFC-e atualizadas."_s);
+    prompts.expectPlainMessage(u"\"2\" NFC-e atualizadas."_s);
     history::ConsultarTodasNFCes(g, historico, search, {});
 }
 
