@@ -135,6 +135,8 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
         g.prompts.ExibeMensagem(u"Não foi possível cancelar o NFc-e. Não existe conexão com o Banco de Dados."_s);
         throw Abort();
     }
+    if (!station::NumeroCaixa(g))
+        throw Abort();
     std::optional<Venda> row = stored(g, selected);
     if (!row) {
         g.prompts.ExibeMensagem(u"Não existe NFC-e selecionada para cancelamento. "_s);

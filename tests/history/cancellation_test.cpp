@@ -75,6 +75,15 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     expectGivenBackOnce();
 }
 
+TEST_F(Cancelling, AStationThatTheShopDoesNotKnowCancelsNothing)
+{
+    change<data::ImpFiscal>({}, {IMP_CODIGO.to(u"OUTRA MAQUINA"_s)});
+    prompts.expectMessage(u"não Cadastrado para essa máquina"_s);
+    EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
+    EXPECT_TRUE(authority.requests(Service::Event).empty());
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Authorised);
+}
+
 TEST_F(Cancelling, ALateCancellationCountsAndItsQueryTellsItApart)
 {
     authority.misbehave(Service::Event, Fault{.kind = Fault::Deny});
