@@ -116,7 +116,7 @@ void warnOfCards(TG& g, const Venda& row, const QString& text, bool show)
                           TEF_DT_VENDA == row[VEN_DT_EMISSAO]) == 0)
         return;
     if (show)
-        g.prompts.ExibeMensagem(text);
+        g.prompts.ExibeMensagem(u"ATENÇÃO !!! "_s + text);
     station::GravaLog(g, u"022 - AVISO:  "_s + text, {.cupom = row[VEN_NUMERO]});
 }
 
