@@ -50,20 +50,21 @@ std::optional<int> runBatch(TG& g, Historico& historico, const Where<Venda>& con
 
 void ConsultarTodasNFCes(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
 {
-    const std::optional<int> settled = runBatch(
-        g, historico, condition,
-        {u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s,
-         u"A Consulta Automática da NFC-e será Cancelada. Confirma ?"_s, u"Consultando NFC-e: "_s},
-        view, [&](const Venda& row) {
-            // A note without its key gets it again from its columns, when they have what it takes.
-            const bool hasKey = !row[VEN_A05_ID].trimmed().isEmpty() ||
-                                (!row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty());
-            if (!hasKey || tookSeriesOfCancelled(row))
-                return false;
-            const Venda after = ConsultarNFCe(g, historico, row);
-            // Only a note whose row learnt something counts.
-            return documentState(after) != documentState(row) || after[VEN_NR_PROTOCOLO] != row[VEN_NR_PROTOCOLO];
-        });
+    const std::optional<int> settled =
+        runBatch(g, historico, condition,
+                 {u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s,
+                  u"A Consulta Automática da NFC-e será Cancelada. Confirma ?"_s, u"Consultando NFC-e: "_s},
+                 view, [&](const Venda& row) {
+                     // A note without its key gets it again from its columns, when they have what it takes.
+                     const bool hasKey =
+                         !row[VEN_A05_ID].trimmed().isEmpty() ||
+                         (!row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty());
+                     if (!hasKey || tookSeriesOfCancelled(row))
+                         return false;
+                     // Every note asked counts, whatever the authority answered.
+                     ConsultarNFCe(g, historico, row);
+                     return true;
+                 });
     if (settled)
         g.prompts.ExibeMensagemSimples(
             u"Processamento realizado com sucesso. \"%1\" NFC-e atualizadas."_s.arg(*settled));
@@ -71,25 +72,18 @@ void ConsultarTodasNFCes(TG& g, Historico& historico, const Where<Venda>& condit
 
 void EnviarNFCesContingencia(TG& g, Historico& historico, const Where<Venda>& condition, const BatchView& view)
 {
-    const std::optional<int> settled = runBatch(
-        g, historico, condition,
-        {u"Confirma o Envio de Todas as NFC-e(s) Emitidas em Contingência ?"_s,
-         u"O Envio Automático da NFC-e será Cancelado. Confirma ?"_s, u"INICIANDO ENVIO DA NFC-e: "_s,
-         u"PRESSIONE ESC PARA CANCELAR O ENVIO AUTOMÁTICA DA NFC-e"_s},
-        view, [&](const Venda& row) {
-            // Of the guards' refusals, one is for a row cancelled at the sale screen: the authority may hold
-            // it, and only a query settles it.
-            if (recusa(Operacao::Enviar, row))
-                return false;
-            const QString number = row[VEN_NUMERO];
-            view.show(u"ENVIANDO NFC-e: "_s + number);
-            const Venda after = EnviarNFCe(g, historico, row);
-            station::GravaLog(g, u"022 - AVISO: Executou a Rotina: Enviar NFC-e Automática"_s, {.cupom = number});
-            const bool sent = isAuthorised(documentState(after));
-            view.show(sent ? u"NFC-e: %1 ENVIADA COM SUCESSO."_s.arg(number)
-                           : u"ERRO. NFC-e: %1 NÃO ENVIADA"_s.arg(number));
-            return sent;
-        });
+    const std::optional<int> settled =
+        runBatch(g, historico, condition,
+                 {u"Confirma o Envio de Todas as NFC-e(s) Emitidas em Contingência ?"_s,
+                  u"O Envio Automático da NFC-e será Cancelado. Confirma ?"_s, u"INICIANDO ENVIO DA NFC-e: "_s,
+                  u"PRESSIONE ESC PARA CANCELAR O ENVIO AUTOMÁTICA DA NFC-e"_s},
+                 view, [&](const Venda& row) {
+                     // Of the guards' refusals, one is for a row cancelled at the sale screen: the authority may hold
+                     // it, and only a query settles it.
+                     if (recusa(Operacao::Enviar, row))
+                         return false;
+                     return sendInBatch(g, historico, row, view);
+                 });
     if (settled)
         g.prompts.ExibeMensagemSimples(u"%1 NFC-e(s) Enviada(s) com Sucesso"_s.arg(*settled));
 }

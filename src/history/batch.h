@@ -1,6 +1,6 @@
 // The history's passes over the rows of the last search: one runner, which reads the rows again by the search's
 // condition, works them one by one, asks whether to stop when the operator has asked for it, shows where it stands,
-// and counts only the notes that it settled.
+// and counts the notes that each pass counts: those it asked, or those it settled.
 #pragma once
 
 #include "data/store.h"
@@ -35,7 +35,7 @@ std::optional<int> runBatch(station::TG& g, Historico& historico, const data::Wh
                             const BatchTexts& texts, const BatchView& view,
                             const std::function<bool(const data::Venda&)>& step);
 
-/// Consults every note of the last search that has a key.
+/// Consults every note of the last search that has a key, and tells how many it asked.
 void ConsultarTodasNFCes(station::TG& g, Historico& historico, const data::Where<data::Venda>& condition,
                          const BatchView& view);
 /// Sends every note of the last search that was issued off line and has no protocol; a cancelled one is skipped.

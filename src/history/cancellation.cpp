@@ -116,7 +116,7 @@ void warnOfCards(TG& g, const Venda& row, const QString& text, bool show)
                           TEF_DT_VENDA == row[VEN_DT_EMISSAO]) == 0)
         return;
     if (show)
-        g.prompts.ExibeMensagem(text);
+        g.prompts.ExibeMensagem(u"ATENÇÃO !!! "_s + text);
     station::GravaLog(g, u"022 - AVISO:  "_s + text, {.cupom = row[VEN_NUMERO]});
 }
 
@@ -135,6 +135,8 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
         g.prompts.ExibeMensagem(u"Não foi possível cancelar o NFc-e. Não existe conexão com o Banco de Dados."_s);
         throw Abort();
     }
+    if (!station::NumeroCaixa(g))
+        throw Abort();
     std::optional<Venda> row = stored(g, selected);
     if (!row) {
         g.prompts.ExibeMensagem(u"Não existe NFC-e selecionada para cancelamento. "_s);
@@ -168,7 +170,7 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
             u"Confirmação"_s, station::Answer::Yes))
         throw Abort();
     warnOfCards(g, *row, avisoTEF, true);
-    const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamento);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaCancelamento);
 
     return cancelWithEvent(g, historico, *row, justificativa);
 }

@@ -15,9 +15,8 @@ class TG;
 
 namespace history {
 
-/// What the screen keeps for the whole run: the last justification typed, and whether a batch runs.
+/// How the screen runs an operation. The last justification typed outlives the screen: `TG::JustificativaNFCe`.
 struct Historico {
-    QString justificativa;
     /// The automatic processing: no message, and the event goes even when the status fails.
     bool automatico = false;
     /// A batch: refusals are logged instead of shown.
@@ -25,11 +24,11 @@ struct Historico {
 };
 
 /// The warning that a card payment is not reversed here, as the single operations and the passes word it.
-inline const QString avisoTEF = u"ATENÇÃO !!! Essa venda foi finalizada utilizando TEF. Para cancelar a operação do "
-                                "cartão, você deve executar as funções administrativas."_s;
-inline const QString avisoTEFLote = u"ATENÇÃO !!! Essa venda foi finalizada utilizando TEF. Para cancelar a operação "
-                                    "do Cartão, você deve executar as Funções Administrativas."_s;
-/// Logs `text` for a sale paid by card whose card rows are stored, and with `show` tells it too.
+inline const QString avisoTEF = u"Essa venda foi finalizada utilizando TEF. Para cancelar a operação do cartão, você "
+                                "deve executar as funções administrativas."_s;
+inline const QString avisoTEFLote = u"Essa venda foi finalizada utilizando TEF. Para cancelar a operação do Cartão, "
+                                    "você deve executar as Funções Administrativas."_s;
+/// Logs `text` for a sale paid by card whose card rows are stored, and with `show` tells it too, after "ATENÇÃO !!! ".
 void warnOfCards(station::TG& g, const data::Venda& row, const QString& text, bool show);
 
 /// Refuses, after its message, a row that the local files still hold: their next save would undo a change here.

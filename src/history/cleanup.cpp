@@ -215,9 +215,9 @@ void CancelarInutilizarContingencia(TG& g, Historico& historico, const Where<Ven
                                u"Confirmação"_s))
             throw Abort();
         requireManager(g);
-        pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamentoInutilizacao);
+        pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaCancelamentoInutilizacao);
     }
-    const QString justificativa = historico.justificativa;
+    const QString justificativa = g.JustificativaNFCe;
     int cancelled = 0, voided = 0;
     const std::optional<int> done =
         runBatch(g, historico, condition || (ofStation(g) && mayBeGivenUpInDoubt()),
@@ -251,7 +251,7 @@ void CancelarContingencia(TG& g, Historico& historico, const Where<Venda>& condi
             u"Confirma o Cancelamento de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
             u"Confirmação"_s))
         throw Abort();
-    const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamentoLote);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaCancelamentoLote);
     const std::optional<int> cancelled =
         runBatch(g, historico, condition, {{}, stopQuestion, u"Processando a NFC-e: "_s, howToStop}, view,
                  [&](const Venda& listed) {
@@ -341,12 +341,12 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
         g.prompts.ExibeMensagemSimples(u"%1 NFC-es Canceladas por Substituição com Sucesso"_s.arg(*substituted));
 }
 
-Venda CancelarPorSubstituicao(TG& g, Historico& historico, const Venda& selected)
+Venda CancelarPorSubstituicao(TG& g, Historico&, const Venda& selected)
 {
     requireManager(g);
     issuing::ConfiguraNFCe(g);
-    historico.justificativa = justificativaSubstituicao;
-    pedeJustificativa(g.prompts, historico.justificativa, justificativaSubstituicaoTextos);
+    g.JustificativaNFCe = justificativaSubstituicao;
+    pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaSubstituicaoTextos);
 
     const QString n = *askNumber(g, u"Informe o Número da NFC-e que será Substituida"_s, selected[VEN_NUMERO]);
     const std::optional<Venda> replaced = noteOf(g, selected, n, emissaoNormal);

@@ -63,8 +63,7 @@ Venda InformarProtocoloCancelamento(TG& g, Historico& historico, const Venda& se
             u"A NFC-e número: %1-%2 será Cancelada no ZOZ. Confirma ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
             u"Confirmação"_s))
         throw Abort();
-    const QString justificativa =
-        pedeJustificativa(g.prompts, historico.justificativa, justificativaProtocoloCancelamento);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaProtocoloCancelamento);
     const QString protocol = pedeProtocolo(g.prompts, u"Cancelamento"_s);
 
     // What the authority says comes before what was typed.
@@ -87,8 +86,7 @@ Venda InformarProtocoloInutilizacao(TG& g, Historico& historico, const Venda& se
         throw Abort();
     }
     warnOfCards(g, row, avisoTEFLote, true);
-    const QString justificativa =
-        pedeJustificativa(g.prompts, historico.justificativa, justificativaProtocoloInutilizacao);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaProtocoloInutilizacao);
     const QString protocol = pedeProtocolo(g.prompts, u"Inutilização"_s);
 
     // What the authority says comes before what was typed.

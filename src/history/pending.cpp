@@ -97,7 +97,7 @@ bool existemPendentes(TG& g, const Filtro& filtro)
     return false;
 }
 
-bool liberaProcessamento(TG& g, Historico& historico)
+bool liberaProcessamento(TG& g)
 {
     try {
         issuing::StatusSAT(g);
@@ -110,8 +110,8 @@ bool liberaProcessamento(TG& g, Historico& historico)
     }
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         return false;
-    historico.justificativa = justificativaContingencia;
-    pedeJustificativa(g.prompts, historico.justificativa, justificativaCancelamentoInutilizacao);
+    g.JustificativaNFCe = justificativaContingencia;
+    pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaCancelamentoInutilizacao);
     return true;
 }
 

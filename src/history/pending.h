@@ -20,7 +20,7 @@ void EnviaAvisoContingencia(station::TG& g, const QString& pending);
 bool existemPendentes(station::TG& g, const Filtro& filtro);
 /// The automatic processing's checks: the authority's service answers, the manager's password where the settings ask
 /// for it, and the justification, which throws `Abort` when the operator gives it up. False after a failed check.
-bool liberaProcessamento(station::TG& g, Historico& historico);
+bool liberaProcessamento(station::TG& g);
 /// The screen's search, run with these boxes ticked or unticked first; the condition that it used, if any.
 using SearchWith =
     std::function<std::optional<data::Where<data::Venda>>(std::initializer_list<std::pair<Caixa, bool>> boxes)>;

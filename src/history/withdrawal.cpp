@@ -76,8 +76,7 @@ void voidingPass(TG& g, Historico& historico, const Where<Venda>& condition, con
     requirePassStart(g);
     if (!g.prompts.confirm(confirmation, u"Confirmação"_s))
         throw Abort();
-    const QString justificativa =
-        pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacaoEmLote);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaInutilizacaoEmLote);
     const std::optional<int> voided =
         runBatch(g, historico, condition,
                  {{},
@@ -178,8 +177,9 @@ namespace {
 /// One send of a stored note. A single send shows why it stops; a pass logs it, where the logs tell.
 class Envio {
 public:
-    Envio(TG& g, Historico& historico, const Venda& row)
-        : g_(g), historico_(historico), row_(row), number_(row[VEN_NUMERO]),
+    /// In a pass, `view` shows how the send went.
+    Envio(TG& g, Historico& historico, const Venda& row, const BatchView* view)
+        : g_(g), historico_(historico), row_(row), view_(view), number_(row[VEN_NUMERO]),
           identity_(number_ + u'-' + row[VEN_SERIE] + u' ')
     {
     }
@@ -191,14 +191,23 @@ public:
 
 private:
     [[noreturn]] void stop(const QString& text, const QString& logged = {});
+    /// The status panel of a pass.
+    void show(const QString& text) const;
     /// A rejection, no protocol, or no answer: the row stays as it was.
     Venda unsent(const issuing::Answer& answer, const QString& id);
 
     TG& g_;
     Historico& historico_;
     const Venda& row_;
+    const BatchView* view_;
     const QString number_, identity_;
 };
+
+void Envio::show(const QString& text) const
+{
+    if (view_)
+        view_->show(text);
+}
 
 void Envio::stop(const QString& text, const QString& logged)
 {
@@ -249,10 +258,12 @@ Venda Envio::unsent(const issuing::Answer& answer, const QString& id)
     const bool lote = historico_.lote;
     if (answer.outcome == Outcome::NoAnswer || answer.outcome == Outcome::NotSent) {
         // Out of reach: it stays a contingency note, to be sent later.
+        show(u"ERRO. NFC-e: %1 NÃO ENVIADA"_s.arg(number_));
         station::GravaLog(g_, u"001 - ERRO:  NFC-e: %1 %2"_s.arg(number_, reasonOf(answer)), {.cupom = number_});
         if (!lote)
             g_.prompts.ExibeMensagemSimples(u"Erro ao Enviar NFC-e: %1 Erro:%2"_s.arg(number_, reasonOf(answer)));
     } else if (answer.outcome != Outcome::Authorised) {
+        show(u"ERRO. NFC-e: %1 NÃO ENVIADA."_s.arg(number_) + reasonOf(answer));
         station::GravaLog(g_,
                           lote ? u"022 - AVISO: NFC-e: %1 %2"_s.arg(number_, reasonOf(answer))
                                : u"022 - AVISO: NFC-e: %1 chave: %2 %3"_s.arg(number_, id, reasonOf(answer)),
@@ -260,6 +271,7 @@ Venda Envio::unsent(const issuing::Answer& answer, const QString& id)
         if (!lote)
             g_.prompts.ExibeMensagemSimples(reasonOf(answer));
     } else if (const QString motive = g_.NFe.WebServices.Consulta.xMotivo; lote) {
+        show(u"ERRO. NFC-e: %1 NÃO ENVIADA"_s.arg(number_));
         station::GravaLog(
             g_,
             u"001 - ERRO:  NFC-e: %1  .Protoloco de autorização não retornado pela SEFAZ. Motivo: %2"_s.arg(number_,
@@ -276,6 +288,7 @@ Venda Envio::record(const issuing::Answer& answer, sefaz::NotaFiscal& document)
     const QString id = document.NFe.infNFe.Id;
     if (answer.outcome == Outcome::Duplicate) {
         // The authority holds it, maybe by an earlier send whose answer was lost: the query tells.
+        show(u"NFC-e: %1 JÁ ENVIADA."_s.arg(number_) + reasonOf(answer));
         Historico quiet = historico_;
         quiet.lote = true;
         const Venda settled = ConsultarNFCe(g_, quiet, row_);
@@ -285,6 +298,7 @@ Venda Envio::record(const issuing::Answer& answer, sefaz::NotaFiscal& document)
     }
     if (answer.outcome != Outcome::Authorised || answer.protocol.trimmed().isEmpty())
         return unsent(answer, id);
+    show(u"NFC-e: %1 ENVIADA COM SUCESSO."_s.arg(number_));
     if (historico_.lote)
         station::GravaLog(
             g_,
@@ -323,17 +337,32 @@ void confirmVoiding(TG& g, const Venda& row)
     }
 }
 
-} // namespace
-
-Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
+/// A single send, or with `view` one of a pass.
+Venda send(TG& g, Historico& historico, const Venda& selected, const BatchView* view)
 {
     exige(Operacao::Enviar, selected, g.prompts);
     const Venda row = freshRow(g, selected);
     exige(Operacao::Enviar, row, g.prompts);
     issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
-    Envio envio(g, historico, row);
+    Envio envio(g, historico, row, view);
     sefaz::NotaFiscal& document = envio.document();
+    if (view)
+        view->show(u"ENVIANDO NFC-e: "_s + row[VEN_NUMERO]);
     return envio.record(issuing::sendDocument(g.NFe, row[VEN_NUMERO]), document);
+}
+
+} // namespace
+
+Venda EnviarNFCe(TG& g, Historico& historico, const Venda& selected)
+{
+    return send(g, historico, selected, nullptr);
+}
+
+bool sendInBatch(TG& g, Historico& historico, const Venda& row, const BatchView& view)
+{
+    const Venda after = send(g, historico, row, &view);
+    station::GravaLog(g, u"022 - AVISO: Executou a Rotina: Enviar NFC-e Automática"_s, {.cupom = row[VEN_NUMERO]});
+    return isAuthorised(documentState(after));
 }
 
 Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
@@ -351,7 +380,7 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
 
     confirmVoiding(g, row);
     warnOfCards(g, row, avisoTEF, true);
-    const QString justificativa = pedeJustificativa(g.prompts, historico.justificativa, justificativaInutilizacao);
+    const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaInutilizacao);
 
     issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
     const issuing::Answer answer = issuing::voidNumber(g.NFe, g.emitente.CNPJ, row, justificativa);

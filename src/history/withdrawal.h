@@ -9,6 +9,8 @@ namespace history {
 /// Sends the note of `selected`, issued off line, and records its authorisation. A note that the authority holds
 /// already (204) is settled by a query. Refusals throw `Abort` after their message. Returns the row as it stands.
 data::Venda EnviarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
+/// The same in a pass, telling the status panel how the send went. True when the note is authorised now.
+bool sendInBatch(station::TG& g, Historico& historico, const data::Venda& row, const BatchView& view);
 
 /// Voids the number of `selected` at the authority and cancels its sale, giving back what its release booked.
 /// Refusals throw `Abort` after their message. Returns the row as it stands.

@@ -160,6 +160,7 @@ QString QuebrarLinhas(const QString& texto, int colunas)
 
 QString JustificarColunas(const QString& texto, int largura, QChar separador)
 {
+    // Cutting the line at its width would cut off the amount at its end, which is what the line is there to tell.
     QStringList parts = (texto.contains(separador) ? texto.trimmed() : texto).split(separador);
     shortenLabels(parts, parts.join(separador).size() - largura);
     if (parts.size() == 1)

@@ -13,6 +13,8 @@ namespace receipts {
 
 data::Estabelecimento establishmentOf(station::TG& g)
 {
+    // The establishment that sells, rather than the company's first: a company of several must not head one's
+    // receipts with another's name and CNPJ.
     auto row = g.DMXML.establishment();
     if (!row)
         row = g.DMXML.CDS_ESTAB.find(ESR_CODIGO_EMPRESA == g.sessao.Empresa, {ESR_CODIGO});

@@ -28,6 +28,8 @@ printing::TPdvConfigLogo logoOf(printing::TPdvPosPrinterModelo model)
     return {};
 }
 
+/// From the settings as the station last read them, at start and whenever the settings form saves, rather than from
+/// ZOZ.INI at each print: they are read and checked in one place.
 void setUpPrinter(TG& g)
 {
     const station::ConfiguracaoPDV& config = g.config;

@@ -253,6 +253,7 @@ void TPdvSAT::ExtrairLogs(const QString& nomeArquivo)
 {
     if (platform::isBlank(nomeArquivo))
         throw EPdvSATErro(u"Nome para Arquivo de Log não especificado"_s);
+    // A device that refused writes no file, rather than an empty one that would pass for a log with nothing in it.
     platform::writeFile(nativeFile(nomeArquivo), ExtrairLogs());
 }
 
@@ -431,6 +432,8 @@ void TPdvSAT::ImprimirExtratoResumido()
 void TPdvSAT::ImprimirExtratoCancelamento()
 {
     TPdvSATExtratoESCPOS& receipt = extrato();
+    // Both documents, and of one sale: a cancellation receipt with another sale's data, or with none, is a false
+    // record.
     if (CFe.infCFe.Id.isEmpty() || CFeCanc.infCFe.Id.isEmpty())
         throw EPdvSATErro(u"Nenhum CFeCanc ou CFe carregado na memória"_s);
     if (SomenteNumeros(CFeCanc.infCFe.chCanc) != SomenteNumeros(CFe.infCFe.Id))

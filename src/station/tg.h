@@ -61,6 +61,8 @@ public:
     EstadoFiscal fiscal;
     /// The cash that counts towards a withdrawal, as of the last `AtualizaControlaValores`.
     Currency CaixaValorMaximo;
+    /// The NFC-e history's last justification, which every cancellation or voiding prompt of the run opens with.
+    QString JustificativaNFCe;
     /// Another program started this one for a single screen. Fixed at start.
     bool ModoTelaUnica = false;
     /// What was wrong in ZOZ.INI, until a login gives the log its company.

@@ -63,7 +63,7 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     EXPECT_FALSE(row()[VEN_NR_PROTOCOLO].isEmpty()) << "the authorisation stays";
     EXPECT_TRUE(row()[VEN_XML_CANCELADO].contains("procEventoNFe"));
     EXPECT_EQ(row()[VEN_MOTIVO_CANCELAMENTO], u"cliente desistiu da compra"_s);
-    EXPECT_EQ(historico.justificativa, u"cliente desistiu da compra"_s);
+    EXPECT_EQ(g.JustificativaNFCe, u"cliente desistiu da compra"_s);
     expectGivenBackOnce();
     EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
     const QFileInfo received(platform::mapPath(row()[VEN_CAMINHO_XML_RECEBIDO]));
@@ -73,6 +73,15 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     prompts.expectMessage(u"NFC-e já Cancelada."_s);
     EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
     expectGivenBackOnce();
+}
+
+TEST_F(Cancelling, AStationThatTheShopDoesNotKnowCancelsNothing)
+{
+    change<data::ImpFiscal>({}, {IMP_CODIGO.to(u"OUTRA MAQUINA"_s)});
+    prompts.expectMessage(u"não Cadastrado para essa máquina"_s);
+    EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
+    EXPECT_TRUE(authority.requests(Service::Event).empty());
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Authorised);
 }
 
 TEST_F(Cancelling, ALateCancellationCountsAndItsQueryTellsItApart)

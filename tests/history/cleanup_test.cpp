@@ -34,7 +34,7 @@ protected:
     void sendAndWithdraw()
     {
         historico.automatico = true;
-        historico.justificativa = history::justificativaContingencia;
+        g.JustificativaNFCe = history::justificativaContingencia;
         prompts.expectPlainMessage(u"1 NFC-e(s) Enviada(s) com Sucesso"_s);
         history::EnviarNFCesContingencia(g, historico, search, {});
         history::CancelarInutilizarContingencia(g, historico, search, {});
@@ -323,7 +323,7 @@ TEST_F(Cleanup, ASaleGivenUpInDoubtIsCancelledWhenTheAuthorityHoldsItAndVoidedWh
     });
     ASSERT_EQ(stateOf(u"000005"_s), DocumentState::GivenUpInDoubt);
     historico.automatico = true;
-    historico.justificativa = history::justificativaContingencia;
+    g.JustificativaNFCe = history::justificativaContingencia;
     history::CancelarInutilizarContingencia(g, historico, VEN_NUMERO == u"000123"_s, {});
     EXPECT_EQ(authority.stateOf(1, 5), NumberState::Cancelled) << logText().toStdString();
     EXPECT_EQ(stateOf(u"000005"_s), DocumentState::Cancelled);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -170,6 +171,20 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.expectMessage(u"Quebra na Númeração"_s);
     op.expectQuestion(u"Deseja Gerar"_s, false);
     op.snapshot(u"history_cancelled"_s, {1280, 800});
+    op.press(Qt::Key_F8);
+
+    // The justification outlives the screen.
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.click(u"cb_QuebraNumeracao"_s);
+    search();
+    op.find<QTreeWidget>(u"dbg_Cupons"_s).setFocus();
+    op.press(Qt::Key_F9);
+    op.expectQuestion(u"A NFC-e número: 000005-001 será Cancelada. Confirma ?"_s, true);
+    op.waitUntil([&] { return qobject_cast<QInputDialog*>(op.front()) != nullptr; });
+    EXPECT_EQ(qobject_cast<QInputDialog*>(op.front())->textValue(), u"cliente desistiu da compra"_s);
+    op.expectInput(u"Justificativa"_s, u"curta"_s);
+    op.expectMessage(u"deve conter mais de 15 caracteres."_s);
     op.press(Qt::Key_F8);
 }
 

@@ -10,6 +10,7 @@ using authority::NumberState;
 using authority::Service;
 using data::DocumentState;
 using data::Venda;
+using testing::Contains;
 
 /// 000123 got no answer, and its copy 000124 was issued off line and released.
 class Contingency : public testing::Test, public shop::Shop {
@@ -96,9 +97,36 @@ TEST_F(Contingency, TheBatchSendsTheCopyAloneAndCountsWhatItSettled)
     EXPECT_EQ(authority.stateOf(1, 124), NumberState::Authorised);
     EXPECT_EQ(authority.stateOf(1, 123), NumberState::Unused) << "the first attempt is never sent";
 
+    // The query counts every note that it asked, the first attempt that the authority never had too.
     prompts.expectQuestion(u"Confirma a consulta de todas as NFC-e(s) Selecionadas?"_s, station::Answer::Yes);
-    prompts.expectPlainMessage(u"\"0\" NFC-e atualizadas."_s);
+    prompts.expectPlainMessage(u"\"2\" NFC-e atualizadas."_s);
     history::ConsultarTodasNFCes(g, historico, search, {});
+}
+
+TEST_F(Contingency, TheBatchTellsOnItsPanelHowEachSendWent)
+{
+    QStringList panel;
+    const history::BatchView view{.show = [&](const QString& text) { panel += text; }};
+    const struct {
+        std::optional<Fault> fault;
+        QString shown, closing;
+    } sends[] = {
+        {Fault{.kind = Fault::Refuse, .cStat = 778, .xMotivo = u"Rejeição: NCM inexistente"_s},
+         u"ERRO. NFC-e: 000124 NÃO ENVIADA.Rejeição: NCM inexistente"_s, u"0 NFC-e(s)"_s},
+        {Fault{.kind = Fault::DropAnswer}, u"ERRO. NFC-e: 000124 NÃO ENVIADA"_s, u"0 NFC-e(s)"_s},
+        // The dropped answer's note is at the authority: the send meets it, and a query settles it.
+        {std::nullopt, u"NFC-e: 000124 JÁ ENVIADA.Rejeição: Duplicidade de NF-e"_s, u"1 NFC-e(s)"_s},
+    };
+    for (const auto& send : sends) {
+        if (send.fault)
+            authority.misbehave(Service::Authorisation, *send.fault);
+        panel.clear();
+        prompts.expectQuestion(u"Confirma o Envio"_s, station::Answer::Yes);
+        prompts.expectPlainMessage(send.closing);
+        history::EnviarNFCesContingencia(g, historico, data::ofContingency(), view);
+        EXPECT_THAT(panel, Contains(Has(send.shown))) << panel.join(u'|').toStdString();
+    }
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::AuthorisedLate);
 }
 
 TEST_F(Contingency, TheBatchNeverSendsANoteCancelledAtTheSaleScreen)

@@ -1,6 +1,7 @@
 #include "captured_printer.h"
 #include "printing/escpos/bytes.h"
 #include "printing/escpos/command_set.h"
+#include "printing/escpos/tag_set.h"
 #include "printing/text_layout.h"
 #include "support/support.h"
 
@@ -27,6 +28,27 @@ TEST(TagLanguage, EveryInputYieldsAnOutput)
         CapturedPrinter printer(ppEscBematech);
         printer.ColunasFonteNormal = 6;
         EXPECT_EQ(printer.bytesOf(text), bytes) << text;
+    }
+}
+
+TEST(TagLanguage, EveryTagIsRegisteredInItsOrderWithItsHelpAndMeansSomething)
+{
+    const std::deque<TPdvTag>& tags = printerTags().Itens();
+    ASSERT_EQ(tags.size(), 78U);
+    EXPECT_EQ(tags.front().Descricao, u"Liga Expandido"_s);
+    EXPECT_EQ(tags[33].TextoTag, u"<ad>"_s);
+    EXPECT_TRUE(tags[33].TemConteudo);
+    EXPECT_EQ(tags.back().Ordem, 78);
+    EXPECT_EQ(tags.back().Descricao, u"Ignora todas as Tags contidas no Bloco"_s);
+    EXPECT_EQ(printerTags().LocalizarTag(u"<QRCODE>"_s)->Descricao, u"Cod.Barras QrCode"_s)
+        << "the first registration is found";
+    EXPECT_EQ(std::ranges::count(tags, u"<qrcode>"_s, &TPdvTag::TextoTag), 2);
+
+    CapturedPrinter printer(ppEscPosEpson);
+    for (const TPdvTag& tag : tags) {
+        EXPECT_FALSE(tag.Descricao.isEmpty()) << tag.TextoTag;
+        const QString text = tag.TemConteudo ? tag.TextoTag + u"1</"_s + tag.TextoTag.mid(1) : tag.TextoTag;
+        EXPECT_FALSE(printer.bytesOf(text).contains(tag.TextoTag.toLatin1())) << tag.TextoTag;
     }
 }
 

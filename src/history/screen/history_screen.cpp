@@ -653,7 +653,7 @@ void Tfrm_HistoricoNFCe::automatico()
         return;
     }
     try {
-        if (!liberaProcessamento(g_, historico_))
+        if (!liberaProcessamento(g_))
             return;
     } catch (const Abort&) {
         FocaControle(ui_->btn_Procurar);

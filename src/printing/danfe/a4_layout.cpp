@@ -180,6 +180,8 @@ Bands Page::items() const
 
 Bands Page::totals() const
 {
+    // The services are items of the page too: without them the subtotal would not add up to the total, nor match the
+    // roll receipt's.
     Band band{{figure(u"Quantidade Total de Itens:"_s, FormatarValorBR(u",0", Currency(document.det.size()))),
                figure(u"Subtotal :"_s, reais(total.vProd + document.total.ISSQNtot.vServ), true)},
               Underline};
@@ -229,6 +231,7 @@ Bands Page::taxes() const
         QString paidFor = u"pelos produtos/serviços :"_s;
         if (settings.TributosFederais.isPositive() && state != settings.TributosMunicipais.isPositive())
             paidFor = state ? u"pelos produtos :"_s : u"pelos serviços :"_s;
+        // With the services, as in the subtotal: the municipal tax is theirs.
         const Currency paid = total.vProd + document.total.ISSQNtot.vServ - total.vDesc + total.vOutro + total.vFrete;
         band.rows.insert(band.rows.end(), {figure(u"Tributos Federais :"_s, reais(settings.TributosFederais)),
                                            figure(u"Tributos Estaduais :"_s, reais(settings.TributosEstaduais)),

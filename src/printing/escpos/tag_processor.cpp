@@ -30,23 +30,24 @@ std::optional<Candidate> closerOf(const Candidate& opening, QStringView text)
 
 } // namespace
 
-void TPdvTags::AdicionarTags(const QStringList& tags, bool bloco)
+void TPdvTags::AdicionarTags(const QStringList& tags, const QStringList& descricoes, bool bloco)
 {
-    for (const QString& given : tags) {
-        QString text = given.trimmed().toLower();
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        QString text = tags[i].trimmed().toLower();
         if (!text.startsWith(u'<'))
             text.prepend(u'<');
-        if (!text.endsWith(u'>'))
+        if (!tags[i].endsWith(u'>'))
             text.append(u'>');
-        if (!tags_.contains(text))
-            tags_.insert(text, {text, bloco});
+        if (!found_.contains(text))
+            found_.insert(text, tags_.size());
+        tags_.push_back({text, descricoes.value(i), bloco, static_cast<int>(tags_.size()) + 1});
     }
 }
 
 const TPdvTag* TPdvTags::LocalizarTag(const QString& texto) const
 {
-    const auto found = tags_.find(texto.toLower());
-    return found == tags_.end() ? nullptr : &*found;
+    const auto found = found_.find(texto.toLower());
+    return found == found_.end() ? nullptr : &tags_[*found];
 }
 
 QByteArray TPdvTagProcessor::TraduzirTexto(QStringView texto) const

@@ -6,23 +6,31 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <deque>
 #include <functional>
 
 namespace printing {
 
 struct TPdvTag {
     QString TextoTag;         ///< In lower case, with its angle brackets.
+    QString Descricao;        ///< A help text for whoever writes tagged text; the printing never reads it.
     bool TemConteudo = false; ///< Encloses content up to a closing tag.
+    int Ordem = 0;            ///< Its place in the registry, from 1.
 };
 
 class TPdvTags {
 public:
-    /// Missing brackets are supplied. Of two registrations of one tag the first holds.
-    void AdicionarTags(const QStringList& tags, bool bloco);
+    /// Each tag with the help text of the same place, when there is one. Missing brackets are supplied. Of two
+    /// registrations of one tag the first is found.
+    void AdicionarTags(const QStringList& tags, const QStringList& descricoes, bool bloco);
     const TPdvTag* LocalizarTag(const QString& texto) const;
+    /// Every registration, in its order.
+    const std::deque<TPdvTag>& Itens() const { return tags_; }
 
 private:
-    QHash<QString, TPdvTag> tags_;
+    std::deque<TPdvTag> tags_;
+    /// The place of each tag's first registration.
+    QHash<QString, std::size_t> found_;
 };
 
 /// There are no syntax errors: an unregistered tag is text, in lower case; a block that is never closed loses its

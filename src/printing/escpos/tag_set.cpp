@@ -319,10 +319,111 @@ QByteArray barcode(Printer& printer, const QString& tag, const QByteArray& conte
 
 const TPdvTags& printerTags()
 {
+    // In the order of registration, each with its help text. "<qrcode>" comes twice, and the second is never found.
+    static const struct {
+        bool bloco;
+        std::vector<std::pair<QString, QString>> tags;
+    } groups[] = {
+        {false,
+         {{u"<e>"_s, u"Liga Expandido"_s},
+          {u"</e>"_s, u"Desliga Expandido"_s},
+          {u"<a>"_s, u"Liga Altura Dupla"_s},
+          {u"</a>"_s, u"Desliga Altura Dupla"_s},
+          {u"<n>"_s, u"Liga Negrito"_s},
+          {u"</n>"_s, u"Desliga Negrito"_s},
+          {u"<s>"_s, u"Liga Sublinhado"_s},
+          {u"</s>"_s, u"Desliga Sublinhado"_s},
+          {u"<c>"_s, u"Liga Condensado"_s},
+          {u"</c>"_s, u"Desliga Condensado"_s},
+          {u"<i>"_s, u"Liga Italico"_s},
+          {u"</i>"_s, u"Desliga Italico"_s},
+          {u"</fn>"_s, u"Fonte Normal"_s}}},
+        {false,
+         {{u"</fa>"_s, u"Liga Fonte Tipo A (normal)"_s},
+          {u"</fb>"_s, u"Liga Fonte Tipo B (condensada)"_s},
+          {u"<in>"_s, u"Liga Fonte Invertida (Fundo Preto)"_s},
+          {u"</in>"_s, u"Desliga Fonte Invertida"_s},
+          {u"</ae>"_s, u"Liga Alinhamento a Esquerda"_s},
+          {u"</ce>"_s, u"Liga Alinhamento ao Centro"_s},
+          {u"</ad>"_s, u"Liga Alinhamento a Direita"_s}}},
+        {false,
+         {{u"</linha_simples>"_s, u"Imprime Linha Simples"_s},
+          {u"</linha_dupla>"_s, u"Imprime Linha Dupla"_s},
+          {u"</pular_linhas>"_s, u"Pula N Linhas de acordo com propriedade do componente"_s}}},
+        {false,
+         {{u"</logo>"_s, u"Imprime Logotipo já gravado na Impressora (use utilitário do fabricante)"_s},
+          {u"</corte>"_s, u"Efetua Corte, conforme configuração de \"TipoCorte\""_s},
+          {u"</corte_parcial>"_s, u"Efetua Corte Parcial no Papel (não disponivel em alguns modelos)"_s},
+          {u"</corte_total>"_s, u"Efetua Corte Total no papel"_s},
+          {u"</abre_gaveta>"_s, u"Aciona a abertura da Gaveta de Dinheiro"_s},
+          {u"</beep>"_s, u"Emite um Beep na Impressora (não disponivel em alguns modelos)"_s},
+          {u"</zera>"_s,
+           u"Reseta as configurações de Fonte Alinhamento.<LF>Ajusta Página de Código e Espaço entre Linhas"_s},
+          {u"</lf>"_s, u"Pula para a própxima linha"_s},
+          {u"</cr>"_s, u"Retorna para o Inicio da Linha"_s},
+          {u"</reset>"_s, u"Reseta as configurações de Fonte Alinhamento"_s}}},
+        {true,
+         {{u"<ad>"_s, u"Texto Alinhado a Direita"_s},
+          {u"<ae>"_s, u"Texto Alinhado a Esquerda"_s},
+          {u"<ce>"_s, u"Texto Centralizado"_s}}},
+        {true,
+         {{u"<ean8>"_s, u"Cod.Barras EAN8 - 7 numeros e 1 dig.verificador"_s},
+          {u"<ean13>"_s, u"Cod.Barras EAN13 - 12 numeros e 1 dig.verificador"_s},
+          {u"<std>"_s, u"Cod.Barras \"Standard 2 of 5\" - apenas números, tamanho livre"_s},
+          {u"<inter>"_s, u"Cod.Barras \"Interleaved 2 of 5\" - apenas números, tamanho PAR"_s},
+          {u"<code11>"_s, u"Cod.Barras Code11 - apenas números, tamanho livre"_s},
+          {u"<code39>"_s, u"Cod.Barras Code39 - Aceita: 0..9,A..Z, ,$,%,*,+,-,.,/, tamanho livre"_s},
+          {u"<code93>"_s, u"Cod.Barras Code93 - Aceita: 0..9,A..Z,-,., ,$,/,+,%, tamanho livre"_s},
+          {u"<code128>"_s, u"Cod.Barras Code128 - Todos os caracteres ASCII, tamanho livre"_s},
+          {u"<upca>"_s, u"Cod.Barras UPCA - 11 numeros e 1 dig.verificador"_s},
+          {u"<upce>"_s, u"Cod.Barras UPCE - 11 numeros e 1 dig.verificador"_s},
+          {u"<codabar>"_s, u"Cod.Barras CodaBar - Aceita: 0..9,A..D,a..d,$,+,-,.,/,:, tamanho livre"_s},
+          {u"<msi>"_s, u"Cod.Barra MSI - Apenas números, 1 dígito verificador"_s},
+          {u"<code128a>"_s, u"Cod.Barras Code128 - Subtipo A"_s},
+          {u"<code128b>"_s, u"Cod.Barras Code128 - Subtipo B (padrão) = <code128>"_s},
+          {u"<code128c>"_s, u"Cod.Barras Code128 - Subtipo C (informar valores em BCD)"_s},
+          {u"<qrcode>"_s, u"Cod.Barras QrCode"_s}}},
+        {true, {{u"<abre_gaveta>"_s, u"Abertura de Gaveta Específica (1 ou 2)"_s}}},
+        {true, {{u"<barra_mostrar>"_s, u"Configura se deve exibir conteudo abaixo do Cod.Barras: 0-NAO; 1-SIM"_s}}},
+        {true, {{u"<barra_largura>"_s, u"Configura a Largura das Barras do Cod.Barras: 0 a 5. (0=default)"_s}}},
+        {true, {{u"<barra_altura>"_s, u"Configura a Altura do Cod.Barras: 0 a 255. (0=default)"_s}}},
+        {true, {{u"<qrcode>"_s, u"Imprime QRCode de acordo com \"ConfigQRCode\""_s}}},
+        {true, {{u"<qrcode_tipo>"_s, u"Configura o Tipo de QRCode: 1,2"_s}}},
+        {true, {{u"<qrcode_largura>"_s, u"Configura a Largura do QRCode: 1 a 16"_s}}},
+        {true, {{u"<qrcode_error>"_s, u"Configura o Error Level do QRCode: 0 a 3"_s}}},
+        {true,
+         {{u"<bmp>"_s,
+           u"Imprime Imagem BMP monocromática. Conteúdo pode ser: Path da Imagem, Stream em Base64 ou AscII Art (0 e 1)"_s}}},
+        {false, {{u"<mp>"_s, u"Liga Modo de Impressão em Página (em memória)"_s}}},
+        {false, {{u"</mp>"_s, u"Desliga Modo de Impressão Página (em memória)"_s}}},
+        {false, {{u"</mp_imprimir>"_s, u"Comanda a Impressão da Página na memória"_s}}},
+        {true,
+         {{u"<mp_direcao>"_s,
+           u"Direção Texto no Modo Página: 0-Esquerda/Direta, 1-Topo/Baixo, 2-Direita/Esquerda, 3-Baixo/Topo"_s}}},
+        {true, {{u"<mp_esquerda>"_s, u"Posição Inicial Horizontal Modo Página (Esquerda)"_s}}},
+        {true, {{u"<mp_topo>"_s, u"Posição Inicial Vertical Modo Página (Topo)"_s}}},
+        {true, {{u"<mp_largura>"_s, u"Largura da Região no Modo Página"_s}}},
+        {true, {{u"<mp_altura>"_s, u"Altura da Região no Modo Página"_s}}},
+        {true, {{u"<mp_espaco>"_s, u"Espaço entre Linhas na Região no Modo Página"_s}}},
+        {false, {{u"</mp_configurar>"_s, u"Envia a configuração de Coordenadas da Região e direção do Modo Página"_s}}},
+        {true, {{u"<mp_pos>"_s, u"Define Posição X,Y no Modo Página"_s}}},
+        {true, {{u"<logo_imprimir>"_s, u"Configura a Impressão ou não do Logo Tipo: 0-NÃO, 1-SIM (default = 1)"_s}}},
+        {true, {{u"<logo_kc1>"_s, u"Configura a posição KC1 do Logo a ser impresso. Ex: 0=48"_s}}},
+        {true, {{u"<logo_kc2>"_s, u"Configura a posição KC2 do Logo a ser impresso. Ex: 1=49"_s}}},
+        {true, {{u"<logo_fatorx>"_s, u"Configura o aumento Horizonal do Logo, de 1 a 4"_s}}},
+        {true, {{u"<logo_fatory>"_s, u"Configura o aumento Vertical do Logo, de 1 a 4"_s}}},
+        {true, {{u"<ignorar_tags>"_s, u"Ignora todas as Tags contidas no Bloco"_s}}},
+    };
     static const TPdvTags registry = [] {
         TPdvTags tags;
-        tags.AdicionarTags(simpleTags().keys(), false);
-        tags.AdicionarTags(blockTags().keys() + barcodeTags() << u"<ignorar_tags>"_s, true);
+        for (const auto& [bloco, group] : groups) {
+            QStringList texts, help;
+            for (const auto& [text, description] : group) {
+                texts += text;
+                help += description;
+            }
+            tags.AdicionarTags(texts, help, bloco);
+        }
         return tags;
     }();
     return registry;
