@@ -20,6 +20,7 @@ constexpr int maxRedirections = 10;
 constexpr qsizetype maxAnswerSize = 64 << 20;
 /// Resolving, connecting, sending and receiving may each take the time-out.
 constexpr long timedPhases = 4;
+constexpr const char* keyExchangeGroups = "X25519:P-256:P-384:P-521";
 
 InternalError internalErrorOf(CURLcode code)
 {
@@ -180,6 +181,9 @@ private:
     void setSecurity(bool allowsPlainHttp)
     {
         set(CURLOPT_PROTOCOLS_STR, allowsPlainHttp ? "http,https" : "https");
+        // The library's own order here would offer P-384 first, whose key exchange costs each side a millisecond or
+        // more; the curves that the servers may still ask for stay on the list.
+        set(CURLOPT_SSL_EC_CURVES, keyExchangeGroups);
         if (settings_.SSLType == TSSLType::LT_TLSv1_3)
             set(CURLOPT_SSLVERSION, long{CURL_SSLVERSION_TLSv1_3});
         // The system's hashed folder has the same roots as its bundle, and is not parsed whole for each request.
