@@ -1,9 +1,9 @@
 #include "servers/firebird_server.h"
 
+#include "platform/firebird/connection.h"
 #include "servers/devices.h"
 
 #include <QDeadlineTimer>
-#include <QTcpSocket>
 #include <QUuid>
 
 #include <sys/prctl.h>
@@ -59,13 +59,24 @@ void FirebirdServer::start()
     process_.setStandardInputFile(QProcess::nullDevice());
     process_.start(u"/usr/sbin/firebird"_s, QStringList());
     for (const QDeadlineTimer deadline(60'000); !deadline.hasExpired() && !process_.waitForFinished(10);) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port_));
-        if (probe.waitForConnected(1000))
+        if (answers())
             return;
     }
     throw platform::Error(u"the Firebird server did not start: "_s +
                           QString::fromUtf8(process_.readAllStandardError()));
+}
+
+bool FirebirdServer::answers() const
+{
+    // Its port takes connections before it takes logins, and a login in between is "connection rejected": it answers
+    // once a login reaches the point of finding no such database.
+    try {
+        const Connection probe(address(home_.filePath(u"missing.fdb"_s)), login_,
+                               {.connect = std::chrono::seconds(1), .call = std::chrono::seconds(5)});
+    } catch (const DatabaseError& error) {
+        return error.failure() != Failure::Unreachable;
+    }
+    return true;
 }
 
 void FirebirdServer::setFrozen(bool frozen)

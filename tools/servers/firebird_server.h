@@ -30,6 +30,8 @@ public:
 
 private:
     QProcessEnvironment environment() const;
+    /// Whether it has come far enough to answer a login.
+    bool answers() const;
 
     QTemporaryDir home_;
     int port_;
