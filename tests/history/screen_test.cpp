@@ -60,6 +60,15 @@ protected:
         return found;
     }
     void search() { op.press(Qt::ALT | Qt::Key_L); }
+    /// Opens the local screen and lists every note, without looking for breaks in the numbering, the list focused.
+    void listNotes()
+    {
+        op.start([this] { history::AbreHistoricoNFCe(g); });
+        op.expectWindow<Tfrm_HistoricoNFCe>();
+        op.click(u"cb_QuebraNumeracao"_s);
+        search();
+        op.find<QTreeWidget>(u"dbg_Cupons"_s).setFocus();
+    }
     /// Opens the local screen and lists the contingency's notes, which the search warns of and offers to filter.
     QWidget& searchContingency()
     {
@@ -147,11 +156,7 @@ TEST_F(HistoryScreen, EachOperationSaysWhetherNothingIsListedOrNothingSelected)
 
 TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
 {
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_QuebraNumeracao"_s);
-    search();
-    op.find<QTreeWidget>(u"dbg_Cupons"_s).setFocus();
+    listNotes();
     op.press(Qt::Key_Down);
     op.press(Qt::Key_F9);
     op.expectQuestion(u"A NFC-e número: 000006-001 será Cancelada. Confirma ?"_s, true);
@@ -174,11 +179,7 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.press(Qt::Key_F8);
 
     // The justification outlives the screen.
-    op.start([this] { history::AbreHistoricoNFCe(g); });
-    op.expectWindow<Tfrm_HistoricoNFCe>();
-    op.click(u"cb_QuebraNumeracao"_s);
-    search();
-    op.find<QTreeWidget>(u"dbg_Cupons"_s).setFocus();
+    listNotes();
     op.press(Qt::Key_F9);
     op.expectQuestion(u"A NFC-e número: 000005-001 será Cancelada. Confirma ?"_s, true);
     op.waitUntil([&] { return qobject_cast<QInputDialog*>(op.front()) != nullptr; });
