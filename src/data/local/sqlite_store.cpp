@@ -21,6 +21,7 @@ namespace {
 
 /// Another screen, started by the launcher, may be writing the same file.
 constexpr int lockWaitMilliseconds = 10'000;
+constexpr int journalSizeLimit = 1 << 20;
 
 QString schemaOf(int file)
 {
@@ -129,9 +130,14 @@ SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
     for (int file = 0; file < paths.size(); ++file) {
         if (file > 0)
             execute(u"ATTACH '%1' AS %2"_s.arg(QString(paths[file]).replace(u'\'', u"''"_s), schemaOf(file)));
-        // Truncating the journal is synced, whereas deleting it is not, and a power cut would undo the last commit.
-        execute(u"PRAGMA %1.journal_mode = TRUNCATE; PRAGMA %1.synchronous = %2"_s.arg(
-            schemaOf(file), sync == Sync::Full ? u"FULL"_s : u"OFF"_s));
+        // A commit ends by zeroing the journal's header in place, synced. Deleting the journal is not synced, and a
+        // power cut would undo the last commit; truncating it changes its size, so that each of its syncs and those
+        // of the next commit's journal wait for the file system's own journal. One that a large change grew is cut
+        // back to a megabyte.
+        execute(u"PRAGMA %1.journal_mode = PERSIST; PRAGMA %1.journal_size_limit = %2; PRAGMA %1.synchronous = %3"_s
+                    .arg(schemaOf(file))
+                    .arg(journalSizeLimit)
+                    .arg(sync == Sync::Full ? u"FULL"_s : u"OFF"_s));
     }
 }
 
