@@ -39,12 +39,15 @@ bool runClosing(station::TG& g, const QString& routine, const std::function<void
     }
 }
 
+void readyHeader(data::RegistroVenda& sale)
+{
+    sale.header.set(VEN_VENDA_CANCELADA, u"N"_s).set(VEN_QTD_REGISTRO_XML, std::ssize(sale.items));
+}
+
 void prepareHeader(station::TG& g)
 {
     // Every save works the tax totals out from the items.
-    g.DMXML.vendaAtual.edit([](data::RegistroVenda& sale) {
-        sale.header.set(VEN_VENDA_CANCELADA, u"N"_s).set(VEN_QTD_REGISTRO_XML, std::ssize(sale.items));
-    });
+    g.DMXML.vendaAtual.edit(readyHeader);
 }
 
 QString saleTaxesText(station::TG& g)

@@ -34,7 +34,9 @@ private:
 /// sale that is issued already is not closed again.
 bool runClosing(station::TG& g, const QString& routine, const std::function<void()>& close);
 
-/// Saves the header as not cancelled, with its count of items and its tax totals.
+/// Marks the header as not cancelled, with its count of items.
+void readyHeader(data::RegistroVenda& sale);
+/// Saves the header so readied, with its tax totals; nothing is written when the payment's own save readied it.
 void prepareHeader(station::TG& g);
 /// `ImpostosAproximados` of the sale in progress.
 QString saleTaxesText(station::TG& g);

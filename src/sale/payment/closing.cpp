@@ -3,6 +3,7 @@
 #include "data/sale/apportionment.h"
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
+#include "issuing/closing.h"
 #include "issuing/document_rules.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -535,6 +536,8 @@ void Closing::recordPayment()
             sale.cards.clear();
         if (mode_.rules().apportionsBeforeIssuing)
             data::RateiaDescontoAcrescimo(sale);
+        // In the same commit, rather than in one of the document's own just after.
+        issuing::readyHeader(sale);
     });
     step(wording::paying);
 }
