@@ -67,7 +67,8 @@ public:
     ~LocalFiles() override;
 
     const std::shared_ptr<SharedFiles>& shared() const { return shared_; }
-    /// Keeps the instances on other threads off these files, for as long as the lock is held; for copying them.
+    /// Keeps the instances on other threads off these files, for as long as the lock is held: for copying them, or
+    /// for reading them at one go.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> hold();
 
     /// Runs `work` as one atomic commit over all the files. A change made outside it commits by itself.

@@ -88,6 +88,9 @@ bool VendaAtual::isOpen() const
 bool VendaAtual::XML_Venda_Ler()
 {
     try {
+        // Read at one go: a release on its own thread, which reads the same files, then waits once for this reading
+        // rather than taking turns with each of its steps.
+        const auto held = files_->hold();
         files_->closeIfChanged();
         takeOver();
         return true;
