@@ -269,7 +269,7 @@ void VendaAtual::begin(Venda header)
     sale_ = std::move(fresh);
     isLevel_ = false;
     keepCopies();
-    writeThrough({});
+    writeThrough([&](Transaction& transaction) { storeBegun(transaction, sale_.header); });
 }
 
 void VendaAtual::saveHeader(Venda header)
@@ -412,13 +412,17 @@ void VendaAtual::saveLocally(RegistroVenda next)
 
 void VendaAtual::writeThrough(const RegistroVenda& before)
 {
+    writeThrough([&](Transaction& transaction) { writeToDatabase(transaction, before, sale_); });
+}
+
+void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
+{
     // Trying to connect for every item would make an outage slow the sale down.
     if (!dm_.isOnline()) {
         isLevel_ = false;
         return;
     }
-    commitOrFallBehind(
-        [&] { dm_.write([&](Transaction& transaction) { writeToDatabase(transaction, before, sale_); }); });
+    commitOrFallBehind([&] { dm_.write(write); });
 }
 
 void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)

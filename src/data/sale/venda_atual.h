@@ -104,6 +104,8 @@ private:
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
     void saveLocally(RegistroVenda next);
     void writeThrough(const RegistroVenda& before);
+    /// Runs `write` in a transaction of the database, on line; the database falls behind the sale when it fails.
+    void writeThrough(const std::function<void(Transaction&)>& write);
     void writeToDatabase(Transaction&, const RegistroVenda& before, const RegistroVenda& after);
     void commitOrFallBehind(const std::function<void()>& commit);
     void restoreLostRows();
