@@ -3,6 +3,8 @@
 #include "ui_system_dialog.h"
 #include "widgets/application.h"
 
+#include <QPlainTextEdit>
+
 namespace widgets {
 namespace {
 
@@ -17,16 +19,15 @@ void Tfrm_AgenteErro::ExibeMensagem(const QString& message, const QString& detai
 }
 
 Tfrm_AgenteErro::Tfrm_AgenteErro(const QString& message, const QString& details)
-    : Form(frontWindow()), ui_(std::make_unique<Ui::SystemDialog>()), message_(message)
+    : Form(frontWindow()), ui_(std::make_unique<Ui::SystemDialog>()), message_(message),
+      details_(message.size() > longestNotice ? message + u"\n\n"_s + details : details)
 {
     ui_->setupUi(this);
-    const bool tooLong = message.size() > longestNotice;
-    ui_->lbl_Aviso->setText(tooLong ? message.left(longestNotice) + u'…' : message);
-    ui_->mem_Detalhe->setPlainText(tooLong ? message + u"\n\n"_s + details : details);
+    ui_->lbl_Aviso->setText(message.size() > longestNotice ? message.left(longestNotice) + u'…' : message);
     showDetails(false);
     ui_->btn_Fechar->setFocus();
 
-    bindClick(ui_->btn_Detalhes, [this] { showDetails(ui_->mem_Detalhe->isHidden()); });
+    bindClick(ui_->btn_Detalhes, [this] { showDetails(!detailsView_ || detailsView_->isHidden()); });
     bindKey(Qt::Key_F8, ui_->btn_Fechar, [this] { accept(); });
     onClose([this] {
         if (Application::instance().EnterPressionado()) {
@@ -40,14 +41,17 @@ Tfrm_AgenteErro::Tfrm_AgenteErro(const QString& message, const QString& details)
 
 Tfrm_AgenteErro::~Tfrm_AgenteErro() = default;
 
-QString Tfrm_AgenteErro::details() const
-{
-    return ui_->mem_Detalhe->toPlainText();
-}
-
 void Tfrm_AgenteErro::showDetails(bool shown)
 {
-    ui_->mem_Detalhe->setVisible(shown);
+    if (shown && !detailsView_) {
+        detailsView_ = new QPlainTextEdit(details_, this);
+        detailsView_->setObjectName(u"mem_Detalhe"_s);
+        detailsView_->setReadOnly(true);
+        ui_->layout->insertWidget(1, detailsView_);
+        setTabOrder(detailsView_, ui_->btn_Detalhes);
+    }
+    if (detailsView_)
+        detailsView_->setVisible(shown);
     ui_->btn_Detalhes->setText(shown ? u"<< &Detalhes"_s : u"&Detalhes >>"_s);
     adjustSize();
 }

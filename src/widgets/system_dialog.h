@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QPlainTextEdit;
+
 namespace Ui {
 class SystemDialog;
 }
@@ -18,7 +20,7 @@ public:
 
     ~Tfrm_AgenteErro() override;
     QString message() const { return message_; }
-    QString details() const;
+    QString details() const { return details_; }
 
 private:
     Tfrm_AgenteErro(const QString& message, const QString& details);
@@ -26,6 +28,9 @@ private:
 
     std::unique_ptr<Ui::SystemDialog> ui_;
     QString message_;
+    QString details_;
+    /// Made when the details are first asked for, which few messages need.
+    QPlainTextEdit* detailsView_ = nullptr;
 };
 
 } // namespace widgets

@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -218,10 +219,14 @@ TEST_F(Forms, TheSystemDialogClosesOnlyByF8WithEnterUp)
     user.expectWindow(u"Mensagem do ZOZ-NFC-e-SAT-TEF"_s);
     user.type(u"\n\n\n"_s);
     user.press(Qt::Key_Escape);
-    EXPECT_FALSE(user.find(u"mem_Detalhe"_s).isVisible());
+    const auto shownDetails = [&] {
+        const auto* view = user.front()->findChild<QPlainTextEdit*>(u"mem_Detalhe"_s);
+        return view && view->isVisible() ? std::optional(view->toPlainText()) : std::nullopt;
+    };
+    EXPECT_EQ(shownDetails(), std::nullopt);
     user.snapshot(u"system-dialog"_s);
     user.click(u"btn_Detalhes"_s);
-    EXPECT_TRUE(user.find(u"mem_Detalhe"_s).isVisible());
+    EXPECT_EQ(shownDetails(), u"Código 999"_s);
     applySkin(Skin::Dark);
     user.snapshot(u"system-dialog-dark"_s);
     applySkin(Skin::Light);
