@@ -19,11 +19,13 @@ void Tfrm_AgenteErro::ExibeMensagem(const QString& message, const QString& detai
 }
 
 Tfrm_AgenteErro::Tfrm_AgenteErro(const QString& message, const QString& details)
-    : Form(frontWindow()), ui_(std::make_unique<Ui::SystemDialog>()), message_(message),
-      details_(message.size() > longestNotice ? message + u"\n\n"_s + details : details)
+    : Form(frontWindow()), ui_(std::make_unique<Ui::SystemDialog>()), message_(message), details_(details)
 {
     ui_->setupUi(this);
-    ui_->lbl_Aviso->setText(message.size() > longestNotice ? message.left(longestNotice) + u'…' : message);
+    const bool tooLong = message.size() > longestNotice;
+    ui_->lbl_Aviso->setText(tooLong ? message.left(longestNotice) + u'…' : message);
+    if (tooLong)
+        details_ = message + u"\n\n"_s + details;
     showDetails(false);
     ui_->btn_Fechar->setFocus();
 

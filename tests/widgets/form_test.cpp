@@ -41,6 +41,13 @@ struct Sample : Form {
     QPushButton* button = add<QPushButton>("button");
 };
 
+/// The system dialog's details, when they are shown.
+std::optional<QString> shownDetails(const QWidget* dialog)
+{
+    const auto* view = dialog->findChild<QPlainTextEdit*>(u"mem_Detalhe"_s);
+    return view && view->isVisible() ? std::optional(view->toPlainText()) : std::nullopt;
+}
+
 struct Forms : testing::Test {
     Sample form;
     QStringList events;
@@ -219,14 +226,10 @@ TEST_F(Forms, TheSystemDialogClosesOnlyByF8WithEnterUp)
     user.expectWindow(u"Mensagem do ZOZ-NFC-e-SAT-TEF"_s);
     user.type(u"\n\n\n"_s);
     user.press(Qt::Key_Escape);
-    const auto shownDetails = [&] {
-        const auto* view = user.front()->findChild<QPlainTextEdit*>(u"mem_Detalhe"_s);
-        return view && view->isVisible() ? std::optional(view->toPlainText()) : std::nullopt;
-    };
-    EXPECT_EQ(shownDetails(), std::nullopt);
+    EXPECT_EQ(shownDetails(user.front()), std::nullopt);
     user.snapshot(u"system-dialog"_s);
     user.click(u"btn_Detalhes"_s);
-    EXPECT_EQ(shownDetails(), u"Código 999"_s);
+    EXPECT_EQ(shownDetails(user.front()), u"Código 999"_s);
     applySkin(Skin::Dark);
     user.snapshot(u"system-dialog-dark"_s);
     applySkin(Skin::Light);
@@ -236,6 +239,18 @@ TEST_F(Forms, TheSystemDialogClosesOnlyByF8WithEnterUp)
     user.release(Qt::Key_Return);
     user.expectMessage(u"Tecle F8 para Fechar."_s);
     user.expectMessage(u"Código 999"_s);
+    EXPECT_TRUE(user.isFinished());
+}
+
+TEST_F(Forms, ATooLongNoticeIsCutOnTheDialogAndWholeInItsDetails)
+{
+    const QString notice = QString(800, u'x');
+    user.start([&] { Tfrm_AgenteErro::ExibeMensagem(notice, u"Código 999"_s); });
+    user.expectWindow(u"Mensagem do ZOZ-NFC-e-SAT-TEF"_s);
+    EXPECT_EQ(user.text(u"lbl_Aviso"_s), QString(700, u'x') + u'…');
+    user.click(u"btn_Detalhes"_s);
+    EXPECT_EQ(shownDetails(user.front()), notice + u"\n\nCódigo 999"_s);
+    user.press(Qt::Key_F8);
     EXPECT_TRUE(user.isFinished());
 }
 
