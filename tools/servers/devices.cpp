@@ -13,11 +13,15 @@ using platform::Descriptor;
 
 namespace {
 
-void require(bool succeeded)
+void require(bool succeeded, const QString& what = u"a device"_s)
 {
     if (!succeeded)
-        throw platform::Error(u"could not set up a device: "_s + platform::systemErrorText(errno));
+        throw platform::Error(u"could not set up %1: "_s.arg(what) + platform::systemErrorText(errno));
 }
+
+// A serial device is played over a pseudo-terminal, which needs the devpts file system on /dev/pts: a bare root that
+// binds /dev alone has /dev/ptmx but no terminals behind it.
+const QString pseudoTerminal = u"a pseudo-terminal (is devpts mounted on /dev/pts?)"_s;
 
 std::pair<Descriptor, int> bindLoopback()
 {
@@ -47,7 +51,8 @@ Device::Device(Link link, Responder responder) : responder_(std::move(responder)
         peer_ = Descriptor(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         char name[64];
         require(peer_.isOpen() && ::unlockpt(peer_.number()) == 0 &&
-                ::ptsname_r(peer_.number(), name, sizeof name) == 0);
+                    ::ptsname_r(peer_.number(), name, sizeof name) == 0,
+                pseudoTerminal);
         portName_ = QString::fromLatin1(name);
         terminal_ = Descriptor(portName_, O_RDWR | O_NOCTTY);
         termios mode{};
