@@ -344,6 +344,20 @@ PortKind portKind(const QString& name)
     return targetOf(name).kind;
 }
 
+QString deviceFileOf(const QString& name)
+{
+    const Target target = targetOf(name);
+    switch (target.kind) {
+    case PortKind::Serial:
+    case PortKind::Usb:
+    case PortKind::Parallel:
+    case PortKind::Bluetooth:
+        return target.address;
+    default:
+        return {};
+    }
+}
+
 bool isReadable(PortKind kind)
 {
     return kind != PortKind::File && kind != PortKind::Parallel && kind != PortKind::Queue;

@@ -34,6 +34,9 @@ enum class PortKind {
 };
 
 PortKind portKind(const QString& name);
+/// The device file that a serial, USB, parallel or Bluetooth port's name stands for ("COM3" is /dev/ttyS2, a link is
+/// followed); empty for any other kind.
+QString deviceFileOf(const QString& name);
 /// Files, parallel ports and queues only take bytes.
 bool isReadable(PortKind);
 

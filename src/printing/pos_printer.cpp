@@ -4,10 +4,12 @@
 #include "platform/paths.h"
 #include "platform/port.h"
 #include "platform/text.h"
+#include "platform/usb_devices.h"
 #include "printing/escpos/bytes.h"
 #include "printing/escpos/command_set.h"
 #include "printing/escpos/enquiries.h"
 #include "printing/escpos/tag_set.h"
+#include "printing/escpos/usb_printers.h"
 #include "printing/text_layout.h"
 
 #include <QScopeGuard>
@@ -113,6 +115,8 @@ void TPdvPosPrinter::Ativar()
     logBlock(u"ATIVAR"_s, details);
     if (kind == PortKind::VendorHook)
         refuseVendorLibrary(Porta);
+    if (kind == PortKind::Serial || kind == PortKind::Usb)
+        followUsbDevice();
 
     auto closeOnFailure = qScopeGuard([this] { port_.reset(); });
     openPort();
@@ -122,6 +126,23 @@ void TPdvPosPrinter::Ativar()
     ativo_ = true;
     state_.Inicializada = false;
     information_.reset();
+}
+
+void TPdvPosPrinter::followUsbDevice()
+{
+    const auto device = platform::usbDeviceBehind(Porta, Device.ArvoreDispositivos);
+    if (!device)
+        return;
+    RegistrarLog(u"Dispositivo USB %1:%2"_s.arg(uint(device->vendor), 4, 16, QChar(u'0'))
+                     .arg(uint(device->product), 4, 16, QChar(u'0')));
+    const auto known = knownUsbDevice(device->vendor, device->product);
+    if (known && !known->modelo && !device->hasPrinterInterface())
+        throw EPosPrinterException(u"Porta: "_s + Porta + u" não está conectada a uma Impressora"_s);
+    if (known && *known->modelo != modelo_) {
+        setModelo(*known->modelo);
+        if (OnModeloDetectado)
+            OnModeloDetectado(modelo_);
+    }
 }
 
 void TPdvPosPrinter::Desativar()

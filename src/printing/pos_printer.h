@@ -90,11 +90,14 @@ public:
 
     /// Sees each log line first; returning true keeps it out of `ArqLOG`.
     std::function<bool(const QString& line)> OnGravarLog;
+    /// Told when the activation finds a known printer of another model behind a USB port, and takes its model.
+    std::function<void(TPdvPosPrinterModelo)> OnModeloDetectado;
     /// Sees each transmission first; returning true takes the place of the write.
     std::function<bool(const QByteArray& bytes)> OnEnviarStringDevice;
 
 private:
     void requireReady();
+    void followUsbDevice();
     QByteArray translate(const QString& text, bool decodeTags, bool convertPage);
     void EnviarStringDevice(QByteArray bytes);
     void prependInitialisation(QByteArray& bytes);

@@ -63,6 +63,8 @@ struct TPdvDevice {
     std::chrono::milliseconds TimeOut{300}; ///< For an answer of the printer.
     /// For connecting, and for a printer that takes no more bytes. A busy one holds the line back while it prints.
     std::chrono::milliseconds TimeOutEnvio{3000};
+    /// Where the system shows its devices, to find the USB device behind a serial or USB port.
+    QString ArvoreDispositivos = QStringLiteral("/sys");
 };
 
 /// Zero is the model's default.

@@ -37,6 +37,9 @@ void setUpPrinter(TG& g)
     printer.Desativar();
     printer.setModelo(printing::TPdvPosPrinterModelo(config.PosPrinterModelo));
     printer.ConfigLogo = logoOf(printer.Modelo());
+    printer.OnModeloDetectado = [&printer](printing::TPdvPosPrinterModelo found) {
+        printer.ConfigLogo = logoOf(found);
+    };
     printer.PaginaDeCodigo = printing::TPdvPosPaginaCodigo(config.PosPrinterPaginaDeCodigo);
     printer.Porta = config.PosPrinterPorta;
     printer.ControlePorta = true;

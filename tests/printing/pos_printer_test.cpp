@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/port.h"
 #include "printing/escpos/bytes.h"
+#include "servers/device_tree.h"
 #include "servers/devices.h"
 #include "support/support.h"
 
@@ -99,6 +100,50 @@ TEST(PosPrinter, Refusals)
     EXPECT_EQ(printer.LerStatusImpressora(), TPdvPosPrinterStatus{stApenasEscrita});
     EXPECT_EQ(thrownMessage([&] { printer.LerInfoImpressora(); }),
               u"Leitura de Informações não disponível na porta: Fila");
+}
+
+TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
+{
+    enum class Plug { Usb, BuiltIn, NoTree };
+    const struct {
+        const char* what;
+        Plug plug;
+        servers::UsbIds ids;
+        TPdvPosPrinterModelo found;
+        bool refused;
+    } cases[] = {
+        {"a printer of the table", Plug::Usb, {u"04b8"_s, u"0202"_s, {u"07"_s}}, ppEscPosEpson, false},
+        {"a printer of no model known", Plug::Usb, {u"0416"_s, u"5011"_s, {u"07"_s}}, ppTexto, false},
+        {"a board that is no printer", Plug::Usb, {u"2341"_s, u"0043"_s, {u"02"_s, u"0a"_s}}, ppTexto, true},
+        {"a USB-serial adapter", Plug::Usb, {u"0403"_s, u"6001"_s, {u"ff"_s}}, ppTexto, false},
+        {"a built-in serial port", Plug::BuiltIn, {}, ppTexto, false},
+        {"no device tree", Plug::NoTree, {}, ppTexto, false},
+    };
+    for (const auto& c : cases) {
+        Device device(Device::Link::PseudoTerminal);
+        servers::DeviceTree tree;
+        if (c.plug == Plug::Usb)
+            tree.plugUsb(device.portName(), c.ids);
+        else if (c.plug == Plug::BuiltIn)
+            tree.plugBuiltIn(device.portName());
+        Connected printer(device.portName(), ppTexto);
+        printer.Device.ArvoreDispositivos = c.plug == Plug::NoTree ? tree.path() + u"/none"_s : tree.path();
+        std::optional<TPdvPosPrinterModelo> told;
+        printer.OnModeloDetectado = [&](TPdvPosPrinterModelo modelo) { told = modelo; };
+        if (c.refused) {
+            EXPECT_EQ(thrownMessage([&] { printer.ImprimirLinha(u"a"_s); }),
+                      u"Porta: "_s + device.portName() + u" não está conectada a uma Impressora"_s)
+                << c.what;
+            EXPECT_FALSE(printer.Ativo()) << c.what;
+            EXPECT_EQ(device.received(), QByteArray()) << c.what;
+            continue;
+        }
+        printer.ImprimirLinha(u"a"_s);
+        EXPECT_EQ(printer.Modelo(), c.found) << c.what;
+        EXPECT_EQ(told, c.found == ppTexto ? std::nullopt : std::optional(c.found)) << c.what;
+        const QByteArray expected = c.found == ppTexto ? "a\n"_ba : initialisation + "a\n";
+        EXPECT_TRUE(device.waitFor(expected)) << c.what << ": " << readable(device.received());
+    }
 }
 
 TEST(PosPrinter, ReadsTheStatusInEachDialect)

@@ -7,6 +7,7 @@
 #include "sat/extrato.h"
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
+#include "servers/device_tree.h"
 #include "servers/devices.h"
 #include "shop/scripted_prompts.h"
 #include "station/tg.h"
@@ -109,6 +110,33 @@ TEST_F(PrinterSetup, ThePrinterOpensItsDrawerOrSaysWhyNot)
     g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
     prompts.expectMessage(u"Não foi possível acionar a gaveta, contate o suporte. "_s);
     AbreGaveta(g);
+}
+
+TEST_F(PrinterSetup, AUsbPortBringsItsPrintersModelAndLogoOrRefusesWhatIsNoPrinter)
+{
+    servers::Device usb(servers::Device::Link::PseudoTerminal);
+    servers::Device board(servers::Device::Link::PseudoTerminal);
+    servers::DeviceTree tree;
+    tree.plugUsb(usb.portName(), {u"04b8"_s, u"0202"_s, {u"07"_s}});
+    tree.plugUsb(board.portName(), {u"2341"_s, u"0043"_s, {u"02"_s, u"0a"_s}});
+    g.PosPrinter.Device.ArvoreDispositivos = tree.path();
+    g.config.Gaveta = u"ECF"_s;
+
+    g.config.PosPrinterPorta = usb.portName();
+    g.config.PosPrinterModelo = printing::ppEscZJiang;
+    ConfiguraImpressora(g);
+    EXPECT_EQ(g.PosPrinter.ConfigLogo.KeyCode1, 1);
+    AbreGaveta(g);
+    EXPECT_TRUE(usb.waitFor("\x1B\x70"));
+    EXPECT_EQ(g.PosPrinter.Modelo(), printing::ppEscPosEpson);
+    EXPECT_EQ(g.PosPrinter.ConfigLogo.KeyCode1, 32);
+    EXPECT_EQ(g.PosPrinter.ConfigLogo.KeyCode2, 32);
+
+    g.config.PosPrinterPorta = board.portName();
+    prompts.expectMessage(u"Não foi possível acionar a gaveta, contate o suporte. Porta: "_s + board.portName() +
+                          u" não está conectada a uma Impressora"_s);
+    AbreGaveta(g);
+    EXPECT_EQ(board.received(), QByteArray());
 }
 
 TEST_F(PrinterSetup, TheDrawerProgramGetsTheSettingAsOneArgument)

@@ -12,7 +12,10 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "printing/pos_printer.h"
 #include "running_program.h"
+#include "servers/device_tree.h"
+#include "servers/devices.h"
 #include "servers/firebird_server.h"
 #include "shell/menu/menu.h"
 #include "shell/menu/tile.h"
@@ -122,6 +125,23 @@ TEST_F(Menu, OpensTheDrawer)
     op.press(Qt::Key_F7);
     QByteArray sent;
     op.waitUntil([&] { return (sent += printer.take()).contains("\x1bp"); });
+}
+
+TEST_F(Menu, SaysWhyTheDrawerDoesNotOpenOnAPortThatHoldsNoPrinter)
+{
+    servers::Device board(servers::Device::Link::PseudoTerminal);
+    servers::DeviceTree tree;
+    tree.plugUsb(board.portName(), {u"2341"_s, u"0043"_s, {u"02"_s, u"0a"_s}});
+    configure([&](auto& config) {
+        config.Gaveta = u"ECF"_s;
+        config.PosPrinterPorta = board.portName();
+    });
+    logIn();
+    program.g.PosPrinter.Device.ArvoreDispositivos = tree.path();
+    op.press(Qt::Key_F7);
+    op.expectMessage(u"Não foi possível acionar a gaveta, contate o suporte. Porta: "_s + board.portName() +
+                     u" não está conectada a uma Impressora"_s);
+    EXPECT_EQ(board.received(), QByteArray());
 }
 
 TEST_F(Menu, RunsTheCardNetworksAdministrativeFunctions)
