@@ -13,9 +13,9 @@
 #include <QStringEncoder>
 #include <QThread>
 
-#include <optional>
-
 #include <unistd.h>
+
+#include <optional>
 
 using namespace dialup_manager;
 
