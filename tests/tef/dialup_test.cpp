@@ -322,7 +322,7 @@ TEST_F(Dialup, AManagerThatIsNotRunningIsStartedByItsActivation)
 {
     Managers managers(false);
     card(TefDial);
-    // The request that follows the start may still meet the activation's own.
+    // The manager may not be up in time for the request that follows its start, which is then withdrawn.
     troca.TEFPedidoAutorizacaoCartao();
     EXPECT_THAT(host.messages,
                 testing::Contains(u"Gerenciador Padrão não está ativo e será ativado automaticamente."_s));
