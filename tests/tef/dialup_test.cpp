@@ -96,7 +96,8 @@ TEST_F(Dialup, StatusAndAnswerAreCheckedAgainstTheRequest)
         Answer answer;
         bool approved, answerKept, mismatch;
     } cases[] = {
-        {"status of another operation", {.statusOperation = u"ADM"_s}, false, true, false},
+        // The manager took the card request: its answer is left to the next press.
+        {"status of another operation", {.statusOperation = u"ADM"_s}, false, true, true},
         {"approved without voucher lines", {.voucherLines = 0}, false, false, false},
         {"refused", {.status = u"5"_s}, false, false, false},
         {"P1", {.status = u"P1"_s}, true, true, false},
@@ -123,6 +124,7 @@ TEST_F(Dialup, StatusAndAnswerAreCheckedAgainstTheRequest)
     card(TefDial);
     EXPECT_FALSE(troca.TEFGravaOperacao(u"CRT"_s));
     EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.Sts"_s));
+    EXPECT_TRUE(troca.divergente[TefDial]);
 }
 
 TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
@@ -136,9 +138,16 @@ TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
     EXPECT_THAT(host.messages.join(u'|'), Has(u"não respondeu a tempo"_s));
     const size_t requests = dial.requests().size();
 
-    // Another manager's key is not held up by it.
+    // Another manager's key is not held up by it, nor does it confirm that answer once it has come.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     card(HiperTef);
     EXPECT_TRUE(troca.TEFVendaCartao());
+    EXPECT_THAT(linesOf(u"C:\\RazuZADE\\TEF.Imp"_s), testing::Contains(u"HIPERCARD CRT"_s));
+    EXPECT_TRUE(troca.TEFFechaOperacao());
+    EXPECT_EQ(managers[HiperTef].ledger().back().state, u"confirmada");
+    EXPECT_EQ(dial.ledger().back().state, u"aprovada");
 
     card(TefDial);
     EXPECT_TRUE(troca.TEFVendaCartao());
@@ -146,6 +155,66 @@ TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
     EXPECT_FALSE(troca.divergente[TefDial]);
     EXPECT_EQ(troca.campo(u"009-000"_s), u"0");
     EXPECT_TRUE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
+}
+
+TEST_F(Dialup, ARequestThatTheManagerNeverTookIsWithdrawn)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    dial.stop();
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFGravaOperacao(u"CRT"_s));
+    EXPECT_FALSE(troca.divergente[TefDial]);
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\REQ\\IntPos.001"_s));
+    EXPECT_THAT(host.messages, testing::IsEmpty());
+
+    // Back up, the manager charges only the next press's card, which it takes at once.
+    dial.start();
+    card(TefDial);
+    EXPECT_TRUE(troca.TEFVendaCartao());
+    ASSERT_EQ(dial.ledger().size(), 1u);
+    EXPECT_EQ(dial.ledger()[0].state, u"aprovada");
+}
+
+TEST_F(Dialup, AnAnswerToAnotherRequestIsUndoneAndThisOnesAwaited)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    dial.script({{.otherIdentification = true}});
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFVendaCartao());
+    EXPECT_TRUE(troca.divergente[TefDial]);
+    ASSERT_EQ(dial.ledger().size(), 1u);
+    EXPECT_EQ(dial.ledger()[0].state, u"desfeita");
+    EXPECT_EQ(dial.requests().back().operation, u"NCN");
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+
+    // The next press sends nothing: it waits for its own request's answer.
+    const size_t requests = dial.requests().size();
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFVendaCartao());
+    EXPECT_EQ(dial.requests().size(), requests);
+    EXPECT_TRUE(troca.divergente[TefDial]);
+}
+
+TEST_F(Dialup, ACardAnswerCutBeforeItsNsuIsUndone)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    dial.script({{.cut = true}});
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFVendaCartao());
+    EXPECT_THAT(host.messages,
+                testing::Contains(u"A resposta do Gerenciador TEF_DIAL está incompleta. A transação TEF não foi "
+                                  u"aprovada."_s));
+    const auto taken = dial.requests();
+    EXPECT_EQ(taken.back().operation, u"NCN");
+    for (const auto& request : taken)
+        EXPECT_NE(request.operation, u"CNF");
+    ASSERT_EQ(dial.ledger().size(), 1u);
+    EXPECT_EQ(dial.ledger()[0].state, u"desfeita");
+    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
 }
 
 TEST_F(Dialup, ConfirmationEchoesTheAnswerAndIsDeletedOnlyAfterItsStatus)
@@ -253,7 +322,7 @@ TEST_F(Dialup, AManagerThatIsNotRunningIsStartedByItsActivation)
 {
     Managers managers(false);
     card(TefDial);
-    // The request that follows the start may still meet the activation's own.
+    // The manager may not be up in time for the request that follows its start, which is then withdrawn.
     troca.TEFPedidoAutorizacaoCartao();
     EXPECT_THAT(host.messages,
                 testing::Contains(u"Gerenciador Padrão não está ativo e será ativado automaticamente."_s));

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 using namespace dialup_manager;
 
 namespace {
@@ -127,7 +129,15 @@ Transaction* find(std::vector<Transaction>& ledger, const QString& nsu, const QS
 void settle(const Lines& request, const QString& operation)
 {
     std::vector<Transaction> ledger = readLedger(folder);
-    Transaction* t = find(ledger, request.value(QStringLiteral("012-000")), request.value(QStringLiteral("010-000")));
+    const QString nsu = request.value(QStringLiteral("012-000"));
+    Transaction* t = find(ledger, nsu, request.value(QStringLiteral("010-000")));
+    // An NCN that names no transaction undoes the one still waiting for its confirmation; a CNF must name it.
+    if (!t && nsu.isEmpty() && operation == u"NCN") {
+        for (auto it = ledger.rbegin(); it != ledger.rend() && !t; ++it) {
+            if (it->state == u"aprovada")
+                t = &*it;
+        }
+    }
     if (!t)
         return;
     if (operation == u"CNF") {
@@ -143,6 +153,76 @@ void settle(const Lines& request, const QString& operation)
         t->state = QStringLiteral("desfeita");
     }
     writeLedger(folder, ledger);
+}
+
+/// An answer that waits until the one before it has been taken away.
+std::optional<QStringList> deferred;
+
+QStringList answerLines(const Transaction& t, const Answer& script, const QString& shownIdentification)
+{
+    const bool approved = t.state == u"aprovada";
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList lines{QStringLiteral("000-000 = ") + t.operation, QStringLiteral("001-000 = ") + shownIdentification};
+    if (!t.document.isEmpty())
+        lines += QStringLiteral("002-000 = ") + t.document;
+    if (!t.value.isEmpty())
+        lines += QStringLiteral("003-000 = ") + t.value;
+    const bool scriptApproves = script.status == u"0" || script.status == u"P1";
+    // A cancellation of nothing that it charged is refused whatever the script says.
+    lines += QStringLiteral("009-000 = ") + (approved || !scriptApproves ? script.status : QStringLiteral("5"));
+    lines += QStringLiteral("010-000 = ") + t.network;
+    if (!script.transactionType.isEmpty())
+        lines += QStringLiteral("011-000 = ") + script.transactionType;
+    lines += QStringLiteral("012-000 = ") + t.nsu;
+    lines += QStringLiteral("013-000 = ") + (approved ? QStringLiteral("A%1").arg(t.nsu) : QString());
+    lines += QStringLiteral("017-000 = 0");
+    lines += QStringLiteral("018-000 = 0");
+    lines += QStringLiteral("022-000 = ") + now.toString(QStringLiteral("ddMMyyyy"));
+    lines += QStringLiteral("023-000 = ") + now.toString(QStringLiteral("HHmmss"));
+    lines += QStringLiteral("027-000 = C") + t.nsu;
+    const int count = approved ? script.voucherLines : 0;
+    lines += QStringLiteral("028-000 = ") + QString::number(count);
+    for (int i = 1; i <= count; ++i)
+        lines += QStringLiteral("029-%1 = \"%2\"")
+                     .arg(i, 3, 10, QChar(u'0'))
+                     .arg(i == 1 ? t.network + QStringLiteral(" ") + t.operation
+                                 : QStringLiteral("LINHA %1 NSU %2").arg(i).arg(t.nsu));
+    const QString operatorText = !script.operatorText.isEmpty() ? script.operatorText
+                                 : approved                     ? QStringLiteral("TRANSACAO APROVADA")
+                                                                : QStringLiteral("TRANSACAO NAO AUTORIZADA");
+    lines += QStringLiteral("030-000 = ") + operatorText;
+    lines += QStringLiteral("040-000 = ") + t.network;
+    return lines;
+}
+
+void appendLines(const QString& path, const QStringList& lines, QIODevice::OpenMode mode)
+{
+    auto encode = QStringEncoder("windows-1252");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | mode))
+        return;
+    file.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    file.flush();
+    ::fsync(file.handle());
+}
+
+/// Whole at once, or as a manager that writes as it goes: up to its status line, then the rest.
+void writeAnswer(const QString& resp, const QStringList& lines, const Answer& script)
+{
+    removeAnyCase(resp, QStringLiteral("IntPos.001"));
+    const QString path = resp + QStringLiteral("/INTPOS.001");
+    if (!script.cut && script.secondHalfDelayMs <= 0) {
+        writeLines(path, lines);
+        return;
+    }
+    qsizetype half = 0;
+    while (half < lines.size() && !lines[half].startsWith(QStringLiteral("009-000")))
+        ++half;
+    appendLines(path, lines.mid(0, half + 1), QIODevice::Truncate);
+    if (script.cut)
+        return;
+    QThread::msleep(script.secondHalfDelayMs);
+    appendLines(path, lines.mid(half + 1), QIODevice::Append);
 }
 
 void answer(const Lines& request, const QString& operation, const QString& identification)
@@ -165,6 +245,20 @@ void answer(const Lines& request, const QString& operation, const QString& ident
     const QString network = request.value(QStringLiteral("010-000")).isEmpty()
                                 ? defaultNetwork()
                                 : request.value(QStringLiteral("010-000"));
+    std::optional<Transaction> earlier;
+    if (script.earlierAnswer) {
+        const QString before = QString::number(identification.toLongLong() - 1);
+        earlier = Transaction{operation,
+                              before,
+                              request.value(QStringLiteral("002-000")),
+                              request.value(QStringLiteral("003-000")),
+                              network,
+                              nextNsu(ledger),
+                              QStringLiteral("aprovada"),
+                              0,
+                              {}};
+        ledger.push_back(*earlier);
+    }
     Transaction t{operation,
                   identification,
                   request.value(QStringLiteral("002-000")),
@@ -180,45 +274,18 @@ void answer(const Lines& request, const QString& operation, const QString& ident
         if (!original || (original->state != u"confirmada" && original->state != u"aprovada"))
             t.state = QStringLiteral("recusada");
     }
-    const bool approved = t.state == u"aprovada";
     // Administrative functions move no money.
     if (operation != u"ADM")
         ledger.push_back(t);
     writeLedger(folder, ledger);
 
-    const QDateTime now = QDateTime::currentDateTime();
-    QStringList lines{QStringLiteral("000-000 = ") + operation, QStringLiteral("001-000 = ") + shownIdentification};
-    if (!t.document.isEmpty())
-        lines += QStringLiteral("002-000 = ") + t.document;
-    if (!t.value.isEmpty())
-        lines += QStringLiteral("003-000 = ") + t.value;
-    const bool scriptApproves = script.status == u"0" || script.status == u"P1";
-    // A cancellation of nothing that it charged is refused whatever the script says.
-    lines += QStringLiteral("009-000 = ") + (approved || !scriptApproves ? script.status : QStringLiteral("5"));
-    lines += QStringLiteral("010-000 = ") + network;
-    if (!script.transactionType.isEmpty())
-        lines += QStringLiteral("011-000 = ") + script.transactionType;
-    lines += QStringLiteral("012-000 = ") + t.nsu;
-    lines += QStringLiteral("013-000 = ") + (approved ? QStringLiteral("A%1").arg(t.nsu) : QString());
-    lines += QStringLiteral("017-000 = 0");
-    lines += QStringLiteral("018-000 = 0");
-    lines += QStringLiteral("022-000 = ") + now.toString(QStringLiteral("ddMMyyyy"));
-    lines += QStringLiteral("023-000 = ") + now.toString(QStringLiteral("HHmmss"));
-    lines += QStringLiteral("027-000 = C") + t.nsu;
-    const int count = approved ? script.voucherLines : 0;
-    lines += QStringLiteral("028-000 = ") + QString::number(count);
-    for (int i = 1; i <= count; ++i)
-        lines += QStringLiteral("029-%1 = \"%2\"")
-                     .arg(i, 3, 10, QChar(u'0'))
-                     .arg(i == 1 ? network + QStringLiteral(" ") + operation
-                                 : QStringLiteral("LINHA %1 NSU %2").arg(i).arg(t.nsu));
-    const QString operatorText = !script.operatorText.isEmpty() ? script.operatorText
-                                 : approved                     ? QStringLiteral("TRANSACAO APROVADA")
-                                                                : QStringLiteral("TRANSACAO NAO AUTORIZADA");
-    lines += QStringLiteral("030-000 = ") + operatorText;
-    lines += QStringLiteral("040-000 = ") + network;
-    removeAnyCase(resp, QStringLiteral("IntPos.001"));
-    writeLines(resp + QStringLiteral("/INTPOS.001"), lines);
+    const QStringList lines = answerLines(t, script, shownIdentification);
+    if (earlier) {
+        writeAnswer(resp, answerLines(*earlier, Answer{}, earlier->identification), Answer{});
+        deferred = lines;
+        return;
+    }
+    writeAnswer(resp, lines, script);
 }
 
 void serve(const QString& path)
@@ -278,6 +345,10 @@ int main(int, char** argv)
         }
         const QString req = findAnyCase(folder, QStringLiteral("REQ"));
         const QString request = req.isEmpty() ? QString() : findAnyCase(req, QStringLiteral("IntPos.001"));
+        if (deferred && findAnyCase(respFolder(), QStringLiteral("IntPos.001")).isEmpty()) {
+            writeLines(respFolder() + QStringLiteral("/INTPOS.001"), *deferred);
+            deferred.reset();
+        }
         if (!request.isEmpty())
             serve(request);
         else

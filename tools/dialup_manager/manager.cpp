@@ -180,6 +180,9 @@ std::vector<Answer> readScript(const QString& folder)
         a.answerDelayMs = o[u"answerDelayMs"].toInt();
         a.noStatus = o[u"noStatus"].toBool();
         a.noAnswer = o[u"noAnswer"].toBool();
+        a.cut = o[u"cut"].toBool();
+        a.secondHalfDelayMs = o[u"secondHalfDelayMs"].toInt();
+        a.earlierAnswer = o[u"earlierAnswer"].toBool();
         answers.push_back(a);
     }
     return answers;
@@ -198,7 +201,10 @@ void writeScript(const QString& folder, const std::vector<Answer>& answers)
                       {u"statusDelayMs"_s, a.statusDelayMs},
                       {u"answerDelayMs"_s, a.answerDelayMs},
                       {u"noStatus"_s, a.noStatus},
-                      {u"noAnswer"_s, a.noAnswer}};
+                      {u"noAnswer"_s, a.noAnswer},
+                      {u"cut"_s, a.cut},
+                      {u"secondHalfDelayMs"_s, a.secondHalfDelayMs},
+                      {u"earlierAnswer"_s, a.earlierAnswer}};
         if (a.nsu)
             o[u"nsu"_s] = *a.nsu;
         array.append(o);

@@ -26,8 +26,13 @@ struct Answer {
     QString statusOperation;              ///< the operation named in the status, by default the request's
     int statusDelayMs = 0;
     int answerDelayMs = 0;
-    bool noStatus = false; ///< takes the request and never writes its status
-    bool noAnswer = false; ///< writes the status and never the answer
+    bool noStatus = false;     ///< takes the request and never writes its status
+    bool noAnswer = false;     ///< writes the status and never the answer
+    bool cut = false;          ///< the answer stops after its status line ("009-000") for good
+    int secondHalfDelayMs = 0; ///< above 0, the answer is written up to its status line, and the rest this late
+    /// Before its own answer, an approved answer of the request before it waits in "RESP"; its own comes once that one
+    /// is taken away.
+    bool earlierAnswer = false;
 };
 
 /// A transaction as the manager's ledger holds it.

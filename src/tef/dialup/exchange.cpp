@@ -346,12 +346,12 @@ bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
     return true;
 }
 
-QString TrocaArquivos::aguardaArquivo(const QString& relativo, int segundos)
+QString TrocaArquivos::aguardaArquivo(const QString& relativo, qint64 milissegundos)
 {
     QElapsedTimer decorrido;
     decorrido.start();
     QString arquivo = arquivoGerenciador(relativo);
-    while (!existe(arquivo) && decorrido.elapsed() <= qint64(segundos) * 1000) {
+    while (!existe(arquivo) && decorrido.elapsed() <= milissegundos) {
         host_.Aguarda(100);
         arquivo = arquivoGerenciador(relativo);
     }
@@ -375,7 +375,7 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
     host_.Ampulheta(true);
     bool ok = false;
     try {
-        QString status = aguardaArquivo(u"RESP\\IntPos.Sts"_s, config_.intervaloSegundos);
+        QString status = aguardaArquivo(u"RESP\\IntPos.Sts"_s, qint64(config_.intervaloSegundos) * 1000);
         // A missing status is read as an empty one.
         if (!existe(status))
             platform::writeFile(status, {});
@@ -390,9 +390,35 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
         ok = false;
     }
     host_.Ampulheta(false);
-    if (!ok)
-        host_.HabilitaBotoesTEF();
-    return ok;
+    if (ok)
+        return true;
+    const bool retirado = retiraPedidoNaoTomado();
+    host_.HabilitaBotoesTEF();
+    // A card request that the manager took may yet be approved: no new request may take its place.
+    if (!retirado && operacao == u"CRT")
+        aguardaRespostaAtrasada(indice);
+    return false;
+}
+
+bool TrocaArquivos::retiraPedidoNaoTomado()
+{
+    const QString pedido = arquivoGerenciador(u"REQ\\IntPos.001"_s);
+    if (!existe(pedido))
+        return false;
+    try {
+        platform::removeFile(pedido);
+        return true;
+    } catch (const platform::Error& error) {
+        falha(u"TEFVerificaIntPosSts Retornado: "_s, error.message());
+        return false;
+    }
+}
+
+void TrocaArquivos::aguardaRespostaAtrasada(int gerenciador)
+{
+    divergente[size_t(gerenciador)] = true;
+    host_.MensagemSimples(u"O Gerenciador %1 não respondeu a tempo. A resposta será verificada na próxima "
+                          u"operação."_s.arg(gerenciadores()[size_t(gerenciador)].nome));
 }
 
 bool TrocaArquivos::leResposta001(const QStringList& linhas, const QString& operacao, qint64 identificacao,
@@ -439,27 +465,92 @@ bool TrocaArquivos::avaliaResposta001(const QString& resposta)
     return true;
 }
 
+bool TrocaArquivos::semNsu(const QString& operacao) const
+{
+    const QString status = campo(u"009-000"_s);
+    return operacao == u"CRT" && (status == u"0" || status == u"P1") && campo(u"012-000"_s).isEmpty();
+}
+
+bool TrocaArquivos::liquidaRespostaAvulsa(const QStringList& linhas)
+{
+    QString status;
+    for (const QString& linha : linhas) {
+        if (linha.trimmed().startsWith(u"009-000"))
+            status = TEFValorCampo(linha.trimmed(), 11);
+    }
+    const QString resposta = respostaPendente();
+    if (status != u"0" && status != u"P1") {
+        // It approved nothing.
+        platform::removeFile(resposta);
+        return true;
+    }
+    // The settlement reads and writes the exchange's fields: this request's stay for its own answer.
+    const QMap<QString, QString> pedido = campos;
+    const int contagem = linhasComprovante, salvas = linhasComprovanteSalvas, atual = indice;
+    const qint64 identificacao = ultimaIdentificacao[size_t(atual)];
+    liquidaRespostaPendente();
+    campos = pedido;
+    linhasComprovante = contagem;
+    linhasComprovanteSalvas = salvas;
+    selecionaPasta(atual);
+    ultimaIdentificacao[size_t(atual)] = identificacao;
+    const QString restante = respostaPendente();
+    return !existe(restante) || leLinhas(restante) != linhas;
+}
+
 bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identificacao)
 {
     host_.Ampulheta(true);
     ocupado_ = true;
     divergente[size_t(indice)] = false;
     const int gerenciador = indice;
+    const QString nome = gerenciadores()[size_t(gerenciador)].nome;
+    QElapsedTimer decorrido;
+    decorrido.start();
+    const qint64 limite = qint64(config_.limiteRespostaSegundos) * 1000;
+    const auto desiste = [&] {
+        ocupado_ = false;
+        host_.Ampulheta(false);
+        host_.HabilitaBotoesTEF();
+    };
     bool ok = true;
     try {
-        QString resposta = aguardaArquivo(u"RESP\\IntPos.001"_s, config_.limiteRespostaSegundos);
-        if (!existe(resposta)) {
-            // Its answer may yet come: the next press of this key, or the next opening, takes it.
+        QString resposta;
+        for (;;) {
+            resposta = aguardaArquivo(u"RESP\\IntPos.001"_s, limite - decorrido.elapsed());
+            if (!existe(resposta)) {
+                // Its answer may yet come: the next press of this key, or the next opening, takes it.
+                desiste();
+                aguardaRespostaAtrasada(gerenciador);
+                return false;
+            }
+            resposta = respostaPendente();
+            QStringList linhas = leDepoisDeUmSegundo(resposta);
+            ok = leResposta001(linhas, operacao, identificacao, gerenciador);
+            if (ok && semNsu(operacao)) {
+                // The manager may still be writing it.
+                linhas = leDepoisDeUmSegundo(resposta);
+                ok = leResposta001(linhas, operacao, identificacao, gerenciador);
+                if (ok && semNsu(operacao)) {
+                    TEFGravaOperacao(u"NCN"_s);
+                    desiste();
+                    host_.MensagemSimples(
+                        u"A resposta do Gerenciador %1 está incompleta. A transação TEF não foi aprovada."_s.arg(nome));
+                    return false;
+                }
+            }
+            if (ok || linhas.isEmpty())
+                break;
+            // Another request's answer: its approval is settled, and this request's answer is still awaited.
             divergente[size_t(gerenciador)] = true;
-            ocupado_ = false;
-            host_.Ampulheta(false);
-            host_.HabilitaBotoesTEF();
-            host_.MensagemSimples(u"O Gerenciador %1 não respondeu a tempo. A resposta será verificada na próxima "
-                                  u"operação."_s.arg(gerenciadores()[size_t(gerenciador)].nome));
-            return false;
+            if (!liquidaRespostaAvulsa(linhas)) {
+                desiste();
+                aguardaRespostaAtrasada(gerenciador);
+                return false;
+            }
+            host_.Ampulheta(true);
         }
-        resposta = respostaPendente();
-        ok = leResposta001(leDepoisDeUmSegundo(resposta), operacao, identificacao, gerenciador);
+        divergente[size_t(gerenciador)] = !ok && divergente[size_t(gerenciador)];
         host_.Ampulheta(false);
         ok = avaliaResposta001(resposta) && ok;
     } catch (const platform::Error& error) {
@@ -475,7 +566,8 @@ bool TrocaArquivos::TEFVerificaTEFTmp(bool exibeMensagem)
 {
     bool ok = false;
     try {
-        for (const int candidato : {int(TefDial), int(HiperTef), int(TefDisc)}) {
+        // The current manager's answer first: a late one of another manager is that manager's key's.
+        for (const int candidato : {indice, int(TefDial), int(HiperTef), int(TefDisc)}) {
             const QString resposta =
                 platform::mapPath(gerenciadores()[size_t(candidato)].pasta + u"RESP\\IntPos.001"_s);
             if (existe(resposta)) {
@@ -571,10 +663,16 @@ bool TrocaArquivos::TEFPedidoAutorizacaoCheque()
 
 bool TrocaArquivos::TEFVendaCartao()
 {
+    if (!divergente[size_t(indice)])
+        return TEFPedidoAutorizacaoCartao() && TEFConfirmaOperacao();
     // The answer to the last request is still awaited: no new request may take its place.
-    const bool aprovado = divergente[size_t(indice)]
-                              ? TEFVerificaIntPos001(u"CRT"_s, ultimaIdentificacao[size_t(indice)])
-                              : TEFPedidoAutorizacaoCartao();
+    const bool aprovado = TEFVerificaIntPos001(u"CRT"_s, ultimaIdentificacao[size_t(indice)]);
+    // Its status may have come after its wait: the confirmation must read its own.
+    try {
+        platform::removeFile(arquivoGerenciador(u"RESP\\IntPos.Sts"_s));
+    } catch (const platform::Error& error) {
+        falha(u"TEFVendaCartao Retornado: "_s, error.message());
+    }
     return aprovado && TEFConfirmaOperacao();
 }
 
@@ -683,6 +781,11 @@ bool TrocaArquivos::TEFVerificaArquivosPendentes()
 std::optional<Pendencia> TrocaArquivos::TEFVerificaOperacaoPendente()
 {
     TEFVerificaArquivosPendentes();
+    return liquidaRespostaPendente();
+}
+
+std::optional<Pendencia> TrocaArquivos::liquidaRespostaPendente()
+{
     if (!TEFVerificaTEFTmp(false))
         return std::nullopt;
     try {

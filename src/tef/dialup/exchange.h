@@ -152,7 +152,17 @@ private:
     void AguardaIntervaloTEF();
     QStringList leDepoisDeUmSegundo(const QString& arquivo);
     /// The manager's file once it is there, or its name when the wait ran out.
-    QString aguardaArquivo(const QString& relativo, int segundos);
+    QString aguardaArquivo(const QString& relativo, qint64 milissegundos);
+    /// Removes the current manager's request when it is still waiting in "REQ"; false when the manager took it.
+    bool retiraPedidoNaoTomado();
+    /// The manager took a request whose answer did not come: its key's next press waits for it.
+    void aguardaRespostaAtrasada(int gerenciador);
+    /// Settles an answer to another request as the recovery would; false when it is still there.
+    bool liquidaRespostaAvulsa(const QStringList& linhas);
+    /// The recovery's settlement of the pending answer, without its clean-up.
+    std::optional<Pendencia> liquidaRespostaPendente();
+    /// A card answer that approves without its NSU, which nothing could confirm or cancel later.
+    bool semNsu(const QString& operacao) const;
     /// Before a CNF or NCN: the fields of the answer still waiting, whose file `respostaLida` then names.
     bool leCamposParaConfirmar(QString& respostaLida);
     /// The counter's next value, or the last one for a manager that keeps its own; empty on failure.

@@ -185,6 +185,70 @@ TEST_F(DialUpPayment, AChequeIsConsultedUnderTheCustomersDocument)
     EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
 }
 
+TEST_F(DialUpPayment, ALateStatusLeavesTheCardToTheNextPressWhichSendsOnlyItsConfirmation)
+{
+    ringUp(3);
+    managers[0].script({{.statusDelayMs = 4500}});
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.press(Qt::Key_F6);
+    cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
+    cashier.expectMessage(u"O Gerenciador TEF_DIAL não respondeu a tempo. A resposta será verificada na próxima "
+                          u"operação."_s);
+    awaitTheScreen();
+    const size_t requests = managers[0].requests().size();
+    cashier.press(Qt::Key_F6);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    const auto taken = managers[0].requests();
+    ASSERT_EQ(taken.size(), requests + 1);
+    EXPECT_EQ(taken.back().operation, u"CNF");
+    const auto ledger = managers[0].ledger();
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].state, u"confirmada");
+    EXPECT_EQ(ledger[0].confirmations, 1);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], ledger[0].nsu);
+}
+
+TEST_F(DialUpPayment, AnApprovedAnswerOfAnEarlierRequestIsUndoneAndTheCardIsChargedOnce)
+{
+    ringUp(3);
+    managers[0].script({{.earlierAnswer = true}});
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.press(Qt::Key_F6);
+    cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
+    cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s, u"confirmada"_s));
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], managers[0].ledger()[1].nsu);
+    EXPECT_EQ(managers[0].ledger()[1].confirmations, 1);
+}
+
+TEST_F(DialUpPayment, AnAnswerWrittenInTwoHalvesIsApprovedOnce)
+{
+    ringUp(3);
+    // Its first half comes once the station is already waiting for it.
+    managers[0].script({{.answerDelayMs = 1500, .secondHalfDelayMs = 1500}});
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.press(Qt::Key_F6);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    const auto ledger = managers[0].ledger();
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].state, u"confirmada");
+    EXPECT_EQ(ledger[0].confirmations, 1);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], ledger[0].nsu);
+}
+
 /// A card charged for the sale in progress as a closing that was killed leaves it: approved, with its row and our
 /// record, and confirmed or not.
 void chargeAndDie(station::TG& g, Currency value, bool confirmed)
