@@ -227,8 +227,11 @@ TEST(Totals, AFirstAttemptReplacedByItsCopyIsListedButNotCounted)
     } cases[] = {
         {"never authorised", [](Venda& first) { first.set(VEN_NR_PROTOCOLO, {}); }},
         {"authorised after all", [](Venda&) {}},
-        {"voided", [](Venda& first) {
-             first.set(VEN_NR_PROTOCOLO, {}).set(VEN_VENDA_CANCELADA, u"S"_s).set(VEN_NR_PROTOCOLO_INUTILIZACAO, u"1"_s);
+        {"voided",
+         [](Venda& first) {
+             first.set(VEN_NR_PROTOCOLO, {})
+                 .set(VEN_VENDA_CANCELADA, u"S"_s)
+                 .set(VEN_NR_PROTOCOLO_INUTILIZACAO, u"1"_s);
          }},
     };
     for (const auto& c : cases) {
