@@ -163,6 +163,11 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
             tellCancelled(g, historico, recorded, situation.cancellation.protocol, situation.cStat);
             return recorded;
         }
+        // The note stands authorised: nothing was registered, and this F9 asks afresh.
+        if (situation.outcome == issuing::Outcome::Authorised) {
+            setOwed(g, *row, {});
+            row = stored(g, *row).value_or(*row);
+        }
     }
 
     if (!g.prompts.confirm(
@@ -177,6 +182,9 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
 
 std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& row, const QString& justificativa)
 {
+    // An earlier event, whose answer was lost, may have been registered: until a query says, any answer to this one
+    // leaves the mark.
+    const bool wasAsked = stored(g, row).value_or(row)[VEN_DEVOLUCAO].contains(devolucao::pedida);
     // Noted before the event leaves, so that a crash after it still finds the cancellation to record.
     setOwed(g, row, QString(devolucao::pedida));
     const StoredCancellation answer = g.fiscalMode().cancelStored(g, row, justificativa, !historico.automatico);
@@ -205,17 +213,25 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
         tellCancelled(g, historico, recorded, situation.cancellation.protocol, situation.cStat);
         return recorded;
     }
-    if (situation.outcome == issuing::Outcome::Authorised || answer.result == StoredCancellation::Result::Refused)
+    const bool standsAuthorised = situation.outcome == issuing::Outcome::Authorised;
+    if (standsAuthorised || (!wasAsked && answer.result == StoredCancellation::Result::Refused))
         setOwed(g, row, {});
+    // The authority holds a cancellation that only a query can give: the mark stays for the next one.
+    const QString outcome = answer.result == StoredCancellation::Result::RegisteredBefore && !standsAuthorised
+                                ? u"A SEFAZ já tem um cancelamento registrado para a NFC-e %1-%2, mas não respondeu à "
+                                  "consulta. Repita a Consulta ou o Cancelamento (F9) para concluí-lo."_s.arg(
+                                      row[VEN_NUMERO], row[VEN_SERIE])
+                                : QString();
     if (historico.lote) {
         station::GravaLog(g,
                           u"001 - ERRO:   Erro ao Cancelar da NFC-e. Satus: %1-%2"_s.arg(answer.cStat)
-                              .arg(platform::orIfBlank(answer.errorText, answer.xMotivo)),
+                                  .arg(platform::orIfBlank(answer.errorText, answer.xMotivo)) +
+                              (outcome.isEmpty() ? QString() : u' ' + outcome),
                           {.cupom = row[VEN_NUMERO]});
         return std::nullopt;
     }
     reportRefusal(g, answer);
-    g.prompts.ExibeMensagem(failurePrefix + u"Operation aborted"_s);
+    g.prompts.ExibeMensagem(failurePrefix + platform::orIfBlank(outcome, u"Operation aborted"_s));
     return std::nullopt;
 }
 

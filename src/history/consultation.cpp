@@ -139,6 +139,9 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
     Venda recorded = row;
     issuing::recordAnswer(recorded, answer, document);
     recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+    // The query settles a cancellation asked: the note stands authorised, or its cancellation is recorded here.
+    if (answer.outcome == Outcome::Authorised || answer.outcome == Outcome::Cancelled)
+        recorded.set(VEN_DEVOLUCAO, QString(row[VEN_DEVOLUCAO]).remove(QChar(devolucao::pedida)));
     try {
         g.DM.write([&](Transaction& t) { t.update(row, recorded); });
     } catch (const platform::Error& error) {

@@ -208,7 +208,8 @@ Totais totalize(const std::vector<Venda>& rows, bool checkNumbering)
             totais.numeroInvalido = row[VEN_NUMERO];
             break;
         }
-        if (!isCancelled(documentState(row))) {
+        // A first attempt that its off-line copy replaced is the copy's sale: the copy alone counts.
+        if (const DocumentState state = documentState(row); !isCancelled(state) && !isReplaced(state)) {
             ++totais.cupons;
             totais.valor += valorDoCupom(row);
         }

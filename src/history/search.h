@@ -92,7 +92,8 @@ struct Quebra {
     DateTime data;
 };
 
-/// What the pass over the found rows counts: the sales that are not cancelled and their value.
+/// What the pass over the found rows counts: the sales that are neither cancelled nor a first attempt that its off-line
+/// copy replaced, and their value.
 struct Totais {
     qint64 cupons = 0;
     Currency valor;

@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "history/guards.h"
 #include "issuing/mail.h"
+#include "issuing/nfce/answer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -51,10 +52,20 @@ QString SelecionarXMLNFCe(TG& g, const Venda& row)
     if (xml.trimmed().isEmpty())
         return {};
     const QString folder = platform::mapPath(g.NFe.Configuracoes.Arquivos.PathNFe) + u"/CFe_EXTRAIDO_BD"_s;
-    const QString path = folder + u'/' + row[VEN_A05_ID].trimmed() + u".xml"_s;
+    const QString path = folder + u'/' + fileKeyOf(g, row) + u".xml"_s;
     platform::makeFolder(folder);
     platform::writeFile(path, xml);
     return path;
+}
+
+QString fileKeyOf(TG& g, const Venda& row)
+{
+    try {
+        return issuing::keyAsFileName(row);
+    } catch (const issuing::InvalidKey& error) {
+        g.prompts.ExibeMensagemSimples(error.message());
+        throw Abort();
+    }
 }
 
 Venda EnviarEmailNFCe(TG& g, Historico&, const Venda& selected)

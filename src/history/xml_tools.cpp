@@ -86,11 +86,12 @@ station::LogDetails logOf(const Venda& row)
     return {.cliente = row[VEN_CODIGO_CLIENTE], .cupom = row[VEN_NUMERO]};
 }
 
-/// The stored XML written to its extraction file, loaded, signed and validated again; its signed text.
-QString signedAgain(TG& g, const Venda& row)
+/// The stored XML written to its extraction file, named by `fileKey` (of `fileKeyOf`), loaded, signed and validated
+/// again; its signed text.
+QString signedAgain(TG& g, const Venda& row, const QString& fileKey)
 {
     issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
-    const QString file = savingFolder(g) + u"CFe_EXTRAIDO_BD_GERADO_"_s + row[VEN_A05_ID].trimmed() + u".xml"_s;
+    const QString file = savingFolder(g) + u"CFe_EXTRAIDO_BD_GERADO_"_s + fileKey + u".xml"_s;
     platform::makeFolder(QFileInfo(file).path());
     platform::writeFile(file, row[VEN_XML_GERADO]);
     g.NFe.NotasFiscais.Clear();
@@ -133,10 +134,11 @@ void ExtrairXML(TG& g, const Venda& selected, XmlGuardado which)
     const QString key = row[VEN_A05_ID].trimmed();
     if (xml.trimmed().isEmpty() || key.isEmpty())
         plain(g, u"Não existe XML do NFC-e selecionado."_s);
+    const QString fileKey = fileKeyOf(g, row);
     if (!g.prompts.confirm(u"A NFc-e: %1 será Extraído. Confirma ?"_s.arg(row[VEN_NUMERO]), u"Confirmação"_s))
         throw Abort();
-    const QString file =
-        savingFolder(g) + (received ? u"CFe_EXTRAIDO_BD_RECEBIDO_"_s : u"CFe_EXTRAIDO_BD_GERADO_"_s) + key + u".xml"_s;
+    const QString file = savingFolder(g) + (received ? u"CFe_EXTRAIDO_BD_RECEBIDO_"_s : u"CFe_EXTRAIDO_BD_GERADO_"_s) +
+                         fileKey + u".xml"_s;
     platform::makeFolder(QFileInfo(file).path());
     platform::writeFile(file, xml);
     g.prompts.ExibeMensagemSimples(u"XML extraído com sucesso em: "_s + file);
@@ -193,9 +195,10 @@ void AssinarXML(TG& g, const Venda& selected)
         plain(g, u"Não existe XML do NFC-e selecionado."_s);
     requireStored(g, row);
     requireNotAtAuthority(g, row, true);
+    const QString fileKey = fileKeyOf(g, row);
     if (!g.prompts.confirm(u"A NFc-e: %1 será Assinada. Confirma ?"_s.arg(row[VEN_NUMERO]), u"Confirmação"_s))
         throw Abort();
-    const QString signedXml = signedAgain(g, row);
+    const QString signedXml = signedAgain(g, row, fileKey);
     if (!signedXml.trimmed().isEmpty()) {
         try {
             g.DM.write([&](Transaction& t) { t.update(row.sameKey(), {VEN_XML_RECEBIDO.to(signedXml.toUtf8())}); });

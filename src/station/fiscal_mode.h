@@ -106,6 +106,9 @@ struct StoredCancellation {
     enum class Result {
         Registered, ///< The authority or the device registered it: `protocol` and `xml` hold its record.
         Refused,    ///< It answered no: `cStat` and `xMotivo` say why.
+        /// It answered that it holds a cancellation already (NFC-e), registered before: `cStat` and `xMotivo` say so.
+        /// Only a query gives that cancellation's record.
+        RegisteredBefore,
         NoAnswer,   ///< Nothing came back, or nothing for this document: it may have been registered all the same.
         Unsupported ///< The mode cancels no stored document: `xMotivo` says where to go.
     };

@@ -186,6 +186,7 @@ TEST(Authority, MisbehavesAsScripted)
         {{Fault::HttpError}, 500, {}, NumberState::Unused},
         {{Fault::Garbage}, 200, {}, NumberState::Unused},
         {{Fault::DropAnswer}, 0, {}, NumberState::Authorised},
+        {{Fault::Proper}, 200, {104, 100}, NumberState::Authorised},
     };
     for (int number = 1; const auto& c : cases) {
         SCOPED_TRACE(number);

@@ -1,6 +1,7 @@
 #include "authorised_sale.h"
 #include "data/sale/document_state.h"
 #include "history/cancellation.h"
+#include "history/consultation.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
 #include "platform/paths.h"
@@ -48,8 +49,36 @@ protected:
         EXPECT_TRUE(row()[VEN_DEVOLUCAO].isEmpty());
     }
 
+    /// The query service answers HTTP 500 until `authority.behave()`.
+    void queryDown()
+    {
+        authority.misbehave(Service::Query, Fault{.kind = Fault::HttpError}, authority::Authority::always);
+    }
+
+    void expectAsSold()
+    {
+        EXPECT_EQ(stockOfArroz(), stock);
+        EXPECT_EQ(g.DMXML.moveCash(), cash);
+    }
+
+    /// The first F9 of Must-show: the authority registers the event and its answer is lost, the query down.
+    void cancelWithTheAnswerLost()
+    {
+        authority.misbehave(Service::Event, Fault{.kind = Fault::DropAnswer});
+        expectCancelling();
+        prompts.expectPlainMessage(u""_s);
+        prompts.expectMessage(u"Falha durante a tentativa de Cancelamento."_s);
+        EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
+        ASSERT_EQ(atAuthority(), NumberState::Cancelled);
+        ASSERT_EQ(data::documentState(row()), data::DocumentState::CancellationAsked);
+    }
+
     Currency cash, stock;
 };
+
+const QString registeredBefore = u"Falha durante a tentativa de Cancelamento.\r\nA SEFAZ já tem um cancelamento "
+                                 "registrado para a NFC-e 000123-001, mas não respondeu à consulta. Repita a Consulta "
+                                 "ou o Cancelamento (F9) para concluí-lo."_s;
 
 TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
 {
@@ -149,6 +178,128 @@ TEST_F(Cancelling, ACancellationAskedBeforeACrashIsRecordedByTheNextF9)
     EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
     EXPECT_EQ(authority.requests(Service::Event).size(), 1U) << "no second event";
     expectGivenBackOnce();
+}
+
+TEST_F(Cancelling, ARetrysDuplicateEventKeepsTheCancellationUntilAQueryRecordsIt)
+{
+    queryDown();
+    cancelWithTheAnswerLost();
+
+    expectCancelling();
+    prompts.expectPlainMessage(u"Motivo: 573-Rejeição: Duplicidade de Evento"_s);
+    prompts.expectMessage(registeredBefore);
+    EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
+    EXPECT_EQ(authority.requests(Service::Event).back().cStat, 573);
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::CancellationAsked);
+    expectAsSold();
+
+    restart();
+    authority.behave();
+    prompts.expectPlainMessage(u"NFC-e cancelada, protocolo: "_s);
+    history::ConsultarNFCe(g, historico, row());
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
+    EXPECT_EQ(row()[VEN_STATUS_NFCE], u"101"_s);
+    EXPECT_EQ(row()[VEN_A06_CHCANC], authority.documents().at(0).cancellationProtocol);
+    expectGivenBackOnce();
+    EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
+
+    prompts.expectPlainMessage(u"NFC-e cancelada, protocolo: "_s);
+    history::ConsultarNFCe(g, historico, row());
+    expectGivenBackOnce();
+    EXPECT_TRUE(takePrinted().isEmpty());
+}
+
+TEST_F(Cancelling, AnEventRefusedAsCancelledAlreadyKeepsTheMarkUntilAQueryTellsOtherwise)
+{
+    const QString noMessage = u"Operation aborted"_s;
+    const struct {
+        Fault event;
+        bool isQueryDown;
+        data::DocumentState left;
+        QString reason, failure;
+    } cases[] = {
+        {{.kind = Fault::Refuse, .cStat = 573},
+         true,
+         data::DocumentState::CancellationAsked,
+         u"Motivo: 573-"_s,
+         registeredBefore},
+        {{.kind = Fault::Refuse, .cStat = 218},
+         true,
+         data::DocumentState::CancellationAsked,
+         u"Motivo: 218-"_s,
+         registeredBefore},
+        {{.kind = Fault::Refuse, .cStat = 580},
+         true,
+         data::DocumentState::CancellationAsked,
+         u"Motivo: 580-"_s,
+         registeredBefore},
+        {{.kind = Fault::Refuse, .cStat = 501}, true, data::DocumentState::Authorised, u"Motivo: 501-"_s, noMessage},
+        {{.kind = Fault::HttpError}, true, data::DocumentState::CancellationAsked, u""_s, noMessage},
+        {{.kind = Fault::Refuse, .cStat = 573}, false, data::DocumentState::Authorised, u"Motivo: 573-"_s, noMessage},
+        {{.kind = Fault::Refuse, .cStat = 218}, false, data::DocumentState::Authorised, u"Motivo: 218-"_s, noMessage},
+        {{.kind = Fault::Refuse, .cStat = 580}, false, data::DocumentState::Authorised, u"Motivo: 580-"_s, noMessage},
+        {{.kind = Fault::Refuse, .cStat = 501}, false, data::DocumentState::Authorised, u"Motivo: 501-"_s, noMessage},
+        {{.kind = Fault::HttpError}, false, data::DocumentState::Authorised, u""_s, noMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event.cStat);
+        SCOPED_TRACE(c.isQueryDown);
+        authority.behave();
+        g.DM.write([](data::Transaction& t) { t.update(VEN_NUMERO == u"000123"_s, {VEN_DEVOLUCAO.to(QString())}); });
+        authority.misbehave(Service::Event, c.event);
+        if (c.isQueryDown)
+            queryDown();
+        expectCancelling();
+        prompts.expectPlainMessage(c.reason);
+        prompts.expectMessage(c.failure);
+        EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
+        prompts.verify();
+        EXPECT_EQ(data::documentState(row()), c.left);
+        EXPECT_EQ(atAuthority(), NumberState::Authorised);
+        expectAsSold();
+    }
+}
+
+TEST_F(Cancelling, ARetryWhoseQueryFailedKeepsTheMarkWhateverItsEventsAnswer)
+{
+    queryDown();
+    cancelWithTheAnswerLost();
+
+    authority.misbehave(Service::Event, Fault{.kind = Fault::Refuse, .cStat = 501});
+    expectCancelling();
+    prompts.expectPlainMessage(u"Motivo: 501-"_s);
+    prompts.expectMessage(u"Falha durante a tentativa de Cancelamento."_s);
+    EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::CancellationAsked);
+    expectAsSold();
+
+    restart();
+    g.config.SenhaCancelamentoVenda = false;
+    authority.behave();
+    prompts.expectPlainMessage(u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: "_s);
+    ASSERT_TRUE(history::CancelarNFCe(g, historico, row()));
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
+    EXPECT_EQ(row()[VEN_STATUS_NFCE], u"101"_s);
+    EXPECT_EQ(authority.requests(Service::Event).size(), 2U);
+    expectGivenBackOnce();
+    EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
+}
+
+TEST_F(Cancelling, AQueryThatFindsTheNoteAuthorisedWithdrawsTheMark)
+{
+    queryDown();
+    authority.misbehave(Service::Event, Fault{.kind = Fault::HttpError});
+    expectCancelling();
+    prompts.expectPlainMessage(u""_s);
+    prompts.expectMessage(u"Falha durante a tentativa de Cancelamento."_s);
+    EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
+    ASSERT_EQ(data::documentState(row()), data::DocumentState::CancellationAsked);
+
+    authority.behave();
+    prompts.expectPlainMessage(u"NFC-e autorizada, protocolo: "_s);
+    history::ConsultarNFCe(g, historico, row());
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Authorised);
+    expectAsSold();
 }
 
 } // namespace

@@ -311,6 +311,30 @@ TEST_F(Cleanup, TheBatchCancellationCancelsAFirstAttemptOnceItsRowHoldsTheAuthor
     EXPECT_EQ(authority.stateOf(1, 124), NumberState::Unused) << "the copy is never cancelled here";
 }
 
+TEST_F(Cleanup, TheBatchCancellationKeepsTheMarkOfANoteThatTheAuthorityHoldsCancelledWhileTheQueryIsDown)
+{
+    sellLostAnswer(*this, 123);
+    const auto cancelAll = [&](const QString& summary) {
+        prompts.expectQuestion(
+            u"Confirma o Cancelamento de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s, Answer::Yes);
+        prompts.expectInput(u"WebServices Cancelamento"_s, u"nota emitida em contingencia"_s);
+        prompts.expectPlainMessage(summary);
+        history::CancelarContingencia(g, historico, search, {});
+    };
+    cancelAll(u"0 NFC-e(s) Cancelada(s)) e 0 com Sucesso."_s);
+    ASSERT_EQ(stateOf(u"000123"_s), DocumentState::ReplacedAuthorised);
+
+    // The row's own query answers; the event is refused as a duplicate, and the query after it fails.
+    authority.misbehave(Service::Query, Fault{.kind = Fault::Proper});
+    authority.misbehave(Service::Query, Fault{.kind = Fault::HttpError}, authority::Authority::always);
+    authority.misbehave(Service::Event, Fault{.kind = Fault::Refuse, .cStat = 573});
+    cancelAll(u"0 NFC-e(s) Cancelada(s)) e 0 com Sucesso."_s);
+    EXPECT_THAT(logText(), Has(u"001 - ERRO:   Erro ao Cancelar da NFC-e. Satus: 573-Rejeição: Duplicidade de Evento "
+                               "A SEFAZ já tem um cancelamento registrado para a NFC-e 000123-001"_s));
+    EXPECT_EQ(row(u"000123"_s)[VEN_DEVOLUCAO], u"P"_s) << "the mark stays for a query";
+    EXPECT_EQ(stateOf(u"000123"_s), DocumentState::ReplacedAuthorised);
+}
+
 TEST_F(Cleanup, ASaleGivenUpInDoubtIsCancelledWhenTheAuthorityHoldsItAndVoidedWhenNot)
 {
     sellAuthorised(*this, 5);

@@ -225,6 +225,8 @@ TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
     searchContingency();
     EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s}));
     EXPECT_THAT(op.text(u"sb_Mensagem"_s), Has(u"EXISTE(M) 2 NFC-e(S)"_s));
+    EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"1"_s) << "the first attempt is listed, and its copy alone counts";
+    EXPECT_EQ(op.text(u"lbl_VlrTotalCupons"_s), u"10,00"_s);
     op.snapshot(u"history_contingency"_s, {1280, 800});
 
     list().setCurrentItem(list().topLevelItem(1));
@@ -241,6 +243,9 @@ TEST_F(HistoryScreen, SendsTheCopyAndVoidsTheFirstAttemptOfAContingencySale)
     op.expectInput(u"Justificativa"_s, u"nota emitida em contingencia"_s);
     op.expectMessage(u"Numeração inutilizada com sucesso."_s);
     EXPECT_EQ(authority.stateOf(1, 123), NumberState::Voided);
+    EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s}));
+    EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"1"_s);
+    EXPECT_EQ(op.text(u"lbl_VlrTotalCupons"_s), u"10,00"_s);
     op.press(Qt::Key_F8);
 }
 

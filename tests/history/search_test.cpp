@@ -4,6 +4,8 @@
 #include "history/search.h"
 #include "support/support.h"
 
+#include <functional>
+
 using namespace data;
 using namespace history;
 
@@ -211,6 +213,35 @@ TEST(Totals, CountTheSalesThatStandAndTheBreaksInTheirNumbering)
     totais = totalize(rows, true);
     EXPECT_EQ(totais.numeroInvalido, u"0000X1"_s);
     EXPECT_EQ(totais.cupons, 2) << "the pass ends at the number that is not one";
+}
+
+TEST(Totals, AFirstAttemptReplacedByItsCopyIsListedButNotCounted)
+{
+    // A standing sale, a first attempt 000009 and its off-line copy 000010.
+    std::vector<Venda> rows{sale(u"000008"_s).set(VEN_VLR_TOTAL, 23.89_brl),
+                            sale(u"000009"_s).set(VEN_VLR_TOTAL, 8.99_brl).set(VEN_NR_CCF, u"10"_s),
+                            sale(u"000010"_s).set(VEN_VLR_TOTAL, 8.99_brl).set(VEN_TPEMIS, emissaoOffLine)};
+    const struct {
+        const char* what;
+        std::function<void(Venda&)> change;
+    } cases[] = {
+        {"never authorised", [](Venda& first) { first.set(VEN_NR_PROTOCOLO, {}); }},
+        {"authorised after all", [](Venda&) {}},
+        {"voided",
+         [](Venda& first) {
+             first.set(VEN_NR_PROTOCOLO, {})
+                 .set(VEN_VENDA_CANCELADA, u"S"_s)
+                 .set(VEN_NR_PROTOCOLO_INUTILIZACAO, u"1"_s);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<Venda> listed = rows;
+        c.change(listed[1]);
+        const Totais totais = totalize(listed, true);
+        EXPECT_EQ(totais.cupons, 2) << c.what;
+        EXPECT_EQ(totais.valor, 32.88_brl) << c.what;
+        EXPECT_TRUE(totais.quebras.empty()) << c.what << ": its number still counts in the series";
+    }
 }
 
 TEST(Colours, TheFirstMatchDecides)

@@ -7,6 +7,7 @@
 #include "till.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <semaphore>
@@ -241,6 +242,18 @@ TEST_F(Contingency, TakesTheXmlFromTheRowWhenItsFileIsGone)
     pass();
     expectSettled(NumberState::Voided);
     EXPECT_THAT(platform::readFile(folder + u'/' + note(second)[VEN_A05_ID] + u".xml"_s), Has("<protNFe"_ba));
+}
+
+TEST_F(Contingency, AStoredKeyThatIsNotFortyFourDigitsNamesNoFile)
+{
+    sellOffline();
+    removeXmlFiles();
+    const QString key = u"x/../../../../../../../../../../../outside/D"_s;
+    alter(second, {VEN_A05_ID.to(key)});
+    pass();
+    EXPECT_THAT(logText(), Has(u"Chave inválida: "_s + key + u" 000124-001"_s));
+    EXPECT_FALSE(QFileInfo::exists(platform::besideProgram(u"NFCe/RETORNO/CFe_EXTRAIDO_BD"_s)));
+    EXPECT_FALSE(QFileInfo::exists(u"/outside/D.xml"_s));
 }
 
 TEST_F(Contingency, OnlyAVerdictOnTheNoteGivesItUp)

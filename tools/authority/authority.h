@@ -39,6 +39,7 @@ struct Fault {
         HoldAnswer,       ///< processes the request, then stays silent until the client gives up
         NamesAnotherNote, ///< authorises a document, and names the key of the next number in that answer alone;
                           ///< so too for an event's, a query's and a voiding's answer (the next range)
+        Proper,           ///< answers as without a fault: the requests before those that the next faults strike
     };
 
     Kind kind = Refuse;

@@ -78,7 +78,7 @@ private:
 
     // stored_xml.cpp: the note's signed document.
     QString MontaCaminhoXML(const Venda& note) const;
-    QString ExtraiXMLBanco(const Venda& note) const;
+    QString ExtraiXMLBanco(const Venda& note);
     sefaz::NotaFiscal* loadDocument(const Venda& note);
     sefaz::NotaFiscal* requireDocument(const Venda& note);
 

@@ -19,14 +19,21 @@ QString ContingencyPass::MontaCaminhoXML(const Venda& note) const
     return prefix < 0 || QFile::exists(path) ? path : path.remove(prefix, 3);
 }
 
-/// Empty when the row has no XML. Throws `platform::FileError`.
-QString ContingencyPass::ExtraiXMLBanco(const Venda& note) const
+/// Empty when the row has no XML, or a key that names no file, which is logged. Throws `platform::FileError`.
+QString ContingencyPass::ExtraiXMLBanco(const Venda& note)
 {
     for (const QByteArray& xml : {note[VEN_XML_RECEBIDO], note[VEN_XML_GERADO]}) {
         if (xml.trimmed().isEmpty())
             continue;
-        const QString path = u"%1/CFe_EXTRAIDO_BD/%2.xml"_s.arg(platform::mapPath(nfe_.Configuracoes.Arquivos.PathNFe),
-                                                                note[VEN_A05_ID].trimmed());
+        QString key;
+        try {
+            key = keyAsFileName(note);
+        } catch (const InvalidKey& error) {
+            logError(note, error.message());
+            return {};
+        }
+        const QString path =
+            u"%1/CFe_EXTRAIDO_BD/%2.xml"_s.arg(platform::mapPath(nfe_.Configuracoes.Arquivos.PathNFe), key);
         platform::writeFile(path, xml);
         return path;
     }

@@ -177,6 +177,15 @@ Answer queryDocument(sefaz::TPdvNFe& component, const QString& key)
     return answer;
 }
 
+QString keyAsFileName(const data::Venda& header)
+{
+    const QString key = header[VEN_A05_ID].trimmed();
+    if (key.size() != 44 || !platform::isDigits(key))
+        throw InvalidKey(u"A chave de acesso da NFC-e %1-%2 não é válida: %3. Nenhum arquivo foi gravado."_s.arg(
+            header[VEN_NUMERO], header[VEN_SERIE], key));
+    return key;
+}
+
 QString documentPath(const sefaz::TPdvNFe& component, const data::Venda& header, const QString& key)
 {
     return u"%1/%2/%3/NFCe/%4-nfe.xml"_s.arg(platform::mapPath(component.Configuracoes.Arquivos.PathNFe),

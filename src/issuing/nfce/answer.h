@@ -65,6 +65,15 @@ Answer sendDocument(sefaz::TPdvNFe& component, const QString& lote);
 /// protocol; an authorisation without a digest is then `Undecided`. Never throws.
 Answer queryDocument(sefaz::TPdvNFe& component, const QString& key);
 
+/// A stored key is outside input, which the central database, the back office or a restored backup may write: one
+/// that is not 44 digits once trimmed could name a file outside its folder, or another note's.
+class InvalidKey : public platform::Error {
+    using Error::Error;
+};
+/// The row's access key, trimmed, to name a file by. Any other key throws `InvalidKey`, in the operator's words:
+/// call it before making a folder.
+QString keyAsFileName(const data::Venda& header);
+
 /// Where the sale's XML file belongs: under the component's folder, by CNPJ and month of emission.
 QString documentPath(const sefaz::TPdvNFe& component, const data::Venda& header, const QString& key);
 /// Makes the batch hold the sale's signed document, from its row or else from its file. Null when neither has it.

@@ -119,8 +119,10 @@ station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::V
         result.result = Result::Registered;
         result.protocol = answer.cancellation.protocol;
         result.xml = answer.cancellation.xml;
+    } else if (answer.cStat == 0) {
+        result.result = Result::NoAnswer;
     } else {
-        result.result = answer.cStat != 0 ? Result::Refused : Result::NoAnswer;
+        result.result = showsCancellationRegistered(answer.cStat) ? Result::RegisteredBefore : Result::Refused;
     }
     return result;
 }

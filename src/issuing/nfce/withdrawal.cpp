@@ -105,6 +105,11 @@ Answer cancelDocument(sefaz::TPdvNFe& component, const data::Venda& header, cons
     return answer;
 }
 
+bool showsCancellationRegistered(int cStat)
+{
+    return isOneOf(cStat, {573, 218, 580});
+}
+
 void recordVoiding(data::Venda& header, const Answer& answer, const QString& justification)
 {
     header.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)

@@ -38,6 +38,12 @@ Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header
 Answer cancelDocument(sefaz::TPdvNFe& component, const data::Venda& header, const QString& cnpj,
                       const QString& justification, DateTime when);
 
+/// Of a cancellation's event: the authority refused it because it holds the note cancelled already, as an earlier
+/// event whose answer was lost may have left it. 573 (an event of that type and sequence is registered), 218 (the note
+/// is cancelled) and 580 (it is no longer authorised) are evidence of that, never a refusal: only a query tells which
+/// cancellation, and it is the one that records it.
+bool showsCancellationRegistered(int cStat);
+
 /// Cancels the sale whose number was voided.
 void recordVoiding(data::Venda& header, const Answer& answer, const QString& justification);
 
