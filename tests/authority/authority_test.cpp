@@ -39,7 +39,7 @@ int authorise(const Authority& server, const QByteArray& document)
 
 TEST(Authority, AuthorisesARightDocumentOnce)
 {
-    const Authority server;
+    const Authority server(onTheDay());
     const Nfce note{.number = 7};
     EXPECT_THAT(ask(server, Service::Status, statusRequest()), ElementsAre(107));
     EXPECT_THAT(ask(server, Service::Query, query(note.key())), ElementsAre(217));
@@ -63,7 +63,7 @@ TEST(Authority, RejectsWrongDocumentsUnderEitherSetOfSchemas)
 {
     const auto with = [](const Edits& edits) { return Nfce{.beforeSigning = edits}.xml(); };
     for (const Schemas& schemas : {schemasInUse(), reducedSchemas()}) {
-        const Authority server({.schemaFolder = schemas.folder});
+        const Authority server(onTheDay({.schemaFolder = schemas.folder}));
         const QByteArray key = Nfce().key();
         const QByteArray otherDigit = key.endsWith('1') ? "2" : "1";
         const std::pair<QByteArray, int> cases[] = {
@@ -100,19 +100,59 @@ TEST(Authority, AuthorisesDocumentsOfOtherSoftware)
 {
     SKIP_WITHOUT_FISCAL_DATA();
     for (const Schemas& schemas : {schemasInUse(), reducedSchemas()}) {
-        const Authority server({.schemaFolder = schemas.folder});
         for (const QString& name : {u"made-nfce-fuel-qr2-online.xml"_s, u"made-nfce-medicine-qr2-offline.xml"_s}) {
             QFile file(support::fiscalDataPath(u"samples/nfe/"_s + name));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(authorise(server, XmlDocument(file.readAll()).serialised()), 100)
-                << server.requests().back().xMotivo;
+            const QByteArray document = XmlDocument(file.readAll()).serialised();
+            // Received as it was issued.
+            const QDateTime issued = QDateTime::fromString(QString::fromLatin1(field(document, "dhEmi")), Qt::ISODate);
+            const Authority server({.schemaFolder = schemas.folder, .now = [issued] { return issued; }});
+            EXPECT_EQ(authorise(server, document), 100) << server.requests().back().xMotivo;
         }
     }
 }
 
+TEST(Authority, JudgesTheEmissionAndTheCancellationByItsClock)
+{
+    std::atomic<int> later = 0;
+    Authority server(onTheDay({}, &later));
+    const int minute = 60;
+    const struct {
+        int clockAfterEmission, tpEmis, cStat;
+    } emissions[] = {
+        {-(5 * minute - 1), 1, 100}, {-(5 * minute + 1), 1, 703}, {-(5 * minute + 1), 9, 703},
+        {5 * minute - 1, 1, 100},    {5 * minute + 1, 1, 704},    {5 * minute + 1, 9, 100},
+    };
+    for (int number = 1; const auto& c : emissions) {
+        later = c.clockAfterEmission;
+        EXPECT_EQ(authorise(server, Nfce{.number = number++, .tpEmis = c.tpEmis}.xml()), c.cStat)
+            << c.clockAfterEmission << " s, tpEmis " << c.tpEmis;
+    }
+
+    const Nfce first{.number = 11}, second{.number = 12};
+    later = 0;
+    authorise(server, first.xml());
+    authorise(server, second.xml());
+    const auto cancel = [&](const Nfce& note) {
+        const std::vector<Document> documents = server.documents();
+        const auto held = std::ranges::find(documents, note.number, &Document::number);
+        return ask(server, Service::Event, cancellation(note.key(), held->protocol)).back();
+    };
+    later = 30 * minute + 1;
+    EXPECT_EQ(cancel(second), 501);
+    EXPECT_EQ(server.stateOf(1, 12), NumberState::Authorised);
+    later = 30 * minute;
+    EXPECT_EQ(cancel(first), 135);
+
+    // A scripted verdict wins over the clock: a late cancellation is registered as one.
+    later = 40 * minute;
+    server.misbehave(Service::Event, {Fault::Deny});
+    EXPECT_EQ(cancel(second), 155);
+}
+
 TEST(Authority, AnswersAnAsynchronousBatchThroughItsReceipt)
 {
-    Authority server;
+    Authority server(onTheDay());
     const QByteArray documents = Nfce{.number = 1}.xml() + Nfce{.number = 2, .csc = "another"}.xml();
     EXPECT_THAT(ask(server, Service::Authorisation, batch(documents, false)), ElementsAre(103));
     const QByteArray receipt = receiptQuery(field(server.requests().back().answer, "nRec"));
@@ -126,7 +166,7 @@ TEST(Authority, AnswersAnAsynchronousBatchThroughItsReceipt)
 TEST(Authority, CancelsPlainlyAndBySubstitution)
 {
     for (const Schemas& schemas : {schemasInUse(), reducedSchemas()}) {
-        const Authority server({.schemaFolder = schemas.folder});
+        const Authority server(onTheDay({.schemaFolder = schemas.folder}));
         const Nfce first{.number = 1}, second{.number = 2}, offline{.number = 3, .tpEmis = 9};
         const auto cancel = [&](const Nfce& note, int protocolOf, const QByteArray& substitute = {}) {
             const QString protocol = server.documents().at(protocolOf - 1).protocol;
@@ -155,7 +195,7 @@ TEST(Authority, CancelsPlainlyAndBySubstitution)
 TEST(Authority, VoidsOnlyUnusedNumbers)
 {
     for (const Schemas& schemas : {schemasInUse(), reducedSchemas()}) {
-        const Authority server({.schemaFolder = schemas.folder});
+        const Authority server(onTheDay({.schemaFolder = schemas.folder}));
         authorise(server, Nfce{.number = 5}.xml());
         const struct {
             int first, last, cStat;
@@ -172,7 +212,7 @@ TEST(Authority, VoidsOnlyUnusedNumbers)
 
 TEST(Authority, MisbehavesAsScripted)
 {
-    Authority server;
+    Authority server(onTheDay());
     const struct {
         Fault fault;
         int httpStatus;
@@ -204,7 +244,7 @@ TEST(Authority, StaysSilentUntilItIsReleased)
     for (const auto& [kind, left] :
          {std::pair(Fault::Hang, NumberState::Unused), std::pair(Fault::HoldAnswer, NumberState::Authorised)}) {
         std::promise<void> arrived;
-        Authority server;
+        Authority server(onTheDay());
         server.misbehave({kind});
         server.onRequest([&](const Request&) { arrived.set_value(); });
         auto reply = std::async([&] { return send(server, Service::Authorisation, batch(Nfce().xml())); });
@@ -221,7 +261,7 @@ TEST(Authority, RemembersAcrossAStopAndInItsFolder)
 {
     const QTemporaryDir folder;
     {
-        Authority server({.folder = folder.path()});
+        Authority server(onTheDay({.folder = folder.path()}));
         authorise(server, Nfce().xml());
         ask(server, Service::Voiding, voiding(2, 2));
         server.stop();
@@ -229,14 +269,14 @@ TEST(Authority, RemembersAcrossAStopAndInItsFolder)
         server.start();
         ask(server, Service::Event, cancellation(Nfce().key(), server.documents().at(0).protocol));
     }
-    const Authority server({.folder = folder.path()});
+    const Authority server(onTheDay({.folder = folder.path()}));
     EXPECT_THAT(ask(server, Service::Query, query(Nfce().key())), ElementsAre(101, 100, 135));
     EXPECT_EQ(server.stateOf(1, 2), NumberState::Voided);
 }
 
 TEST(Authority, DemandsAValidClientCertificateWithItsChain)
 {
-    const Authority server;
+    const Authority server(onTheDay());
     const QByteArray chain = ClientCertificate().chainPem();
     const ClientCertificate expired{.notAfter = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)};
     for (const QByteArray& presented : {QByteArray(), chain.left(chain.indexOf("-----BEGIN", 1)), expired.chainPem()})

@@ -222,4 +222,13 @@ Reply send(const authority::Authority& server, authority::Service service, const
     return result ? Reply{result->status, QByteArray::fromStdString(result->body)} : Reply{};
 }
 
+authority::Options onTheDay(authority::Options options, const std::atomic<int>* later)
+{
+    options.now = [later] {
+        const QDateTime emission(QDate(2027, 3, 5), QTime(10, 0), Qt::OffsetFromUTC, -3 * 3600);
+        return emission.addSecs(later ? later->load() : 0);
+    };
+    return options;
+}
+
 } // namespace taxpayer

@@ -3,6 +3,8 @@
 
 #include "authority/authority.h"
 
+#include <atomic>
+
 namespace taxpayer {
 
 /// Each first text is replaced by its second.
@@ -41,6 +43,9 @@ struct Reply {
     /// Every cStat, outermost first.
     std::vector<int> statuses() const;
 };
+
+/// The stand-in's options with its clock at the notes' emission, moved on by `*later` seconds where given.
+authority::Options onTheDay(authority::Options options = {}, const std::atomic<int>* later = nullptr);
 
 Reply send(const authority::Authority&, authority::Service, const QByteArray& message,
            const QByteArray& chainPem = authority::ClientCertificate().chainPem());

@@ -130,13 +130,10 @@ TEST_F(Cancelling, ALateCancellationCountsAndItsQueryTellsItApart)
 
 TEST_F(Cancelling, ARefusedEventLeavesTheSaleAsItWas)
 {
-    authority.misbehave(Service::Event, Fault{.kind = Fault::Refuse,
-                                              .cStat = 501,
-                                              .xMotivo = u"Rejeição: Prazo de "
-                                                         "Cancelamento Superior ao "
-                                                         "Previsto na Legislação"_s});
+    // Past the authority's half hour for a cancellation.
+    advance(std::chrono::minutes(31));
     expectCancelling();
-    prompts.expectPlainMessage(u"Motivo: 501-Rejeição: Prazo"_s);
+    prompts.expectPlainMessage(u"Motivo: 501-Rejeição: Prazo de cancelamento superior ao previsto na Legislação"_s);
     prompts.expectMessage(u"Falha durante a tentativa de Cancelamento."_s);
     EXPECT_FALSE(history::CancelarNFCe(g, historico, row()));
     EXPECT_EQ(atAuthority(), NumberState::Authorised);

@@ -208,9 +208,13 @@ TEST_F(NFCeIssue, ARejectionLeavesTheSaleOpenUnderItsNumber)
     prompts.expectPlainMessage(u"chave 3527031200212029"_s);
     EXPECT_FALSE(close());
     EXPECT_EQ(data::documentState(header()), data::DocumentState::Refused);
-    nextSendGets({Fault::Refuse, 703, u"Rejeição: Data-Hora de Emissão posterior ao horário de recebimento"_s});
-    prompts.expectPlainMessage(u"tente enviar a NFC-e novamente - Data-Hora da SEFAZ: 05/03/2027 10:00:00"_s);
+    // The station's clock runs ahead of the authority's by more than it allows.
+    peersClock.setSkew(-(5min + 1s));
+    prompts.expectPlainMessage(u"Rejeição: Data-Hora de Emissão posterior ao horário de recebimento - Ajuste a "
+                               "Data-Hora da máquina e tente enviar a NFC-e novamente - Data-Hora da SEFAZ: 05/03/2027 "
+                               "09:54:59"_s);
     EXPECT_FALSE(close());
+    peersClock.setSkew(-(5min - 1s));
 
     EXPECT_TRUE(sale().isOpen());
     EXPECT_EQ(takePrinted(), QString());

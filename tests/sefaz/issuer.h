@@ -42,7 +42,7 @@ protected:
     /// The batch's only note.
     NotaFiscal& authorise(int number = 123);
 
-    authority::Authority server;
+    authority::Authority server{{.now = [this] { return clock.instant(); }}};
 };
 
 } // namespace sefaz

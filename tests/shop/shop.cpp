@@ -32,7 +32,7 @@ void require(bool succeeded, const char* step)
 
 Shop::Shop(Options options)
     : server(options.onServer ? std::make_unique<servers::FirebirdServer>() : nullptr), options_(std::move(options)),
-      standIns_(openShop(options_.shop, server.get(), clock)), authority(standIns_->authority),
+      standIns_(openShop(options_.shop, server.get(), peersClock)), authority(standIns_->authority),
       printer(standIns_->printer), device(standIns_->device), network(standIns_->network),
       g(station_.emplace(prompts, clock, *options_.random))
 {
@@ -66,7 +66,7 @@ void Shop::start()
 void Shop::advance(DateTime::Duration span)
 {
     clock.advance(span);
-    standIns_->setDeviceClock(clock.now());
+    standIns_->setDeviceClock(peersClock.now());
 }
 
 void Shop::restart()

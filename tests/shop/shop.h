@@ -42,6 +42,8 @@ public:
 
     support::TemporaryRoot root;
     support::FixedClock clock{openingTime};
+    /// The stand-ins' clock: the station's, unless a test skews it.
+    support::SkewedClock peersClock{clock};
     ScriptedPrompts prompts;
     /// Only with `onServer`.
     std::unique_ptr<servers::FirebirdServer> server;

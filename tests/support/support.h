@@ -59,9 +59,30 @@ public:
     std::chrono::minutes utcOffset() const override { return std::chrono::hours(-3); }
     void set(DateTime now) { now_ = now; }
     void advance(DateTime::Duration span) { now_ = now() + span; }
+    /// The same moment, with its offset, as the stand-ins' clocks take it.
+    QDateTime instant() const
+    {
+        const DateTime at = now();
+        return QDateTime(at.date(), at.time(), Qt::OffsetFromUTC, int(std::chrono::seconds(utcOffset()).count()));
+    }
 
 private:
     std::atomic<DateTime> now_;
+};
+
+/// Another clock's time, moved by what a test sets: the peers' clock, where the station's own is wrong.
+class SkewedClock : public platform::Clock {
+public:
+    explicit SkewedClock(const platform::Clock& base) : base_(base) {}
+
+    DateTime now() const override { return base_.now() + skew_.load(); }
+    std::chrono::minutes utcOffset() const override { return base_.utcOffset(); }
+    /// Ahead of the other clock by `skew`, behind it when that is negative.
+    void setSkew(DateTime::Duration skew) { skew_ = skew; }
+
+private:
+    const platform::Clock& base_;
+    std::atomic<DateTime::Duration> skew_{};
 };
 
 /// Draws the given numbers in turn, over and over.

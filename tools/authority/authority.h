@@ -21,7 +21,8 @@ struct Options {
     int cscId = 1;
     QString csc = QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123");
     ServerCertificate certificate = ServerCertificate::Trusted;
-    /// Stamps the answers, on the server's threads. Nothing is rejected for its age, so any test clock will do.
+    /// Stamps the answers, and judges the times of documents and events by `timeRules`, on the server's threads: a
+    /// test gives it its own clock.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 };
 

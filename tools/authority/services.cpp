@@ -2,6 +2,7 @@
 
 #include "authority/document_rules.h"
 #include "authority/signature.h"
+#include "authority/time_rules.h"
 
 namespace authority {
 namespace {
@@ -163,6 +164,9 @@ Answer Services::authorise(const Call& call, const XmlDocument& nfe)
     const Status status = verdictOf([&] {
         call.refuseIfScripted();
         checkDocument(nfe, options_);
+        // A scripted verdict wins over the clock.
+        if (!call.suffers(Fault::Deny))
+            checkEmission(info["ide/dhEmi"].text(), info["ide/tpEmis"].number(), call.now);
         checkNumberIsFree(call.tpAmb, key);
         nProt = ledger_.nextProtocol(call.cUF, call.now.date().year());
         return call.suffers(Fault::Deny) ? call.scriptedStatus(302) : Status::of(100);
@@ -296,7 +300,10 @@ Answer Services::cancel(const Call& call, const XmlDocument& evento)
     std::optional<Entry> cancelled;
     const Status status = verdictOf([&] {
         call.refuseIfScripted();
-        cancelled = checkCancellation(evento);
+        const Entry& entry = checkCancellation(evento);
+        if (!call.suffers(Fault::Deny))
+            checkCancellationDeadline(XmlDocument(entry.protNFe).root()["infProt/dhRecbto"].text(), call.now);
+        cancelled = entry;
         // Deny stands for a cancellation registered after its deadline.
         return call.suffers(Fault::Deny) ? call.scriptedStatus(155) : Status::of(135);
     });

@@ -91,6 +91,8 @@ const std::map<int, const char*> rejections = {
     {629, "Valor do Produto difere do produto Valor Unitário de Comercialização e Quantidade Comercial"},
     {630, "Valor do Produto difere do produto Valor Unitário de Tributação e Quantidade Tributável"},
     {685, "Total do Valor Aproximado dos Tributos difere do somatório dos itens"},
+    {703, "Data-Hora de Emissão posterior ao horário de recebimento"},
+    {704, "NFC-e com Data-Hora de emissão atrasada"},
     {764, "Solicitada resposta síncrona para Lote com mais de uma NF-e (indSinc=1)"},
     {775, "Modelo da NFC-e diferente de 65"},
     {778, "Informado NCM inexistente"},

@@ -146,29 +146,42 @@ inline constexpr std::string_view passed = "passed";
 } // namespace remark
 
 /// Runs from ten in the morning, so that no sale straddles midnight, unless it is told to.
+/// The station's and the stand-ins' one timeline: the day of the purchase from its opening on, as the watch runs, with
+/// the leaps that the sweep makes.
 class MorningClock : public platform::Clock {
 public:
-    explicit MorningClock(std::chrono::minutes later = {}, QTime opening = QTime(10, 0))
-        : start_(DateTime(QDate(2027, 3, 5), opening) + later)
+    explicit MorningClock(std::chrono::milliseconds later = {}, QTime opening = QTime(10, 0))
+        : start_(DateTime(QDate(2027, 3, 5), opening)), skipped_(later.count())
     {
         watch_.start();
     }
 
-    DateTime now() const override { return start_ + std::chrono::milliseconds(watch_.elapsed() + skipped_.load()); }
+    DateTime now() const override { return start_ + sinceOpening(); }
     std::chrono::minutes utcOffset() const override { return std::chrono::hours(-3); }
+    std::chrono::milliseconds sinceOpening() const
+    {
+        return std::chrono::milliseconds(watch_.elapsed() + skipped_.load());
+    }
 
+    void leap(std::chrono::milliseconds span) { skipped_ += span.count(); }
     /// Moves on to just after the next midnight, unless that has passed.
     void passMidnight()
     {
         const DateTime midnight = DateTime(start_.date().addDays(1), QTime(0, 0, 30));
         if (now() < midnight)
-            skipped_ += std::chrono::duration_cast<std::chrono::milliseconds>(midnight - now()).count();
+            leap(std::chrono::duration_cast<std::chrono::milliseconds>(midnight - now()));
     }
 
 private:
     DateTime start_;
     QElapsedTimer watch_;
-    std::atomic<qint64> skipped_ = 0;
+    std::atomic<qint64> skipped_;
 };
+
+/// Where on the timeline, after the opening, the station's clock starts.
+inline constexpr const char* clockVariable = "ZOZ_SWEEP_CLOCK";
+/// Each start of the station comes a minute after the sweep's last word with the one before: a restart moves the
+/// clock, but by less than the authority's windows of time.
+inline constexpr std::chrono::minutes restartLeap(1);
 
 } // namespace sweep

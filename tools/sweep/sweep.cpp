@@ -176,6 +176,11 @@ bool Run::watch(int start)
             ? QStringList()
             : QStringList{QString::number(recollection_.itemsEntered), QString::number(recollection_.hasPressedClose),
                           QString::number(start), QString::number(recollection_.hasConfirmedWithdrawal)};
+    if (start > 1) {
+        clock_.leap(restartLeap);
+        standIns_.setDeviceClock(clock_.now());
+    }
+    qputenv(clockVariable, QByteArray::number(qint64(clock_.sinceOpening().count())));
     StationProcess station(arguments, root_.filePath(u"transcript"_s), traceFile_);
     isRecovering_ = start == 2 && (course_.mishap == Mishap::SecondKill || course_.mishap == Mishap::SecondCut);
     if (powerCut_)

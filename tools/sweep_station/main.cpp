@@ -11,8 +11,9 @@ int main(int argc, char** argv)
     const widgets::Application application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);
     const sweep::Purchase& purchase = sweep::purchaseNamed(qEnvironmentVariable(sweep::purchaseVariable));
-    // Each start is five minutes after the one before.
-    sweep::MorningClock clock(std::chrono::minutes(5 * (arguments.value(2, u"2"_s).toInt() - 1)), purchase.opensAt);
+    // On the sweep's timeline.
+    sweep::MorningClock clock(std::chrono::milliseconds(qEnvironmentVariable(sweep::clockVariable).toLongLong()),
+                              purchase.opensAt);
     shell::Program program(clock);
     driver::Driver keys([](const QString&) {});
 
