@@ -1,7 +1,10 @@
-// A sale paid by card through the card network's library, from the payment screen to the printed voucher.
+// A sale paid by card through the card network's library, from the payment screen to the printed voucher; and the
+// voucher's text on either route.
 #include "../payment/paying_lane.h"
+#include "demo/stand_ins.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "sale/tef/tef_dialup_screen.h"
 #include "sale/tef/tef_screen.h"
 
 #include <QDir>
@@ -279,6 +282,85 @@ TEST_F(PinPad, AWrongChoiceAWrongDocumentOrNoLibraryChangeNothing)
     cashier.expectMessage(u"Opção disponível apenas para SkyTef"_s);
     EXPECT_THAT(network.calls(), IsEmpty());
     EXPECT_TRUE(header()[VEN_CNPJ_CIC].isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+/// Lines that a card network or a manager may send, each of which would command the printer if taken as tags.
+const QStringList hostileVoucher{u"LOJA <JOSE> & FILHOS"_s, u"</abre_gaveta>"_s, u"\x1bp\x00\x19\xfa"_s,
+                                 u"</corte_total>"_s, u"FIM DO COMPROVANTE"_s};
+
+enum class Route { Library, LibraryInSat, DialUp };
+
+class VoucherText : public testing::TestWithParam<Route>, public PayingLane {
+protected:
+    VoucherText() : PayingLane({.shop = {.sat = GetParam() == Route::LibraryInSat}})
+    {
+        g.config.TefDLL = !isDialUp();
+        g.config.TefIntervalo = 3;
+        if (isDialUp())
+            managers.emplace();
+    }
+
+    bool isDialUp() const { return GetParam() == Route::DialUp; }
+
+    /// The voucher that the next card brings.
+    void sendVoucher(const QStringList& lines)
+    {
+        if (isDialUp()) {
+            dialup_manager::Answer answer;
+            answer.voucher = lines;
+            (*managers)[0].script({answer});
+            return;
+        }
+        card_library::Turn turn = card_library::dialogue();
+        // The network's text passes through a C string: its NUL would end it.
+        turn.receipt = lines;
+        turn.receipt.replaceInStrings(u"\x00"_s, u"0"_s);
+        turn.customerReceipt = turn.receipt;
+        network.set({.payments = {turn}});
+    }
+
+    /// A sale of three units paid by one card; what the printer got up to its end.
+    QString sellByCard()
+    {
+        ringUp(3);
+        cashier.press(Qt::Key_F1);
+        if (isDialUp()) {
+            cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+            cashier.press(Qt::Key_F6);
+            cashier::awaitDialUpEnd(cashier);
+        } else {
+            cashier.expectWindow<sale::Tfrm_TEF>();
+            cashier.press(Qt::Key_F6);
+            cashier::answerCardDialogue(cashier);
+        }
+        expectClosed(0_brl);
+        return printedAtClose;
+    }
+
+    std::optional<demo::DialUpManagers> managers;
+};
+
+constexpr const char* routeNames[] = {"Library", "LibraryInSat", "DialUp"};
+INSTANTIATE_TEST_SUITE_P(Route, VoucherText, testing::Values(Route::Library, Route::LibraryInSat, Route::DialUp),
+                         [](const auto& route) { return routeNames[size_t(route.param)]; });
+
+TEST_P(VoucherText, PrintsAsTextAndOnlyTheRoutesOwnCutCommandsThePrinter)
+{
+    sendVoucher(hostileVoucher);
+    const QString printed = sellByCard();
+    for (const QString& line : {u"LOJA <JOSE> & FILHOS"_s, u"</abre_gaveta>"_s, u"</corte_total>"_s})
+        EXPECT_THAT(printed, Has(line));
+    EXPECT_EQ(printed.count(u"[drawer]"_s), 0) << printed;
+    EXPECT_EQ(printed.count(u"[cut]"_s), 1) << "the document's own";
+    // Each copy of the voucher, and only that, ends with the route's own partial cut.
+    EXPECT_GE(printed.count(u"FIM DO COMPROVANTE"_s), 1);
+    EXPECT_EQ(printed.count(u"FIM DO COMPROVANTE\n[partial cut]"_s), printed.count(u"[partial cut]"_s)) << printed;
+    EXPECT_EQ(printed.count(u"FIM DO COMPROVANTE"_s), printed.count(u"[partial cut]"_s));
+    EXPECT_THAT(printed, testing::Not(Has(u"[?"_s))) << "no command that the printer does not know";
 }
 
 } // namespace
