@@ -2,10 +2,13 @@
 // voucher's text on either route.
 #include "../payment/paying_lane.h"
 #include "demo/stand_ins.h"
+#include "dialogs/tef_windows.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "sale/tef/tef_dialup_screen.h"
 #include "sale/tef/tef_screen.h"
+#include "station/start.h"
+#include "station/tef.h"
 
 #include <QDir>
 
@@ -13,6 +16,19 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
+
+QStringList backupsLeft()
+{
+    return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files);
+}
+
+std::vector<QString> statesOf(const card_library::Network& network)
+{
+    std::vector<QString> list;
+    for (const auto& t : network.transactions())
+        list.push_back(t.state);
+    return list;
+}
 
 class CardPayment : public testing::TestWithParam<bool>, public PayingLane {
 protected:
@@ -49,15 +65,8 @@ protected:
         answerTheDialogue();
     }
 
-    QStringList backups() const { return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files); }
-
-    std::vector<QString> states() const
-    {
-        std::vector<QString> list;
-        for (const auto& t : network.transactions())
-            list.push_back(t.state);
-        return list;
-    }
+    QStringList backups() const { return backupsLeft(); }
+    std::vector<QString> states() const { return statesOf(network); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Mode, CardPayment, testing::Bool(),
@@ -361,6 +370,102 @@ TEST_P(VoucherText, PrintsAsTextAndOnlyTheRoutesOwnCutCommandsThePrinter)
     EXPECT_EQ(printed.count(u"FIM DO COMPROVANTE\n[partial cut]"_s), printed.count(u"[partial cut]"_s)) << printed;
     EXPECT_EQ(printed.count(u"FIM DO COMPROVANTE"_s), printed.count(u"[partial cut]"_s));
     EXPECT_THAT(printed, testing::Not(Has(u"[?"_s))) << "no command that the printer does not know";
+}
+
+} // namespace
+
+namespace {
+
+/// A previous run charged and confirmed a card of a sale that it never recorded, and died before the card's backup
+/// went. Each start of the station brings its sale screen up, which initialises the card library.
+class ConfirmedLeftover : public testing::Test, public PayingLane {
+protected:
+    ConfirmedLeftover()
+    {
+        g.config.TefDLL = true;
+        station::GravarConfiguracao(g, g.config);
+        network.set({.payments = {card_library::Turn{}}});
+        cashier.start([this] {
+            station::PreparaTEF(g);
+            g.tefHost.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Venda;
+            g.tefHost.impressora.subtotal = [] { return 30_brl; };
+            EXPECT_TRUE(g.PdvTEFD.CRT(30_brl, u"02"_s, u"000777"_s));
+            g.PdvTEFD.ConfirmarTransacoesPendentes(false);
+        });
+        EXPECT_THAT(backupsLeft(), testing::SizeIs(1));
+        EXPECT_THAT(statesOf(network), ElementsAre(u"confirmada"_s));
+        network.forgetCalls();
+    }
+    ~ConfirmedLeftover() override { closeScreen(); }
+
+    /// Started anew, up to its sale screen; `meanwhile` answers what the start asks.
+    void startStation(const std::function<void()>& meanwhile = [] {})
+    {
+        closeScreen();
+        restart();
+        cashier.start([this] { screen_.emplace(g).exec(); });
+        meanwhile();
+        cashier.expectWindow<sale::Tfrm_Venda>();
+    }
+
+    /// The cancellation's windows, filled from the backup, each confirmed as it stands.
+    void confirmCancellationFields()
+    {
+        const QString date = QDate::currentDate().toString(u"ddMMyyyy"_s);
+        for (const QString& filled : {u"30,00"_s, u"30,00"_s, date, u"000001"_s}) {
+            cashier.expectWindow<dialogs::Tfrm_TEFObtemCampo>();
+            EXPECT_EQ(cashier.text(u"Edit1"_s), filled);
+            cashier.press(Qt::Key_F3);
+        }
+    }
+
+    std::vector<QString> started(const QString& modality) const
+    {
+        std::vector<QString> runs;
+        for (const auto& call : network.calls()) {
+            if (call.function == u"IniciaFuncaoSiTefInterativo" && call.data.startsWith(modality + u'|'))
+                runs.push_back(call.data);
+        }
+        return runs;
+    }
+
+private:
+    void closeScreen()
+    {
+        if (screen_)
+            cashier.start([this] { screen_->hide(); });
+        screen_.reset();
+    }
+
+    std::optional<sale::Tfrm_Venda> screen_;
+};
+
+TEST_F(ConfirmedLeftover, TheStartCancelsItThroughTheLibraryAndTheNextStartIsSilent)
+{
+    startStation([&] { confirmCancellationFields(); });
+    EXPECT_THAT(started(u"200"_s), ElementsAre(Has(u"200|30,00|"_s)));
+    EXPECT_THAT(statesOf(network), ElementsAre(u"cancelada"_s));
+    EXPECT_THAT(backupsLeft(), IsEmpty());
+
+    network.forgetCalls();
+    startStation();
+    EXPECT_THAT(started(u"200"_s), IsEmpty());
+    EXPECT_THAT(statesOf(network), ElementsAre(u"cancelada"_s));
+}
+
+TEST_F(ConfirmedLeftover, ARefusedCancellationIsTriedAgainOnYesAndKeptOnNo)
+{
+    network.change([](card_library::Script& script) { script.cancellation.outcome = card_library::Outcome::Refuse; });
+    startStation([&] {
+        for (const bool again : {true, false}) {
+            confirmCancellationFields();
+            cashier.expectQuestion(u"Não foi possível Cancelar a Transação TEF."_s, again);
+        }
+        cashier.expectMessage(u"NSU: 000001 Valor: 30,00"_s);
+    });
+    EXPECT_THAT(started(u"200"_s), testing::SizeIs(2));
+    EXPECT_THAT(statesOf(network), ElementsAre(u"confirmada"_s));
+    EXPECT_THAT(backupsLeft(), testing::SizeIs(1)) << "kept for the next start";
 }
 
 } // namespace
