@@ -3,6 +3,10 @@
 #include "../payment/paying_lane.h"
 #include "demo/stand_ins.h"
 #include "dialogs/tef_windows.h"
+#include "dialogs/window_prompts.h"
+#include "issuing/fiscal_modes.h"
+#include "receipts/tef_voucher.h"
+#include "station/access.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "sale/tef/tef_dialup_screen.h"
@@ -11,6 +15,7 @@
 #include "station/tef.h"
 
 #include <QDir>
+#include <QProcess>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -466,6 +471,120 @@ TEST_F(ConfirmedLeftover, ARefusedCancellationIsTriedAgainOnYesAndKeptOnNo)
     EXPECT_THAT(started(u"200"_s), testing::SizeIs(2));
     EXPECT_THAT(statesOf(network), ElementsAre(u"confirmada"_s));
     EXPECT_THAT(backupsLeft(), testing::SizeIs(1)) << "kept for the next start";
+}
+
+} // namespace
+
+namespace {
+
+/// The card library takes its time, or never answers, once it has charged the card.
+class SlowLibrary : public testing::Test, public PayingLane {
+protected:
+    SlowLibrary() : PayingLane({.onServer = true}) { g.config.TefDLL = true; }
+
+    /// From the payment screen of three units: F1, F6 and the dialogue.
+    void payByCard()
+    {
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        cashier.press(Qt::Key_F6);
+        cashier::answerCardDialogue(cashier);
+    }
+};
+
+TEST_F(SlowLibrary, AFiveSecondContinuationAfterTheChargeStillEndsInOneConfirmedCard)
+{
+    card_library::Turn slow = card_library::dialogue();
+    slow.delayAfterCharge = std::chrono::seconds(5);
+    network.set({.payments = {slow}});
+    ringUp(3);
+    payByCard();
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], u"000001");
+    EXPECT_THAT(statesOf(network), ElementsAre(u"confirmada"_s));
+    EXPECT_THAT(backupsLeft(), IsEmpty());
+}
+
+/// The variable that makes this binary the station that the hung library holds, in that root.
+constexpr char hungStationRoot[] = "ZOZ_HUNG_CARD_STATION_ROOT";
+
+/// The cashier of another process rings up three units at this root's station and pays by card; the library
+/// never returns from the charge. Runs only as that process.
+TEST(HungCardStation, ChargesUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet(hungStationRoot))
+        GTEST_SKIP() << "the station that SlowLibrary.AHungChargeIsUndoneAfterTheKill starts";
+    qputenv("ZOZ_ROOT", qgetenv(hungStationRoot));
+    support::FixedClock clock{shop::openingTime};
+    shop::ScriptedPrompts prompts;
+    station::TG g(prompts, clock, platform::systemRandom());
+    dialogs::WindowPrompts windows(g);
+    prompts.forwardTo(&windows);
+    issuing::installFiscalModes(g);
+    receipts::installTefPrinting(g);
+    ASSERT_TRUE(station::IniciaEstacao(g));
+    ASSERT_TRUE(station::Login(g, {QString::number(demo::empresa), demo::estabelecimento, demo::usuario::gerente.code},
+                               demo::usuario::gerente.password));
+    ASSERT_TRUE(station::VerificaVendedor(g, demo::funcionario::operador.code, station::TipoVendedor::Operador));
+    ASSERT_TRUE(g.DMXML.vendaAtual.XML_Venda_Ler());
+    std::optional<sale::Tfrm_Venda> screen;
+    support::Operator cashier;
+    cashier.start([&] { screen.emplace(g).exec(); });
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    cashier::openSale(cashier);
+    cashier.press(Qt::SHIFT | Qt::Key_Backtab);
+    cashier.enter(u"3"_s);
+    cashier::scan(cashier, demo::produto::arroz);
+    cashier::openPayment(cashier);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F6);
+    cashier::answerCardDialogue(cashier);
+    ADD_FAILURE() << "the library returned";
+}
+
+TEST_F(SlowLibrary, AHungChargeIsUndoneAfterTheKillAndTheNextF6ChargesOnce)
+{
+    card_library::Turn hung = card_library::dialogue();
+    hung.hangAfterCharge = true;
+    network.set({.payments = {hung, card_library::dialogue()}});
+    station::GravarConfiguracao(g, g.config);
+
+    QProcess station;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(hungStationRoot), root.path());
+    station.setProcessEnvironment(environment);
+    station.setProcessChannelMode(QProcess::ForwardedChannels);
+    station.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=HungCardStation.*"_s});
+    ASSERT_TRUE(station.waitForStarted());
+    cashier.waitUntil([&] { return !network.transactions().empty() || station.state() == QProcess::NotRunning; },
+                      std::chrono::seconds(120));
+    ASSERT_THAT(statesOf(network), ElementsAre(u"pendente"_s)) << "charged, and still in the library's call";
+    // As the operator ends a program that does not answer.
+    station.kill();
+    ASSERT_TRUE(station.waitForFinished());
+
+    // The program's start, as the station that takes the sale over runs it: the lane's own restart recovers the sale
+    // alone.
+    restart();
+    cashier.start([this] {
+        ASSERT_TRUE(station::RecuperaVenda(g));
+        ASSERT_FALSE(header()[VEN_VLR_CARTAO].isZero()) << "the card screen had stored its amount";
+        station::PreparaTEF(g);
+        station::FinalizaVendaRecuperada(g);
+    });
+    takeOverSale();
+    EXPECT_TRUE(isSelling());
+    EXPECT_THAT(statesOf(network), ElementsAre(u"desfeita"_s)) << "the start undid the card of the open sale";
+
+    openPayment();
+    payByCard();
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], u"000002");
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL], 30_brl);
+    EXPECT_THAT(statesOf(network), ElementsAre(u"desfeita"_s, u"confirmada"_s));
 }
 
 } // namespace
