@@ -598,16 +598,13 @@ void TPdvTEFDCliSiTef::NCN(const QString&, const QString&, const QString& docume
     FinalizaTransacaoSiTef(false, documento.trimmed(), finalizacao);
 }
 
-bool TPdvTEFDCliSiTef::CNC(const QString&, const QString& nsu, const QString&, Currency valor,
-                           const DateTime& dataHora)
+bool TPdvTEFDCliSiTef::CNC(const QString&, const QString& nsu, const QString&, Currency valor, const DateTime& dataHora)
 {
     const QString texto = platform::formatNumber(valor, u"0.00");
-    respostasPreDefinidas_ = {
-        {146, texto}, {147, texto}, {515, dataHora.format(u"ddmmyyyy")}, {516, nsu.trimmed()}};
+    respostasPreDefinidas_ = {{146, texto}, {147, texto}, {515, dataHora.format(u"ddmmyyyy")}, {516, nsu.trimmed()}};
     // The answers are for this cancellation only, whether or not it reaches its finalisation.
     const auto esquecer = qScopeGuard([this] { respostasPreDefinidas_.clear(); });
-    int resultado =
-        IniciaFuncaoSiTef(OperacaoCNC, u"CNC"_s, Restricoes.isEmpty() ? u"[10]"_s : Restricoes, {}, valor);
+    int resultado = IniciaFuncaoSiTef(OperacaoCNC, u"CNC"_s, Restricoes.isEmpty() ? u"[10]"_s : Restricoes, {}, valor);
     if (resultado == continuar)
         resultado = ContinuaFuncaoSiTef();
     if (resultado != 0) {

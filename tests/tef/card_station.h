@@ -87,7 +87,7 @@ struct ScriptedHost : TPdvTEFDHost {
         if (resposta.CNFEnviado)
             printer.estado = TPdvTEFDImpressoraVirtual::Estado::Livre;
     }
-        TPdvTEFDDestino DestinoPendente(const TPdvTEFDocumentoPendente& pendente) override
+    TPdvTEFDDestino DestinoPendente(const TPdvTEFDocumentoPendente& pendente) override
     {
         asked.push_back(pendente);
         return destino(pendente);

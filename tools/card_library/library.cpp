@@ -5,10 +5,10 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <thread>
@@ -114,8 +114,7 @@ QString charge()
 {
     std::vector<Transaction> list = readTransactions(folder());
     const QString nsu = nextNsu();
-    list.push_back(
-        {session.document, session.value, nsu, u"pendente"_s, QDate::currentDate().toString(u"ddMMyyyy"_s)});
+    list.push_back({session.document, session.value, nsu, u"pendente"_s, QDate::currentDate().toString(u"ddMMyyyy"_s)});
     writeTransactions(folder(), list);
     return nsu;
 }
@@ -151,8 +150,8 @@ std::optional<QString> cancellable()
     if (nsu.isEmpty() || digits(answer(146)) != digits(answer(147)))
         return std::nullopt;
     for (const Transaction& t : readTransactions(folder())) {
-        if (t.nsu == nsu && t.state == u"confirmada" && digits(t.value).toLongLong() == digits(answer(146)).toLongLong() &&
-            t.date == answer(515).trimmed())
+        if (t.nsu == nsu && t.state == u"confirmada" &&
+            digits(t.value).toLongLong() == digits(answer(146)).toLongLong() && t.date == answer(515).trimmed())
             return nsu;
     }
     return std::nullopt;

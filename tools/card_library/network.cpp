@@ -197,8 +197,8 @@ std::vector<Transaction> readTransactions(const QString& folder)
     std::vector<Transaction> list;
     for (const QJsonValue& value : QJsonDocument::fromJson(readFile(folder + u"/transactions.json"_s)).array()) {
         const QJsonObject t = value.toObject();
-        list.push_back({t[u"document"].toString(), t[u"value"].toString(), t[u"nsu"].toString(),
-                        t[u"state"].toString(), t[u"date"].toString()});
+        list.push_back({t[u"document"].toString(), t[u"value"].toString(), t[u"nsu"].toString(), t[u"state"].toString(),
+                        t[u"date"].toString()});
     }
     return list;
 }
