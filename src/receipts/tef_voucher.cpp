@@ -1,6 +1,7 @@
 #include "receipts/tef_voucher.h"
 
 #include "printing/pos_printer.h"
+#include "printing/text_layout.h"
 #include "receipts/printer_setup.h"
 #include "station/tef.h"
 #include "station/tg.h"
@@ -8,9 +9,14 @@
 namespace receipts {
 namespace {
 
+/// The voucher's lines come from the card network or a manager's file: they print as text, and only our own cut
+/// commands the printer.
 void imprimirTexto(station::TG& g, const QStringList& imagem)
 {
-    g.PosPrinter.ImprimirLinha(imagem.join(u'\n'));
+    QStringList linhas;
+    for (const QString& linha : imagem)
+        linhas += printing::literal(linha);
+    g.PosPrinter.ImprimirLinha(linhas.join(u'\n'));
     g.PosPrinter.ImprimirLinha(u"</corte_parcial>"_s);
 }
 

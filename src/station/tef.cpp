@@ -285,6 +285,12 @@ void TefHost::DepoisConfirmarTransacoes(const std::vector<tef::TPdvTEFDResp>& co
     }
 }
 
+void TefHost::AntesCancelarTransacao(const tef::TPdvTEFDResp& resposta)
+{
+    if (resposta.CNFEnviado)
+        impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
+}
+
 void TefHost::mostrarMensagens()
 {
     QStringList linhas;

@@ -98,6 +98,9 @@ public:
                     tef::TPdvTEFDCliSiTefOperacaoCampo tipo, QString& resposta, bool& digitado, bool& voltar) override;
     tef::TPdvTEFDDestino DestinoPendente(const tef::TPdvTEFDocumentoPendente& pendente) override;
     void DepoisConfirmarTransacoes(const std::vector<tef::TPdvTEFDResp>& confirmadas) override;
+    /// A confirmed card's cancellation prints its receipt as a report: the virtual printer is free for it, as no
+    /// coupon of this run holds that card.
+    void AntesCancelarTransacao(const tef::TPdvTEFDResp& resposta) override;
     void rastrear(const QString& linha) const
     {
         if (rastro)

@@ -4,6 +4,7 @@
 #include "tef/component.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace tef {
 namespace {
@@ -595,6 +596,24 @@ void TPdvTEFDCliSiTef::NCN(const QString&, const QString&, const QString& docume
                            const QString& finalizacao)
 {
     FinalizaTransacaoSiTef(false, documento.trimmed(), finalizacao);
+}
+
+bool TPdvTEFDCliSiTef::CNC(const QString&, const QString& nsu, const QString&, Currency valor, const DateTime& dataHora)
+{
+    const QString texto = platform::formatNumber(valor, u"0.00");
+    respostasPreDefinidas_ = {{146, texto}, {147, texto}, {515, dataHora.format(u"ddmmyyyy")}, {516, nsu.trimmed()}};
+    // The answers are for this cancellation only, whether or not it reaches its finalisation.
+    const auto esquecer = qScopeGuard([this] { respostasPreDefinidas_.clear(); });
+    int resultado = IniciaFuncaoSiTef(OperacaoCNC, u"CNC"_s, Restricoes.isEmpty() ? u"[10]"_s : Restricoes, {}, valor);
+    if (resultado == continuar)
+        resultado = ContinuaFuncaoSiTef();
+    if (resultado != 0) {
+        AvaliarErro(resultado);
+        return false;
+    }
+    ProcessarResposta();
+    apagarBackupTemporario();
+    return true;
 }
 
 int TPdvTEFDCliSiTef::ObtemDadoPinPad(TPdvTEFDadoPinPad tipo, const QString& chaveAcesso, QString& dado,

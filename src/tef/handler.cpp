@@ -300,14 +300,18 @@ void TPdvTEFDClass::CancelarTransacoesPendentesClass(const QStringList& arquivos
     for (auto& [resposta, arquivo] : lidos) {
         if (!QFileInfo::exists(arquivo))
             continue;
+        const bool confirmada = resposta.CNFEnviado && resposta.Cabecalho != u"CHQ";
         const QString documento = resposta.DocumentoVinculado.trimmed();
-        if (resposta.CNFEnviado && resposta.Cabecalho != u"CHQ") {
-            // Confirmed: only the network's own cancellation can reverse it now.
-            const QString texto =
-                u"A transação TEF já foi confirmada e não pode ser desfeita aqui. %1\r\nCancele-a "
-                u"nas Funções Administrativas. O arquivo de backup foi mantido."_s.arg(descricao(resposta));
-            GravaLog(texto);
-            owner_.DoExibeMsg(TPdvTEFDOperacaoMensagem::opmOK, texto);
+        if (confirmada || !desfeitos.contains(documento)) {
+            try {
+                owner_.host().AntesCancelarTransacao(resposta);
+            } catch (const std::exception&) {
+            }
+        }
+        if (confirmada) {
+            // Final already: undoing its document leaves it standing, so it is never taken for a duplicate.
+            if (cancelarConfirmada(resposta))
+                tentar(resposta, [&] { apagar(arquivo); });
             continue;
         }
         tentar(resposta, [&] {
@@ -320,6 +324,36 @@ void TPdvTEFDClass::CancelarTransacoesPendentesClass(const QStringList& arquivos
             apagar(arquivo);
         });
     }
+}
+
+bool TPdvTEFDClass::cancelarConfirmada(const TPdvTEFDResp& resposta)
+{
+    for (;;) {
+        QString motivo;
+        try {
+            Resp = resposta;
+            if (CNC())
+                return true;
+        } catch (const EPdvTEFErro& error) {
+            motivo = error.message();
+        }
+        GravaLog(nome_ + u" CNC nao efetuado. "_s + descricao(resposta) + u' ' + motivo);
+        if (owner_.DoExibeMsg(TPdvTEFDOperacaoMensagem::opmYesNo,
+                              u"Não foi possível Cancelar a Transação TEF.\r\nDeseja tentar novamente ?"_s) == mrYes)
+            continue;
+        const QString texto = u"A transação TEF confirmada não foi cancelada. %1\r\nO arquivo de backup foi "
+                              u"mantido."_s.arg(descricao(resposta));
+        GravaLog(texto);
+        owner_.DoExibeMsg(TPdvTEFDOperacaoMensagem::opmOK, texto);
+        return false;
+    }
+}
+
+bool TPdvTEFDClass::CNC()
+{
+    const TPdvTEFDResp resposta = Resp;
+    return CNC(resposta.Rede, resposta.NSU, resposta.CodigoAutorizacao, resposta.ValorTotal,
+               resposta.DataHoraComprovante);
 }
 
 } // namespace tef

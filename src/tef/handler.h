@@ -45,6 +45,11 @@ public:
     virtual void CNF(const QString& rede, const QString& nsu, const QString& documento, const QString& finalizacao) = 0;
     virtual void NCN(const QString& rede, const QString& nsu, const QString& documento, Currency valor,
                      const QString& finalizacao) = 0;
+    /// Cancels the transaction of the current response, one already confirmed, through the route's own
+    /// cancellation. False when the route did not cancel it.
+    virtual bool CNC();
+    virtual bool CNC(const QString& rede, const QString& nsu, const QString& codigoAutorizacao, Currency valor,
+                     const DateTime& dataHora) = 0;
     /// Writes the current response to a new numbered backup and gives its name.
     virtual QString CopiarResposta();
 
@@ -60,8 +65,8 @@ public:
     void TratarTransacoesPendentes();
     /// Confirms the given backups and asks the operator to reprint the last coupon.
     void ConfirmarBackupsPendentes(const QStringList& arquivos);
-    /// Undoes the given backups, each document once. A card already confirmed cannot be undone here: it is
-    /// reported and its backup kept.
+    /// Undoes the given backups, each document once. A card already confirmed is cancelled through `CNC` instead,
+    /// as often as the operator asks; one that he gives up is reported and its backup kept.
     void CancelarTransacoesPendentesClass(const QStringList& arquivos);
 
     /// Tries `passo` up to three times; then reports the card and keeps its backup. False when it gave up.
@@ -78,6 +83,8 @@ protected:
     bool inicializado_ = false;
 
 private:
+    /// `CNC` of a confirmed backup until it is cancelled or the operator gives up; false when he did.
+    bool cancelarConfirmada(const TPdvTEFDResp& resposta);
     /// Until the report prints or the operator gives up; false when he did.
     bool tentarImprimirRelatorio();
     /// Each copy of the voucher in one management report.
@@ -115,6 +122,11 @@ public:
     void CNF(const QString& rede, const QString& nsu, const QString& documento, const QString& finalizacao) override;
     void NCN(const QString& rede, const QString& nsu, const QString& documento, Currency valor,
              const QString& finalizacao) override;
+    using TPdvTEFDClass::CNC;
+    /// The library's cancellation, which asks the value twice, the date and the NSU: those are answered before
+    /// it asks. The network and the authorisation are not used.
+    bool CNC(const QString& rede, const QString& nsu, const QString& codigoAutorizacao, Currency valor,
+             const DateTime& dataHora) override;
     QString CopiarResposta() override;
 
     int IniciaFuncaoSiTef(int modalidade, const QString& operacao, const QString& restricoes, const QString& documento,

@@ -93,6 +93,8 @@ public:
     /// Decides by the program's own records what a previous run's approved cards become.
     virtual TPdvTEFDDestino DestinoPendente(const TPdvTEFDocumentoPendente& pendente) = 0;
     virtual void DepoisConfirmarTransacoes(const std::vector<TPdvTEFDResp>&) {}
+    /// Before a previous run's card is undone or, once confirmed, cancelled; what it throws is ignored.
+    virtual void AntesCancelarTransacao(const TPdvTEFDResp&) {}
     /// The lines that the log file would get, for a program that keeps its own trace.
     virtual void GravaLog(const QString&) {}
 };

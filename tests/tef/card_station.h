@@ -74,11 +74,18 @@ struct ScriptedHost : TPdvTEFDHost {
                     bool&) override
     {
         if (fieldAnswers.empty()) {
-            digitado = false;
+            // A field that the program answered already is confirmed as it stands.
+            digitado = !resposta.isEmpty();
             return;
         }
         resposta = fieldAnswers.front();
         fieldAnswers.pop_front();
+    }
+    /// As the station does: a confirmed card's cancellation prints a report, on a free printer.
+    void AntesCancelarTransacao(const TPdvTEFDResp& resposta) override
+    {
+        if (resposta.CNFEnviado)
+            printer.estado = TPdvTEFDImpressoraVirtual::Estado::Livre;
     }
     TPdvTEFDDestino DestinoPendente(const TPdvTEFDocumentoPendente& pendente) override
     {

@@ -272,20 +272,66 @@ TEST_F(LeftBehind, TheProgramDecidesEachDocumentByItsRecords)
     EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmOK).value(0), Has(u"NSU: 000001\r\nNSU: 000002"_s));
 }
 
-TEST_F(LeftBehind, AConfirmedCardIsReportedAndKeptRatherThanUndone)
+TEST_F(LeftBehind, AConfirmedCardOfAnUndoneDocumentIsCancelledAndTheNextStartIsSilent)
+{
+    tef->Inicializar();
+    selling(100_brl);
+    ASSERT_TRUE(tef->CRT(30_brl, u"02"_s, u"4"_s));
+    tef->ConfirmarTransacoesPendentes(false);
+    // A second card of the same document, not yet confirmed.
+    ASSERT_TRUE(tef->CRT(20_brl, u"02"_s, u"4"_s));
+    tef.reset();
+    network.forgetCalls();
+
+    tef = make();
+    tef->Inicializar();
+    const QString today = QDate::currentDate().toString(u"ddMMyyyy"_s);
+    ASSERT_THAT(calls(u"IniciaFuncaoSiTefInterativo"_s), ElementsAre(Has(u"200|30,00|"_s)));
+    const auto continua = calls(u"ContinuaFuncaoSiTefInterativo"_s);
+    for (const QString& answer : {u"0|30,00"_s, u"0|"_s + today, u"0|000001"_s})
+        EXPECT_THAT(continua, Contains(answer));
+    EXPECT_EQ(std::count(continua.begin(), continua.end(), u"0|30,00"_s), 2) << "146 and 147";
+    EXPECT_THAT(calls(u"FinalizaFuncaoSiTefInterativo"_s), ElementsAre(Has(u"0|4|"_s), testing::_))
+        << "the document undone once, then the cancellation confirmed";
+    EXPECT_THAT(states(network), ElementsAre(u"cancelada"_s, u"desfeita"_s));
+    EXPECT_THAT(backups(), IsEmpty());
+    EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmYesNo), IsEmpty());
+
+    tef.reset();
+    network.forgetCalls();
+    host.messages.clear();
+    tef = make();
+    tef->Inicializar();
+    EXPECT_THAT(calls(u"IniciaFuncaoSiTefInterativo"_s), IsEmpty());
+    EXPECT_THAT(calls(u"FinalizaFuncaoSiTefInterativo"_s), IsEmpty());
+    EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmOK), IsEmpty());
+}
+
+TEST_F(LeftBehind, ARefusedCancellationIsTriedAgainOnYesAndKeptOnNo)
 {
     tef->Inicializar();
     selling(100_brl);
     ASSERT_TRUE(tef->CRT(30_brl, u"02"_s, u"4"_s));
     tef->ConfirmarTransacoesPendentes(false);
     tef.reset();
+    network.change([](card_library::Script& script) {
+        script.cancellation.outcome = Outcome::Refuse;
+        script.cancellation.result = -40;
+    });
     network.forgetCalls();
 
+    host.answers = {mrYes, 7};
     tef = make();
     tef->Inicializar();
-    EXPECT_THAT(calls(u"FinalizaFuncaoSiTefInterativo"_s), IsEmpty());
+    EXPECT_THAT(calls(u"IniciaFuncaoSiTefInterativo"_s), ElementsAre(Has(u"200|"_s), Has(u"200|"_s)));
+    EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmYesNo),
+                ElementsAre(u"Não foi possível Cancelar a Transação TEF.\r\nDeseja tentar novamente ?"_s,
+                            u"Não foi possível Cancelar a Transação TEF.\r\nDeseja tentar novamente ?"_s));
+    const QString kept = u"NSU: 000001 Valor: 30,00"_s;
+    EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmOK), ElementsAre(Has(kept)));
+    EXPECT_THAT(QString::fromLatin1(platform::readFile(root.path(u"SITEF.LOG"_s))), Has(kept));
+    EXPECT_THAT(states(network), ElementsAre(u"confirmada"_s));
     EXPECT_THAT(backups(), SizeIs(1));
-    EXPECT_THAT(host.texts(TPdvTEFDOperacaoMensagem::opmOK).value(0), Has(u"NSU: 000001 Valor: 30,00"_s));
     EXPECT_TRUE(tef->Inicializado()) << "it does not block the start";
 }
 

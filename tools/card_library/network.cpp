@@ -64,7 +64,9 @@ QJsonObject toJson(const Turn& run)
             {u"instalments"_s, run.instalments},
             {u"receipt"_s, QJsonArray::fromStringList(run.receipt)},
             {u"customerReceipt"_s, QJsonArray::fromStringList(run.customerReceipt)},
-            {u"unterminatedMessage"_s, run.unterminatedMessage}};
+            {u"unterminatedMessage"_s, run.unterminatedMessage},
+            {u"delayAfterCharge"_s, qint64(run.delayAfterCharge.count())},
+            {u"hangAfterCharge"_s, run.hangAfterCharge}};
 }
 
 QStringList strings(const QJsonValue& value)
@@ -93,6 +95,8 @@ Turn turnOf(const QJsonObject& json)
     run.receipt = strings(json[u"receipt"]);
     run.customerReceipt = strings(json[u"customerReceipt"]);
     run.unterminatedMessage = json[u"unterminatedMessage"].toBool();
+    run.delayAfterCharge = std::chrono::milliseconds(json[u"delayAfterCharge"].toInteger());
+    run.hangAfterCharge = json[u"hangAfterCharge"].toBool();
     return run;
 }
 
@@ -156,6 +160,7 @@ Script readScript(const QString& folder)
     if (script.payments.empty())
         script.payments.push_back(Turn{});
     script.administrative = turnOf(json[u"administrative"].toObject());
+    script.cancellation = turnOf(json[u"cancellation"].toObject());
     script.pinPadArea = json[u"pinPadArea"].toString();
     script.pinPadResult = json[u"pinPadResult"].toInt();
     return script;
@@ -174,6 +179,7 @@ void Network::set(const Script& script) const
     const QJsonObject json{{u"configureResult"_s, script.configureResult},
                            {u"payments"_s, payments},
                            {u"administrative"_s, toJson(script.administrative)},
+                           {u"cancellation"_s, toJson(script.cancellation)},
                            {u"pinPadArea"_s, script.pinPadArea},
                            {u"pinPadResult"_s, script.pinPadResult}};
     replaceFile(folder_ + u"/script.json"_s, QJsonDocument(json).toJson());
@@ -191,8 +197,8 @@ std::vector<Transaction> readTransactions(const QString& folder)
     std::vector<Transaction> list;
     for (const QJsonValue& value : QJsonDocument::fromJson(readFile(folder + u"/transactions.json"_s)).array()) {
         const QJsonObject t = value.toObject();
-        list.push_back(
-            {t[u"document"].toString(), t[u"value"].toString(), t[u"nsu"].toString(), t[u"state"].toString()});
+        list.push_back({t[u"document"].toString(), t[u"value"].toString(), t[u"nsu"].toString(), t[u"state"].toString(),
+                        t[u"date"].toString()});
     }
     return list;
 }
@@ -201,9 +207,28 @@ void writeTransactions(const QString& folder, const std::vector<Transaction>& li
 {
     QJsonArray json;
     for (const Transaction& t : list)
-        json.append(
-            QJsonObject{{u"document"_s, t.document}, {u"value"_s, t.value}, {u"nsu"_s, t.nsu}, {u"state"_s, t.state}});
+        json.append(QJsonObject{{u"document"_s, t.document},
+                                {u"value"_s, t.value},
+                                {u"nsu"_s, t.nsu},
+                                {u"state"_s, t.state},
+                                {u"date"_s, t.date}});
     replaceFile(folder + u"/transactions.json"_s, QJsonDocument(json).toJson());
+}
+
+std::vector<PendingCancellation> readCancellations(const QString& folder)
+{
+    std::vector<PendingCancellation> list;
+    for (const QJsonValue& value : QJsonDocument::fromJson(readFile(folder + u"/cancellations.json"_s)).array())
+        list.push_back({value[u"document"].toString(), value[u"nsu"].toString()});
+    return list;
+}
+
+void writeCancellations(const QString& folder, const std::vector<PendingCancellation>& list)
+{
+    QJsonArray json;
+    for (const PendingCancellation& c : list)
+        json.append(QJsonObject{{u"document"_s, c.document}, {u"nsu"_s, c.nsu}});
+    replaceFile(folder + u"/cancellations.json"_s, QJsonDocument(json).toJson());
 }
 
 std::vector<Transaction> Network::transactions() const

@@ -49,6 +49,10 @@ struct Turn {
     QStringList customerReceipt = {QStringLiteral("COMPROVANTE TEF"), QStringLiteral("VIA CLIENTE")};
     /// The first message fills the whole buffer, without a terminator.
     bool unterminatedMessage = false;
+    /// The call that continues the dialogue after the card is charged takes that long before it returns.
+    std::chrono::milliseconds delayAfterCharge{0};
+    /// That call never returns: the process must be killed.
+    bool hangAfterCharge = false;
 };
 
 struct Script {
@@ -56,6 +60,10 @@ struct Script {
     /// One for each payment started, in turn; the last one repeats.
     std::vector<Turn> payments = {Turn{}};
     Turn administrative;
+    /// What a cancellation (modality 200) does: `Outcome::Approve` cancels the confirmed card whose NSU, value and date
+    /// the program answers, once the program confirms the cancellation; `Outcome::Refuse` refuses with `result`. A
+    /// card that is not confirmed, or answers that name none, are refused as the network refuses them.
+    Turn cancellation;
     /// The 23 characters that the PIN pad gives: four of its own, then the data.
     QString pinPadArea = QStringLiteral("    123.456.789-09");
     int pinPadResult = 0;
@@ -66,7 +74,8 @@ struct Transaction {
     QString document;
     QString value; ///< as the program passed it, "1.234,56"
     QString nsu;
-    QString state; ///< "pendente", "confirmada" or "desfeita"
+    QString state; ///< "pendente", "confirmada", "desfeita" or "cancelada"
+    QString date;  ///< of the charge, "DDMMYYYY"
 };
 
 struct Call {
@@ -104,5 +113,12 @@ Script readScript(const QString& folder);
 std::vector<Transaction> readTransactions(const QString& folder);
 void writeTransactions(const QString& folder, const std::vector<Transaction>&);
 void record(const QString& folder, const Call&);
+/// A cancellation approved and not yet finalised: the document of its run, and the NSU of the card that it cancels.
+struct PendingCancellation {
+    QString document;
+    QString nsu;
+};
+std::vector<PendingCancellation> readCancellations(const QString& folder);
+void writeCancellations(const QString& folder, const std::vector<PendingCancellation>&);
 
 } // namespace card_library

@@ -180,13 +180,14 @@ QStringList answerLines(const Transaction& t, const Answer& script, const QStrin
     lines += QStringLiteral("022-000 = ") + now.toString(QStringLiteral("ddMMyyyy"));
     lines += QStringLiteral("023-000 = ") + now.toString(QStringLiteral("HHmmss"));
     lines += QStringLiteral("027-000 = C") + t.nsu;
-    const int count = approved ? script.voucherLines : 0;
+    const int count = !approved ? 0 : script.voucher.isEmpty() ? script.voucherLines : int(script.voucher.size());
     lines += QStringLiteral("028-000 = ") + QString::number(count);
     for (int i = 1; i <= count; ++i)
         lines += QStringLiteral("029-%1 = \"%2\"")
                      .arg(i, 3, 10, QChar(u'0'))
-                     .arg(i == 1 ? t.network + QStringLiteral(" ") + t.operation
-                                 : QStringLiteral("LINHA %1 NSU %2").arg(i).arg(t.nsu));
+                     .arg(!script.voucher.isEmpty() ? script.voucher[i - 1]
+                          : i == 1                  ? t.network + QStringLiteral(" ") + t.operation
+                                                    : QStringLiteral("LINHA %1 NSU %2").arg(i).arg(t.nsu));
     const QString operatorText = !script.operatorText.isEmpty() ? script.operatorText
                                  : approved                     ? QStringLiteral("TRANSACAO APROVADA")
                                                                 : QStringLiteral("TRANSACAO NAO AUTORIZADA");

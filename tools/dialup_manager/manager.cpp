@@ -170,6 +170,8 @@ std::vector<Answer> readScript(const QString& folder)
         Answer a;
         a.status = o[u"status"].toString(a.status);
         a.voucherLines = o[u"voucherLines"].toInt(a.voucherLines);
+        for (const QJsonValue& line : o[u"voucher"].toArray())
+            a.voucher += line.toString();
         a.operatorText = o[u"operatorText"].toString();
         a.transactionType = o[u"transactionType"].toString();
         if (o.contains(u"nsu"))
@@ -194,6 +196,7 @@ void writeScript(const QString& folder, const std::vector<Answer>& answers)
     for (const Answer& a : answers) {
         QJsonObject o{{u"status"_s, a.status},
                       {u"voucherLines"_s, a.voucherLines},
+                      {u"voucher"_s, QJsonArray::fromStringList(a.voucher)},
                       {u"operatorText"_s, a.operatorText},
                       {u"transactionType"_s, a.transactionType},
                       {u"otherIdentification"_s, a.otherIdentification},

@@ -19,6 +19,7 @@ QString programPath();
 struct Answer {
     QString status = QStringLiteral("0"); ///< "0" approves, "P1", anything else refuses
     int voucherLines = 4;                 ///< 0 writes the count "0"
+    QStringList voucher;                  ///< the voucher's lines, in place of the numbered ones
     QString operatorText;                 ///< key 030
     QString transactionType;              ///< key 011
     std::optional<QString> nsu;           ///< by default the next of its own

@@ -1,15 +1,39 @@
-// A sale paid by card through the card network's library, from the payment screen to the printed voucher.
+// A sale paid by card through the card network's library, from the payment screen to the printed voucher; and the
+// voucher's text on either route.
 #include "../payment/paying_lane.h"
+#include "demo/stand_ins.h"
+#include "dialogs/tef_windows.h"
+#include "dialogs/window_prompts.h"
+#include "issuing/fiscal_modes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "receipts/tef_voucher.h"
+#include "sale/tef/tef_dialup_screen.h"
 #include "sale/tef/tef_screen.h"
+#include "station/access.h"
+#include "station/start.h"
+#include "station/tef.h"
 
 #include <QDir>
+#include <QProcess>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
+
+QStringList backupsLeft()
+{
+    return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files);
+}
+
+std::vector<QString> statesOf(const card_library::Network& network)
+{
+    std::vector<QString> list;
+    for (const auto& t : network.transactions())
+        list.push_back(t.state);
+    return list;
+}
 
 class CardPayment : public testing::TestWithParam<bool>, public PayingLane {
 protected:
@@ -46,15 +70,8 @@ protected:
         answerTheDialogue();
     }
 
-    QStringList backups() const { return QDir(platform::besideProgram(u"TEF"_s)).entryList({u"*.tef"_s}, QDir::Files); }
-
-    std::vector<QString> states() const
-    {
-        std::vector<QString> list;
-        for (const auto& t : network.transactions())
-            list.push_back(t.state);
-        return list;
-    }
+    QStringList backups() const { return backupsLeft(); }
+    std::vector<QString> states() const { return statesOf(network); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Mode, CardPayment, testing::Bool(),
@@ -279,6 +296,295 @@ TEST_F(PinPad, AWrongChoiceAWrongDocumentOrNoLibraryChangeNothing)
     cashier.expectMessage(u"Opção disponível apenas para SkyTef"_s);
     EXPECT_THAT(network.calls(), IsEmpty());
     EXPECT_TRUE(header()[VEN_CNPJ_CIC].isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+/// Lines that a card network or a manager may send, each of which would command the printer if taken as tags.
+const QStringList hostileVoucher{u"LOJA <JOSE> & FILHOS"_s, u"</abre_gaveta>"_s, u"\x1bp\x00\x19\xfa"_s,
+                                 u"</corte_total>"_s, u"FIM DO COMPROVANTE"_s};
+
+enum class Route { Library, LibraryInSat, DialUp };
+
+class VoucherText : public testing::TestWithParam<Route>, public PayingLane {
+protected:
+    VoucherText() : PayingLane({.shop = {.sat = GetParam() == Route::LibraryInSat}})
+    {
+        g.config.TefDLL = !isDialUp();
+        g.config.TefIntervalo = 3;
+        if (isDialUp())
+            managers.emplace();
+    }
+
+    bool isDialUp() const { return GetParam() == Route::DialUp; }
+
+    /// The voucher that the next card brings.
+    void sendVoucher(const QStringList& lines)
+    {
+        if (isDialUp()) {
+            dialup_manager::Answer answer;
+            answer.voucher = lines;
+            (*managers)[0].script({answer});
+            return;
+        }
+        card_library::Turn turn = card_library::dialogue();
+        // The network's text passes through a C string: its NUL would end it.
+        turn.receipt = lines;
+        turn.receipt.replaceInStrings(u"\x00"_s, u"0"_s);
+        turn.customerReceipt = turn.receipt;
+        network.set({.payments = {turn}});
+    }
+
+    /// A sale of three units paid by one card; what the printer got up to its end.
+    QString sellByCard()
+    {
+        ringUp(3);
+        cashier.press(Qt::Key_F1);
+        if (isDialUp()) {
+            cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+            cashier.press(Qt::Key_F6);
+            cashier::awaitDialUpEnd(cashier);
+        } else {
+            cashier.expectWindow<sale::Tfrm_TEF>();
+            cashier.press(Qt::Key_F6);
+            cashier::answerCardDialogue(cashier);
+        }
+        expectClosed(0_brl);
+        return printedAtClose;
+    }
+
+    std::optional<demo::DialUpManagers> managers;
+};
+
+constexpr const char* routeNames[] = {"Library", "LibraryInSat", "DialUp"};
+INSTANTIATE_TEST_SUITE_P(Route, VoucherText, testing::Values(Route::Library, Route::LibraryInSat, Route::DialUp),
+                         [](const auto& route) { return routeNames[size_t(route.param)]; });
+
+TEST_P(VoucherText, PrintsAsTextAndOnlyTheRoutesOwnCutCommandsThePrinter)
+{
+    sendVoucher(hostileVoucher);
+    const QString printed = sellByCard();
+    for (const QString& line : {u"LOJA <JOSE> & FILHOS"_s, u"</abre_gaveta>"_s, u"</corte_total>"_s})
+        EXPECT_THAT(printed, Has(line));
+    EXPECT_EQ(printed.count(u"[drawer]"_s), 0) << printed;
+    EXPECT_EQ(printed.count(u"[cut]"_s), 1) << "the document's own";
+    // Each copy of the voucher, and only that, ends with the route's own partial cut.
+    EXPECT_GE(printed.count(u"FIM DO COMPROVANTE"_s), 1);
+    EXPECT_EQ(printed.count(u"FIM DO COMPROVANTE\n[partial cut]"_s), printed.count(u"[partial cut]"_s)) << printed;
+    EXPECT_EQ(printed.count(u"FIM DO COMPROVANTE"_s), printed.count(u"[partial cut]"_s));
+    EXPECT_THAT(printed, testing::Not(Has(u"[?"_s))) << "no command that the printer does not know";
+}
+
+} // namespace
+
+namespace {
+
+/// A previous run charged and confirmed a card of a sale that it never recorded, and died before the card's backup
+/// went. Each start of the station brings its sale screen up, which initialises the card library.
+class ConfirmedLeftover : public testing::Test, public PayingLane {
+protected:
+    ConfirmedLeftover()
+    {
+        g.config.TefDLL = true;
+        station::GravarConfiguracao(g, g.config);
+        network.set({.payments = {card_library::Turn{}}});
+        cashier.start([this] {
+            station::PreparaTEF(g);
+            g.tefHost.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Venda;
+            g.tefHost.impressora.subtotal = [] { return 30_brl; };
+            EXPECT_TRUE(g.PdvTEFD.CRT(30_brl, u"02"_s, u"000777"_s));
+            g.PdvTEFD.ConfirmarTransacoesPendentes(false);
+        });
+        EXPECT_THAT(backupsLeft(), testing::SizeIs(1));
+        EXPECT_THAT(statesOf(network), ElementsAre(u"confirmada"_s));
+        network.forgetCalls();
+    }
+    ~ConfirmedLeftover() override { closeScreen(); }
+
+    /// Started anew, up to its sale screen; `meanwhile` answers what the start asks.
+    void startStation(const std::function<void()>& meanwhile = [] {})
+    {
+        closeScreen();
+        restart();
+        cashier.start([this] { screen_.emplace(g).exec(); });
+        meanwhile();
+        cashier.expectWindow<sale::Tfrm_Venda>();
+    }
+
+    /// The cancellation's windows, filled from the backup, each confirmed as it stands.
+    void confirmCancellationFields()
+    {
+        const QString date = QDate::currentDate().toString(u"ddMMyyyy"_s);
+        for (const QString& filled : {u"30,00"_s, u"30,00"_s, date, u"000001"_s}) {
+            cashier.expectWindow<dialogs::Tfrm_TEFObtemCampo>();
+            EXPECT_EQ(cashier.text(u"Edit1"_s), filled);
+            cashier.press(Qt::Key_F3);
+        }
+    }
+
+    std::vector<QString> started(const QString& modality) const
+    {
+        std::vector<QString> runs;
+        for (const auto& call : network.calls()) {
+            if (call.function == u"IniciaFuncaoSiTefInterativo" && call.data.startsWith(modality + u'|'))
+                runs.push_back(call.data);
+        }
+        return runs;
+    }
+
+private:
+    void closeScreen()
+    {
+        if (screen_)
+            cashier.start([this] { screen_->hide(); });
+        screen_.reset();
+    }
+
+    std::optional<sale::Tfrm_Venda> screen_;
+};
+
+TEST_F(ConfirmedLeftover, TheStartCancelsItThroughTheLibraryAndTheNextStartIsSilent)
+{
+    startStation([&] { confirmCancellationFields(); });
+    EXPECT_THAT(started(u"200"_s), ElementsAre(Has(u"200|30,00|"_s)));
+    EXPECT_THAT(statesOf(network), ElementsAre(u"cancelada"_s));
+    EXPECT_THAT(backupsLeft(), IsEmpty());
+
+    network.forgetCalls();
+    startStation();
+    EXPECT_THAT(started(u"200"_s), IsEmpty());
+    EXPECT_THAT(statesOf(network), ElementsAre(u"cancelada"_s));
+}
+
+TEST_F(ConfirmedLeftover, ARefusedCancellationIsTriedAgainOnYesAndKeptOnNo)
+{
+    network.change([](card_library::Script& script) { script.cancellation.outcome = card_library::Outcome::Refuse; });
+    startStation([&] {
+        for (const bool again : {true, false}) {
+            confirmCancellationFields();
+            cashier.expectQuestion(u"Não foi possível Cancelar a Transação TEF."_s, again);
+        }
+        cashier.expectMessage(u"NSU: 000001 Valor: 30,00"_s);
+    });
+    EXPECT_THAT(started(u"200"_s), testing::SizeIs(2));
+    EXPECT_THAT(statesOf(network), ElementsAre(u"confirmada"_s));
+    EXPECT_THAT(backupsLeft(), testing::SizeIs(1)) << "kept for the next start";
+}
+
+} // namespace
+
+namespace {
+
+/// The card library takes its time, or never answers, once it has charged the card.
+class SlowLibrary : public testing::Test, public PayingLane {
+protected:
+    SlowLibrary() : PayingLane({.onServer = true}) { g.config.TefDLL = true; }
+
+    /// From the payment screen of three units: F1, F6 and the dialogue.
+    void payByCard()
+    {
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        cashier.press(Qt::Key_F6);
+        cashier::answerCardDialogue(cashier);
+    }
+};
+
+TEST_F(SlowLibrary, AFiveSecondContinuationAfterTheChargeStillEndsInOneConfirmedCard)
+{
+    card_library::Turn slow = card_library::dialogue();
+    slow.delayAfterCharge = std::chrono::seconds(5);
+    network.set({.payments = {slow}});
+    ringUp(3);
+    payByCard();
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], u"000001");
+    EXPECT_THAT(statesOf(network), ElementsAre(u"confirmada"_s));
+    EXPECT_THAT(backupsLeft(), IsEmpty());
+}
+
+/// The variable that makes this binary the station that the hung library holds, in that root.
+constexpr char hungStationRoot[] = "ZOZ_HUNG_CARD_STATION_ROOT";
+
+/// The cashier of another process rings up three units at this root's station and pays by card; the library
+/// never returns from the charge. Runs only as that process.
+TEST(HungCardStation, ChargesUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet(hungStationRoot))
+        GTEST_SKIP() << "the station that SlowLibrary.AHungChargeIsUndoneAfterTheKill starts";
+    qputenv("ZOZ_ROOT", qgetenv(hungStationRoot));
+    support::FixedClock clock{shop::openingTime};
+    shop::ScriptedPrompts prompts;
+    station::TG g(prompts, clock, platform::systemRandom());
+    dialogs::WindowPrompts windows(g);
+    prompts.forwardTo(&windows);
+    issuing::installFiscalModes(g);
+    receipts::installTefPrinting(g);
+    ASSERT_TRUE(station::IniciaEstacao(g));
+    ASSERT_TRUE(station::Login(g, {QString::number(demo::empresa), demo::estabelecimento, demo::usuario::gerente.code},
+                               demo::usuario::gerente.password));
+    ASSERT_TRUE(station::VerificaVendedor(g, demo::funcionario::operador.code, station::TipoVendedor::Operador));
+    ASSERT_TRUE(g.DMXML.vendaAtual.XML_Venda_Ler());
+    std::optional<sale::Tfrm_Venda> screen;
+    support::Operator cashier;
+    cashier.start([&] { screen.emplace(g).exec(); });
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    cashier::openSale(cashier);
+    cashier.press(Qt::SHIFT | Qt::Key_Backtab);
+    cashier.enter(u"3"_s);
+    cashier::scan(cashier, demo::produto::arroz);
+    cashier::openPayment(cashier);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    cashier.press(Qt::Key_F6);
+    cashier::answerCardDialogue(cashier);
+    ADD_FAILURE() << "the library returned";
+}
+
+TEST_F(SlowLibrary, AHungChargeIsUndoneAfterTheKillAndTheNextF6ChargesOnce)
+{
+    card_library::Turn hung = card_library::dialogue();
+    hung.hangAfterCharge = true;
+    network.set({.payments = {hung, card_library::dialogue()}});
+    station::GravarConfiguracao(g, g.config);
+
+    QProcess station;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(hungStationRoot), root.path());
+    station.setProcessEnvironment(environment);
+    station.setProcessChannelMode(QProcess::ForwardedChannels);
+    station.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=HungCardStation.*"_s});
+    ASSERT_TRUE(station.waitForStarted());
+    cashier.waitUntil([&] { return !network.transactions().empty() || station.state() == QProcess::NotRunning; },
+                      std::chrono::seconds(120));
+    ASSERT_THAT(statesOf(network), ElementsAre(u"pendente"_s)) << "charged, and still in the library's call";
+    // As the operator ends a program that does not answer.
+    station.kill();
+    ASSERT_TRUE(station.waitForFinished());
+
+    // The program's start, as the station that takes the sale over runs it: the lane's own restart recovers the sale
+    // alone.
+    restart();
+    cashier.start([this] {
+        ASSERT_TRUE(station::RecuperaVenda(g));
+        ASSERT_FALSE(header()[VEN_VLR_CARTAO].isZero()) << "the card screen had stored its amount";
+        station::PreparaTEF(g);
+        station::FinalizaVendaRecuperada(g);
+    });
+    takeOverSale();
+    EXPECT_TRUE(isSelling());
+    EXPECT_THAT(statesOf(network), ElementsAre(u"desfeita"_s)) << "the start undid the card of the open sale";
+
+    openPayment();
+    payByCard();
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], u"000002");
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL], 30_brl);
+    EXPECT_THAT(statesOf(network), ElementsAre(u"desfeita"_s, u"confirmada"_s));
 }
 
 } // namespace
