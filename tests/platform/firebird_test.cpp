@@ -242,7 +242,8 @@ TEST(LockFolder, WhatAnotherPutInItsPlaceIsNotUsed)
              ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
              ::chmod(path.constData(), 0777);
          }},
-        {"another user's folder", [&] {
+        {"another user's folder",
+         [&] {
              if (::geteuid() != 0)
                  GTEST_SKIP() << "only root can give a folder away";
              ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
