@@ -165,6 +165,9 @@ int main(int argc, char** argv)
     try {
         if (arguments == QStringList{u"sell"_s}) {
             sell();
+            // The engine's lock folder is in memory, named after the root, which it would outlive.
+            if (const QString lock = qEnvironmentVariable("FIREBIRD_LOCK"); lock.startsWith(u"/dev/shm/zoz-firebird-"))
+                QDir(lock).removeRecursively();
             std::_Exit(EXIT_SUCCESS);
         }
         if (arguments == QStringList{u"start"_s})
