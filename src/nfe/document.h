@@ -49,6 +49,8 @@ struct TIde {
     TIndPag indPag{};
     int mod = 0, serie = 0, nNF = 0;
     DateTime dEmi, dSaiEnt; ///< With their times from layout 3.00 on.
+    /// What follows dhEmi, as read or as last written.
+    Offset dhEmiOffset;
     DateTime hSaiEnt;
     TTpNF tpNF{};
     TIdDest idDest{};

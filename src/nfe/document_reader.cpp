@@ -50,6 +50,7 @@ void readIde(const Input& in, TIde& ide)
         ide.cNF = codigoZero;
     if (in.since(3)) {
         ide.dEmi = in->rCampo<tcDataHora>(u"dhEmi");
+        ide.dhEmiOffset = in->rOffset(u"dhEmi");
         ide.dSaiEnt = in->rCampo<tcDataHora>(u"dhSaiEnt");
         in.read(u"idDest", ide.idDest, u"indFinal", ide.indFinal, u"indPres", ide.indPres);
     } else {

@@ -91,6 +91,9 @@ bool TNFeW::GerarXml()
         Opcoes.GerarTXTSimultaneamente ? LayOutTXT(platform::formatPlain(NFe.infNFe.GetVersao(), 2)) : QStringList();
 
     Output out{NFe, Gerador, Opcoes, TimeZoneConf, clock_.today()};
+    // The receipt prints the authority's times in the offset that the document gives its own.
+    NFe.ide.dhEmiOffset =
+        out.since(3) ? offsetOf(TimeZoneConf.FusoHorarioDaUF(out.issuerState(), NFe.ide.dEmi)) : std::nullopt;
     const bool isAuthorised = !NFe.procNFe.nProt.isEmpty();
     if (isAuthorised)
         Gerador.wGrupo(u"nfeProc %1 %2"_s.arg(versionAttribute, namespaceAttribute));

@@ -31,7 +31,8 @@ public:
     QString CSRT; ///< A secret: only its hash is written.
 
     /// Writes the whole document, without a declaration, into `Gerador`; true when that raised no alert. Stores the
-    /// access key in the document (Id, cNF, cDV), and "SEM GTIN" and the IPI's cEnq "999" where those were empty.
+    /// access key in the document (Id, cNF, cDV), the offset written behind dhEmi, and "SEM GTIN" and the IPI's cEnq
+    /// "999" where those were empty.
     /// Throws `EPdvDFeException` only when the municipality table is needed and cannot be read.
     bool GerarXml();
     /// Writes the infNFeSupl group alone, for a text that is already signed.

@@ -127,6 +127,7 @@ void TProcNFe::readFrom(const TLeitor& in)
     in.read(u"verAplic", verAplic);
     in.read(u"chNFe", chNFe);
     dhRecbto = in.rCampo<tcDataHora>(u"dhRecbto");
+    dhRecbtoOffset = in.rOffset(u"dhRecbto");
     in.read(u"nProt", nProt);
     in.read(u"digVal", digVal);
     in.read(u"cStat", cStat);

@@ -20,6 +20,8 @@ struct TProcNFe {
     QString xMotivo;
     int cMsg = 0;
     QString xMsg;
+    /// What followed dhRecbto: the authority's offset.
+    Offset dhRecbtoOffset;
 
     /// Reads the fields above from the reader's current group.
     void readFrom(const TLeitor&);

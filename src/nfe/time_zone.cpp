@@ -92,6 +92,23 @@ QString TTimeZoneConf::withOffset(QStringView uf, DateTime moment) const
     return DataHoraToISO(moment) + FusoHorarioDaUF(uf, moment);
 }
 
+Offset offsetOf(QStringView text)
+{
+    text = text.trimmed();
+    if (text == u"Z")
+        return std::chrono::minutes(0);
+    const QString digits = text.sliced(std::min<qsizetype>(1, text.size())).toString().remove(u':');
+    if (text.isEmpty() || !isOneOf(text[0], {u'+', u'-'}) || digits.size() != 4 || !platform::isDigits(digits))
+        return std::nullopt;
+    const int minutes = digits.first(2).toInt() * 60 + digits.sliced(2).toInt();
+    return std::chrono::minutes(text[0] == u'-' ? -minutes : minutes);
+}
+
+DateTime inOffset(DateTime moment, Offset from, Offset to)
+{
+    return from && to && !moment.isZero() ? moment + (*to - *from) : moment;
+}
+
 QString FusoHorarioSistema(const platform::Clock& clock)
 {
     return offsetText(clock.utcOffset());

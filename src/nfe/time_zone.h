@@ -3,6 +3,8 @@
 
 #include "platform/clock.h"
 
+#include <optional>
+
 namespace nfe {
 
 enum class TTimeZoneModoDeteccao : std::uint8_t { tzSistema, tzPorUF, tzManual };
@@ -33,6 +35,14 @@ private:
     TTimeZoneModoDeteccao mode_ = tzSistema;
     QString offset_;
 };
+
+/// How far a clock time that a document gives was ahead of UTC, as the offset written behind it says; none when it
+/// had none.
+using Offset = std::optional<std::chrono::minutes>;
+/// Reads "-03:00", "+0530" or "Z"; anything else is none.
+Offset offsetOf(QStringView text);
+/// The instant that `moment` shows at `from`, as a clock at `to` shows it; `moment` itself when either is none.
+DateTime inOffset(DateTime moment, Offset from, Offset to);
 
 QString FusoHorarioSistema(const platform::Clock&);
 bool IsHorarioDeVerao(QStringView uf, DateTime moment);

@@ -62,6 +62,19 @@ TEST(GroupReader, ReadsMomentsAsWrittenAndRefusesMalformedOnes)
     for (const QStringView text : {u"2019-03-01T10:20:00-02:00", u"01/03/2019 10:20", u"01/03/201910:20:00"})
         EXPECT_EQ(holding(text).rCampo<tcDataHora>(u"v"), moment);
     EXPECT_EQ(holding(u"20190301102000").rCampo<tcDataHoraCompacta>(u"v"), moment);
+    // The offset stays beside the clock time, for whoever must compare two clocks.
+    const std::pair<QStringView, Offset> offsets[] = {
+        {u"2019-03-01T10:20:00-02:00", std::chrono::hours(-2)},
+        {u"2019-03-01T10:20:00+05:30", std::chrono::minutes(330)},
+        {u"2019-03-01T10:20:00Z", std::chrono::minutes(0)},
+        {u"2019-03-01T10:20:00", std::nullopt},
+        {u"01/03/2019 10:20:00-03:00", std::nullopt},
+        {u"2019-03-01T10:20:00-3", std::nullopt},
+    };
+    for (const auto& [text, offset] : offsets)
+        EXPECT_EQ(holding(text).rOffset(u"v"), offset) << text.toString();
+    EXPECT_EQ(inOffset(moment, std::chrono::hours(-3), std::chrono::hours(0)), DateTime(2019, 3, 1, 13, 20));
+    EXPECT_EQ(inOffset(moment, std::nullopt, std::chrono::hours(0)), moment);
     EXPECT_EQ(holding(u"102000").rCampo<tcHoraCompacta>(u"v"), moment.timeOnly());
     EXPECT_EQ(holding(u"").rCampo<tcData>(u"v"), DateTime());
     for (const QStringView text : {u"2019", u"2019-02-30", u"ontem"})

@@ -7,7 +7,9 @@
 
 #include <QElapsedTimer>
 
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -178,6 +180,83 @@ TEST_F(Firebird, AnAbandonedAttemptDoesNotKeepTheProcessAlive)
     qputenv("TMPDIR", QFile::encodeName(root.path()));
     EXPECT_EXIT(giveUpAndExit(), testing::ExitedWithCode(7), "");
     qputenv("TMPDIR", temporaries);
+}
+
+struct Status {
+    uid_t owner;
+    mode_t rights;
+};
+
+Status statusOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path;
+    return {status.st_uid, status.st_mode & 07777};
+}
+
+TEST(LockFolder, IsOneForEveryNameOfTheRootAndHasItsOwnerAndRights)
+{
+    const support::TemporaryRoot root;
+    const QString memory = root.path(u"memory"_s), station = root.path(u"loja"_s);
+    platform::makeFolder(memory);
+    platform::makeFolder(station);
+    ::chmod(QFile::encodeName(station).constData(), 0750);
+    ASSERT_TRUE(QFile::link(station, root.path(u"atalho"_s)));
+
+    const QString folder = memoryLockFolder(station, memory);
+    EXPECT_TRUE(folder.startsWith(memory + u'/')) << folder;
+    for (const QString& name : {root.path(u"atalho"_s), station + u"/../loja/."_s})
+        EXPECT_EQ(memoryLockFolder(name, memory), folder) << name;
+    EXPECT_NE(memoryLockFolder(memory, memory), folder);
+    EXPECT_EQ(statusOf(folder).rights, 0750);
+    EXPECT_EQ(statusOf(folder).owner, statusOf(station).owner);
+    EXPECT_EQ(memoryLockFolder(root.path(u"nenhuma"_s), memory), QString());
+
+    if (::geteuid() != 0)
+        return;
+    // The root of another user gives that user the folder.
+    const QString theirs = root.path(u"outra"_s);
+    platform::makeFolder(theirs);
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 4321, 4321), 0);
+    EXPECT_EQ(statusOf(memoryLockFolder(theirs, memory)).owner, 4321);
+}
+
+TEST(LockFolder, WhatAnotherPutInItsPlaceIsNotUsed)
+{
+    const support::TemporaryRoot root;
+    const QString memory = root.path(u"memory"_s), station = root.path(u"loja"_s);
+    platform::makeFolder(memory);
+    platform::makeFolder(station);
+    ::chmod(QFile::encodeName(station).constData(), 0700);
+    const QString name = memoryLockFolder(station, memory);
+    ASSERT_FALSE(name.isEmpty());
+    const QByteArray path = QFile::encodeName(name);
+
+    const QString target = root.path(u"alheia"_s);
+    platform::makeFolder(target);
+    const std::pair<const char*, std::function<void()>> plants[] = {
+        {"a link to a folder", [&] { ASSERT_TRUE(QFile::link(target, name)); }},
+        {"a file", [&] { platform::writeFile(name, "x"); }},
+        {"a folder open to all",
+         [&] {
+             ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+             ::chmod(path.constData(), 0777);
+         }},
+        {"another user's folder",
+         [&] {
+             if (::geteuid() != 0)
+                 GTEST_SKIP() << "only root can give a folder away";
+             ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+             ASSERT_EQ(::chown(path.constData(), 4321, 4321), 0);
+         }},
+    };
+    for (const auto& [what, plant] : plants) {
+        QFile::remove(name);
+        QDir(name).removeRecursively();
+        plant();
+        EXPECT_EQ(memoryLockFolder(station, memory), QString()) << what;
+        EXPECT_TRUE(QDir(target).isEmpty()) << what;
+    }
 }
 
 TEST_F(Firebird, DrivePathsAreMappedOnlyForThisMachine)

@@ -1,4 +1,5 @@
 #include "captured_printer.h"
+#include "nfe/xml/group_reader.h"
 #include "pages/pages.h"
 #include "paper/paper.h"
 #include "printing/danfe/a4_danfe.h"
@@ -231,6 +232,51 @@ TEST_F(RollDanfe, ACancellationAndAVoiding)
     component.InutNFe.RetInutNFe.nNFIni = 7;
     component.InutNFe.RetInutNFe.nNFFin = 9;
     EXPECT_THAT(printed(&TPdvDFeDANFeReport::ImprimirINUTILIZACAO), Has(u"NUM. INUTILIZADA: 7 a 9\n"_s));
+}
+
+TEST_F(RollDanfe, TheAuthorisationIsPrintedInTheClockOfTheEmission)
+{
+    // The authority answers in Brasília's offset, whatever the station's.
+    const QString protocol = u"<protNFe><infProt><chNFe>%1</chNFe><dhRecbto>2027-03-05T10:20:31-03:00</dhRecbto>"
+                             "<nProt>135270000000001</nProt><cStat>100</cStat></infProt></protNFe>"_s.arg(key);
+    sefaz::TInfEventoCollectionItem& event = component.EventoNFe.Evento.New();
+    event.InfEvento.tpEvento = nfe::teCancelamento;
+    event.InfEvento.chNFe = key;
+    const struct {
+        QString offset;
+        DateTime emission;
+        QString emitted, authorised;
+    } stations[] = {
+        {u"+00:00"_s, {2027, 3, 5, 13, 20, 30}, u"05/03/2027 13:20:30"_s, u"05/03/2027 13:20:31"_s},
+        {u"-03:00"_s, {2027, 3, 5, 10, 20, 30}, u"05/03/2027 10:20:30"_s, u"05/03/2027 10:20:31"_s},
+    };
+    for (const auto& station : stations) {
+        nfe::TTimeZoneConf& zone = component.Configuracoes.WebServices.TimeZoneConf;
+        zone.setModoDeteccao(nfe::tzManual);
+        zone.setTimeZoneStr(station.offset);
+        document.ide.dEmi = station.emission;
+        document.procNFe = {};
+        EXPECT_THAT(component.NotasFiscais.Items(0).GerarXML(),
+                    Has(u"<dhEmi>"_s + nfe::DataHoraToISO(station.emission) + station.offset));
+        document.procNFe.readFrom(nfe::TLeitor(protocol));
+
+        const QString receipt = printed();
+        EXPECT_THAT(receipt, Has(u"Série 001 "_s + station.emitted)) << station.offset;
+        EXPECT_THAT(receipt, Has(u"Data de Autorização "_s + station.authorised)) << station.offset;
+        const QString cancelled = [&] {
+            const TPdvDFeDANFeReport::CancelledMark mark(danfe);
+            return printed();
+        }();
+        EXPECT_THAT(cancelled, Has(u"135270000000001 "_s + station.authorised)) << station.offset;
+
+        TPdvNFeDANFCeFortesA4 page;
+        component.setDANFE(&page);
+        EXPECT_THAT(pages::texts(page.ImprimirDANFEPDF(nullptr)).join(u' '),
+                    AllOf(Has(u"Emissão "_s + station.emitted),
+                          Has(u"Protocolo de Autorização: 135270000000001 "_s + station.authorised)))
+            << station.offset;
+        component.setDANFE(&danfe);
+    }
 }
 
 TEST_F(RollDanfe, SaysWhatIsMissing)

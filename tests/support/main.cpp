@@ -64,5 +64,9 @@ int main(int argc, char** argv)
     // And the skin that they start in, as ZOZ_SKIN=dark.
     if (qEnvironmentVariable("ZOZ_SKIN") == u"dark")
         widgets::applySkin(widgets::Skin::Dark);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // The engine's lock folder is in memory, named after the root, which it would outlive.
+    if (const QString lock = qEnvironmentVariable("FIREBIRD_LOCK"); lock.startsWith(u"/dev/shm/zoz-firebird-"))
+        QDir(lock).removeRecursively();
+    return failed;
 }

@@ -50,13 +50,13 @@ private:
     QByteArray previous_;
 };
 
-/// Stands still, in Brasília time, until it is moved.
+/// Stands still, in Brasília time unless told otherwise, until it is moved.
 class FixedClock : public platform::Clock {
 public:
     explicit FixedClock(DateTime now) : now_(now) {}
 
     DateTime now() const override { return now_; }
-    std::chrono::minutes utcOffset() const override { return std::chrono::hours(-3); }
+    std::chrono::minutes utcOffset() const override { return offset_; }
     void set(DateTime now) { now_ = now; }
     void advance(DateTime::Duration span) { now_ = now() + span; }
     /// The same moment, with its offset, as the stand-ins' clocks take it.
@@ -65,9 +65,12 @@ public:
         const DateTime at = now();
         return QDateTime(at.date(), at.time(), Qt::OffsetFromUTC, int(std::chrono::seconds(utcOffset()).count()));
     }
+    /// As a machine set to another time zone.
+    void setUtcOffset(std::chrono::minutes offset) { offset_ = offset; }
 
 private:
     std::atomic<DateTime> now_;
+    std::atomic<std::chrono::minutes> offset_{std::chrono::hours(-3)};
 };
 
 /// Another clock's time, moved by what a test sets: the peers' clock, where the station's own is wrong.

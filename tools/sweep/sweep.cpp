@@ -3,6 +3,7 @@
 #include "demo/shop.h"
 #include "demo/stand_ins.h"
 #include "platform/files.h"
+#include "platform/firebird/address.h"
 #include "servers/firebird_server.h"
 #include "station/settings.h"
 #include "sweep/judge.h"
@@ -447,6 +448,9 @@ Outcome Sweep::run(Point point, const QString& traceFile, bool cutsAtTheEnd)
         newShop_ = std::make_unique<Ledger>(readLedger(purchaseNamed(course_.scenario->purchase)));
     Outcome outcome = Run(course_, server_.get(), root, point, traceFile, cutsAtTheEnd).play(*newShop_);
     outcome.root = root.path();
+    // The station's engine kept its lock files in memory, where a kill leaves them to outlive the root.
+    if (const QString lock = platform::firebird::memoryLockFolder(root.path()); !lock.isEmpty())
+        QDir(lock).removeRecursively();
     return outcome;
 }
 

@@ -16,6 +16,13 @@
 namespace issuing {
 namespace {
 
+/// What the writer of the note's events appends to their times, for the state of the note's key.
+nfe::Offset eventOffset(const station::TG& g, const data::Venda& header)
+{
+    const QString state = nfe::CodigoParaUF(header[VEN_A05_ID].trimmed().left(2).toInt());
+    return nfe::offsetOf(g.NFe.Configuracoes.WebServices.TimeZoneConf.FusoHorarioDaUF(state, g.clock.now()));
+}
+
 class NFCeMode final : public station::FiscalMode {
 public:
     const station::DocumentTexts& texts() const override { return texts_; }
@@ -94,12 +101,15 @@ station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::V
     ConfiguraNFCe(g, header[VEN_TPEMIS]);
     station::StoredCancellation result;
     sefaz::TNFeStatusServico& status = g.NFe.WebServices.StatusServico;
-    // The event is timed as the authority's clock answered.
+    // The event is timed as the authority's clock answered, whose offset may not be the one that the event carries.
     DateTime when = g.clock.now();
+    std::optional<DateTime> answeredAt;
     try {
         const bool isInOperation = status.Executar();
-        if (!status.dhRecbto.isZero())
-            when = status.dhRecbto;
+        if (!status.dhRecbto.isZero()) {
+            when = nfe::inOffset(status.dhRecbto, status.dhRecbtoOffset, eventOffset(g, header));
+            answeredAt = g.clock.now();
+        }
         if (!isInOperation && needsService) {
             g.prompts.ExibeMensagemSimples(status.Msg);
             throw Abort();
@@ -111,6 +121,8 @@ station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::V
         }
     }
 
+    if (answeredAt)
+        when = when + (g.clock.now() - *answeredAt);
     const Answer answer = cancelDocument(g.NFe, header, g.emitente.CNPJ, justification, when);
     result.cStat = answer.cStat;
     result.xMotivo = answer.xMotivo;

@@ -257,6 +257,13 @@ DateTime TLeitor::toDateTime(QStringView text, TTipoCampo type)
     return {parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
 }
 
+Offset TLeitor::rOffset(QStringView TAG, QStringView TAGparada) const
+{
+    const QStringView text = content(TAG, TAGparada);
+    constexpr qsizetype clockTime = 19;
+    return text.size() > clockTime && !text.contains(u'/') ? offsetOf(text.sliced(clockTime)) : std::nullopt;
+}
+
 QString TLeitor::refuseType(QStringView tag, QStringView text)
 {
     throw platform::Error(u"Tag <%1> com conteúdo inválido. %2"_s.arg(tag.trimmed().toString().toUpper(), text));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nfe/codes/lookup.h"
+#include "nfe/time_zone.h"
 #include "nfe/xml/field_type.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
@@ -63,6 +64,9 @@ public:
         else
             return refuseType(TAG, text);
     }
+
+    /// The offset written behind a date-time "YYYY-MM-DDTHH:NN:SS", which `rCampo` leaves aside.
+    Offset rOffset(QStringView TAG, QStringView TAGparada = {}) const;
 
     /// `rCampo` with the type that suits the target; a DateTime is read as `tcData`.
     void read(QStringView TAG, QString& target) const { target = rCampo<tcTexto>(TAG); }

@@ -10,6 +10,8 @@
 
 #include <ibase.h>
 #include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
@@ -40,9 +42,11 @@ void keepFileNamesInUtf8()
 void useOwnHome()
 {
     // In the classic mode each attachment locks pages and not the file, so processes can share a database.
-    const QString home = stationRoot() + u"/firebird"_s;
+    const QString root = stationRoot();
+    const QString home = root + u"/firebird"_s;
     makeEngineHome(home, u"ServerMode = Classic\n"_s);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(home + u"/lock"_s));
+    const QString lock = memoryLockFolder(root);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lock.isEmpty() ? home + u"/lock"_s : lock));
     qputenv("FIREBIRD", QFile::encodeName(home));
 }
 
@@ -55,6 +59,31 @@ int endOnSignal(int reason, int, void*)
 }
 
 } // namespace
+
+QString memoryLockFolder(const QString& root, const QString& memory)
+{
+    struct stat station {};
+    if (::stat(QFile::encodeName(root).constData(), &station) != 0 || !S_ISDIR(station.st_mode))
+        return {};
+    // The device and the inode, because every spelling of the root must find the same lock table.
+    const QString folder =
+        memory + u"/zoz-firebird-%1-%2"_s.arg(qulonglong(station.st_dev), 0, 16).arg(qulonglong(station.st_ino), 0, 16);
+    const QByteArray name = QFile::encodeName(folder);
+    mode_t rights = station.st_mode & 0777;
+    if (::mkdir(name.constData(), 0700) == 0) {
+        // Without the root's group, only its owner may share it.
+        if (::chown(name.constData(), station.st_uid, station.st_gid) != 0)
+            rights &= 0700;
+        ::chmod(name.constData(), rights);
+    } else if (errno != EEXIST) {
+        return {};
+    }
+    // Anyone may make a name there: a link, or a folder of another user's, would hand our lock table to them.
+    struct stat found {};
+    const bool isOurs = ::lstat(name.constData(), &found) == 0 && S_ISDIR(found.st_mode) &&
+                        found.st_uid == station.st_uid && (found.st_mode & 0777 & ~mode_t(station.st_mode)) == 0;
+    return isOurs ? folder : QString();
+}
 
 Address Address::parse(const QString& setting)
 {

@@ -26,9 +26,17 @@ struct Login {
 };
 
 /// Gives the client library a home under the station's root, so that an unprivileged user can run the embedded
-/// engine and several processes can share a database. A FIREBIRD variable that is already set is respected.
+/// engine and several processes can share a database, and its lock files the `memoryLockFolder` of the root, or else
+/// the home's "lock". A FIREBIRD variable that is already set is respected, with its own lock folder.
 /// `Connection` calls it; so must anything else that uses the client library. Only the first call acts.
 void prepareEngine();
+
+/// The engine maps its lock files and touches their pages as it needs them: on a full disk that is a signal that ends
+/// the process, not an error. So they go to a folder in memory, named by the root's device and inode so that every
+/// spelling of one root, and every process that opens its databases, shares one lock table (two over one database
+/// would corrupt it). Made with the root's owner and group and no wider rights than the root's; empty when it cannot
+/// be made, or when what stands there is a link or not a folder of the root's owner with at most the root's rights.
+QString memoryLockFolder(const QString& root, const QString& memory = u"/dev/shm"_s);
 
 /// Fills `folder` with what the engine needs to run from it, and `settings` as its firebird.conf.
 void makeEngineHome(const QString& folder, const QString& settings);

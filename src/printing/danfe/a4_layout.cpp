@@ -304,7 +304,7 @@ Bands Page::footer() const
     constexpr int captionHeight = 22;
     constexpr int codeSize = 170;
     const nfe::TProcNFe& answer = document.procNFe;
-    const QString moment = answer.dhRecbto.isZero() ? QString() : DataHoraBR(answer.dhRecbto);
+    const QString moment = answer.dhRecbto.isZero() ? QString() : DataHoraBR(authorisedAt(document));
     Band band{{line(u"Consulta via leitor de QR Code"_s, centred, captionHeight + codeSize + 8),
                line(u"Protocolo de Autorização: "_s + answer.nProt + u' ' + moment, heading, 20),
                line(platform::orIfBlank(settings.Sistema, u"ZOZ"_s), {7, Qt::AlignRight, true, true})}};

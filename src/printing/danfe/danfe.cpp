@@ -109,6 +109,12 @@ QString TPdvDFeDANFeReport::TextoPedidoItem(const nfe::TDetCollectionItem& item)
     return u";N.Pedido = %1  N.Item = %2"_s.arg(item.prod.xPed, item.prod.nItemPed).replace(u';', SeparadorDetalhes());
 }
 
+DateTime authorisedAt(const nfe::TNFe& document)
+{
+    const nfe::TProcNFe& answer = document.procNFe;
+    return nfe::inOffset(answer.dhRecbto, answer.dhRecbtoOffset, document.ide.dhEmiOffset);
+}
+
 bool isCpf(const QString& CNPJCPF)
 {
     return CNPJCPF.trimmed().size() < 12;

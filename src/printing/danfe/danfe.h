@@ -86,6 +86,10 @@ private:
 /// A consumer's number: as a CPF when it has fewer than 12 characters.
 bool isCpf(const QString& CNPJCPF);
 
+/// The authorisation's time as a clock in the offset of the document's emission shows it, so that a receipt keeps to
+/// one clock whatever the authority's is. As the protocol gives it when either offset is unknown.
+DateTime authorisedAt(const nfe::TNFe& document);
+
 /// The consumer's receipt.
 class TPdvNFeDANFCEClass : public TPdvDFeDANFeReport {
 public:

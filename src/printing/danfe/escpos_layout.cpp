@@ -308,7 +308,7 @@ QStringList Sections::SecaoIdentificacao(bool lateral) const
     if (ide.tpEmis != nfe::teOffLine || !answer.nProt.isEmpty()) {
         add(u"Protocolo de Autorização:"_s, trimmed(answer.nProt));
         if (!answer.dhRecbto.isZero())
-            add(u"Data de Autorização"_s, DataHoraBR(answer.dhRecbto));
+            add(u"Data de Autorização"_s, DataHoraBR(authorisedAt(document)));
     }
     lines.last() += u"</fn>"_s;
     return lines;
@@ -327,7 +327,7 @@ QStringList Sections::SecaoMensagensFiscais() const
 QStringList Sections::labelledQrCode() const
 {
     const nfe::TProcNFe& answer = document.procNFe;
-    const QString moment = answer.dhRecbto.isZero() ? QString() : DataHoraBR(answer.dhRecbto);
+    const QString moment = answer.dhRecbto.isZero() ? QString() : DataHoraBR(authorisedAt(document));
     return {u"</fn>"_s + rule,
             u"</ce>Consulta via leitor de QR Code"_s,
             SecaoQRCode(),
@@ -387,16 +387,18 @@ QStringList Sections::SecaoEvento(const sefaz::TInfEventoCollectionItem& item) c
 
     const sefaz::TInfEvento& event = item.InfEvento;
     const sefaz::TRetInfEvento& answer = item.RetInfEvento;
-    return lines + labelledLines(11, {{u"Evento:"_s, event.TipoEvento()},
-                                      {u"Descrição:"_s, event.DescEvento()},
-                                      {u"Orgão:"_s, QString::number(event.orgao())},
-                                      {u"Ambiente:"_s, answer.tpAmb == nfe::taProducao ? u"PRODUCAO"_s : notValid},
-                                      {u"Emissão:"_s, DataHoraBR(event.dhEvento)},
-                                      {u"Sequencia:"_s, QString::number(event.nSeqEvento)},
-                                      {u"Versão:"_s, event.VersaoEvento},
-                                      {u"Status:"_s, answer.xMotivo},
-                                      {u"Protocolo:"_s, answer.nProt},
-                                      {u"Registro:"_s, DataHoraBR(answer.dhRegEvento)}});
+    return lines +
+           labelledLines(11, {{u"Evento:"_s, event.TipoEvento()},
+                              {u"Descrição:"_s, event.DescEvento()},
+                              {u"Orgão:"_s, QString::number(event.orgao())},
+                              {u"Ambiente:"_s, answer.tpAmb == nfe::taProducao ? u"PRODUCAO"_s : notValid},
+                              {u"Emissão:"_s, DataHoraBR(event.dhEvento)},
+                              {u"Sequencia:"_s, QString::number(event.nSeqEvento)},
+                              {u"Versão:"_s, event.VersaoEvento},
+                              {u"Status:"_s, answer.xMotivo},
+                              {u"Protocolo:"_s, answer.nProt},
+                              {u"Registro:"_s, DataHoraBR(nfe::inOffset(answer.dhRegEvento, answer.dhRegEventoOffset,
+                                                                        event.dhEventoOffset))}});
 }
 
 QStringList SecaoJustificativa(const sefaz::TDetEvento& details)

@@ -28,6 +28,7 @@ bool TRetConsStatServ::LerXml(const QString& xml)
     *this = {};
     return read(xml, u"retConsStatServ", [&](TLeitor& in) {
         dhRecbto = in.rCampo<tcDataHora>(u"dhRecbto");
+        dhRecbtoOffset = in.rOffset(u"dhRecbto");
         in.read(u"tMed", tMed);
         dhRetorno = in.rCampo<tcDataHora>(u"dhRetorno");
         in.read(u"xObs", xObs);

@@ -9,6 +9,7 @@ namespace sefaz {
 
 struct TRetConsStatServ : ServiceAnswer {
     DateTime dhRecbto;
+    nfe::Offset dhRecbtoOffset;
     int tMed = 0;
     DateTime dhRetorno;
     QString xObs;

@@ -52,6 +52,8 @@ struct TInfEvento {
     int cOrgao = 0;
     QString chNFe;
     DateTime dhEvento;
+    /// As read; the writer appends the one of the time-zone settings.
+    nfe::Offset dhEventoOffset;
     nfe::TTpEvento tpEvento{};
     int nSeqEvento = 0;
     QString VersaoEvento;
@@ -77,6 +79,7 @@ struct TRetInfEvento {
     QString emailDest;
     int cOrgaoAutor = 0;
     DateTime dhRegEvento;
+    nfe::Offset dhRegEventoOffset;
     QString nProt;
     QStringList chNFePend;
     /// As read, the answer's infEvento. The event service puts the procEventoNFe here, or nothing for a refusal.

@@ -53,6 +53,7 @@ void readRequest(TLeitor& in, TInfEvento& event)
     event.CNPJ = in.rCampoCNPJCPF(u"chNFe");
     in.read(u"chNFe", event.chNFe);
     event.dhEvento = in.rCampo<tcDataHora>(u"dhEvento");
+    event.dhEventoOffset = in.rOffset(u"dhEvento");
     event.tpEvento = StrToTpEventoNFe(in.rCampo<tcTexto>(u"tpEvento"));
     in.read(u"nSeqEvento", event.nSeqEvento);
     in.read(u"verEvento", event.VersaoEvento);
@@ -81,6 +82,7 @@ void TRetInfEvento::readFrom(const TLeitor& in)
     in.read(u"emailDest", emailDest);
     in.read(u"cOrgaoAutor", cOrgaoAutor);
     dhRegEvento = in.rCampo<tcDataHora>(u"dhRegEvento");
+    dhRegEventoOffset = in.rOffset(u"dhRegEvento");
     in.read(u"nProt", nProt);
     for (const QString& pending : elementsNamed(in.Grupo, u"chNFePend"_s))
         chNFePend << contentOf(pending, u"chNFePend"_s).trimmed();

@@ -44,6 +44,7 @@ void TNFeStatusServico::Clear()
 {
     TDFeWebService::Clear();
     dhRecbto = dhRetorno = {};
+    dhRecbtoOffset.reset();
     tMed = 0;
     xObs.clear();
 }
@@ -60,6 +61,7 @@ bool TNFeStatusServico::TratarResposta()
     TRetConsStatServ answer;
     adopt(answer, answer.LerXml(RespostaServico));
     dhRecbto = receiptTime(answer, URL, component_.clock.now());
+    dhRecbtoOffset = answer.dhRecbtoOffset;
     tMed = answer.tMed;
     dhRetorno = answer.dhRetorno;
     xObs = answer.xObs;

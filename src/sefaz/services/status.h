@@ -1,6 +1,7 @@
 // Asks whether the authority's service is in operation.
 #pragma once
 
+#include "nfe/time_zone.h"
 #include "sefaz/services/web_service.h"
 
 namespace sefaz {
@@ -12,6 +13,8 @@ public:
     void Clear() override;
 
     DateTime dhRecbto;
+    /// The authority's, as it answered.
+    nfe::Offset dhRecbtoOffset;
     /// The authority's average time, in seconds.
     int tMed = 0;
     DateTime dhRetorno;
