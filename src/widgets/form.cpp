@@ -134,6 +134,10 @@ bool Form::FocaControle(QWidget* control)
     ++focusRequests_;
     const bool moves = focusedField() != control;
     control->setFocus(Qt::TabFocusReason);
+    // A window that is not active yet gets its focus-in later, as the window itself comes back, and a field that
+    // keeps its caret then would have the typing added to what it shows.
+    if (auto* edit = qobject_cast<QLineEdit*>(focusTarget(control)))
+        edit->selectAll();
     if (moves)
         callIfSet(enterActions_, control);
     return true;

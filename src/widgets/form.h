@@ -67,6 +67,7 @@ protected:
     void fillScreen();
 
     /// Focuses a control, bringing its tab to the front, without exit checks. False when it cannot take the focus.
+    /// A line edit holds its content selected, as a Tab leaves it, whenever its focus-in comes.
     bool FocaControle(QWidget* control);
     /// Runs the exit checks of the focused field where it stands; their `Abort` ends the calling handler.
     void checkFocusedField();

@@ -136,6 +136,20 @@ TEST_F(SatWithdrawal, PrintsTheSameReceiptsWithItsOwnFooter)
     EXPECT_THAT(logText(), Has(u"055 - Realizou a Sangria de R$ 100,00"_s));
 }
 
+TEST_F(Withdrawal, TheAmountIsTypedIntoTheFieldThatTheScreenFocusesAsItComesUp)
+{
+    const std::pair<void (Withdrawal::*)(), QString> screens[] = {{&Withdrawal::openWithdrawal, u"curedt_Sangria"_s},
+                                                                  {&Withdrawal::openFloat, u"curedt_Suprimento"_s}};
+    for (const auto& [openScreen, field] : screens) {
+        (this->*openScreen)();
+        EXPECT_EQ(op.focused(), field);
+        op.type(u"50,00"_s);
+        EXPECT_EQ(op.text(field), u"50,00"_s);
+        op.press(Qt::Key_F8);
+        op.waitUntil([&] { return op.isFinished(); });
+    }
+}
+
 TEST_F(Withdrawal, OnAnA4PrinterNothingPrintsAndEachMeanTakesTheMovementsNumber)
 {
     g.config.UsarFortes = true;

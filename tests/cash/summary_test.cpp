@@ -149,14 +149,14 @@ TEST_F(Summary, RefusesWhatCannotBeSearchedAndSaysWhenNothingIsFound)
     op.fill(u"msk_CodigoOperador"_s, u"AB"_s);
     op.press(Qt::Key_Tab);
     op.expectMessage(u"Código do Operador inválido."_s);
-    op.fill(u"msk_CodigoOperador"_s, QString());
+    op.clear(u"msk_CodigoOperador"_s);
     op.fill(u"msk_CodigoCliente"_s, u"123456"_s);
     op.press(Qt::Key_Tab);
     op.expectMessage(u"Cliente não cadastrado"_s);
     EXPECT_EQ(op.focused(), u"msk_CodigoCliente"_s);
-    op.fill(u"msk_CodigoCliente"_s, QString());
-    op.fill(u"msk_De"_s, QString());
-    op.fill(u"msk_Ate"_s, QString());
+    op.clear(u"msk_CodigoCliente"_s);
+    op.clear(u"msk_De"_s);
+    op.clear(u"msk_Ate"_s);
     op.press(Qt::Key_F5);
     op.expectMessage(u"Informe o período da venda para pesquisar por horário."_s);
     op.fill(u"msk_Caixa"_s, u"x1"_s);
@@ -215,8 +215,8 @@ TEST_F(Summary, KeepsTheHourWindowWithinItsBounds)
     };
     for (const auto& c : cases) {
         op.fill(u"msk_De"_s, c.de);
-        op.fill(u"msk_DeHora"_s, c.deHora);
-        op.fill(u"msk_AteHora"_s, c.ateHora);
+        for (const auto& [field, hour] : {std::pair(u"msk_DeHora"_s, c.deHora), std::pair(u"msk_AteHora"_s, c.ateHora)})
+            hour.isEmpty() ? op.clear(field) : op.fill(field, hour);
         op.press(Qt::Key_F5);
         EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), c.total) << c.de.toStdString() << ' ' << c.deHora.toStdString();
     }

@@ -289,6 +289,8 @@ TEST_F(SaleDetails, ADeliveryNeedsADateAndGetsItsCityCode)
     cashier.expectMessage(u"igual ou posterior a Data da Venda."_s);
     cashier.fill(u"edt_Data"_s, u"05032027\nrua das flores\n12\ncentro\nsanto andre\nxx\n"_s);
     cashier.expectMessage(u"UF Inválida"_s);
+    // The refused state stays as typed, the caret after it.
+    cashier.press(Qt::CTRL | Qt::Key_A);
     cashier.fill(u"edt_UF"_s, u"sp"_s);
     cashier.snapshot(u"sale_delivery"_s);
     cashier.press(Qt::Key_F12);

@@ -271,6 +271,24 @@ TEST_F(Forms, MoneyIsTypedWithACommaOrADotAndNothingElse)
     }
 }
 
+TEST_F(Forms, AFieldFocusedAsTheFormShowsIsTypedOverAndOneGivenBackAfterADialogIsTypedOn)
+{
+    form.code->setText(u"antigo"_s);
+    form.amount->setValue(5_brl);
+    form.bindKey(Qt::Key_F1, [] { showMessage(u"Ajuda"_s); });
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{form.code, form.amount}) {
+        // The window becomes active after its show handler, as an X server makes it.
+        form.onShow([&] { form.FocaControle(field); });
+        open();
+        user.type(u"12"_s);
+        user.press(Qt::Key_F1);
+        user.expectMessage(u"Ajuda"_s);
+        user.type(u"3"_s);
+        EXPECT_EQ(field->text(), u"123"_s) << field->objectName().toStdString();
+        user.start([&] { form.hide(); });
+    }
+}
+
 TEST_F(Forms, AWrongDateOrTaxpayerNumberKeepsTheFocus)
 {
     form.document->MsgInformation = true;

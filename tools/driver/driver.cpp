@@ -199,12 +199,18 @@ void Driver::click(const QString& name)
 
 void Driver::fill(const QString& name, const QString& text)
 {
-    click(name);
-    if (!expectedFront().focusWidget() || (focused() != name && !child(name).isAncestorOf(front()->focusWidget())))
+    if (!hasFocus(name))
+        click(name);
+    if (!hasFocus(name))
         throw DriverError(u"the focus stayed on %1 instead of going to %2"_s.arg(focused(), name));
+    type(text);
+}
+
+void Driver::clear(const QString& name)
+{
+    fill(name, {});
     press(Qt::CTRL | Qt::Key_A);
     press(Qt::Key_Delete);
-    type(text);
 }
 
 QWidget& Driver::expectWindow(const QString& title)
@@ -234,8 +240,6 @@ void Driver::expectInput(const QString& prompt, const QString& answer)
 {
     acknowledge([&](QWidget* window) { return qobject_cast<QInputDialog*>(window) && says(window, prompt); },
                 u"input box \"%1\""_s.arg(prompt));
-    press(Qt::CTRL | Qt::Key_A);
-    press(Qt::Key_Delete);
     enter(answer);
 }
 
@@ -278,6 +282,12 @@ QString Driver::text(const QString& name) const
             return value.toString();
     }
     throw DriverError(u"%1 shows no text"_s.arg(name));
+}
+
+bool Driver::hasFocus(const QString& name) const
+{
+    const QWidget* control = front() ? front()->focusWidget() : nullptr;
+    return control && (control->objectName() == name || child(name).isAncestorOf(control));
 }
 
 QString Driver::focused() const

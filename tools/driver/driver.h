@@ -55,8 +55,12 @@ public:
     void enter(const QString& text);
     /// Clicks the front window's control of that object name, which must be visible and enabled.
     void click(const QString& name);
-    /// Clicks into a field, selects its content and types over it.
+    /// Types into a field, first clicking it when the focus is elsewhere, as a person does. Nothing is selected
+    /// but what the program selects: a field that the program focuses, or that a click enters, holds its content
+    /// selected, and typing replaces it; a field that had the focus already is typed where its caret stands.
     void fill(const QString& name, const QString& text);
+    /// Reaches a field as `fill` does and empties it as a person who means to: Ctrl+A, then Delete.
+    void clear(const QString& name);
 
     /// The front window, which must be a `Window`.
     template <class Window>
@@ -92,6 +96,8 @@ public:
     QString text(const QString& name) const;
     /// The object name of the focused control.
     QString focused() const;
+    /// Whether the control of that name, or one inside it, has the focus.
+    bool hasFocus(const QString& name) const;
 
     /// Saves the front window as a PNG, first resizing it when a size is given.
     void screenshot(const QString& path, QSize size = {});

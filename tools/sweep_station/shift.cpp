@@ -192,11 +192,16 @@ void Shift::withdraw()
     insist(
         u"withdraw cash"_s, [&] { return isRecorded; },
         [&] {
-            if (!isInFront<cash::Tfrm_SangriaSuprimento>(keys_))
+            const bool isLeftOpen = isInFront<cash::Tfrm_SangriaSuprimento>(keys_);
+            if (!isLeftOpen)
                 openFromMenu(Qt::CTRL | Qt::Key_F2);
             keys_.expectWindow<cash::Tfrm_SangriaSuprimento>();
             const QString amount = platform::formatDecimal(purchase_.withdrawal);
-            keys_.fill(u"curedt_Sangria"_s, amount);
+            // A screen that has just come up focuses the amount; one left open holds what was typed before, which
+            // the cashier selects to type over.
+            if (isLeftOpen)
+                keys_.clear(u"curedt_Sangria"_s);
+            keys_.type(amount);
             keys_.fill(u"edt_Motivo"_s, u"COFRE"_s);
             keys_.fill(u"curedt_Dinheiro"_s, amount);
             tripwire::report(remark::confirming);

@@ -13,6 +13,8 @@
 
 #include <QTreeWidget>
 
+#include <ranges>
+
 namespace tour {
 namespace {
 
@@ -157,7 +159,12 @@ void record(Visit& visit, const Movement& movement)
     keys.press(movement.key);
     cashier::authoriseCashScreen(keys);
     keys.expectWindow(movement.title);
-    for (const auto& [field, text] : movement.fields)
+    // The screen comes up with the amount focused, and the manager types it straight away.
+    const auto& [amountField, amount] = movement.fields.front();
+    require(keys.focused() == amountField, u"the screen to come up with %1 focused"_s.arg(amountField));
+    keys.type(amount);
+    keys.requireText(amountField, amount);
+    for (const auto& [field, text] : movement.fields | std::views::drop(1))
         keys.fill(field, text);
     keys.look(movement.name);
     keys.press(Qt::Key_F12);
