@@ -176,8 +176,10 @@ void SessaoArquivosTEF::Ampulheta(bool ligada)
 
 bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
 {
+    // The slow form prints every copy that the setting asks at once; the quick one, the copy that it is given.
+    const int chamadas = g.config.ImpressaoRapidaTEF ? std::max(vias, 1) : 1;
     bool impresso = true;
-    for (int via = 1; via <= std::max(vias, 1); ++via)
+    for (int via = 1; via <= chamadas; ++via)
         impresso = receipts::ImprimeViaTEFTela(g, via, linhas) && impresso;
     return impresso;
 }

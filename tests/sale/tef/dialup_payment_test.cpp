@@ -84,6 +84,27 @@ TEST_F(DialUpPayment, F6ChargesTheCardAndTheSaleIsIssuedWithIt)
     EXPECT_THAT(printedAtClose, Has(u"REDECARD CRT"_s));
 }
 
+TEST_F(DialUpPayment, TheVoucherPrintsAsManyCopiesAsSetInEitherForm)
+{
+    g.config.ConfirmaImpressaoTEF = false;
+    const struct {
+        bool quick;
+        int copies;
+    } cases[] = {{false, 1}, {false, 2}, {true, 1}, {true, 2}};
+    for (const auto& c : cases) {
+        g.config.ImpressaoRapidaTEF = c.quick;
+        g.config.TefNumeroVias = c.copies;
+        ringUp(3);
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        cashier.press(Qt::Key_F6);
+        awaitTheEnd();
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        g.DMXML.finishRelease();
+        EXPECT_EQ(takePrinted().count(u"REDECARD CRT"_s), c.copies) << (c.quick ? "quick, " : "slow, ") << c.copies;
+    }
+}
+
 TEST_F(DialUpPayment, TwoManagersShareTheAmount)
 {
     g.config.PermiteMultiplosCartoes = true;
