@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QRegularExpression>
+#include <QTest>
 
 using testing::ElementsAre;
 
@@ -182,6 +183,38 @@ TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"recusada"_s, u"confirmada"_s));
     for (const auto& row : g.DMXML.vendaAtual.sale().tef)
         EXPECT_EQ(row[TEF_009_STATUS], u"999");
+}
+
+TEST_F(DialUpPayment, AltF4LeavesTheScreenAndItsCardsAsTheyAre)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    awaitTheScreen();
+    // The window manager answers Alt+F4 with a request to close.
+    cashier.start([&] {
+        QWidget* screen = cashier.front();
+        QTest::keyPress(screen->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+        screen->close();
+        QTest::keyRelease(screen->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+    });
+    cashier.waitUntil([&] {
+        const auto* screen = dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front());
+        return !screen || !screen->isBusy();
+    });
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"Não existe nenhuma operação pendente"_s);
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
 }
 
 TEST_F(DialUpPayment, AChequeIsConsultedUnderTheCustomersDocument)
