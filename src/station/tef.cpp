@@ -288,17 +288,12 @@ tef::TPdvTEFDDestino destinoCartaoArquivos(TG& g, const tef::dialup::CartaoRegis
     return destinoPendente(g, documentoDoCartao(cartao));
 }
 
-bool cartaoDaVendaAtual(const TG& g, const tef::dialup::CartaoRegistrado& cartao)
-{
-    return daVendaAtual(g, documentoDoCartao(cartao));
-}
-
 void EsqueceCartoesEmitidos(TG& g, QuaisCartoes quais)
 {
     using tef::dialup::TrocaArquivos;
     for (const tef::dialup::CartaoRegistrado& cartao : TrocaArquivos::cartoesRegistrados()) {
         try {
-            if (quais == QuaisCartoes::DaVendaAtual && !cartaoDaVendaAtual(g, cartao))
+            if (quais == QuaisCartoes::DaVendaAtual && !daVendaAtual(g, documentoDoCartao(cartao)))
                 continue;
             if (destinoCartaoArquivos(g, cartao) == tef::TPdvTEFDDestino::Confirmar)
                 TrocaArquivos::esqueceCartao(cartao.nsu, cartao.gerenciador);

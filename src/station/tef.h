@@ -62,10 +62,9 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
 /// holds it (the manager has it confirmed, and the record goes), `Manter` while the sale cannot be seen or may yet be
 /// issued, `Desfazer` when no document holds it (it is cancelled through its manager).
 tef::TPdvTEFDDestino destinoCartaoArquivos(TG& g, const tef::dialup::CartaoRegistrado& cartao);
-/// Whether the record is of the sale in the local files: by its number, or by the NSU of one of its rows.
-bool cartaoDaVendaAtual(const TG& g, const tef::dialup::CartaoRegistrado& cartao);
 /// Our records of the dial-up cards whose sales the rule finds issued go, as far as it can tell without a manager:
-/// those of the sale in progress only, or all of them. The others wait for a closing, which settles them.
+/// all of them, or only those of the sale in the local files (by its number, or by the NSU of one of its rows). The
+/// others wait for a closing, which settles them.
 enum class QuaisCartoes { DaVendaAtual, Todos };
 void EsqueceCartoesEmitidos(TG& g, QuaisCartoes quais);
 
