@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "station/fiscal_mode.h"
 #include "station/log.h"
+#include "station/tef.h"
 #include "station/tg.h"
 
 #include <QStorageInfo>
@@ -287,6 +288,9 @@ bool RecuperaVenda(TG& g)
     if (const auto headers = sale.localHeaders(); isBlank(g.sessao.Identificador) && !headers.empty())
         g.sessao.Identificador = headers.back()[VEN_NR_IF];
     g.DMXML.Atualiza_Retaguarda();
+    // A kill after a document and before our records of its dial-up cards went leaves them: they go once the
+    // issued sale is seen to hold them.
+    EsqueceCartoesEmitidos(g, QuaisCartoes::Todos);
     g.venda.VendaRecuperada = sale.isOpen();
     if (sale.isOpen())
         g.venda.NumeroCupom = sale.header()[VEN_NUMERO];

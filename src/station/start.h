@@ -43,8 +43,9 @@ bool NumeroCaixa(TG& g);
 /// certificate's password stay as they were. False after a message.
 bool LerParametrosEstabelecimento(TG& g);
 
-/// After the login: sends the finished sales that are still only local, and takes over an unfinished one, setting
-/// `VendaRecuperada` and `NumeroCupom`. False after a message when the sale's files are beyond repair.
+/// After the login: sends the finished sales that are still only local, forgets our records of the dial-up cards
+/// that issued sales hold, and takes over an unfinished one, setting `VendaRecuperada` and `NumeroCupom`. False
+/// after a message when the sale's files are beyond repair.
 bool RecuperaVenda(TG& g);
 
 } // namespace station

@@ -11,6 +11,7 @@
 #include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
+#include "tef/dialup/exchange.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -60,6 +61,26 @@ tef::TPdvTEFDDestino destinoDe(const data::Venda& venda, const std::vector<data:
         break;
     }
     return tef::TPdvTEFDDestino::Desfazer;
+}
+
+bool doDocumento(const TG& g, const data::Venda& venda, const QString& documento)
+{
+    return platform::SomenteNumeros(venda[VEN_NUMERO]) == documento && venda[VEN_CODIGO_EMPRESA] == g.sessao.Empresa &&
+           venda[VEN_CODIGO_ESTAB] == g.sessao.Estabelecimento;
+}
+
+/// The sale in the local files first: it is the one whose closing was interrupted. A CF-e renumbers its sale, whose
+/// cards keep the provisional number: their rows tell the sale then.
+bool daVendaAtual(const TG& g, const tef::TPdvTEFDocumentoPendente& pendente)
+{
+    const data::VendaAtual& atual = g.DMXML.vendaAtual;
+    return atual.exists() &&
+           (doDocumento(g, atual.header(), pendente.documento) || temLinhas(atual.sale().tef, pendente));
+}
+
+tef::TPdvTEFDocumentoPendente documentoDoCartao(const tef::dialup::CartaoRegistrado& cartao)
+{
+    return {platform::SomenteNumeros(cartao.documento), {{cartao.nsu.trimmed(), cartao.quantia(), cartao.cnfEnviado}}};
 }
 
 } // namespace
@@ -156,8 +177,12 @@ void PreparaTEF(TG& g)
 void AcertaCartoesDaVenda(TG& g)
 {
     const data::VendaAtual& atual = g.DMXML.vendaAtual;
-    if (!TEFPelaBiblioteca(g.config) || !atual.exists() || std::ranges::all_of(atual.sale().tef, data::isUndone))
+    if (!atual.exists() || std::ranges::all_of(atual.sale().tef, data::isUndone))
         return;
+    if (!TEFPelaBiblioteca(g.config)) {
+        EsqueceCartoesEmitidos(g, QuaisCartoes::DaVendaAtual);
+        return;
+    }
     PreparaTEF(g);
     if (g.PdvTEFD.Inicializado(tef::gpCliSiTef))
         g.PdvTEFD.TEFCliSiTef().TratarTransacoesPendentes();
@@ -208,17 +233,11 @@ void TestaTEF(TG& g)
 
 tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente& pendente)
 {
-    const auto doDocumento = [&](const data::Venda& venda) {
-        return platform::SomenteNumeros(venda[VEN_NUMERO]) == pendente.documento &&
-               venda[VEN_CODIGO_EMPRESA] == g.sessao.Empresa && venda[VEN_CODIGO_ESTAB] == g.sessao.Estabelecimento;
-    };
-    // The sale in the local files first: it is the one whose closing was interrupted.
-    // A CF-e renumbers its sale, whose cards keep the provisional number: their rows tell the sale then.
     data::VendaAtual& atual = g.DMXML.vendaAtual;
-    if (atual.exists() && (doDocumento(atual.header()) || temLinhas(atual.sale().tef, pendente)))
+    if (daVendaAtual(g, pendente))
         return destinoDe(atual.header(), atual.sale().tef, pendente);
     for (const data::Venda& local : atual.localHeaders()) {
-        if (doDocumento(local))
+        if (doDocumento(g, local, pendente.documento))
             return data::cardFate(data::documentState(local)) == data::CardFate::Undo ? tef::TPdvTEFDDestino::Desfazer
                                                                                       : tef::TPdvTEFDDestino::Manter;
     }
@@ -261,6 +280,27 @@ tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente&
     } catch (const data::DatabaseError&) {
         // Out of sight: the next start decides.
         return tef::TPdvTEFDDestino::Manter;
+    }
+}
+
+tef::TPdvTEFDDestino destinoCartaoArquivos(TG& g, const tef::dialup::CartaoRegistrado& cartao)
+{
+    return destinoPendente(g, documentoDoCartao(cartao));
+}
+
+void EsqueceCartoesEmitidos(TG& g, QuaisCartoes quais)
+{
+    using tef::dialup::TrocaArquivos;
+    for (const tef::dialup::CartaoRegistrado& cartao : TrocaArquivos::cartoesRegistrados()) {
+        try {
+            if (quais == QuaisCartoes::DaVendaAtual && !daVendaAtual(g, documentoDoCartao(cartao)))
+                continue;
+            if (destinoCartaoArquivos(g, cartao) == tef::TPdvTEFDDestino::Confirmar)
+                TrocaArquivos::esqueceCartao(cartao.nsu, cartao.gerenciador);
+        } catch (const platform::Error& error) {
+            // Kept, it is asked again at the next closing, which finds it issued all the same.
+            GravaLog(g, u"004 - ERRO TEF: "_s + error.message());
+        }
     }
 }
 

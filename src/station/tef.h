@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace tef::dialup {
+struct CartaoRegistrado;
+}
+
 namespace station {
 
 class TG;
@@ -44,7 +48,7 @@ void PreparaTEF(TG& g);
 void TestaTEF(TG& g);
 
 /// Once the sale in progress turns out issued, or before it leaves the station: the backups of its live cards settle
-/// by the rule now, not at the next start.
+/// by the rule now, not at the next start, and our records of its dial-up cards go once it holds them.
 void AcertaCartoesDaVenda(TG& g);
 /// At the start, after `PreparaTEF`: the library is told to confirm or to undo the recovered sale's document, by the
 /// rule that settles leftover cards, or nothing while it may yet be issued. A card that was charged but never reached
@@ -54,6 +58,15 @@ void FinalizaVendaRecuperada(TG& g);
 /// What a previous run's approved cards become, by the records of their sale: confirmed when a live row of an
 /// issued sale holds them, kept while the sale cannot be seen or its document may yet be issued, undone otherwise.
 tef::TPdvTEFDDestino destinoPendente(TG& g, const tef::TPdvTEFDocumentoPendente& pendente);
+/// The same rule for a card that a dial-up manager approved, by our record of it: `Confirmar` when its issued sale
+/// holds it (the manager has it confirmed, and the record goes), `Manter` while the sale cannot be seen or may yet be
+/// issued, `Desfazer` when no document holds it (it is cancelled through its manager).
+tef::TPdvTEFDDestino destinoCartaoArquivos(TG& g, const tef::dialup::CartaoRegistrado& cartao);
+/// Our records of the dial-up cards whose sales the rule finds issued go, as far as it can tell without a manager:
+/// all of them, or only those of the sale in the local files (by its number, or by the NSU of one of its rows). The
+/// others wait for a closing, which settles them.
+enum class QuaisCartoes { DaVendaAtual, Todos };
+void EsqueceCartoesEmitidos(TG& g, QuaisCartoes quais);
 
 /// How the station answers a card component: its questions through `Prompts`, its lasting messages in the wait
 /// window, its input lock as the application's, and the virtual fiscal printer.

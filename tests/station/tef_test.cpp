@@ -1,8 +1,10 @@
 #include "data/database.h"
 #include "data/tdm.h"
 #include "shop/shop.h"
+#include "station/start.h"
 #include "station/tef.h"
 #include "tef/component.h"
+#include "tef/dialup/exchange.h"
 
 using namespace station;
 using testing::ElementsAre;
@@ -129,6 +131,35 @@ TEST_F(StationTef, LeftoverCardsFollowTheirSalesRecords)
                                                      {{QString::fromUtf16(c.nsu), 60_brl, false}}};
         EXPECT_EQ(destinoPendente(s.g, pendente), c.destino) << QString::fromUtf16(c.document);
     }
+}
+
+TEST_F(StationTef, TheStartForgetsOnlyTheDialUpCardsThatAnIssuedSaleHolds)
+{
+    using tef::dialup::TrocaArquivos;
+    store(u"000101"_s, [](data::Venda& h) { h.set(VEN_VENDA_ENCERRADA, u"S"_s).set(VEN_NR_PROTOCOLO, u"1352"_s); }, {});
+    store(u"000103"_s,
+          [](data::Venda& h) { h.set(VEN_ENVIO_INCERTO, u"S"_s).set(VEN_DT_TRANSMISSAO, DateTime(2027, 3, 5)); }, {});
+    // One record for each manager, so that the three may share the NSU of the stored rows.
+    const struct {
+        int manager;
+        const char16_t *document, *cents;
+        bool kept;
+    } cases[] = {
+        {tef::dialup::TefDial, u"000101", u"6000", false},
+        // Its sale may yet be issued.
+        {tef::dialup::TefDisc, u"000103", u"6000", true},
+        // The issued sale does not hold it: the next closing cancels it.
+        {tef::dialup::HiperTef, u"000101", u"5000", true},
+    };
+    for (const auto& c : cases)
+        TrocaArquivos::registraCartao({c.manager, u"000001"_s, u"REDECARD"_s, QString::fromUtf16(c.document),
+                                       QString::fromUtf16(c.cents), true, u"05032027"_s, u"093000"_s});
+    ASSERT_TRUE(RecuperaVenda(s.g));
+    std::vector<int> kept;
+    for (const auto& card : TrocaArquivos::cartoesRegistrados())
+        kept.push_back(card.gerenciador);
+    std::ranges::sort(kept);
+    EXPECT_THAT(kept, ElementsAre(tef::dialup::TefDisc, tef::dialup::HiperTef));
 }
 
 } // namespace

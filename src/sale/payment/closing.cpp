@@ -499,10 +499,8 @@ void Closing::confirmCards()
         tender_.tef.reset();
         return;
     }
-    // The managers' cards were confirmed at their approval; the sale now holds them.
-    if (!station::TEFPelaBiblioteca(g_.config))
-        esqueceCartoesArquivos(g_);
-    // A closing resumed after the card screen was gone: its cards wait in their backups.
+    // A closing resumed after the card screen was gone: its cards wait in their backups. The managers' cards were
+    // confirmed at their approval; our records of this sale's go now that it holds them, and only those.
     station::AcertaCartoesDaVenda(g_);
 }
 

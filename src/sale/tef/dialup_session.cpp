@@ -176,8 +176,10 @@ void SessaoArquivosTEF::Ampulheta(bool ligada)
 
 bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
 {
+    // The slow form prints every copy that the setting asks at once; the quick one, the copy that it is given.
+    const int chamadas = g.config.ImpressaoRapidaTEF ? std::max(vias, 1) : 1;
     bool impresso = true;
-    for (int via = 1; via <= std::max(vias, 1); ++via)
+    for (int via = 1; via <= chamadas; ++via)
         impresso = receipts::ImprimeViaTEFTela(g, via, linhas) && impresso;
     return impresso;
 }
@@ -198,19 +200,20 @@ bool SessaoArquivosTEF::gravaTransacao(Currency valor)
                                  cabecalho[VEN_NR_SERIE_IMPRESSORA_FISCAL] + u" ."_s + error.message());
     }
     try {
+        data::TransacaoTEF linha = linhaTEFArquivos(venda.header(), troca.campos, administradora, g.clock.now());
+        if (linha[TEF_003_VLR_TOTAL].isZero())
+            linha.set(TEF_003_VLR_TOTAL, valor).set(TEF_707_VLR_ORIGINAL, valor);
+        // The record carries the row's value, by which its sale is later known to hold it.
         const CartaoRegistrado cartao{troca.indice,
                                       troca.campo(u"012-000"_s),
                                       rede,
                                       numero,
-                                      platform::SomenteNumeros(troca.campo(u"003-000"_s)),
+                                      station::FormataValorTEF(linha[TEF_003_VLR_TOTAL]),
                                       false,
                                       troca.campo(u"022-000"_s),
                                       troca.campo(u"023-000"_s)};
         // The record first: a row without it could not be cancelled through its manager.
         troca.registraCartao(cartao);
-        data::TransacaoTEF linha = linhaTEFArquivos(venda.header(), troca.campos, administradora, g.clock.now());
-        if (linha[TEF_003_VLR_TOTAL].isZero())
-            linha.set(TEF_003_VLR_TOTAL, valor).set(TEF_707_VLR_ORIGINAL, valor);
         venda.edit([&](data::RegistroVenda& sale) { sale.tef.push_back(linha); });
         return true;
     } catch (const platform::Error& error) {
@@ -382,6 +385,16 @@ void liquidaCartoesArquivos(station::TG& g)
     if (tef::dialup::algumGerenciadorInstalado())
         aplica(g, troca, troca.TEFVerificaOperacaoPendente());
     for (const CartaoRegistrado& cartao : troca.cartoesRegistrados()) {
+        // Each by its own sale: an issued one holds its card, and one out of sight may yet be.
+        switch (station::destinoCartaoArquivos(g, cartao)) {
+        case tef::TPdvTEFDDestino::Confirmar:
+            troca.esqueceCartao(cartao.nsu, cartao.gerenciador);
+            continue;
+        case tef::TPdvTEFDDestino::Manter:
+            continue;
+        case tef::TPdvTEFDDestino::Desfazer:
+            break;
+        }
         // One whose CNF was never written was undone with its answer.
         if (!cartao.cnfEnviado) {
             marcaDesfeita(g, cartao.nsu);
@@ -408,12 +421,6 @@ void excluiArquivosTemporariosTEF(station::TG& g)
     HostSemTela host(g);
     tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock, &g.tefHost.TEFArquivoCopia)
         .TEFExcluirArquviosTemp();
-}
-
-void esqueceCartoesArquivos(station::TG& g)
-{
-    HostSemTela host(g);
-    tef::dialup::TrocaArquivos(host, configuracaoTroca(g), g.clock, &g.tefHost.TEFArquivoCopia).esqueceCartoes();
 }
 
 } // namespace sale

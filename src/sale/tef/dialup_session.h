@@ -92,15 +92,14 @@ data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString
 void marcaDesfeita(station::TG& g, const QString& nsu);
 
 /// Before a closing charges again, and after one failed before its document: settles an answer left pending (CNF
-/// again when our record says it was sent, else NCN), then cancels every card that our records still hold, through
-/// the manager that approved it. A card that cannot be cancelled stops with its NSU and value (`Abort`).
+/// again when our record says it was sent, else NCN), then each card that our records still hold by the fate of its
+/// sale (`station::destinoCartaoArquivos`): forgotten once its sale is issued, kept while that sale is out of sight
+/// or may yet be issued, and otherwise cancelled through the manager that approved it. A card that cannot be
+/// cancelled stops with its NSU and value (`Abort`).
 void liquidaCartoesArquivos(station::TG& g);
 /// The menu's clean-up of the managers' leftover requests and status files, and of the working files when it
 /// closes; failures are only logged.
 void verificaArquivosPendentesTEF(station::TG& g);
 void excluiArquivosTemporariosTEF(station::TG& g);
-
-/// The sale has ended: its cards are settled, and our records of them go.
-void esqueceCartoesArquivos(station::TG& g);
 
 } // namespace sale

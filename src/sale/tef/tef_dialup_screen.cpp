@@ -13,6 +13,8 @@
 #include "widgets/application.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScopedValueRollback>
 
 namespace sale {
 namespace {
@@ -340,7 +342,7 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
             ui_->btnNaoConfirmaOperacao->setEnabled(false);
             confirmEnabled_ = false;
             sessao_.TEFConfirmado = true;
-            accept();
+            end(Accepted);
             return;
         }
     }
@@ -379,7 +381,7 @@ void Tfrm_TEFArquivos::confirm()
     // A cheque's consultation covers its whole value.
     if (remaining_.isZero() || sessao_.modo == ModoTEF::Cheque) {
         ui_->btnNaoConfirmaOperacao->setEnabled(false);
-        accept();
+        end(Accepted);
         return;
     }
     HabilitaBotoesTEF();
@@ -402,7 +404,7 @@ void Tfrm_TEFArquivos::notConfirm()
     for (const QString& temporary :
          QDir(platform::mapPath(pastaTrabalho.toString())).entryList({u"*.TMP"_s, u"*.tmp"_s}, QDir::Files))
         platform::removeFile(platform::mapPath(pastaTrabalho.toString() + temporary));
-    reject();
+    end(Rejected);
 }
 
 void Tfrm_TEFArquivos::finishInCash()
@@ -421,7 +423,7 @@ void Tfrm_TEFArquivos::finishInCash()
     }
     ui_->btnNaoConfirmaOperacao->setEnabled(false);
     confirmEnabled_ = false;
-    accept();
+    end(Accepted);
 }
 
 void Tfrm_TEFArquivos::cancelAll()
@@ -440,11 +442,20 @@ void Tfrm_TEFArquivos::cancelAll()
     sessao_.cancelaTodas();
     ui_->btnNaoConfirmaOperacao->setEnabled(false);
     confirmEnabled_ = false;
-    reject();
+    end(Rejected);
+}
+
+void Tfrm_TEFArquivos::end(int result)
+{
+    const QScopedValueRollback ending(ending_, true);
+    done(result);
 }
 
 void Tfrm_TEFArquivos::closing()
 {
+    // Alt+F4 leaves the screen and its cards as they are; only its own keys end it.
+    if (!ending_ && (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier))
+        throw Abort();
     if (ui_->btnNaoConfirmaOperacao->isEnabled() && confirmEnabled_) {
         sessao_.naoConfirma();
         ui_->btnNaoConfirmaOperacao->setEnabled(false);

@@ -42,6 +42,8 @@ private:
     void notConfirm();
     void finishInCash();
     void cancelAll();
+    /// The screen's own ending, by one of its keys.
+    void end(int result);
     void closing();
     bool requireManager(int manager);
     void focusValue();
@@ -53,6 +55,7 @@ private:
     Currency remaining_;
     /// "Confirma a Transação", which is never shown.
     bool confirmEnabled_ = true;
+    bool ending_ = false;
 };
 
 } // namespace sale

@@ -1022,12 +1022,13 @@ void TrocaArquivos::esqueceCartao(const QString& nsu, int gerenciador)
     platform::removeFile(arquivoRegistro(nsu, gerenciador));
 }
 
-void TrocaArquivos::esqueceCartoes()
+Currency CartaoRegistrado::quantia() const
 {
-    apagaPadrao(platform::mapPath(pastaTrabalho.toString()), recordPrefix() + u"*.reg"_s);
+    const auto centavos = platform::parseInteger(valor.trimmed());
+    return centavos ? Currency::fromRaw(*centavos * (Currency::scale / 100)) : Currency();
 }
 
-std::vector<CartaoRegistrado> TrocaArquivos::cartoesRegistrados() const
+std::vector<CartaoRegistrado> TrocaArquivos::cartoesRegistrados()
 {
     std::vector<CartaoRegistrado> cartoes;
     const QRegularExpression nome(QRegularExpression::wildcardToRegularExpression(recordPrefix() + u"*.reg"_s),

@@ -55,6 +55,9 @@ struct CartaoRegistrado {
     QString valor; ///< whole cents
     bool cnfEnviado = false;
     QString data, hora; ///< DDMMYYYY and HHMMSS of its answer
+
+    /// `valor` as money; nothing when it is not whole cents.
+    Currency quantia() const;
 };
 
 /// What the recovery did with an answer left pending.
@@ -134,13 +137,12 @@ public:
     /// Before a card screen opens: the voucher copy file of the previous operation goes.
     void apagaCopiaAnterior();
 
-    // Our records of the approved cards.
-    void registraCartao(const CartaoRegistrado& cartao);
-    void marcaCnfEnviado(const QString& nsu, int gerenciador);
-    void esqueceCartao(const QString& nsu, int gerenciador);
-    std::vector<CartaoRegistrado> cartoesRegistrados() const;
+    // Our records of the approved cards, in the working folder, whoever reads them.
+    static void registraCartao(const CartaoRegistrado& cartao);
+    static void marcaCnfEnviado(const QString& nsu, int gerenciador);
+    static void esqueceCartao(const QString& nsu, int gerenciador);
+    static std::vector<CartaoRegistrado> cartoesRegistrados();
     std::optional<CartaoRegistrado> cartaoRegistrado(const QString& nsu) const;
-    void esqueceCartoes();
 
     /// Mapped paths of the current manager and of the working folder.
     QString arquivoGerenciador(const QString& relativo) const;

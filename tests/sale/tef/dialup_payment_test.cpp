@@ -3,10 +3,12 @@
 #include "../payment/paying_lane.h"
 #include "dialogs/tef_dialup_windows.h"
 #include "sale/tef/tef_dialup_screen.h"
+#include "servers/firebird_server.h"
 #include "station/tef.h"
 
 #include <QAbstractButton>
 #include <QRegularExpression>
+#include <QTest>
 
 using testing::ElementsAre;
 
@@ -14,7 +16,7 @@ namespace {
 
 class DialUpPayment : public testing::Test, public PayingLane {
 protected:
-    DialUpPayment() : PayingLane({.shop = {.sat = false}})
+    explicit DialUpPayment(shop::Options options = {.shop = {.sat = false}}) : PayingLane(std::move(options))
     {
         g.config.TefDLL = false;
         g.config.TefIntervalo = 3;
@@ -81,6 +83,27 @@ TEST_F(DialUpPayment, F6ChargesTheCardAndTheSaleIsIssuedWithIt)
     EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
     EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
     EXPECT_THAT(printedAtClose, Has(u"REDECARD CRT"_s));
+}
+
+TEST_F(DialUpPayment, TheVoucherPrintsAsManyCopiesAsSetInEitherForm)
+{
+    g.config.ConfirmaImpressaoTEF = false;
+    const struct {
+        bool quick;
+        int copies;
+    } cases[] = {{false, 1}, {false, 2}, {true, 1}, {true, 2}};
+    for (const auto& c : cases) {
+        g.config.ImpressaoRapidaTEF = c.quick;
+        g.config.TefNumeroVias = c.copies;
+        ringUp(3);
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        cashier.press(Qt::Key_F6);
+        awaitTheEnd();
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        g.DMXML.finishRelease();
+        EXPECT_EQ(takePrinted().count(u"REDECARD CRT"_s), c.copies) << (c.quick ? "quick, " : "slow, ") << c.copies;
+    }
 }
 
 TEST_F(DialUpPayment, TwoManagersShareTheAmount)
@@ -160,6 +183,38 @@ TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"recusada"_s, u"confirmada"_s));
     for (const auto& row : g.DMXML.vendaAtual.sale().tef)
         EXPECT_EQ(row[TEF_009_STATUS], u"999");
+}
+
+TEST_F(DialUpPayment, AltF4LeavesTheScreenAndItsCardsAsTheyAre)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    awaitTheScreen();
+    // The window manager answers Alt+F4 with a request to close.
+    cashier.start([&] {
+        QWidget* screen = cashier.front();
+        QTest::keyPress(screen->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+        screen->close();
+        QTest::keyRelease(screen->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+    });
+    cashier.waitUntil([&] {
+        const auto* screen = dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front());
+        return !screen || !screen->isBusy();
+    });
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"Não existe nenhuma operação pendente"_s);
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
 }
 
 TEST_F(DialUpPayment, AChequeIsConsultedUnderTheCustomersDocument)
@@ -249,6 +304,23 @@ TEST_F(DialUpPayment, AnAnswerWrittenInTwoHalvesIsApprovedOnce)
     EXPECT_EQ(sale.tef[0][TEF_012_NSU], ledger[0].nsu);
 }
 
+TEST_F(DialUpPayment, TheClosingForgetsOnlyTheRecordsOfItsOwnSale)
+{
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    // Left by another sale, which the closing has not asked about.
+    tef::dialup::TrocaArquivos::registraCartao(
+        {tef::dialup::TefDial, u"424242"_s, u"REDECARD"_s, u"000077"_s, u"1500"_s, true, u"05032027"_s, u"093000"_s});
+    cashier.press(Qt::Key_F6);
+    awaitTheEnd();
+    expectClosed(0_brl);
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    const auto kept = tef::dialup::TrocaArquivos::cartoesRegistrados();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].nsu, u"424242");
+}
+
 /// A card charged for the sale in progress as a closing that was killed leaves it: approved, with its row and our
 /// record, and confirmed or not.
 void chargeAndDie(station::TG& g, Currency value, bool confirmed)
@@ -267,6 +339,8 @@ void chargeAndDie(station::TG& g, Currency value, bool confirmed)
 
 class KilledClosing : public DialUpPayment {
 protected:
+    using DialUpPayment::DialUpPayment;
+
     /// The cashier closes again, and pays by card once more.
     void closeAgain(bool confirmed)
     {
@@ -299,6 +373,89 @@ TEST_F(KilledClosing, AfterTheCnfTheNextClosingCancelsTheCardBeforeChargingAgain
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s, u"confirmada"_s));
     EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
     EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+}
+
+class KilledClosingOffline : public KilledClosing {
+protected:
+    KilledClosingOffline() : KilledClosing({.shop = {.sat = false}, .onServer = true}) {}
+};
+
+TEST_F(KilledClosingOffline, TheOpenSalesCardIsCancelledAndACardOfASaleOutOfSightKept)
+{
+    ringUp(3);
+    chargeAndDie(g, 30_brl, true);
+    // A card of a sale that has left the local files, for the database to tell.
+    tef::dialup::TrocaArquivos::registraCartao(
+        {tef::dialup::TefDial, u"424242"_s, u"REDECARD"_s, u"000077"_s, u"1500"_s, true, u"05032027"_s, u"093000"_s});
+    server->stop();
+    cashier.press(Qt::Key_F1);
+    cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
+    const auto kept = tef::dialup::TrocaArquivos::cartoesRegistrados();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].nsu, u"424242");
+    ASSERT_EQ(g.DMXML.vendaAtual.sale().tef.size(), 1u);
+    EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_009_STATUS], u"999");
+}
+
+class DialUpAfterACrash : public DialUpPayment {
+protected:
+    /// The cashier rings up and pays the whole sale by F6.
+    void payByF6(int units)
+    {
+        ringUp(units);
+        cashier.press(Qt::Key_F1);
+        // A closing first settles what earlier ones left with the managers.
+        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        cashier.press(Qt::Key_F6);
+        awaitTheEnd();
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        g.DMXML.finishRelease();
+        EXPECT_FALSE(isSelling());
+    }
+
+    /// Our record of the sale's card, as a kill after its document and before the record went leaves it.
+    void keepRecordOf(const data::RegistroVenda& sale)
+    {
+        ASSERT_EQ(sale.tef.size(), 1u);
+        const data::TransacaoTEF& row = sale.tef[0];
+        tef::dialup::TrocaArquivos::registraCartao(
+            {tef::dialup::TefDial, row[TEF_012_NSU], row[TEF_010_NOME_REDE], sale.header[VEN_NUMERO],
+             station::FormataValorTEF(row[TEF_003_VLR_TOTAL]), true, row[TEF_022_DT_TRANSACAO].format(u"ddmmyyyy"),
+             row[TEF_023_HR_TRANSACAO].format(u"hhnnss")});
+    }
+};
+
+TEST_F(DialUpAfterACrash, TheNextCardSalesLeaveTheIssuedSalesCardsConfirmed)
+{
+    payByF6(3);
+    const data::RegistroVenda first = paidSale();
+    keepRecordOf(first);
+    // The start finds the first sale issued; the day goes on.
+    crashAndReopen();
+    payByF6(2);
+    const data::RegistroVenda second = paidSale();
+    // The second's record is left too, and only the third sale's closing finds it.
+    keepRecordOf(second);
+    payByF6(1);
+    const data::RegistroVenda third = paidSale();
+
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s, u"confirmada"_s, u"confirmada"_s));
+    std::vector<QString> values;
+    for (const auto& card : managers[0].ledger()) {
+        EXPECT_EQ(card.operation, u"CRT");
+        EXPECT_EQ(card.confirmations, 1);
+        values.push_back(card.value);
+    }
+    EXPECT_THAT(values, ElementsAre(u"3000"_s, u"2000"_s, u"1000"_s));
+    EXPECT_EQ(first.header[VEN_VLR_CARTAO], 30_brl);
+    EXPECT_EQ(second.header[VEN_VLR_CARTAO], 20_brl);
+    EXPECT_EQ(third.header[VEN_VLR_CARTAO], 10_brl);
+    EXPECT_TRUE(tef::dialup::TrocaArquivos::cartoesRegistrados().empty());
 }
 
 } // namespace
