@@ -1,5 +1,6 @@
 #include "data/presale.h"
 
+#include "data/sale/document_state.h"
 #include "data/schema/tables.h"
 #include "data/schema/upgrade.h"
 #include "data/tdm.h"
@@ -51,7 +52,7 @@ bool isHeldElsewhere(const PreVenda& row, const QString& station)
 
 bool carries(const Venda& sale, qint64 preSale)
 {
-    return sale[VEN_NUMERO_PREVENDA] == preSale && sale[VEN_VENDA_CANCELADA] != u"S";
+    return sale[VEN_NUMERO_PREVENDA] == preSale && !isCancelled(documentState(sale));
 }
 
 PreSaleRefusal billedAt(const QString& station, const QString& coupon)
@@ -284,17 +285,22 @@ std::optional<PreSaleRefusal> PreSaleStore::refusalFor(qint64 number, DateTime e
                               u"022 - AVISO: A Pré Venda/DAV %1 não foi encontrada."_s.arg(number)};
     if (auto refusal = stateRefusal(*current, station.identifier))
         return refusal;
-    // A sale of this station that carries it, whether or not it reached the database.
-    const auto stored =
-        dm_.read().find(VEN_CODIGO_EMPRESA == station.company && VEN_CODIGO_ESTAB == station.establishment &&
-                        VEN_NUMERO_PREVENDA == number && VEN_VENDA_CANCELADA != u"S"_s);
-    if (stored)
-        return billedBySale((*stored)[VEN_NUMERO]);
-    for (const Venda& local : localHeaders) {
-        if (carries(local, number))
-            return billedBySale(local[VEN_NUMERO]);
-    }
+    if (const auto sale = saleCarrying(number, localHeaders))
+        return billedBySale((*sale)[VEN_NUMERO]);
     return {};
+}
+
+std::optional<Venda> PreSaleStore::saleCarrying(qint64 preSale, const std::vector<Venda>& localHeaders)
+{
+    const StationValues station = dm_.station();
+    for (const Venda& local : localHeaders) {
+        if (carries(local, preSale))
+            return local;
+    }
+    const auto stored = dm_.read().select(VEN_CODIGO_EMPRESA == station.company &&
+                                          VEN_CODIGO_ESTAB == station.establishment && VEN_NUMERO_PREVENDA == preSale);
+    const auto live = std::ranges::find_if(stored, [&](const Venda& sale) { return carries(sale, preSale); });
+    return live == stored.end() ? std::nullopt : std::optional(*live);
 }
 
 std::optional<PreSaleRefusal> PreSaleStore::reserve(const PreVenda& listed, const std::vector<Venda>& localHeaders)
@@ -375,10 +381,9 @@ void PreSaleStore::refuseTakenComanda(Transaction& central, qint64 key, const QS
     for (const PreVenda& imported : central.select(ofThisShop(station) && PRE_PK_PREVENDA_VARESSO == key)) {
         if (!isBlank(imported[PRE_NR_CUPOM]))
             throw PreSaleRefused(billedAt(imported[PRE_NR_IF].trimmed(), imported[PRE_NR_CUPOM]));
-        for (const Venda& local : localHeaders) {
-            if (carries(local, imported[PRE_NUMERO]))
-                throw PreSaleRefused(billedAt(station.identifier, local[VEN_NUMERO]));
-        }
+        // Its write-back may still be owed, the order open in the back office.
+        if (const auto sale = saleCarrying(imported[PRE_NUMERO], localHeaders))
+            throw PreSaleRefused(billedAt(station.identifier, (*sale)[VEN_NUMERO]));
     }
     const auto held = central.select(ofThisShop(station) && PRE_NR_COMANDA == comanda &&
                                      PRE_TIPO_REGISTRO == u"PRV"_s && unbilled() && notTicket());

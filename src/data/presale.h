@@ -79,6 +79,9 @@ public:
 private:
     struct Conflict;
     std::optional<PreSaleRefusal> refusalFor(qint64 number, DateTime emission, const std::vector<Venda>& localHeaders);
+    /// A sale of this station that carries the pre-sale and is not cancelled, still in its local files or in its
+    /// database.
+    std::optional<Venda> saleCarrying(qint64 preSale, const std::vector<Venda>& localHeaders);
     std::optional<QString> closeOrder(qint64 order, const QString& comanda, const Venda& sale, const PreVenda& pv);
     qint64 drawNumber(Transaction& central);
     /// Locks the back office's order for this import, or refuses it as another station's.

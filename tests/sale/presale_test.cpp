@@ -2,7 +2,9 @@
 #include "data/presale.h"
 #include "data/schema/upgrade.h"
 #include "demo/rows.h"
+#include "data/sale/document_state.h"
 #include "dialogs/pre_sale_lookup.h"
+#include "history/cancellation.h"
 #include "sale/payment/paying_lane.h"
 #include "sale/presale/presale.h"
 #include "servers/firebird_server.h"
@@ -151,6 +153,12 @@ protected:
         ASSERT_TRUE(isSelling());
     }
 
+    /// Where the company says that database is; a missing file is one that is down.
+    void pointAt(data::Column<data::Empresa, QString> database, const QString& path)
+    {
+        change<data::Empresa>({}, {database.to(path)});
+    }
+
     /// Those comandas billed together.
     void groupComandas(const std::vector<QString>& comandas)
     {
@@ -197,17 +205,12 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("001 - ERRO:   Ao processar PV."));
 }
 
-TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackFailed)
+TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedNamingItsSale)
 {
     sellComanda(u"7"_s);
+    const QString sold = header()[VEN_NUMERO];
     const QString central = g.DM.paths().central;
-    const auto moveCentral = [&](const QString& path) {
-        g.DM.write([&](data::Transaction& database) {
-            database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(path)});
-        });
-        g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, path));
-    };
-    moveCentral(root.path(u"sumiu.fdb"_s));
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
     cashier.press(Qt::Key_F12);
     cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
     cashier.expectWindow<sale::Tfrm_FormaPagamento>();
@@ -220,9 +223,44 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackF
     cashier.expectWindow<sale::Tfrm_Venda>();
     EXPECT_FALSE(isSelling());
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
-    moveCentral(central);
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
     EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value()[PRE_NR_CUPOM].isEmpty());
     EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
+
+    // The order is still open in the back office, but this station has billed it.
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(
+        u"A PV/DAV selecionada já foi faturada na máquina: %1 NFC-e: %2"_s.arg(g.sessao.Identificador, sold));
+    EXPECT_FALSE(isSelling());
+}
+
+TEST_F(Comandas, AComandaWhoseSaleWasCancelledBeforeItsWriteBackComesAgain)
+{
+    sellComanda(u"7"_s);
+    const QString central = g.DM.paths().central;
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    released();
+    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+
+    g.config.SenhaCancelamentoVenda = false;
+    history::Historico historico;
+    const data::Venda sold = g.DM.read().find<data::Venda>().value();
+    cashier.start([&] { history::CancelarNFCe(g, historico, sold); });
+    cashier.expectQuestion(u"será Cancelada. Confirma ?"_s, true);
+    cashier.expectInput(u"Justificativa"_s, u"cliente desistiu da compra"_s);
+    cashier.expectMessage(u"NFC-e Cancelada com Sucesso."_s);
+    ASSERT_TRUE(data::isCancelled(data::documentState(g.DM.read().find<data::Venda>().value())));
+
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
+    cashier::bringComanda(cashier, u"7"_s);
+    EXPECT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
 }
 
 TEST_F(Comandas, AServiceByTheHourIsSoldForItsHoursAndOneStillRunningIsRefused)
