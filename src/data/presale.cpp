@@ -589,23 +589,65 @@ std::optional<QString> PreSaleStore::closeOrder(qint64 order, const QString& com
     }
 }
 
-void writeBackPreSale(TDM& dm, const Venda& sale)
+namespace {
+
+/// The failure, logged already; nothing once the write-back has landed.
+std::optional<QString> writeBackOnce(TDM& dm, const Venda& sale, bool isComanda, bool isGrouped)
+{
+    try {
+        return PreSaleStore(dm).writeBack(sale, isComanda, isGrouped);
+    } catch (const platform::Error& error) {
+        const QString failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
+                                "Cupom/Série: %3/%4"_s.arg(QString::number(sale[VEN_NUMERO_PREVENDA]), error.message(),
+                                                           sale[VEN_NUMERO], dm.station().registerNumber);
+        dm.environment().log(failure);
+        return failure;
+    }
+}
+
+} // namespace
+
+std::optional<RetornoPreVenda> writeBackPreSale(TDM& dm, const Venda& sale)
 {
     if (sale[VEN_NUMERO_PREVENDA] == 0)
-        return;
+        return {};
     const StationValues station = dm.station();
-    std::optional<QString> failure;
+    const auto failure = writeBackOnce(dm, sale, station.takesComandas, station.groupsComandas);
+    if (!failure)
+        return {};
+    dm.environment().show(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
+                          *failure);
+    RetornoPreVenda note;
+    return note.set(RPV_IDENTIFICADOR, sale[VEN_IDENTIFICADOR])
+        .set(RPV_DT_INCLUSAO, dm.environment().clock->now())
+        .set(RPV_COMANDA, yesNo(station.takesComandas))
+        .set(RPV_AGRUPADA, yesNo(station.groupsComandas));
+}
+
+void recordWriteBack(Transaction& transaction, const Venda& sale, const std::optional<RetornoPreVenda>& owed)
+{
+    if (owed)
+        transaction.store(*owed);
+    else if (sale[VEN_NUMERO_PREVENDA] != 0)
+        transaction.remove(RPV_IDENTIFICADOR == sale[VEN_IDENTIFICADOR]);
+}
+
+void retryWriteBacks(TDM& dm, const QStringList& skipped)
+{
     try {
-        failure = PreSaleStore(dm).writeBack(sale, station.takesComandas, station.groupsComandas);
+        for (const RetornoPreVenda& note : dm.read().select(Where<RetornoPreVenda>(), {RPV_DT_INCLUSAO})) {
+            if (skipped.contains(note[RPV_IDENTIFICADOR]))
+                continue;
+            const auto sale = dm.read().find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
+            // A sale cancelled since bills nothing, and its pre-sale or comanda may be billed again.
+            if (sale && !isCancelled(documentState(*sale)) &&
+                writeBackOnce(dm, *sale, note[RPV_COMANDA] == u"S", note[RPV_AGRUPADA] == u"S"))
+                continue;
+            dm.write([&](Transaction& transaction) { transaction.remove(note.sameKey()); });
+        }
     } catch (const platform::Error& error) {
-        failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
-                  "Cupom/Série: %3/%4"_s.arg(QString::number(sale[VEN_NUMERO_PREVENDA]), error.message(),
-                                             sale[VEN_NUMERO], station.registerNumber);
-        dm.environment().log(*failure);
+        dm.environment().log(u"001 - ERRO:  Ao atualizar as Pré Vendas/DAV de vendas anteriores: "_s + error.message());
     }
-    if (failure)
-        dm.environment().show(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
-                              *failure);
 }
 
 } // namespace data

@@ -4,6 +4,7 @@
 
 #include "data/schema/back_office.h"
 #include "data/schema/pre_sales.h"
+#include "data/schema/records.h"
 #include "data/schema/sale_header.h"
 
 #include <optional>
@@ -99,9 +100,16 @@ private:
 };
 
 /// Before a sale that bills a pre-sale leaves the local files: writes its number into the pre-sale or the comandas,
-/// centrally and in the back office, however often it runs. A failure is logged and shown; the sale goes on all the
-/// same, and a later delivery of a sale still kept tries again.
-void writeBackPreSale(TDM& dm, const Venda& sale);
+/// centrally and in the back office, however often it runs. A failure is logged and shown, and gives the note that
+/// the write-back is owed; the sale goes on all the same.
+std::optional<RetornoPreVenda> writeBackPreSale(TDM& dm, const Venda& sale);
+/// In the transaction that releases the sale, after `writeBackPreSale`: stores the note of what it owes, or forgets
+/// the note of an earlier attempt, which has landed now.
+void recordWriteBack(Transaction& transaction, const Venda& sale, const std::optional<RetornoPreVenda>& owed);
+/// After a release, and at start: tries each owed write-back again, as the station billed comandas when the sale was
+/// closed, but those of the sales in `skipped`; and forgets the note of each that lands, or whose sale is gone or
+/// cancelled. A failure is logged, never shown. Never throws.
+void retryWriteBacks(TDM& dm, const QStringList& skipped);
 
 /// A pre-sale that may not be billed here; the message has not been shown yet.
 struct PreSaleRefused : std::exception {

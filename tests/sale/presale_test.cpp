@@ -159,6 +159,20 @@ protected:
         change<data::Empresa>({}, {database.to(path)});
     }
 
+    /// The comanda's imported pre-sale and its back office's order both name the sale.
+    void expectBilled(qint64 order, const QString& sale)
+    {
+        EXPECT_EQ(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == order).value()[PRE_NR_CUPOM], sale);
+        EXPECT_EQ(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == order).value()[PVE_NUMERO_CUPOM], sale);
+    }
+
+    /// The day and the time at which the restaurant table of comanda 7 was closed.
+    std::pair<DateTime, DateTime> tableClosing()
+    {
+        const auto table = g.DM.beginBackOffice().find(MRS_PK_MESARESTAURANTE_SAIDA == 5).value();
+        return {table[MRS_DATA_FECHAMENTO], table[MRS_HORA_FECHAMENTO]};
+    }
+
     /// Those comandas billed together.
     void groupComandas(const std::vector<QString>& comandas)
     {
@@ -205,7 +219,7 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("001 - ERRO:   Ao processar PV."));
 }
 
-TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedNamingItsSale)
+TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedUntilTheNextReleaseWritesItBack)
 {
     sellComanda(u"7"_s);
     const QString sold = header()[VEN_NUMERO];
@@ -233,6 +247,45 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedNam
     cashier.expectMessage(
         u"A PV/DAV selecionada já foi faturada na máquina: %1 NFC-e: %2"_s.arg(g.sessao.Identificador, sold));
     EXPECT_FALSE(isSelling());
+
+    sellOneInCash();
+    expectBilled(7, sold);
+    const auto closed = tableClosing();
+    EXPECT_EQ(closed.first, clock.today());
+    // Once it landed, a release tries nothing more.
+    advance(std::chrono::hours(1));
+    const qsizetype lines = log().size();
+    EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+    EXPECT_EQ(tableClosing(), closed);
+    EXPECT_EQ(log().size(), lines);
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"COMANDA LIBERADA."_s);
+}
+
+TEST_F(Comandas, AClosingWhoseBackOfficeIsGoneEndsAndTheNextStartClosesTheOrderAndItsTable)
+{
+    sellComanda(u"7"_s);
+    const QString sold = header()[VEN_NUMERO];
+    const QString backOffice = g.DM.paths().backOffice;
+    pointAt(EMP_CAMINHO_BD_RETAGUARDA, root.path(u"sumiu.fdb"_s));
+    openPayment();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    released();
+    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    pointAt(EMP_CAMINHO_BD_RETAGUARDA, backOffice);
+    EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
+
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(
+        u"A PV/DAV selecionada já foi faturada na máquina: %1 NFC-e: %2"_s.arg(g.sessao.Identificador, sold));
+    crashAndReopen();
+    expectBilled(7, sold);
+    EXPECT_EQ(tableClosing().first, clock.today());
 }
 
 TEST_F(Comandas, AComandaWhoseSaleWasCancelledBeforeItsWriteBackComesAgain)
@@ -621,7 +674,17 @@ TEST_F(FrozenCentral, AWriteBackFrozenEndsTheSaleAndTellsThatItFailed)
     const auto pv = central(1);
     EXPECT_TRUE((*pv)[PRE_NR_CUPOM].isEmpty());
     EXPECT_EQ((*pv)[PRE_NR_IF], g.sessao.Identificador);
-    EXPECT_EQ(g.DM.read().select<data::Venda>().size(), 1);
+    const auto stored = g.DM.read().select<data::Venda>();
+    ASSERT_EQ(stored.size(), 1);
+    const QString sold = stored.front()[VEN_NUMERO];
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"A PV/DAV selecionada já foi faturada na NFC-e: "_s + sold);
+    cashier.press(Qt::Key_F8);
+
+    // The next sale's release writes it back.
+    sellOneInCash();
+    EXPECT_EQ((*central(1))[PRE_NR_CUPOM], sold);
+    EXPECT_EQ((*central(1))[PRE_SERIE_CUPOM], stored.front()[VEN_SERIE]);
 }
 
 } // namespace
