@@ -77,6 +77,59 @@ TEST_F(PreSales, LettersAreNoNumber)
     cashier.press(Qt::Key_F8);
 }
 
+TEST_F(PreSales, F3CopiesOnlyThePreSaleThatTheTypedNumberNamesOrARowPickedInTheList)
+{
+    // The list holds PV 123, PV 124 and DAV 200, in that order. `picks`: afterwards, down the list and back up.
+    const struct {
+        QString typed;
+        bool picks;
+        QString refusal;
+    } cases[] = {
+        {u"999"_s, false, u"A Pré Venda/DAV 999 não foi encontrada."_s},
+        {u"12a"_s, false, u"A Pré Venda/DAV 12A não foi encontrada."_s},
+        {u"1' OR '1'='1"_s, false, u"A Pré Venda/DAV 1' OR '1'='1 não foi encontrada."_s},
+        {u""_s, false, {}},
+        {u"123"_s, false, {}},
+        {u"999"_s, true, {}},
+    };
+    openScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.picks ? " and a pick" : ""));
+        cashier.press(Qt::Key_F6);
+        cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+        // One key at a time, as a person types, past the complaint of each text that is no number.
+        for (const QChar key : c.typed) {
+            cashier.type(key);
+            if (cashier.message())
+                cashier.expectMessage(u"Código da Pré Venda/DAV inválido."_s);
+        }
+        if (c.picks) {
+            cashier::tabTo(cashier, u"dbg_PreVenda"_s);
+            cashier.press(Qt::Key_Down);
+            cashier.press(Qt::Key_Up);
+        }
+        cashier.press(Qt::Key_F3);
+        if (!c.refusal.isEmpty()) {
+            cashier.expectMessage(c.refusal);
+            cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+            cashier.press(Qt::Key_F8);
+            EXPECT_FALSE(isSelling());
+            EXPECT_TRUE((*central(1))[PRE_NR_IF].isEmpty());
+            continue;
+        }
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+        cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+        EXPECT_EQ(header()[VEN_NUMERO_PREVENDA], 1);
+        cashier.press(Qt::Key_F3);
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        cashier.press(Qt::Key_F9);
+        giveManagerPassword();
+        cashier.expectQuestion(u"será Cancelada"_s, true);
+        cashier.expectMessage(u"com sucesso"_s);
+        g.DM.write([&](data::Transaction& t) { t.update(PRE_NUMERO == 1, {PRE_NR_IF.to(QString())}); });
+    }
+}
+
 TEST_F(PreSales, AnotherStationsReservationIsRefused)
 {
     g.DM.write([&](data::Transaction& t) { t.update(PRE_NUMERO == 1, {PRE_NR_IF.to(u"CAIXA-02"_s)}); });
