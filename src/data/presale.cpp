@@ -597,9 +597,10 @@ std::optional<QString> writeBackOnce(TDM& dm, const Venda& sale, bool isComanda,
     try {
         return PreSaleStore(dm).writeBack(sale, isComanda, isGrouped);
     } catch (const platform::Error& error) {
-        const QString failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
-                                "Cupom/Série: %3/%4"_s.arg(QString::number(sale[VEN_NUMERO_PREVENDA]), error.message(),
-                                                           sale[VEN_NUMERO], dm.station().registerNumber);
+        const QString failure =
+            u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
+            "Cupom/Série: %3/%4"_s.arg(QString::number(sale[VEN_NUMERO_PREVENDA]), error.message(), sale[VEN_NUMERO],
+                                       dm.station().registerNumber);
         dm.environment().log(failure);
         return failure;
     }

@@ -32,7 +32,8 @@ std::optional<int> rowFound(const std::vector<data::PreVenda>& rows, PreSaleSear
     if (by == PreSaleSearch::PreSaleNumber || by == PreSaleSearch::DavNumber) {
         if (!data::typedPreSaleNumber(typed))
             return std::nullopt;
-        const auto at = std::ranges::find_if(rows, [&](const data::PreVenda& row) { return isNamedBy(row, by, typed); });
+        const auto at =
+            std::ranges::find_if(rows, [&](const data::PreVenda& row) { return isNamedBy(row, by, typed); });
         return at == rows.end() ? 0 : static_cast<int>(at - rows.begin());
     }
     const auto key = [&](const data::PreVenda& row) {

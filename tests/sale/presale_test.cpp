@@ -1,8 +1,8 @@
 // Sales from pre-sales and comandas, by the keys of the sale screen and the PV/DAV lookup.
 #include "data/presale.h"
+#include "data/sale/document_state.h"
 #include "data/schema/upgrade.h"
 #include "demo/rows.h"
-#include "data/sale/document_state.h"
 #include "dialogs/pre_sale_lookup.h"
 #include "history/cancellation.h"
 #include "sale/payment/paying_lane.h"

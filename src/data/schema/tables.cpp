@@ -141,8 +141,8 @@ std::vector<const Table*> pointOfSaleTables()
 {
     std::vector<const Table*> tables =
         tablesOf<Venda, ItemVenda, GradeItemVenda, ParcelaVenda, MultiploCartao, TransacaoTEF, ImpFiscal, Cidade,
-                 AutorizadoXML, Configuracao, Log, SangriaSuprimento, RetornoPreVenda, Versao, Alteracao,
-                 LoteAlteracao, PreVenda, ItemPreVenda, GradeItemPreVenda, AgruparComanda>();
+                 AutorizadoXML, Configuracao, Log, SangriaSuprimento, RetornoPreVenda, Versao, Alteracao, LoteAlteracao,
+                 PreVenda, ItemPreVenda, GradeItemPreVenda, AgruparComanda>();
     std::ranges::copy(masterTables(), std::back_inserter(tables));
     return tables;
 }
