@@ -494,7 +494,8 @@ void PreSaleStore::clearPendingGroup()
     central.commit();
 }
 
-std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda, bool isGrouped)
+std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda, bool isGrouped,
+                                               bool takesPendingGroup)
 {
     const StationValues station = dm_.station();
     prepareCentral();
@@ -518,10 +519,12 @@ std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda
 
     std::vector<PreVenda> stamped;
     if (isComanda && isGrouped) {
+        const Where<AgruparComanda> numbered = takesPendingGroup
+                                                   ? AGR_NR_VENDA == u"0"_s || AGR_NR_VENDA == sale[VEN_NUMERO]
+                                                   : AGR_NR_VENDA == sale[VEN_NUMERO];
         const Where<AgruparComanda> ours =
-            AGR_CODIGO_EMPRESA == sale[VEN_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == sale[VEN_CODIGO_ESTAB] &&
-            (AGR_NR_VENDA == u"0"_s || AGR_NR_VENDA == sale[VEN_NUMERO]) && AGR_SERIE == station.registerNumber &&
-            AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
+            AGR_CODIGO_EMPRESA == sale[VEN_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == sale[VEN_CODIGO_ESTAB] && numbered &&
+            AGR_SERIE == station.registerNumber && AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
         for (const AgruparComanda& row : central.select(ours, {AGR_NR_COMANDA})) {
             central.update(ours && AGR_NR_VENDA == row[AGR_NR_VENDA] && AGR_NR_COMANDA == row[AGR_NR_COMANDA] &&
                                AGR_PK_PREVENDA_VARESSO == row[AGR_PK_PREVENDA_VARESSO],
@@ -592,10 +595,10 @@ std::optional<QString> PreSaleStore::closeOrder(qint64 order, const QString& com
 namespace {
 
 /// The failure, logged already; nothing once the write-back has landed.
-std::optional<QString> writeBackOnce(TDM& dm, const Venda& sale, bool isComanda, bool isGrouped)
+std::optional<QString> writeBackOnce(TDM& dm, const Venda& sale, bool isComanda, bool isGrouped, bool isRetry)
 {
     try {
-        return PreSaleStore(dm).writeBack(sale, isComanda, isGrouped);
+        return PreSaleStore(dm).writeBack(sale, isComanda, isGrouped, !isRetry);
     } catch (const platform::Error& error) {
         const QString failure =
             u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
@@ -613,7 +616,7 @@ std::optional<RetornoPreVenda> writeBackPreSale(TDM& dm, const Venda& sale)
     if (sale[VEN_NUMERO_PREVENDA] == 0)
         return {};
     const StationValues station = dm.station();
-    const auto failure = writeBackOnce(dm, sale, station.takesComandas, station.groupsComandas);
+    const auto failure = writeBackOnce(dm, sale, station.takesComandas, station.groupsComandas, false);
     if (!failure)
         return {};
     dm.environment().show(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
@@ -642,7 +645,7 @@ void retryWriteBacks(TDM& dm, const QStringList& skipped)
             const auto sale = dm.read().find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
             // A sale cancelled since bills nothing, and its pre-sale or comanda may be billed again.
             if (sale && !isCancelled(documentState(*sale)) &&
-                writeBackOnce(dm, *sale, note[RPV_COMANDA] == u"S", note[RPV_AGRUPADA] == u"S"))
+                writeBackOnce(dm, *sale, note[RPV_COMANDA] == u"S", note[RPV_AGRUPADA] == u"S", true))
                 continue;
             dm.write([&](Transaction& transaction) { transaction.remove(note.sameKey()); });
         }

@@ -74,8 +74,10 @@ public:
 
     /// Writes the billed sale into its pre-sale or its group's, and closes their orders and restaurant tables in the
     /// back office. Writes only rows that are unbilled or already this sale's, so a second run changes nothing. The
-    /// back office's failure is logged and returned; a central one throws.
-    std::optional<QString> writeBack(const Venda& sale, bool isComanda, bool isGrouped);
+    /// back office's failure is logged and returned; a central one throws. The comandas that this station groups and
+    /// has not billed yet are the sale's only with `takesPendingGroup`, as it leaves the local files: later they may
+    /// be the next sale's.
+    std::optional<QString> writeBack(const Venda& sale, bool isComanda, bool isGrouped, bool takesPendingGroup = true);
 
 private:
     struct Conflict;

@@ -457,6 +457,30 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
         EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
 }
 
+TEST_F(Comandas, AGroupedSaleThatOwesItsWriteBackLeavesTheNextSalesComandasAlone)
+{
+    groupComandas({u"12"_s});
+    const QString central = g.DM.paths().central;
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"100"_s);
+    cashier.press(Qt::Key_F12);
+    released();
+    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
+
+    // The next sale groups comanda 30, and something sends before it is closed.
+    askGroup({u"30"_s});
+    ASSERT_TRUE(isSelling());
+    g.DMXML.Atualiza_Retaguarda();
+    const auto pending = g.DM.beginCentral().find(AGR_PK_PREVENDA_VARESSO == 30).value();
+    EXPECT_EQ(pending[AGR_NR_VENDA], u"0"_s);
+    EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 30).value()[PRE_NR_CUPOM].isEmpty());
+    EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 30).value()[PVE_NUMERO_CUPOM].isEmpty());
+}
+
 TEST_F(Comandas, AGroupedNoteForARegisteredCustomerTakesItsAddressElseTheShops)
 {
     // The shop is in 03104000, São Paulo (3550308), SP.
