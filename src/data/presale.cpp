@@ -636,12 +636,10 @@ void recordWriteBack(Transaction& transaction, const Venda& sale, const std::opt
         transaction.remove(RPV_IDENTIFICADOR == sale[VEN_IDENTIFICADOR]);
 }
 
-void retryWriteBacks(TDM& dm, const QStringList& skipped)
+void retryWriteBacks(TDM& dm)
 {
     try {
         for (const RetornoPreVenda& note : dm.read().select(Where<RetornoPreVenda>(), {RPV_DT_INCLUSAO})) {
-            if (skipped.contains(note[RPV_IDENTIFICADOR]))
-                continue;
             const auto sale = dm.read().find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
             // A sale cancelled since bills nothing, and its pre-sale or comanda may be billed again.
             if (sale && !isCancelled(documentState(*sale)) &&

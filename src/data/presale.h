@@ -109,9 +109,9 @@ std::optional<RetornoPreVenda> writeBackPreSale(TDM& dm, const Venda& sale);
 /// the note of an earlier attempt, which has landed now.
 void recordWriteBack(Transaction& transaction, const Venda& sale, const std::optional<RetornoPreVenda>& owed);
 /// After a release, and at start: tries each owed write-back again, as the station billed comandas when the sale was
-/// closed, but those of the sales in `skipped`; and forgets the note of each that lands, or whose sale is gone or
-/// cancelled. A failure is logged, never shown. Never throws.
-void retryWriteBacks(TDM& dm, const QStringList& skipped);
+/// closed, and forgets the note of each that lands, or whose sale is gone or cancelled. A failure is logged, never
+/// shown. Never throws.
+void retryWriteBacks(TDM& dm);
 
 /// A pre-sale that may not be billed here; the message has not been shown yet.
 struct PreSaleRefused : std::exception {

@@ -187,16 +187,16 @@ Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
         if (!isOnline)
             bookMovements();
         if (isOnline) {
-            QStringList owed;
-            const bool areSalesSent = sendSales(finished, isCashBooked, owed);
+            bool hasFailedWriteBack = false;
+            const bool areSalesSent = sendSales(finished, isCashBooked, hasFailedWriteBack);
             // A movement leaves the local file only once the cash control counts it.
             const bool areMovementsSent =
                 bookMovements() && sendWaitingRows(CDS_SANGRIASUPRIMENTO.file, u"Sangria/Suprimento"_s);
             const bool isLogSent = sendWaitingRows(CDS_LOG.file, u"Log"_s);
-            // Last, so that nothing of this release waits for a database that may still be out of reach; a sale whose
-            // write-back has just failed is tried at the next one.
-            if (dm_.isOnline())
-                retryWriteBacks(dm_, owed);
+            // Last, so that nothing of this release waits for a database that may still be out of reach; and not
+            // when this release's own write-back has just failed, for then it is.
+            if (dm_.isOnline() && !hasFailedWriteBack)
+                retryWriteBacks(dm_);
             if (dm_.isOnline())
                 return isCashBooked && areSalesSent && areMovementsSent && isLogSent ? Delivery::Stored
                                                                                      : Delivery::Failed;
@@ -210,7 +210,7 @@ Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
     }
 }
 
-bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget, QStringList& owed)
+bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget, bool& hasFailedWriteBack)
 {
     if (finished.empty())
         return true;
@@ -233,8 +233,7 @@ bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget, QStri
                 if (writesBack)
                     recordWriteBack(transaction, sale.header, owedWriteBack);
             });
-            if (owedWriteBack)
-                owed << sale.header[VEN_IDENTIFICADOR];
+            hasFailedWriteBack = hasFailedWriteBack || owedWriteBack;
             if (mayForget && !vendaAtual.waitsForItsCopy(sale.header))
                 vendaAtual.forget(sale);
         } catch (const platform::Error& error) {
