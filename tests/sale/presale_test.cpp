@@ -276,6 +276,7 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedUnt
 {
     sellComanda(u"7"_s);
     const QString sold = header()[VEN_NUMERO];
+    const QString identifier = header()[VEN_IDENTIFICADOR];
     const QString central = g.DM.paths().central;
     pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
     cashier.press(Qt::Key_F12);
@@ -305,12 +306,18 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedUnt
     expectBilled(7, sold);
     const auto closed = tableClosing();
     EXPECT_EQ(closed.first, clock.today());
-    // Once it landed, a release tries nothing more.
+    EXPECT_EQ(g.DM.read().count<data::RetornoPreVenda>(), 0);
+    // A crash between the write-back and the end of its note leaves the note: trying again changes nothing.
+    data::RetornoPreVenda left;
+    left.set(RPV_IDENTIFICADOR, identifier).set(RPV_DT_INCLUSAO, clock.now()).set(RPV_COMANDA, u"S"_s);
+    g.DM.write([&](data::Transaction& database) { database.store(left); });
     advance(std::chrono::hours(1));
     const qsizetype lines = log().size();
     EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+    expectBilled(7, sold);
     EXPECT_EQ(tableClosing(), closed);
     EXPECT_EQ(log().size(), lines);
+    EXPECT_EQ(g.DM.read().count<data::RetornoPreVenda>(), 0);
     cashier.press(Qt::Key_F6);
     cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
