@@ -1,5 +1,6 @@
 #include "data/presale.h"
 
+#include "data/sale/document_state.h"
 #include "data/schema/tables.h"
 #include "data/schema/upgrade.h"
 #include "data/tdm.h"
@@ -51,7 +52,7 @@ bool isHeldElsewhere(const PreVenda& row, const QString& station)
 
 bool carries(const Venda& sale, qint64 preSale)
 {
-    return sale[VEN_NUMERO_PREVENDA] == preSale && sale[VEN_VENDA_CANCELADA] != u"S";
+    return sale[VEN_NUMERO_PREVENDA] == preSale && !isCancelled(documentState(sale));
 }
 
 PreSaleRefusal billedAt(const QString& station, const QString& coupon)
@@ -284,17 +285,22 @@ std::optional<PreSaleRefusal> PreSaleStore::refusalFor(qint64 number, DateTime e
                               u"022 - AVISO: A Pré Venda/DAV %1 não foi encontrada."_s.arg(number)};
     if (auto refusal = stateRefusal(*current, station.identifier))
         return refusal;
-    // A sale of this station that carries it, whether or not it reached the database.
-    const auto stored =
-        dm_.read().find(VEN_CODIGO_EMPRESA == station.company && VEN_CODIGO_ESTAB == station.establishment &&
-                        VEN_NUMERO_PREVENDA == number && VEN_VENDA_CANCELADA != u"S"_s);
-    if (stored)
-        return billedBySale((*stored)[VEN_NUMERO]);
-    for (const Venda& local : localHeaders) {
-        if (carries(local, number))
-            return billedBySale(local[VEN_NUMERO]);
-    }
+    if (const auto sale = saleCarrying(number, localHeaders))
+        return billedBySale((*sale)[VEN_NUMERO]);
     return {};
+}
+
+std::optional<Venda> PreSaleStore::saleCarrying(qint64 preSale, const std::vector<Venda>& localHeaders)
+{
+    const StationValues station = dm_.station();
+    for (const Venda& local : localHeaders) {
+        if (carries(local, preSale))
+            return local;
+    }
+    const auto stored = dm_.read().select(VEN_CODIGO_EMPRESA == station.company &&
+                                          VEN_CODIGO_ESTAB == station.establishment && VEN_NUMERO_PREVENDA == preSale);
+    const auto live = std::ranges::find_if(stored, [&](const Venda& sale) { return carries(sale, preSale); });
+    return live == stored.end() ? std::nullopt : std::optional(*live);
 }
 
 std::optional<PreSaleRefusal> PreSaleStore::reserve(const PreVenda& listed, const std::vector<Venda>& localHeaders)
@@ -375,10 +381,9 @@ void PreSaleStore::refuseTakenComanda(Transaction& central, qint64 key, const QS
     for (const PreVenda& imported : central.select(ofThisShop(station) && PRE_PK_PREVENDA_VARESSO == key)) {
         if (!isBlank(imported[PRE_NR_CUPOM]))
             throw PreSaleRefused(billedAt(imported[PRE_NR_IF].trimmed(), imported[PRE_NR_CUPOM]));
-        for (const Venda& local : localHeaders) {
-            if (carries(local, imported[PRE_NUMERO]))
-                throw PreSaleRefused(billedAt(station.identifier, local[VEN_NUMERO]));
-        }
+        // Its write-back may still be owed, the order open in the back office.
+        if (const auto sale = saleCarrying(imported[PRE_NUMERO], localHeaders))
+            throw PreSaleRefused(billedAt(station.identifier, (*sale)[VEN_NUMERO]));
     }
     const auto held = central.select(ofThisShop(station) && PRE_NR_COMANDA == comanda &&
                                      PRE_TIPO_REGISTRO == u"PRV"_s && unbilled() && notTicket());
@@ -489,7 +494,8 @@ void PreSaleStore::clearPendingGroup()
     central.commit();
 }
 
-std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda, bool isGrouped)
+std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda, bool isGrouped,
+                                               bool takesPendingGroup)
 {
     const StationValues station = dm_.station();
     prepareCentral();
@@ -513,10 +519,12 @@ std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda
 
     std::vector<PreVenda> stamped;
     if (isComanda && isGrouped) {
+        const Where<AgruparComanda> numbered = takesPendingGroup
+                                                   ? AGR_NR_VENDA == u"0"_s || AGR_NR_VENDA == sale[VEN_NUMERO]
+                                                   : AGR_NR_VENDA == sale[VEN_NUMERO];
         const Where<AgruparComanda> ours =
-            AGR_CODIGO_EMPRESA == sale[VEN_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == sale[VEN_CODIGO_ESTAB] &&
-            (AGR_NR_VENDA == u"0"_s || AGR_NR_VENDA == sale[VEN_NUMERO]) && AGR_SERIE == station.registerNumber &&
-            AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
+            AGR_CODIGO_EMPRESA == sale[VEN_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == sale[VEN_CODIGO_ESTAB] && numbered &&
+            AGR_SERIE == station.registerNumber && AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
         for (const AgruparComanda& row : central.select(ours, {AGR_NR_COMANDA})) {
             central.update(ours && AGR_NR_VENDA == row[AGR_NR_VENDA] && AGR_NR_COMANDA == row[AGR_NR_COMANDA] &&
                                AGR_PK_PREVENDA_VARESSO == row[AGR_PK_PREVENDA_VARESSO],
@@ -584,23 +592,64 @@ std::optional<QString> PreSaleStore::closeOrder(qint64 order, const QString& com
     }
 }
 
-void writeBackPreSale(TDM& dm, const Venda& sale)
+namespace {
+
+/// The failure, logged already; nothing once the write-back has landed.
+std::optional<QString> writeBackOnce(TDM& dm, const Venda& sale, bool isComanda, bool isGrouped, bool isRetry)
+{
+    try {
+        return PreSaleStore(dm).writeBack(sale, isComanda, isGrouped, !isRetry);
+    } catch (const platform::Error& error) {
+        const QString failure =
+            u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
+            "Cupom/Série: %3/%4"_s.arg(QString::number(sale[VEN_NUMERO_PREVENDA]), error.message(), sale[VEN_NUMERO],
+                                       dm.station().registerNumber);
+        dm.environment().log(failure);
+        return failure;
+    }
+}
+
+} // namespace
+
+std::optional<RetornoPreVenda> writeBackPreSale(TDM& dm, const Venda& sale)
 {
     if (sale[VEN_NUMERO_PREVENDA] == 0)
-        return;
+        return {};
     const StationValues station = dm.station();
-    std::optional<QString> failure;
+    const auto failure = writeBackOnce(dm, sale, station.takesComandas, station.groupsComandas, false);
+    if (!failure)
+        return {};
+    dm.environment().show(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
+                          *failure);
+    RetornoPreVenda note;
+    return note.set(RPV_IDENTIFICADOR, sale[VEN_IDENTIFICADOR])
+        .set(RPV_DT_INCLUSAO, dm.environment().clock->now())
+        .set(RPV_COMANDA, yesNo(station.takesComandas))
+        .set(RPV_AGRUPADA, yesNo(station.groupsComandas));
+}
+
+void recordWriteBack(Transaction& transaction, const Venda& sale, const std::optional<RetornoPreVenda>& owed)
+{
+    if (owed)
+        transaction.store(*owed);
+    else if (sale[VEN_NUMERO_PREVENDA] != 0)
+        transaction.remove(RPV_IDENTIFICADOR == sale[VEN_IDENTIFICADOR]);
+}
+
+void retryWriteBacks(TDM& dm)
+{
     try {
-        failure = PreSaleStore(dm).writeBack(sale, station.takesComandas, station.groupsComandas);
+        for (const RetornoPreVenda& note : dm.read().select(Where<RetornoPreVenda>(), {RPV_DT_INCLUSAO})) {
+            const auto sale = dm.read().find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
+            // A sale cancelled since bills nothing, and its pre-sale or comanda may be billed again.
+            if (sale && !isCancelled(documentState(*sale)) &&
+                writeBackOnce(dm, *sale, note[RPV_COMANDA] == u"S", note[RPV_AGRUPADA] == u"S", true))
+                continue;
+            dm.write([&](Transaction& transaction) { transaction.remove(note.sameKey()); });
+        }
     } catch (const platform::Error& error) {
-        failure = u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
-                  "Cupom/Série: %3/%4"_s.arg(QString::number(sale[VEN_NUMERO_PREVENDA]), error.message(),
-                                             sale[VEN_NUMERO], station.registerNumber);
-        dm.environment().log(*failure);
+        dm.environment().log(u"001 - ERRO:  Ao atualizar as Pré Vendas/DAV de vendas anteriores: "_s + error.message());
     }
-    if (failure)
-        dm.environment().show(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
-                              *failure);
 }
 
 } // namespace data

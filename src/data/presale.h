@@ -4,6 +4,7 @@
 
 #include "data/schema/back_office.h"
 #include "data/schema/pre_sales.h"
+#include "data/schema/records.h"
 #include "data/schema/sale_header.h"
 
 #include <optional>
@@ -73,12 +74,17 @@ public:
 
     /// Writes the billed sale into its pre-sale or its group's, and closes their orders and restaurant tables in the
     /// back office. Writes only rows that are unbilled or already this sale's, so a second run changes nothing. The
-    /// back office's failure is logged and returned; a central one throws.
-    std::optional<QString> writeBack(const Venda& sale, bool isComanda, bool isGrouped);
+    /// back office's failure is logged and returned; a central one throws. The comandas that this station groups and
+    /// has not billed yet are the sale's only with `takesPendingGroup`, as it leaves the local files: later they may
+    /// be the next sale's.
+    std::optional<QString> writeBack(const Venda& sale, bool isComanda, bool isGrouped, bool takesPendingGroup = true);
 
 private:
     struct Conflict;
     std::optional<PreSaleRefusal> refusalFor(qint64 number, DateTime emission, const std::vector<Venda>& localHeaders);
+    /// A sale of this station that carries the pre-sale and is not cancelled, still in its local files or in its
+    /// database.
+    std::optional<Venda> saleCarrying(qint64 preSale, const std::vector<Venda>& localHeaders);
     std::optional<QString> closeOrder(qint64 order, const QString& comanda, const Venda& sale, const PreVenda& pv);
     qint64 drawNumber(Transaction& central);
     /// Locks the back office's order for this import, or refuses it as another station's.
@@ -96,9 +102,16 @@ private:
 };
 
 /// Before a sale that bills a pre-sale leaves the local files: writes its number into the pre-sale or the comandas,
-/// centrally and in the back office, however often it runs. A failure is logged and shown; the sale goes on all the
-/// same, and a later delivery of a sale still kept tries again.
-void writeBackPreSale(TDM& dm, const Venda& sale);
+/// centrally and in the back office, however often it runs. A failure is logged and shown, and gives the note that
+/// the write-back is owed; the sale goes on all the same.
+std::optional<RetornoPreVenda> writeBackPreSale(TDM& dm, const Venda& sale);
+/// In the transaction that releases the sale, after `writeBackPreSale`: stores the note of what it owes, or forgets
+/// the note of an earlier attempt, which has landed now.
+void recordWriteBack(Transaction& transaction, const Venda& sale, const std::optional<RetornoPreVenda>& owed);
+/// After a release, and at start: tries each owed write-back again, as the station billed comandas when the sale was
+/// closed, and forgets the note of each that lands, or whose sale is gone or cancelled. A failure is logged, never
+/// shown. Never throws.
+void retryWriteBacks(TDM& dm);
 
 /// A pre-sale that may not be billed here; the message has not been shown yet.
 struct PreSaleRefused : std::exception {

@@ -162,7 +162,8 @@ private:
     Currency changeCash(const ControleValoresCaixa& day, const std::function<void(ControleValoresCaixa&)>& change);
     bool isMovementNumberFree(const SangriaSuprimento& movement);
     bool bookCash(const std::vector<Venda>& finished);
-    bool sendSales(const std::vector<Venda>& finished, bool mayForget);
+    /// `hasFailedWriteBack` is set when a sale's write-back into its pre-sale failed.
+    bool sendSales(const std::vector<Venda>& finished, bool mayForget, bool& hasFailedWriteBack);
     void reportUnsent(const QString& number, const QString& error, const QString& remark = {});
     void copyBalances();
     bool sendWaitingRows(LocalFiles& waiting, const QString& subject);

@@ -106,6 +106,10 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     // The next sale checks the drawer's limit, which must count this one.
     aside.isCashBooked = bookCash(finished);
     aside.station = dm_.station();
+    // The company may have named other central or back-office databases since the last release.
+    aside.dm.adoptPaths(Empresa()
+                            .set(EMP_CAMINHO_BD_RETAGUARDA, dm_.paths().backOffice)
+                            .set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, dm_.paths().central));
     aside.done = std::move(done);
     isReleasing_ = true;
     try {
@@ -183,11 +187,16 @@ Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
         if (!isOnline)
             bookMovements();
         if (isOnline) {
-            const bool areSalesSent = sendSales(finished, isCashBooked);
+            bool hasFailedWriteBack = false;
+            const bool areSalesSent = sendSales(finished, isCashBooked, hasFailedWriteBack);
             // A movement leaves the local file only once the cash control counts it.
             const bool areMovementsSent =
                 bookMovements() && sendWaitingRows(CDS_SANGRIASUPRIMENTO.file, u"Sangria/Suprimento"_s);
             const bool isLogSent = sendWaitingRows(CDS_LOG.file, u"Log"_s);
+            // Last, so that nothing of this release waits for a database that may still be out of reach; and not
+            // when this release's own write-back has just failed, for then it is.
+            if (dm_.isOnline() && !hasFailedWriteBack)
+                retryWriteBacks(dm_);
             if (dm_.isOnline())
                 return isCashBooked && areSalesSent && areMovementsSent && isLogSent ? Delivery::Stored
                                                                                      : Delivery::Failed;
@@ -201,7 +210,7 @@ Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
     }
 }
 
-bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
+bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget, bool& hasFailedWriteBack)
 {
     if (finished.empty())
         return true;
@@ -214,14 +223,17 @@ bool TDMXML::sendSales(const std::vector<Venda>& finished, bool mayForget)
                 dm_.environment().log(
                     u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
             // A sale that the history took back from its released row wrote back when it was first released.
-            if (isBookable(documentState(sale.header)) && !isReleased(sale.header))
-                writeBackPreSale(dm_, sale.header);
+            const bool writesBack = isBookable(documentState(sale.header)) && !isReleased(sale.header);
+            const auto owedWriteBack = writesBack ? writeBackPreSale(dm_, sale.header) : std::nullopt;
             dm_.write([&](Transaction& transaction) {
                 if (isReleased(sale.header))
                     storeReleased(transaction, sale);
                 else
                     releaseSale(transaction, sale, dm_.station().updatesStock);
+                if (writesBack)
+                    recordWriteBack(transaction, sale.header, owedWriteBack);
             });
+            hasFailedWriteBack = hasFailedWriteBack || owedWriteBack;
             if (mayForget && !vendaAtual.waitsForItsCopy(sale.header))
                 vendaAtual.forget(sale);
         } catch (const platform::Error& error) {

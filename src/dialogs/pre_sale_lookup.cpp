@@ -1,7 +1,6 @@
 #include "dialogs/pre_sale_lookup.h"
 
 #include "data/tdmxml.h"
-#include "dialogs/pre_sale_rows.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/log.h"
@@ -173,12 +172,22 @@ void Tfrm_ConPreVenda::connectSearches()
     connect(ui_->edt_Pesquisa, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper())
             ui_->edt_Pesquisa->setText(text.toUpper());
+        isPickedInList_ = false;
         run([this] { search(); });
     });
-    connect(ui_->dbg_PreVenda, &QTreeWidget::currentItemChanged, this, [this] { run([this] { showDetails(); }); });
+    // Refused while a handler of the form moves the cursor itself: only the operator's moves pick a row.
+    connect(ui_->dbg_PreVenda, &QTreeWidget::currentItemChanged, this, [this] {
+        run([this] {
+            isPickedInList_ = true;
+            showDetails();
+        });
+    });
     connect(ui_->dbg_PreVenda, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (ui_->btn_Copiar->isVisible() && !rows_.empty())
-            run([this] { copy(); });
+            run([this] {
+                isPickedInList_ = true;
+                copy();
+            });
     });
 }
 
@@ -277,6 +286,8 @@ void Tfrm_ConPreVenda::BuscaPreVendas()
     for (const data::PreVenda& row : rows_)
         lines << listed(row);
     widgets::fillGrid(*ui_->dbg_PreVenda, lines, rows_.empty() ? -1 : 0);
+    // The reloaded list starts at its first row, which the typed number may not name.
+    isPickedInList_ = false;
     ui_->lbl_Contagem->setText(rows_.empty() ? u"Nenhuma Pré Venda/DAV no período."_s
                                              : u"%1 Pré Venda(s)/DAV."_s.arg(rows_.size()));
     showDetails();
@@ -284,14 +295,29 @@ void Tfrm_ConPreVenda::BuscaPreVendas()
         station::GravaLog(g_, u"022 - AVISO: PV... Clicou em F5 - Atualizar Pré Venda "_s);
 }
 
+PreSaleSearch Tfrm_ConPreVenda::searchedBy() const
+{
+    return ui_->rb_NumeroDAV->isChecked() ? PreSaleSearch::DavNumber
+           : ui_->rb_Nome->isChecked()    ? PreSaleSearch::Name
+           : ui_->rb_Comanda->isChecked() ? PreSaleSearch::Comanda
+                                          : PreSaleSearch::PreSaleNumber;
+}
+
+std::optional<QString> Tfrm_ConPreVenda::unmatchedNumber() const
+{
+    const PreSaleSearch by = searchedBy();
+    const QString typed = ui_->edt_Pesquisa->text().trimmed();
+    if (isPickedInList_ || typed.isEmpty() || (by != PreSaleSearch::PreSaleNumber && by != PreSaleSearch::DavNumber))
+        return {};
+    const data::PreVenda* row = current();
+    return row && isNamedBy(*row, by, typed) ? std::nullopt : std::optional(typed);
+}
+
 void Tfrm_ConPreVenda::search()
 {
     if (rows_.empty())
         return;
-    const PreSaleSearch by = ui_->rb_NumeroDAV->isChecked() ? PreSaleSearch::DavNumber
-                             : ui_->rb_Nome->isChecked()    ? PreSaleSearch::Name
-                             : ui_->rb_Comanda->isChecked() ? PreSaleSearch::Comanda
-                                                            : PreSaleSearch::PreSaleNumber;
+    const PreSaleSearch by = searchedBy();
     const std::optional<int> found = rowFound(rows_, by, ui_->edt_Pesquisa->text().trimmed());
     if (!found)
         station::refuse(g_.prompts, u"Código da Pré Venda/DAV inválido."_s);
@@ -342,6 +368,12 @@ void Tfrm_ConPreVenda::loadDetails()
 
 void Tfrm_ConPreVenda::copy()
 {
+    // The first row stands at the cursor when the number names none: it is not the one asked for.
+    if (const auto typed = unmatchedNumber()) {
+        chosen_.reset();
+        station::GravaLog(g_, u"022 - AVISO: A Pré Venda/DAV %1 não foi encontrada."_s.arg(*typed));
+        station::refuse(g_.prompts, u"A Pré Venda/DAV %1 não foi encontrada."_s.arg(*typed));
+    }
     const data::PreVenda* row = current();
     if (!row || !details_ || details_->items.empty()) {
         chosen_.reset();

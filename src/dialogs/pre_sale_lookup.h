@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/presale.h"
+#include "dialogs/pre_sale_rows.h"
 #include "widgets/form.h"
 
 #include <memory>
@@ -36,7 +37,11 @@ private:
     void bindKeys();
     void prepareCentral();
     void BuscaPreVendas();
+    PreSaleSearch searchedBy() const;
     void search();
+    /// The number typed to search by while the row at the cursor is not the one that it names, and no row was picked
+    /// in the list since it was typed: F3 refuses it.
+    std::optional<QString> unmatchedNumber() const;
     void showDetails();
     /// The items, grid rows and billing sales of the pre-sale at the cursor.
     void loadDetails();
@@ -52,6 +57,8 @@ private:
     std::optional<data::PreSale> details_;
     std::vector<data::Venda> sales_;
     std::optional<data::PreSale> chosen_;
+    /// The operator moved the cursor in the list after typing the search text.
+    bool isPickedInList_ = false;
 };
 
 } // namespace dialogs

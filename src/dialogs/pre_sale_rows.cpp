@@ -15,19 +15,25 @@ QString listedName(const data::PreVenda& row, const std::optional<QString>& regi
     return name.isEmpty() || name == u"." ? u"CONSUMIDOR FINAL"_s : row[PRE_NOME_CLIENTE];
 }
 
+bool isNamedBy(const data::PreVenda& row, PreSaleSearch by, const QString& typed)
+{
+    if (by != PreSaleSearch::PreSaleNumber && by != PreSaleSearch::DavNumber)
+        return false;
+    const auto number = data::typedPreSaleNumber(typed);
+    const QString kind = by == PreSaleSearch::DavNumber ? u"DAV"_s : u"PRV"_s;
+    return number && data::preSaleNumberText(row[PRE_NUMERO_PREVENDA_DAV]) == *number &&
+           row[PRE_TIPO_REGISTRO].trimmed().compare(kind, Qt::CaseInsensitive) == 0;
+}
+
 std::optional<int> rowFound(const std::vector<data::PreVenda>& rows, PreSaleSearch by, const QString& typed)
 {
     if (typed.isEmpty())
         return 0;
     if (by == PreSaleSearch::PreSaleNumber || by == PreSaleSearch::DavNumber) {
-        const auto number = data::typedPreSaleNumber(typed);
-        if (!number)
+        if (!data::typedPreSaleNumber(typed))
             return std::nullopt;
-        const QString kind = by == PreSaleSearch::DavNumber ? u"DAV"_s : u"PRV"_s;
-        const auto at = std::ranges::find_if(rows, [&](const data::PreVenda& row) {
-            return data::preSaleNumberText(row[PRE_NUMERO_PREVENDA_DAV]) == *number &&
-                   row[PRE_TIPO_REGISTRO].trimmed().compare(kind, Qt::CaseInsensitive) == 0;
-        });
+        const auto at =
+            std::ranges::find_if(rows, [&](const data::PreVenda& row) { return isNamedBy(row, by, typed); });
         return at == rows.end() ? 0 : static_cast<int>(at - rows.begin());
     }
     const auto key = [&](const data::PreVenda& row) {

@@ -15,6 +15,10 @@ QString listedName(const data::PreVenda& row, const std::optional<QString>& regi
 
 enum class PreSaleSearch { PreSaleNumber, DavNumber, Name, Comanda };
 
+/// By number, whether the row is the pre-sale of the typed number and of the kind searched for. False for any other
+/// search, and for a text that is no number.
+bool isNamedBy(const data::PreVenda& row, PreSaleSearch by, const QString& typed);
+
 /// The row that a typed text finds: by number, the pre-sale of that number and kind; by name or comanda, the nearest,
 /// the first in order at or after the text. The first row when none is found or nothing was typed; nothing when a
 /// number is not one.

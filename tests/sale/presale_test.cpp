@@ -1,8 +1,10 @@
 // Sales from pre-sales and comandas, by the keys of the sale screen and the PV/DAV lookup.
 #include "data/presale.h"
+#include "data/sale/document_state.h"
 #include "data/schema/upgrade.h"
 #include "demo/rows.h"
 #include "dialogs/pre_sale_lookup.h"
+#include "history/cancellation.h"
 #include "sale/payment/paying_lane.h"
 #include "sale/presale/presale.h"
 #include "servers/firebird_server.h"
@@ -73,6 +75,59 @@ TEST_F(PreSales, LettersAreNoNumber)
     cashier.type(u"12A"_s);
     cashier.expectMessage(u"Código da Pré Venda/DAV inválido."_s);
     cashier.press(Qt::Key_F8);
+}
+
+TEST_F(PreSales, F3CopiesOnlyThePreSaleThatTheTypedNumberNamesOrARowPickedInTheList)
+{
+    // The list holds PV 123, PV 124 and DAV 200, in that order. `picks`: afterwards, down the list and back up.
+    const struct {
+        QString typed;
+        bool picks;
+        QString refusal;
+    } cases[] = {
+        {u"999"_s, false, u"A Pré Venda/DAV 999 não foi encontrada."_s},
+        {u"12a"_s, false, u"A Pré Venda/DAV 12A não foi encontrada."_s},
+        {u"1' OR '1'='1"_s, false, u"A Pré Venda/DAV 1' OR '1'='1 não foi encontrada."_s},
+        {u""_s, false, {}},
+        {u"123"_s, false, {}},
+        {u"999"_s, true, {}},
+    };
+    openScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.picks ? " and a pick" : ""));
+        cashier.press(Qt::Key_F6);
+        cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+        // One key at a time, as a person types, past the complaint of each text that is no number.
+        for (const QChar key : c.typed) {
+            cashier.type(key);
+            if (cashier.message())
+                cashier.expectMessage(u"Código da Pré Venda/DAV inválido."_s);
+        }
+        if (c.picks) {
+            cashier::tabTo(cashier, u"dbg_PreVenda"_s);
+            cashier.press(Qt::Key_Down);
+            cashier.press(Qt::Key_Up);
+        }
+        cashier.press(Qt::Key_F3);
+        if (!c.refusal.isEmpty()) {
+            cashier.expectMessage(c.refusal);
+            cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+            cashier.press(Qt::Key_F8);
+            EXPECT_FALSE(isSelling());
+            EXPECT_TRUE((*central(1))[PRE_NR_IF].isEmpty());
+            continue;
+        }
+        cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+        cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+        EXPECT_EQ(header()[VEN_NUMERO_PREVENDA], 1);
+        cashier.press(Qt::Key_F3);
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        cashier.press(Qt::Key_F9);
+        giveManagerPassword();
+        cashier.expectQuestion(u"será Cancelada"_s, true);
+        cashier.expectMessage(u"com sucesso"_s);
+        g.DM.write([&](data::Transaction& t) { t.update(PRE_NUMERO == 1, {PRE_NR_IF.to(QString())}); });
+    }
 }
 
 TEST_F(PreSales, AnotherStationsReservationIsRefused)
@@ -151,6 +206,26 @@ protected:
         ASSERT_TRUE(isSelling());
     }
 
+    /// Where the company says that database is; a missing file is one that is down.
+    void pointAt(data::Column<data::Empresa, QString> database, const QString& path)
+    {
+        change<data::Empresa>({}, {database.to(path)});
+    }
+
+    /// The comanda's imported pre-sale and its back office's order both name the sale.
+    void expectBilled(qint64 order, const QString& sale)
+    {
+        EXPECT_EQ(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == order).value()[PRE_NR_CUPOM], sale);
+        EXPECT_EQ(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == order).value()[PVE_NUMERO_CUPOM], sale);
+    }
+
+    /// The day and the time at which the restaurant table of comanda 7 was closed.
+    std::pair<DateTime, DateTime> tableClosing()
+    {
+        const auto table = g.DM.beginBackOffice().find(MRS_PK_MESARESTAURANTE_SAIDA == 5).value();
+        return {table[MRS_DATA_FECHAMENTO], table[MRS_HORA_FECHAMENTO]};
+    }
+
     /// Those comandas billed together.
     void groupComandas(const std::vector<QString>& comandas)
     {
@@ -197,17 +272,13 @@ TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("001 - ERRO:   Ao processar PV."));
 }
 
-TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackFailed)
+TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedUntilTheNextReleaseWritesItBack)
 {
     sellComanda(u"7"_s);
+    const QString sold = header()[VEN_NUMERO];
+    const QString identifier = header()[VEN_IDENTIFICADOR];
     const QString central = g.DM.paths().central;
-    const auto moveCentral = [&](const QString& path) {
-        g.DM.write([&](data::Transaction& database) {
-            database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(path)});
-        });
-        g.DM.adoptPaths(data::Empresa().set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, path));
-    };
-    moveCentral(root.path(u"sumiu.fdb"_s));
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
     cashier.press(Qt::Key_F12);
     cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
     cashier.expectWindow<sale::Tfrm_FormaPagamento>();
@@ -220,9 +291,89 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTellsThatTheWriteBackF
     cashier.expectWindow<sale::Tfrm_Venda>();
     EXPECT_FALSE(isSelling());
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
-    moveCentral(central);
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
     EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value()[PRE_NR_CUPOM].isEmpty());
     EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
+
+    // The order is still open in the back office, but this station has billed it.
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(
+        u"A PV/DAV selecionada já foi faturada na máquina: %1 NFC-e: %2"_s.arg(g.sessao.Identificador, sold));
+    EXPECT_FALSE(isSelling());
+
+    sellOneInCash();
+    expectBilled(7, sold);
+    const auto closed = tableClosing();
+    EXPECT_EQ(closed.first, clock.today());
+    EXPECT_EQ(g.DM.read().count<data::RetornoPreVenda>(), 0);
+    // A crash between the write-back and the end of its note leaves the note: trying again changes nothing.
+    data::RetornoPreVenda left;
+    left.set(RPV_IDENTIFICADOR, identifier).set(RPV_DT_INCLUSAO, clock.now()).set(RPV_COMANDA, u"S"_s);
+    g.DM.write([&](data::Transaction& database) { database.store(left); });
+    advance(std::chrono::hours(1));
+    const qsizetype lines = log().size();
+    EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+    expectBilled(7, sold);
+    EXPECT_EQ(tableClosing(), closed);
+    EXPECT_EQ(log().size(), lines);
+    EXPECT_EQ(g.DM.read().count<data::RetornoPreVenda>(), 0);
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(u"COMANDA LIBERADA."_s);
+}
+
+TEST_F(Comandas, AClosingWhoseBackOfficeIsGoneEndsAndTheNextStartClosesTheOrderAndItsTable)
+{
+    sellComanda(u"7"_s);
+    const QString sold = header()[VEN_NUMERO];
+    const QString backOffice = g.DM.paths().backOffice;
+    pointAt(EMP_CAMINHO_BD_RETAGUARDA, root.path(u"sumiu.fdb"_s));
+    openPayment();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    released();
+    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    pointAt(EMP_CAMINHO_BD_RETAGUARDA, backOffice);
+    EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
+
+    cashier.press(Qt::Key_F6);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
+    cashier.expectMessage(
+        u"A PV/DAV selecionada já foi faturada na máquina: %1 NFC-e: %2"_s.arg(g.sessao.Identificador, sold));
+    crashAndReopen();
+    expectBilled(7, sold);
+    EXPECT_EQ(tableClosing().first, clock.today());
+}
+
+TEST_F(Comandas, AComandaWhoseSaleWasCancelledBeforeItsWriteBackComesAgain)
+{
+    sellComanda(u"7"_s);
+    const QString central = g.DM.paths().central;
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"50"_s);
+    cashier.press(Qt::Key_F12);
+    released();
+    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+
+    g.config.SenhaCancelamentoVenda = false;
+    history::Historico historico;
+    const data::Venda sold = g.DM.read().find<data::Venda>().value();
+    cashier.start([&] { history::CancelarNFCe(g, historico, sold); });
+    cashier.expectQuestion(u"será Cancelada. Confirma ?"_s, true);
+    cashier.expectInput(u"Justificativa"_s, u"cliente desistiu da compra"_s);
+    cashier.expectMessage(u"NFC-e Cancelada com Sucesso."_s);
+    ASSERT_TRUE(data::isCancelled(data::documentState(g.DM.read().find<data::Venda>().value())));
+
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
+    cashier::bringComanda(cashier, u"7"_s);
+    EXPECT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
 }
 
 TEST_F(Comandas, AServiceByTheHourIsSoldForItsHoursAndOneStillRunningIsRefused)
@@ -311,6 +462,30 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
     ASSERT_EQ(rows.size(), 3);
     for (const data::AgruparComanda& row : rows)
         EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
+}
+
+TEST_F(Comandas, AGroupedSaleThatOwesItsWriteBackLeavesTheNextSalesComandasAlone)
+{
+    groupComandas({u"12"_s});
+    const QString central = g.DM.paths().central;
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    cashier.type(u"100"_s);
+    cashier.press(Qt::Key_F12);
+    released();
+    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
+
+    // The next sale groups comanda 30, and something sends before it is closed.
+    askGroup({u"30"_s});
+    ASSERT_TRUE(isSelling());
+    g.DMXML.Atualiza_Retaguarda();
+    const auto pending = g.DM.beginCentral().find(AGR_PK_PREVENDA_VARESSO == 30).value();
+    EXPECT_EQ(pending[AGR_NR_VENDA], u"0"_s);
+    EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 30).value()[PRE_NR_CUPOM].isEmpty());
+    EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 30).value()[PVE_NUMERO_CUPOM].isEmpty());
 }
 
 TEST_F(Comandas, AGroupedNoteForARegisteredCustomerTakesItsAddressElseTheShops)
@@ -583,7 +758,17 @@ TEST_F(FrozenCentral, AWriteBackFrozenEndsTheSaleAndTellsThatItFailed)
     const auto pv = central(1);
     EXPECT_TRUE((*pv)[PRE_NR_CUPOM].isEmpty());
     EXPECT_EQ((*pv)[PRE_NR_IF], g.sessao.Identificador);
-    EXPECT_EQ(g.DM.read().select<data::Venda>().size(), 1);
+    const auto stored = g.DM.read().select<data::Venda>();
+    ASSERT_EQ(stored.size(), 1);
+    const QString sold = stored.front()[VEN_NUMERO];
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"A PV/DAV selecionada já foi faturada na NFC-e: "_s + sold);
+    cashier.press(Qt::Key_F8);
+
+    // The next sale's release writes it back.
+    sellOneInCash();
+    EXPECT_EQ((*central(1))[PRE_NR_CUPOM], sold);
+    EXPECT_EQ((*central(1))[PRE_SERIE_CUPOM], stored.front()[VEN_SERIE]);
 }
 
 } // namespace

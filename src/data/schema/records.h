@@ -83,6 +83,16 @@ ZOZ_TABLE(SangriaSuprimento, ZOZ_SANGRIA_SUPRIMENTO_COLUMNS)
     C(CVA_MOVIMENTOS_LANCADOS, memo())
 ZOZ_TABLE(ControleValoresCaixa, ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS)
 
+/// PDV_RETORNO_PREVENDA: a released sale whose number is still owed to its pre-sale or comandas, centrally or in the
+/// back office (see `data::retryWriteBacks`), and whether the station billed comandas, and grouped them, when it was
+/// closed. The row goes once the write-back lands.
+#define ZOZ_RETORNO_PRE_VENDA_COLUMNS(C)                                                                               \
+    C(RPV_IDENTIFICADOR, text(32).key())                                                                               \
+    C(RPV_DT_INCLUSAO, timestamp().required())                                                                         \
+    C(RPV_COMANDA, flag().initially("N"))                                                                              \
+    C(RPV_AGRUPADA, flag().initially("N"))
+ZOZ_TABLE(RetornoPreVenda, ZOZ_RETORNO_PRE_VENDA_COLUMNS)
+
 /// PDV_VERSAO: one row for each version that the schema was brought to.
 #define ZOZ_VERSAO_COLUMNS(C)                                                                                          \
     C(VER_NUMERO, integer().key())                                                                                     \

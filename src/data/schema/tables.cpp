@@ -94,6 +94,7 @@ ZOZ_DEFINE(Log, "PDV_LOG", ZOZ_LOG_COLUMNS, indexOn(u"IND_LOG_CUPOM"_s, LOG_NUME
 ZOZ_DEFINE(SangriaSuprimento, "PDV_SANGRIASUPRIMENTO", ZOZ_SANGRIA_SUPRIMENTO_COLUMNS,
            indexOn(u"IND_SAN_EMISSAO"_s, SAN_DT_EMISSAO))
 ZOZ_DEFINE(ControleValoresCaixa, "CONTROLAVALORES", ZOZ_CONTROLE_VALORES_CAIXA_COLUMNS)
+ZOZ_DEFINE(RetornoPreVenda, "PDV_RETORNO_PREVENDA", ZOZ_RETORNO_PRE_VENDA_COLUMNS)
 ZOZ_DEFINE(Versao, "PDV_VERSAO", ZOZ_VERSAO_COLUMNS)
 ZOZ_DEFINE(Alteracao, "PDV_ALTERACAO", ZOZ_ALTERACAO_COLUMNS, indexOn(u"IND_ALT_LOTE"_s, ALT_TABELA, ALT_LOTE),
            indexOn(u"IND_ALT_TRANSACAO"_s, ALT_TRANSACAO))
@@ -140,8 +141,8 @@ std::vector<const Table*> pointOfSaleTables()
 {
     std::vector<const Table*> tables =
         tablesOf<Venda, ItemVenda, GradeItemVenda, ParcelaVenda, MultiploCartao, TransacaoTEF, ImpFiscal, Cidade,
-                 AutorizadoXML, Configuracao, Log, SangriaSuprimento, Versao, Alteracao, LoteAlteracao, PreVenda,
-                 ItemPreVenda, GradeItemPreVenda, AgruparComanda>();
+                 AutorizadoXML, Configuracao, Log, SangriaSuprimento, RetornoPreVenda, Versao, Alteracao, LoteAlteracao,
+                 PreVenda, ItemPreVenda, GradeItemPreVenda, AgruparComanda>();
     std::ranges::copy(masterTables(), std::back_inserter(tables));
     return tables;
 }

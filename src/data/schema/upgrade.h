@@ -8,7 +8,7 @@ namespace data {
 class TDM;
 
 /// Raised whenever a table, column, index or program is added.
-inline constexpr int schemaVersion = 2;
+inline constexpr int schemaVersion = 3;
 
 /// The counter of sale numbers, which are also the NFC-e numbers.
 inline const QString GEN_VEN_CONTADOR = u"GEN_VEN_CONTADOR"_s;

@@ -19,6 +19,16 @@ public:
         openPayment();
     }
 
+    /// A sale of one `arroz`, paid with 10,00 in cash, closed and released.
+    void sellOneInCash()
+    {
+        ringUp(1);
+        cashier.type(u"10"_s);
+        cashier.press(Qt::Key_F12);
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        released();
+    }
+
     /// Until the closed sale has left the local files, on a thread of its own.
     void released()
     {
