@@ -98,6 +98,18 @@ struct SaleRules {
     /// and each sale first asks its status. The NFC-e's station is the computer's name, its register the database's,
     /// and each sale first checks the settings that the authority needs.
     bool namesStationByDevice = false;
+    /// The pre-document prints only where the station's "ImprimirPreNFCe" allows it (NFC-e); the CF-e's always may.
+    bool preDocumentNeedsSetting = false;
+    /// Under the station's "UsarFortes" the document prints on pages: the receipt printer is not started at the
+    /// opening, and no pre-document is printed on it (NFC-e).
+    bool printsOnPagesUnderFortes = false;
+    /// The sale screen opens by looking for the back office's database and checking the certificate's expiry (NFC-e).
+    bool checksCertificateAtOpening = false;
+    /// The dial-up manager HiperTef starts its administrative function also while an Enter is held (CF-e).
+    bool startsHiperTefUnderHeldEnter = false;
+    /// A pre-sale is copied as the NFC-e carries it: the customer's contact, address and carrier, from the pre-sale
+    /// or else the customer's record, and a single pre-sale looked up by its day.
+    bool copiesPreSaleCustomer = false;
 };
 
 /// What became of a document of the sale in progress whose outcome the station did not know.

@@ -106,7 +106,11 @@ private:
                                     .refusesStaleSale = true,
                                     .keepsUnreleasedSale = true,
                                     .numbersByRegister = true,
-                                    .warnsOfHomologation = true};
+                                    .warnsOfHomologation = true,
+                                    .preDocumentNeedsSetting = true,
+                                    .printsOnPagesUnderFortes = true,
+                                    .checksCertificateAtOpening = true,
+                                    .copiesPreSaleCustomer = true};
 };
 
 station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::Venda& header,

@@ -76,7 +76,8 @@ private:
                                     .printsStationCardVouchers = true,
                                     .clearsAdjustmentsWithPayments = true,
                                     .needsEmitterInSettings = true,
-                                    .namesStationByDevice = true};
+                                    .namesStationByDevice = true,
+                                    .startsHiperTefUnderHeldEnter = true};
 };
 
 } // namespace
