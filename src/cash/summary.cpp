@@ -166,7 +166,7 @@ std::optional<Resumo> pass(TG& g, const FiltroResumo& filtro)
             .movimentos = database.select(movements, {SAN_DT_EMISSAO, SAN_TIPO, SAN_NUMERO_COO}),
             .sangriaDiminui = g.config.SangriaDiminuiResumo,
             .suprimentoSoma = g.config.SuprimentoSomaResumo,
-            .sat = !isNfceSummary(g),
+            .regra = isNfceSummary(g) ? data::CashSummaryRule::Nfce : data::CashSummaryRule::Sat,
         };
         return resume(vendas, filtro, fontes);
     } catch (const platform::Error& error) {
@@ -234,7 +234,7 @@ Resumo resume(const std::vector<Venda>& vendas, const FiltroResumo& filtro, cons
     for (const Venda& header : vendas) {
         if (!isWithinHours(header, filtro) || header[VEN_NUMERO] == u"000000")
             continue;
-        const CashSummaryClass counted = cashSummaryClass(header, fontes.sat);
+        const CashSummaryClass counted = cashSummaryClass(header, fontes.regra);
         const Currency total = header[VEN_VLR_TOTAL];
         switch (counted.kind) {
         case CashSummaryClass::Uncounted:

@@ -3,6 +3,7 @@
 // print and the mail render alike, so that they cannot disagree.
 #pragma once
 
+#include "data/sale/document_state.h"
 #include "data/schema/records.h"
 #include "data/schema/sale_header.h"
 #include "data/schema/shop.h"
@@ -76,7 +77,7 @@ struct Fontes {
     std::function<QString(const QString& codigo)> nomeCliente;
     std::vector<data::SangriaSuprimento> movimentos;
     bool sangriaDiminui = false, suprimentoSoma = false;
-    bool sat = false;
+    data::CashSummaryRule regra = data::CashSummaryRule::Nfce;
 };
 
 /// The customer's code, six digits, and name. Nothing after a message.

@@ -27,7 +27,13 @@ struct StationValues {
     QString identifier;
     QString operatorCode;
 
-    bool isSat = false;
+    /// The fiscal mode's values that a new sale takes: its header's type and model ("NFCE" and "65", or "SAT" and
+    /// "59"), whether the shop's service charge may be added, and whether the register numbers its sales (NFC-e) or
+    /// the device does.
+    QString documentType = u"NFCE"_s;
+    QString documentModel = u"65"_s;
+    bool takesTip = true;
+    bool numbersByRegister = true;
     /// 1 production, 2 homologation.
     int fiscalEnvironment = 1;
     /// The software house's CNPJ and its signature, which every CF-e carries.

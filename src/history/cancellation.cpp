@@ -8,7 +8,6 @@
 #include "data/tdmxml.h"
 #include "history/guards.h"
 #include "issuing/nfce/answer.h"
-#include "issuing/nfce/setup.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
@@ -154,9 +153,8 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
 
     // Asked before, and the answer lost: the authority may hold the cancellation already.
     if (documentState(*row) == DocumentState::CancellationAsked) {
-        issuing::ConfiguraNFCe(g, (*row)[VEN_TPEMIS]);
-        issuing::loadStoredDocument(g.NFe, *row);
-        const issuing::Answer situation = issuing::queryDocument(g.NFe, (*row)[VEN_A05_ID].trimmed());
+        g.fiscalMode().configureStored(g, (*row)[VEN_TPEMIS]);
+        const issuing::Answer situation = g.fiscalMode().queryStored(g, *row).answer;
         if (situation.outcome == issuing::Outcome::Cancelled) {
             const Venda recorded = recordCancellation(g, *row, situation.cStat, situation.cancellation.protocol,
                                                       situation.cancellation.xml, (*row)[VEN_MOTIVO_CANCELAMENTO]);
@@ -206,7 +204,7 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
         station::GravaLog(g, u"012 - ERRO no CF-e:  .Erro ao Cancelar a NFC-e. "_s + answer.errorText,
                           {.cupom = row[VEN_NUMERO]});
     // Refused, or unanswered: an earlier event may have been registered, whose record the query gives.
-    const issuing::Answer situation = issuing::queryDocument(g.NFe, row[VEN_A05_ID].trimmed());
+    const issuing::Answer& situation = answer.situation;
     if (situation.outcome == issuing::Outcome::Cancelled) {
         const Venda recorded = recordCancellation(g, row, situation.cStat, situation.cancellation.protocol,
                                                   situation.cancellation.xml, justificativa, !historico.lote);

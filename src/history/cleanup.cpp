@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -92,7 +93,7 @@ void requireStart(TG& g, const QString& offline)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, offline);
-    if (!issuing::StatusSAT(g) || !station::NumeroCaixa(g))
+    if (!g.fiscalMode().status(g) || !station::NumeroCaixa(g))
         throw Abort();
 }
 
@@ -145,8 +146,8 @@ std::optional<Venda> substitute(TG& g, const Venda& replaced, const Venda& copy,
         throw EndOfPass();
     }
     const QString n = replaced[VEN_NUMERO], m = copy[VEN_NUMERO], series = replaced[VEN_SERIE];
-    const issuing::Answer event = issuing::cancelBySubstitution(
-        g.NFe, replaced,
+    const issuing::Answer event = g.fiscalMode().substituteStored(
+        g, replaced,
         {.cnpj = g.emitente.CNPJ,
          .cOrgaoAutor = int(*state),
          .number = m,
@@ -157,7 +158,7 @@ std::optional<Venda> substitute(TG& g, const Venda& replaced, const Venda& copy,
         station::GravaLog(g, u"001 - ERRO:   Cancelamento por Substituição. "_s + event.xMotivo.trimmed(),
                           {.cupom = n});
 
-    const issuing::Answer situation = issuing::queryDocument(g.NFe, replaced[VEN_A05_ID].trimmed());
+    const issuing::Answer situation = g.fiscalMode().queryStored(g, replaced).answer;
     issuing::Answer::Cancellation cancellation;
     if (situation.outcome == issuing::Outcome::Cancelled)
         cancellation = {situation.cancellation.protocol, situation.cStat, situation.cancellation.xMotivo,
@@ -208,7 +209,7 @@ void CancelarInutilizarContingencia(TG& g, Historico& historico, const Where<Ven
 {
     if (!historico.automatico)
         requireStart(g, u"Não foi possível Cancelar/Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
-    issuing::ConfiguraNFCe(g);
+    g.fiscalMode().configureStored(g);
     if (!historico.automatico) {
         if (!g.prompts.confirm(u"Confirma o Cancelamento/Inutilização de Todas as NFC-e(s) Emitidas em Contingência e "
                                "Não Utilizadas ?"_s,
@@ -246,7 +247,7 @@ void CancelarContingencia(TG& g, Historico& historico, const Where<Venda>& condi
 {
     requireStart(g, u"Não foi possível Cancelar as NFc-es. Não existe conexão com o Banco de Dados."_s);
     requireManager(g);
-    issuing::ConfiguraNFCe(g);
+    g.fiscalMode().configureStored(g);
     if (!g.prompts.confirm(
             u"Confirma o Cancelamento de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
             u"Confirmação"_s))
@@ -305,7 +306,7 @@ bool substituteInPass(TG& g, const Venda& row, const BatchView& view)
     if (dropped)
         return false;
     view.show(u"CANC. SUB. NFC-e: %1 PELA NFC-e: %2"_s.arg(n, m));
-    if (!issuing::serviceStatus(g)) {
+    if (!g.fiscalMode().status(g)) {
         station::GravaLog(g,
                           u"001 - ERRO:   Cancelamento por Substituição. "_s + g.NFe.WebServices.StatusServico.xMotivo,
                           {.cupom = n});
@@ -320,7 +321,7 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
 {
     if (!historico.automatico)
         requireStart(g, u"Não foi possível Cancelar o NFC-e. Não existe conexão com o Banco de Dados."_s);
-    issuing::ConfiguraNFCe(g);
+    g.fiscalMode().configureStored(g);
     if (!historico.automatico) {
         if (!g.prompts.confirm(u"Confirma o Cancelamento por Substituição de Todas as NFC-e(s) selecionadas ?"_s,
                                u"Confirmação"_s))
@@ -344,7 +345,7 @@ void CancelarPorSubstituicaoLote(TG& g, Historico& historico, const Where<Venda>
 Venda CancelarPorSubstituicao(TG& g, Historico&, const Venda& selected)
 {
     requireManager(g);
-    issuing::ConfiguraNFCe(g);
+    g.fiscalMode().configureStored(g);
     g.JustificativaNFCe = justificativaSubstituicao;
     pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaSubstituicaoTextos);
 
@@ -371,7 +372,7 @@ Venda CancelarPorSubstituicao(TG& g, Historico&, const Venda& selected)
             u"A NFC-e: %1-%2 será Cancelada e Substituida pela NFC-e: %3-%2. Confirma ?"_s.arg(n, series, m),
             u"Confirmação"_s))
         throw Abort();
-    if (!issuing::serviceStatus(g))
+    if (!g.fiscalMode().status(g))
         station::refuse(g.prompts, g.NFe.WebServices.StatusServico.xMotivo);
 
     std::optional<Venda> recorded;

@@ -11,6 +11,7 @@
 #include "nfe/access_key.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -130,9 +131,8 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
 {
     exige(Operacao::Consultar, selected, g.prompts);
     const Venda row = keyedRow(g, selected);
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
-    const sefaz::NotaFiscal* document = issuing::loadStoredDocument(g.NFe, row);
-    issuing::Answer answer = issuing::queryDocument(g.NFe, row[VEN_A05_ID].trimmed());
+    g.fiscalMode().configureStored(g, row[VEN_TPEMIS]);
+    auto [answer, document] = g.fiscalMode().queryStored(g, row);
     if (auto known = tellAnswer(g, historico, row, answer))
         return *known;
 
@@ -154,7 +154,7 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
 void MostrarStatusServico(TG& g)
 {
     try {
-        issuing::StatusSAT(g);
+        g.fiscalMode().status(g);
     } catch (const nfe::EPdvDFeException& error) {
         station::refuse(g.prompts, error.message());
     }

@@ -8,6 +8,7 @@
 #include "issuing/status.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -101,7 +102,7 @@ void AtualizarVendasCanceladas(TG& g, const std::vector<Venda>& rows)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Sem Conexão com o Banco de Dados."_s);
-    if (!issuing::StatusSAT(g))
+    if (!g.fiscalMode().status(g))
         throw Abort();
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         throw Abort();

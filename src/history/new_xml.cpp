@@ -12,6 +12,7 @@
 #include "issuing/nfce/setup.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -159,7 +160,7 @@ bool GerarNovoXML(TG& g, const Venda& selected)
 
     bool isIssued = false;
     try {
-        issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+        g.fiscalMode().configureStored(g, row[VEN_TPEMIS]);
         isIssued = issuing::GeraNFCe(g, {.enviar = true, .manterHora = true, .ingressos = !holdsTickets(g, row)});
     } catch (const platform::Error& error) {
         g.prompts.ExibeMensagem(error.message());

@@ -6,6 +6,7 @@
 #include "issuing/mail.h"
 #include "issuing/status.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/prompts.h"
 #include "station/tg.h"
@@ -100,7 +101,7 @@ bool existemPendentes(TG& g, const Filtro& filtro)
 bool liberaProcessamento(TG& g)
 {
     try {
-        issuing::StatusSAT(g);
+        g.fiscalMode().status(g);
     } catch (const platform::Error& error) {
         g.prompts.ExibeMensagemSimples(u"Erro ao tentar realizar conexão com a SEFAZ. "_s + error.message());
         station::GravaLog(g,

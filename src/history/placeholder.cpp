@@ -11,6 +11,7 @@
 #include "nfe/access_key.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -146,9 +147,10 @@ void GerarNumeroInutilizacao(TG& g, Historico&)
                            u"Confirmação"_s))
         throw Abort();
 
-    issuing::ConfiguraNFCe(g);
+    g.fiscalMode().configureStored(g);
     const QString key = keyOf(g, *number, today);
-    const issuing::Answer answer = issuing::queryDocument(g.NFe, key);
+    const issuing::Answer answer =
+        g.fiscalMode().queryStored(g, Venda().set(VEN_A05_ID, key).set(VEN_TPEMIS, emissaoNormal)).answer;
     if (answer.outcome == issuing::Outcome::Cancelled) {
         g.prompts.ExibeMensagemSimples(u"NFC-e Já foi Cancelada Protocolo: %1 Status: %2 %3 %4"_s.arg(
             answer.cancellation.protocol, QString::number(answer.cStat), answer.xMotivo, answer.cancellation.xMotivo));

@@ -64,11 +64,11 @@ std::optional<Currency> itemsSum(Transaction& t, const Venda& row)
 }
 
 /// The header's totals from a new item sum, computed here: one statement would read the old values of what it sets.
-Venda withItemsSum(Historia historia, Venda header, Currency sum)
+Venda withItemsSum(Venda header, Currency sum)
 {
     const Currency total = sum + header[VEN_VLR_ACRESCIMO] - (header[VEN_VLR_ENTRADA] + header[VEN_VLR_DESCONTO]);
     header.set(VEN_VLR_ITENS, sum).set(VEN_VLR_TOTAL, total);
-    if (!isSat(historia))
+    if (!isSatDocument(header))
         header.set(VEN_VLR_TOTAL_IF, total)
             .set(VEN_W22_VCFELEI12741, header[VEN_VLR_TOTAL_TRIBUTOS] + header[VEN_VLR_TOTAL_TRIBUTOS_ESTAD] +
                                            header[VEN_VLR_TOTAL_TRIBUTOS_MUNIC]);
@@ -88,12 +88,12 @@ bool corrigeValor(TG& g, Historia historia, const Venda& selected, const std::ve
         isSat(historia) ? u"Confirma o Valor Total dos Itens: %1 ?"_s : u"Confirma o valor total dos itens: %1 ?"_s;
     if (!g.prompts.confirm(question.arg(platform::formatDecimal(*sum)), u"Confirmação"_s))
         return false;
-    writeAll(g, [&](Transaction& t) { t.update(row, withItemsSum(historia, row, *sum)); });
+    writeAll(g, [&](Transaction& t) { t.update(row, withItemsSum(row, *sum)); });
     g.prompts.ExibeMensagem(processed);
     return true;
 }
 
-bool corrigeTotalItens(TG& g, Historia historia, const Venda& selected, const std::vector<Venda>&)
+bool corrigeTotalItens(TG& g, Historia, const Venda& selected, const std::vector<Venda>&)
 {
     requirePassword(g);
     if (!g.prompts.confirm(u"Confirma a Atualização do Vlr. Total dos Itens/Vlr. do Cupom do Cupom Fiscal ?"_s,
@@ -108,7 +108,7 @@ bool corrigeTotalItens(TG& g, Historia historia, const Venda& selected, const st
             for (ItemVenda& item : after.items)
                 item.set(ITV_VLR_TOTAL, item[ITV_VLR_UNITARIO].times(item[ITV_QTD]));
             if (!after.liveItems().empty())
-                after.header = withItemsSum(historia, after.header, after.itemsTotal());
+                after.header = withItemsSum(after.header, after.itemsTotal());
             writeChanges(t, before, after);
         },
         true);
@@ -126,12 +126,12 @@ void requireNumberMayChange(TG& g, const Venda& row)
 }
 
 /// The whole sale under `number`; without `withRows` the header alone.
-void renumber(Transaction& t, Historia historia, const Venda& row, const QString& number, bool withRows)
+void renumber(Transaction& t, const Venda& row, const QString& number, bool withRows)
 {
     const RegistroVenda before = Seleciona_Venda(t, row);
     RegistroVenda after = before;
     after.header.set(VEN_NUMERO, number);
-    if (!isSat(historia))
+    if (!isSatDocument(row))
         after.header.set(VEN_CAMINHO_XML_RECEBIDO, {})
             .set(VEN_A05_ID, {})
             .set(VEN_NR_PROTOCOLO, {})
@@ -146,11 +146,11 @@ void renumber(Transaction& t, Historia historia, const Venda& row, const QString
     writeChanges(t, before, after);
 }
 
-bool existsNumber(TG& g, Historia historia, const Venda& row, const QString& number)
+bool existsNumber(TG& g, const Venda& row, const QString& number)
 {
     Where<Venda> where = VEN_CODIGO_EMPRESA == row[VEN_CODIGO_EMPRESA] && VEN_CODIGO_ESTAB == row[VEN_CODIGO_ESTAB] &&
                          VEN_NUMERO == number && VEN_SERIE == row[VEN_SERIE];
-    if (isSat(historia))
+    if (isSatDocument(row))
         where = where && VEN_DT_EMISSAO == row[VEN_DT_EMISSAO];
     return g.DM.read().count(where) > 0;
 }
@@ -184,7 +184,7 @@ bool cancelDuplicate(TG& g, const Venda& row)
 
 bool corrigeNumero(TG& g, Historia historia, const Venda& selected, const std::vector<Venda>&)
 {
-    if (isSat(historia)) {
+    if (isSatDocument(selected)) {
         const std::optional<qint64> number = platform::parseInteger(selected[VEN_NUMERO].trimmed());
         const bool inProgress = std::ranges::any_of(g.DMXML.vendaAtual.localHeaders(),
                                                     [&](const Venda& local) { return local.hasKeyOf(selected); });
@@ -194,7 +194,7 @@ bool corrigeNumero(TG& g, Historia historia, const Venda& selected, const std::v
     requirePassword(g);
     const Venda row = storedRow(g, selected);
     // The CF-e keeps its key: the device numbered it, and only the stored number was lost.
-    if (!isSat(historia))
+    if (!isSatDocument(row))
         requireNumberMayChange(g, row);
     const std::optional<QString> typed =
         isSat(historia) ? g.prompts.input(u"ZOZ"_s, u"Informe o Número Correto do CF-e:"_s, row[VEN_B06_NCFE])
@@ -210,8 +210,8 @@ bool corrigeNumero(TG& g, Historia historia, const Venda& selected, const std::v
     }
     if (!number)
         return false;
-    if (existsNumber(g, historia, row, *number)) {
-        if (isSat(historia))
+    if (existsNumber(g, row, *number)) {
+        if (isSatDocument(row))
             return cancelDuplicate(g, row);
         station::refuse(g.prompts, u"Já existe outro CF-e com o número informado"_s);
     }
@@ -219,13 +219,13 @@ bool corrigeNumero(TG& g, Historia historia, const Venda& selected, const std::v
                                              : u"Confirma a alteração do Número De: %1 Para o Número: %2 ?"_s;
     if (!g.prompts.confirm(question.arg(row[VEN_NUMERO], *number), u"Confirmação"_s))
         return false;
-    writeAll(g, [&](Transaction& t) { renumber(t, historia, row, *number, true); });
+    writeAll(g, [&](Transaction& t) { renumber(t, row, *number, true); });
     logRenumbering(g, row[VEN_NUMERO], *number);
     g.prompts.ExibeMensagem(processed);
     return true;
 }
 
-bool moverContador(TG& g, Historia historia, const Venda& selected, const std::vector<Venda>&)
+bool moverContador(TG& g, Historia, const Venda& selected, const std::vector<Venda>&)
 {
     requirePassword(g);
     requireStored(g, selected);
@@ -242,13 +242,13 @@ bool moverContador(TG& g, Historia historia, const Venda& selected, const std::v
         station::refuse(g.prompts, error.message());
     }
     requireNumberMayChange(g, row);
-    if (existsNumber(g, historia, row, *number))
+    if (existsNumber(g, row, *number))
         station::refuse(g.prompts, u"Já existe outro CF-e com o número informado"_s);
     if (!g.prompts.confirm(u"Confirma a alteração do Número De: %1 Para o Número: %2 ?"_s.arg(row[VEN_NUMERO], *number),
                            u"Confirmação"_s))
         return false;
     const bool withItems = g.prompts.confirm(u"Deseja alterar os Itens ?"_s, u"Confirmação"_s);
-    writeAll(g, [&](Transaction& t) { renumber(t, historia, row, *number, withItems); });
+    writeAll(g, [&](Transaction& t) { renumber(t, row, *number, withItems); });
     logRenumbering(g, row[VEN_NUMERO], *number);
     g.prompts.ExibeMensagem(processed);
     return true;

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "sefaz/component.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -62,11 +63,11 @@ void requirePassStart(TG& g)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Não foi possível Inutilizar a NFC-e. Não existe conexão com o Banco de Dados."_s);
-    if (!issuing::StatusSAT(g) || !station::NumeroCaixa(g))
+    if (!g.fiscalMode().status(g) || !station::NumeroCaixa(g))
         throw Abort();
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         throw Abort();
-    issuing::ConfiguraNFCe(g);
+    g.fiscalMode().configureStored(g);
 }
 
 /// A pass of voiding over the rows of the last search that `qualifies` picks.
@@ -100,7 +101,7 @@ bool voidInBatch(TG& g, Historico& historico, const Venda& row, const QString& j
 {
     requireStored(g, row);
     const QString number = row[VEN_NUMERO];
-    const issuing::Answer answer = issuing::voidNumber(g.NFe, g.emitente.CNPJ, row, justificativa);
+    const issuing::Answer answer = g.fiscalMode().voidStored(g, row, justificativa);
     if (answer.protocol.trimmed().isEmpty()) {
         if (!answer.errorText.isEmpty() && !historico.automatico)
             g.prompts.ExibeMensagemSimples(u"Erro ao Inutiliza NFC-e: %1 .%2"_s.arg(number, reasonOf(answer)));
@@ -343,12 +344,12 @@ Venda send(TG& g, Historico& historico, const Venda& selected, const BatchView* 
     exige(Operacao::Enviar, selected, g.prompts);
     const Venda row = freshRow(g, selected);
     exige(Operacao::Enviar, row, g.prompts);
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    g.fiscalMode().configureStored(g, row[VEN_TPEMIS]);
     Envio envio(g, historico, row, view);
     sefaz::NotaFiscal& document = envio.document();
     if (view)
         view->show(u"ENVIANDO NFC-e: "_s + row[VEN_NUMERO]);
-    return envio.record(issuing::sendDocument(g.NFe, row[VEN_NUMERO]), document);
+    return envio.record(g.fiscalMode().sendStored(g, row[VEN_NUMERO]), document);
 }
 
 } // namespace
@@ -382,8 +383,8 @@ Venda InutilizarNFCe(TG& g, Historico& historico, const Venda& selected)
     warnOfCards(g, row, avisoTEF, true);
     const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaInutilizacao);
 
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
-    const issuing::Answer answer = issuing::voidNumber(g.NFe, g.emitente.CNPJ, row, justificativa);
+    g.fiscalMode().configureStored(g, row[VEN_TPEMIS]);
+    const issuing::Answer answer = g.fiscalMode().voidStored(g, row, justificativa);
     if (answer.protocol.trimmed().isEmpty()) {
         station::GravaLog(g, u"001 - ERRO:   Tentativa de inutilizar: %1 .%2"_s.arg(number, reasonOf(answer)),
                           {.cupom = number});

@@ -90,7 +90,7 @@ station::LogDetails logOf(const Venda& row)
 /// again; its signed text.
 QString signedAgain(TG& g, const Venda& row, const QString& fileKey)
 {
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    g.fiscalMode().configureStored(g, row[VEN_TPEMIS]);
     const QString file = savingFolder(g) + u"CFe_EXTRAIDO_BD_GERADO_"_s + fileKey + u".xml"_s;
     platform::makeFolder(QFileInfo(file).path());
     platform::writeFile(file, row[VEN_XML_GERADO]);
@@ -279,7 +279,7 @@ void ImprimirNFCe(TG& g, const Venda& selected)
 {
     const Venda row = storedRow(g, selected);
     refusePreSale(g, row);
-    issuing::ConfiguraNFCe(g, row[VEN_TPEMIS]);
+    g.fiscalMode().configureStored(g, row[VEN_TPEMIS]);
     QString file = CaminhoXMLNFCe(g, row);
     if (file.isEmpty() || !QFileInfo::exists(platform::mapPath(file)))
         file = SelecionarXMLNFCe(g, row);

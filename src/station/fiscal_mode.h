@@ -3,11 +3,17 @@
 // station's mode. Screens and rules ask it, and `data::documentState` for a stored sale, rather than the mode's flag.
 #pragma once
 
+#include "data/sale/document_state.h"
 #include "data/schema/sale_header.h"
 #include "platform/currency.h"
 #include "platform/error.h"
+#include "station/fiscal_answer.h"
 
 #include <optional>
+
+namespace sefaz {
+class NotaFiscal;
+}
 
 namespace station {
 
@@ -92,6 +98,18 @@ struct SaleRules {
     /// and each sale first asks its status. The NFC-e's station is the computer's name, its register the database's,
     /// and each sale first checks the settings that the authority needs.
     bool namesStationByDevice = false;
+    /// The pre-document prints only where the station's "ImprimirPreNFCe" allows it (NFC-e); the CF-e's always may.
+    bool preDocumentNeedsSetting = false;
+    /// Under the station's "UsarFortes" the document prints on pages: the receipt printer is not started at the
+    /// opening, and no pre-document is printed on it (NFC-e).
+    bool printsOnPagesUnderFortes = false;
+    /// The sale screen opens by looking for the back office's database and checking the certificate's expiry (NFC-e).
+    bool checksCertificateAtOpening = false;
+    /// The dial-up manager HiperTef starts its administrative function also while an Enter is held (CF-e).
+    bool startsHiperTefUnderHeldEnter = false;
+    /// A pre-sale is copied as the NFC-e carries it: the customer's contact, address and carrier, from the pre-sale
+    /// or else the customer's record, and a single pre-sale looked up by its day.
+    bool copiesPreSaleCustomer = false;
 };
 
 /// What became of a document of the sale in progress whose outcome the station did not know.
@@ -119,6 +137,16 @@ struct StoredCancellation {
     QString xml;
     /// The failure's own text, when the exchange failed.
     QString errorText;
+    /// Unless it was registered, or is not the mode's: what the query that followed found (NFC-e), since an earlier
+    /// request, whose answer was lost, may have been registered. `NoAnswer` where nothing was asked.
+    FiscalAnswer situation;
+};
+
+/// What the authority answered of a stored document, and the document as the query loaded it: null when neither
+/// the row nor its file holds it. An authorisation gives it its protocol.
+struct StoredQuery {
+    FiscalAnswer answer;
+    const sefaz::NotaFiscal* document = nullptr;
 };
 
 /// How a stored document is printed again.
@@ -139,8 +167,12 @@ public:
     /// Configures the component from the settings as the sale screen opens, once the station is identified: the
     /// SAT's device; the NFC-e's as `prepare` does. A failure was shown or logged, and the screen opens all the same.
     virtual void configure(TG& g) const = 0;
-    /// How the authority's service or the device stands, left in `g.fiscal`: see `issuing::StatusSAT`.
+    /// How the authority's service or the device stands, left in `g.fiscal`: what `issuing::StatusSAT` asks.
     virtual bool status(TG& g) const = 0;
+    /// Sets the component up for the stored documents of `emissionType` that the history loads, signs or sends (the
+    /// NFC-e's form of emission). A missing setting is shown, logged and refused with `Abort`. The SAT has nothing
+    /// to set.
+    virtual void configureStored(TG& g, qint64 emissionType = data::emissaoNormal) const = 0;
     /// Whether the service or the device was at work when `status` last asked; nothing before it asked.
     virtual std::optional<bool> isLinkUp(const TG& g) const = 0;
     /// The device at work, or nothing to ask: the CF-e's closing and items wait for it. False after a message.
@@ -167,9 +199,20 @@ public:
     virtual bool cancel(TG& g, bool showMessages = true) const = 0;
     /// Asks the authority to cancel a stored, authorised document of this station, with the operator's justification.
     /// A missing setting is refused with `Abort`; with `needsService`, so is a service out of operation, after its
-    /// message. Any other failure is in the result.
+    /// message. Any other failure is in the result, with what the query that followed found.
     virtual StoredCancellation cancelStored(TG& g, const data::Venda& header, const QString& justification,
                                             bool needsService = true) const = 0;
+    /// Asks the authority for a stored document by its trimmed key, with its signed document loaded from the row or
+    /// its file so that the digests are compared. Never throws.
+    virtual StoredQuery queryStored(TG& g, const data::Venda& header) const = 0;
+    /// Voids the number of a stored header, as `issuing::voidNumber` does. Never throws.
+    virtual FiscalAnswer voidStored(TG& g, const data::Venda& header, const QString& justification) const = 0;
+    /// Sends again the stored document that the component's batch holds, in a batch numbered `lote`. Never throws.
+    virtual FiscalAnswer sendStored(TG& g, const QString& lote) const = 0;
+    /// Cancels the authorised first attempt `replaced` in favour of its authorised copy. Never throws.
+    virtual FiscalAnswer substituteStored(TG& g, const data::Venda& replaced, const Substitution& substitute) const = 0;
+    // The SAT answers these four as `NotSent`, with `errorText` saying so, and nothing reaches the device.
+
     /// Documents issued off line wait for the contingency pass to send them. The SAT issues none.
     virtual bool issuesOffline() const = 0;
 };

@@ -78,7 +78,10 @@ data::StationValues TG::stationValues() const
     values.registerNumber = sessao.Caixa;
     values.identifier = sessao.Identificador;
     values.operatorCode = sessao.Operador.Codigo;
-    values.isSat = sessao.SAT;
+    values.documentType = sessao.SAT ? u"SAT"_s : u"NFCE"_s;
+    values.documentModel = sessao.SAT ? u"59"_s : u"65"_s;
+    values.takesTip = !sessao.SAT;
+    values.numbersByRegister = !sessao.SAT;
     values.fiscalEnvironment = config.Ambiente;
     values.softwareHouseCnpj = emitente.SoftwareHouseCNPJ;
     values.signAC = emitente.SoftwareHouseAssinatura;

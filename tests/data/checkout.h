@@ -23,6 +23,14 @@ protected:
     /// Opens a sale of 2 × rice and 1 × shirt, worth 70,00, with a row in each of the six tables.
     void openFullSale();
     void closeSale(Currency cash);
+    /// The station's values become those of the SAT mode.
+    void sellBySat()
+    {
+        station.documentType = u"SAT"_s;
+        station.documentModel = u"59"_s;
+        station.takesTip = false;
+        station.numbersByRegister = false;
+    }
 
     std::vector<data::RegistroVenda> storedSales();
     Currency stockOf(const QString& code);

@@ -144,7 +144,7 @@ TEST_F(Sending, ASaleArrivesWholeOrNotAtAllAndHoldsBackNoOther)
     dm->write(
         [](Transaction& t) { t.execute(u"ALTER TABLE PDV_TEF ADD CONSTRAINT REFUSE CHECK (TEF_CONTADOR < 2)"_s); });
     const QString database = std::exchange(station.database, root.path(u"absent.fdb"_s));
-    station.isSat = true;
+    sellBySat();
     openFullSale();
     closeSale(20_brl);
     openSale();
@@ -218,7 +218,7 @@ protected:
 
 TEST_F(Outage, NothingIsLostAndEverythingArrivesOnce)
 {
-    station.isSat = true;
+    sellBySat();
     openFullSale();
     local->saveLog(logLine(u"antes"_s));
     server.stop();

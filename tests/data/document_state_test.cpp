@@ -453,11 +453,12 @@ TEST(DocumentState, SaysHowTheCashSummaryCountsASale)
         Venda header = c.columns.header();
         if (c.sat)
             header.set(VEN_A05_ID, u"CFe35270000000000000000000000000000000000001"_s);
-        const CashSummaryClass counted = cashSummaryClass(header, c.sat);
+        const CashSummaryClass counted = cashSummaryClass(header, c.sat ? CashSummaryRule::Sat : CashSummaryRule::Nfce);
         EXPECT_EQ(counted.kind, c.kind) << c.what;
         EXPECT_EQ(counted.isOffline, c.offline) << c.what;
         EXPECT_EQ(counted.isTransmitted, c.transmitted) << c.what;
     }
     Venda withoutKey = Columns{.tipo = u"SAT"_s, .encerrada = true, .cancelada = true}.header();
-    EXPECT_EQ(cashSummaryClass(withoutKey, true).kind, PreSale) << "a CF-e sale without a key, even cancelled";
+    EXPECT_EQ(cashSummaryClass(withoutKey, CashSummaryRule::Sat).kind, PreSale)
+        << "a CF-e sale without a key, even cancelled";
 }

@@ -10,7 +10,12 @@ namespace {
 
 Venda headerOf(const QString& regime, bool isSat = false)
 {
-    return newHeader(u"000001"_s, {.isSat = isSat}, Estabelecimento().set(ESR_CREGTRIB, regime), DateTime(2027, 3, 5));
+    const StationValues station = isSat ? StationValues{.documentType = u"SAT"_s,
+                                                        .documentModel = u"59"_s,
+                                                        .takesTip = false,
+                                                        .numbersByRegister = false}
+                                        : StationValues{};
+    return newHeader(u"000001"_s, station, Estabelecimento().set(ESR_CREGTRIB, regime), DateTime(2027, 3, 5));
 }
 
 Produto taxedProduct(const QString& cst)

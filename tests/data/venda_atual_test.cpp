@@ -159,7 +159,7 @@ TEST_F(CurrentSale, AFileLostWhileItHeldNothingDoesNotStopOfflineSales)
 {
     ASSERT_TRUE(current().XML_Venda_Ler());
     station.database = root.path(u"absent.fdb"_s);
-    station.isSat = true;
+    sellBySat();
     restart();
     ASSERT_TRUE(QFile::remove(localPath(u"Parcela.cds"_s)) && QFile::remove(localPath(u"Parcela.bac"_s)));
     for (int sale = 0; sale < 2; ++sale) {

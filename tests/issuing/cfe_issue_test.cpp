@@ -290,4 +290,25 @@ TEST_F(CFeIssue, NeitherTheDisplayFileNorThePrinterUndoesIt)
     expectOneStoredCoupon();
 }
 
+TEST_F(CFeIssue, TheAuthoritysOperationsOnAStoredDocumentAreNotTheDevicesAndReachNothing)
+{
+    ASSERT_TRUE(closeSale());
+    const data::Venda row = stored(u"000123"_s).header;
+    const size_t calls = device.calls().size();
+    const station::FiscalMode& mode = g.fiscalMode();
+    const std::pair<const char*, issuing::Answer> answers[] = {
+        {"voiding", mode.voidStored(g, row, u"NUMERO NAO UTILIZADO"_s)},
+        {"resend", mode.sendStored(g, row[VEN_NUMERO])},
+        {"substitution", mode.substituteStored(g, row, {.number = u"000124"_s, .key = row[VEN_A05_ID]})},
+        {"query", mode.queryStored(g, row).answer},
+    };
+    for (const auto& [operation, answer] : answers) {
+        EXPECT_EQ(answer.outcome, issuing::Outcome::NotSent) << operation;
+        EXPECT_EQ(answer.errorText, u"Opção disponível somente para NFC-e."_s) << operation;
+        EXPECT_TRUE(answer.protocol.isEmpty()) << operation;
+    }
+    EXPECT_EQ(device.calls().size(), calls);
+    EXPECT_EQ(data::documentState(stored(u"000123"_s).header), data::DocumentState::IssuedBySat);
+}
+
 } // namespace

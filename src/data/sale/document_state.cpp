@@ -234,10 +234,10 @@ std::optional<PendingWork> pendingWork(DocumentState state)
     return std::nullopt;
 }
 
-CashSummaryClass cashSummaryClass(const Venda& header, bool satSummary)
+CashSummaryClass cashSummaryClass(const Venda& header, CashSummaryRule rule)
 {
     using enum CashSummaryClass::Kind;
-    if (satSummary) {
+    if (rule == CashSummaryRule::Sat) {
         if (header[VEN_A05_ID].isEmpty())
             return {PreSale};
         return {isYes(header[VEN_VENDA_CANCELADA]) ? Cancelled : Counted};

@@ -136,9 +136,11 @@ struct CashSummaryClass {
     bool isOffline = false;
     bool isTransmitted = false;
 };
+/// Which of the two summaries counts: the NFC-e's, by what the authority recorded, or the SAT's, by the device's key.
+enum class CashSummaryRule { Nfce, Sat };
 /// For the NFC-e summary, a replaced first attempt counts nowhere, and a sale given up before it had a document, also
 /// in doubt or after a denial, is cancelled. For the SAT summary, a sale without a key is a pre-sale.
-CashSummaryClass cashSummaryClass(const Venda& header, bool satSummary);
+CashSummaryClass cashSummaryClass(const Venda& header, CashSummaryRule rule);
 
 /// For a query: the rows among which `pendingWork` finds `work`. They may be more: decide each by its state.
 Where<Venda> mayHavePendingWork(PendingWork work);

@@ -170,9 +170,9 @@ void setAll(std::vector<R>& rows, Column<R, QString> column, const QString& valu
 
 Venda newHeader(const QString& number, const StationValues& station, const Estabelecimento& establishment, DateTime now)
 {
-    const bool hasTip = !station.isSat && !platform::isBlank(establishment[ESR_CODIGO_PRODUTO_GORJETA]);
+    const bool hasTip = station.takesTip && !platform::isBlank(establishment[ESR_CODIGO_PRODUTO_GORJETA]);
     // The station's fiscal model, whatever "Modelo ECF" held.
-    const QString model = station.isSat ? u"59"_s : u"65"_s;
+    const QString model = station.documentModel;
     Venda header;
     header.set(VEN_CODIGO_EMPRESA, station.company)
         .set(VEN_CODIGO_ESTAB, station.establishment)
@@ -185,7 +185,7 @@ Venda newHeader(const QString& number, const StationValues& station, const Estab
         .set(VEN_CODIGO_OPERADOR, station.operatorCode)
         .set(VEN_CODIGO_CLIENTE, finalConsumerCode)
         .set(VEN_NOME_CLIENTE, finalConsumerName)
-        .set(VEN_TIPO, station.isSat ? u"SAT"_s : u"NFCE"_s)
+        .set(VEN_TIPO, station.documentType)
         .set(VEN_B04_MOD, model)
         .set(VEN_MODELO_ECF, model)
         .set(VEN_TPEMIS, emissaoNormal)

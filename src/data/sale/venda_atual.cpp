@@ -235,7 +235,7 @@ RegistroVenda VendaAtual::localSale(const Venda& header)
 
 QString VendaAtual::nextNumber()
 {
-    if (const StationValues station = dm_.station(); !station.isSat) {
+    if (const StationValues station = dm_.station(); station.numbersByRegister) {
         // The counter does not know a number whose sale, or re-issue, has not reached the database yet.
         for (qint64 number = dm_.Valor_Gerador(GEN_VEN_CONTADOR);; ++number) {
             const QString text = platform::IntToStrZero(number, 6);

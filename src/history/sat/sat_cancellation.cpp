@@ -39,7 +39,7 @@ std::optional<Venda> stored(TG& g, const Venda& row)
 bool deviceAnswers(TG& g)
 {
     return issuing::InicializaSAT(g) && issuing::AtivaSAT(g) && issuing::VerificaSATOperacao(g) &&
-           issuing::StatusSAT(g);
+           g.fiscalMode().status(g);
 }
 
 Venda markCancelled(Venda row)

@@ -13,6 +13,7 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/start.h"
 #include "station/tg.h"
 #include "ui_sat_history_screen.h"
@@ -59,7 +60,7 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
     addMenuEntries();
     onShow([this] {
         // Its answer is not used here: the cancellation asks again.
-        issuing::StatusSAT(g_);
+        g_.fiscalMode().status(g_);
         completeGiveBacks(g_);
         ui_->cbx_Impressora->clear();
         for (const ImpFiscal& station : g_.DM.Seleciona_ImpFiscal())

@@ -17,6 +17,7 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -481,7 +482,7 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
     if (!row)
         refuseWithoutRow({u"Selecione a NFC-e que será cancelada."_s,
                           u"Não existe NFC-e selecionada para cancelamento. "_s, true, true});
-    if (!issuing::StatusSAT(g_)) {
+    if (!g_.fiscalMode().status(g_)) {
         FocaControle(ui_->msk_CodigoCliente);
         throw Abort();
     }

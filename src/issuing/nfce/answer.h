@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/schema/sale_header.h"
-#include "nfe/error.h"
+#include "station/fiscal_answer.h"
 
 namespace sefaz {
 class NotaFiscal;
@@ -13,47 +13,8 @@ class TPdvNFe;
 
 namespace issuing {
 
-enum class Outcome {
-    Authorised, ///< 100 or 150, for this very content.
-    Cancelled,  ///< It was authorised, and then cancelled.
-    Denied,     ///< 110 or 301 to 303: the number is spent, and the sale has no document.
-    Duplicate,  ///< Of a send: the key or the number is taken. A query tells whether by this document.
-    Foreign,    ///< Of a query: other content holds the key.
-    Rejected,   ///< The authority does not hold it: it refused the send, or the query found no such key.
-    Undecided,  ///< An answer that settles nothing, such as a queued batch or a refused query.
-    NoAnswer,   ///< Out of reach, or the answer was lost.
-    NotSent,    ///< The request did not leave, or the connection was refused for the certificate: see `failure`.
-};
-
-struct Answer {
-    Outcome outcome = Outcome::NoAnswer;
-    /// 0 when no answer came.
-    int cStat = 0;
-    QString xMotivo;
-    QString versao;
-    /// As the authority gave it, also for a denial: only `outcome` says whether it authorises.
-    QString protocol;
-    /// The service's answer.
-    QString xml;
-
-    struct Cancellation {
-        QString protocol;
-        int cStat = 0;
-        QString xMotivo;
-        /// The registered event, or else the query's answer.
-        QString xml;
-    } cancellation;
-
-    /// Set when the component threw. A `FileWrite` may come with any outcome.
-    std::optional<nfe::Failure> failure;
-    QString errorText;
-    /// The answer named another key, range of numbers or environment: it says nothing of this document, and
-    /// `errorText` says what it named.
-    bool isForeign = false;
-    /// Of a query: an authorisation that gives no digest, while the station holds the signed document. Two sales of
-    /// one day under one number have one key, so it proves nothing, and the outcome is `Undecided`.
-    bool lacksDigest = false;
-};
+using Answer = station::FiscalAnswer;
+using Outcome = station::FiscalOutcome;
 
 bool isAuthorisation(int cStat);
 

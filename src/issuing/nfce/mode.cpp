@@ -36,6 +36,7 @@ public:
     }
     void configure(station::TG& g) const override { prepare(g); }
     bool status(station::TG& g) const override { return serviceStatus(g); }
+    void configureStored(station::TG& g, qint64 emissionType) const override { ConfiguraNFCe(g, emissionType); }
     std::optional<bool> isLinkUp(const station::TG& g) const override { return g.fiscal.SefazOnLine; }
     bool isReady(station::TG&) const override { return true; }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
@@ -68,6 +69,20 @@ public:
     bool cancel(station::TG& g, bool showMessages) const override { return CancelaPreNFCe(g, showMessages); }
     station::StoredCancellation cancelStored(station::TG& g, const data::Venda& header, const QString& justification,
                                              bool needsService) const override;
+    station::StoredQuery queryStored(station::TG& g, const data::Venda& header) const override
+    {
+        const sefaz::NotaFiscal* document = loadStoredDocument(g.NFe, header);
+        return {queryDocument(g.NFe, header[VEN_A05_ID].trimmed()), document};
+    }
+    Answer voidStored(station::TG& g, const data::Venda& header, const QString& justification) const override
+    {
+        return issuing::voidNumber(g.NFe, g.emitente.CNPJ, header, justification);
+    }
+    Answer sendStored(station::TG& g, const QString& lote) const override { return sendDocument(g.NFe, lote); }
+    Answer substituteStored(station::TG& g, const data::Venda& replaced, const Substitution& substitute) const override
+    {
+        return issuing::cancelBySubstitution(g.NFe, replaced, substitute);
+    }
     bool issuesOffline() const override { return true; }
 
 private:
@@ -91,7 +106,11 @@ private:
                                     .refusesStaleSale = true,
                                     .keepsUnreleasedSale = true,
                                     .numbersByRegister = true,
-                                    .warnsOfHomologation = true};
+                                    .warnsOfHomologation = true,
+                                    .preDocumentNeedsSetting = true,
+                                    .printsOnPagesUnderFortes = true,
+                                    .checksCertificateAtOpening = true,
+                                    .copiesPreSaleCustomer = true};
 };
 
 station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::Venda& header,
@@ -136,6 +155,8 @@ station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::V
     } else {
         result.result = showsCancellationRegistered(answer.cStat) ? Result::RegisteredBefore : Result::Refused;
     }
+    if (result.result != Result::Registered)
+        result.situation = queryDocument(g.NFe, header[VEN_A05_ID].trimmed());
     return result;
 }
 

@@ -18,16 +18,7 @@ inline const QString voidedWithoutProtocol = u"999999999999999"_s;
 Answer voidNumber(sefaz::TPdvNFe& component, const QString& cnpj, const data::Venda& header,
                   const QString& justification);
 
-struct Substitution {
-    QString cnpj;
-    int cOrgaoAutor = 0;
-    /// Of the authorised re-issue.
-    QString number;
-    QString key;
-    /// The event's xJust and batch number when given; else the contingency pass's, and the replaced note's number.
-    QString justification;
-    qint64 lote = 0;
-};
+using station::Substitution;
 
 /// The status is the event's own when its batch was processed, and the protocol is there only for a registered event.
 Answer cancelBySubstitution(sefaz::TPdvNFe& component, const data::Venda& header, const Substitution& substitute);

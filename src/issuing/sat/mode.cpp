@@ -13,6 +13,10 @@
 namespace issuing {
 namespace {
 
+using Answer = station::FiscalAnswer;
+using Outcome = station::FiscalOutcome;
+using station::Substitution;
+
 class SatMode final : public station::FiscalMode {
 public:
     const station::DocumentTexts& texts() const override { return texts_; }
@@ -20,6 +24,7 @@ public:
     bool prepare(station::TG&) const override { return true; }
     void configure(station::TG& g) const override { ConfiguraSAT(g); }
     bool status(station::TG& g) const override { return deviceStatus(g); }
+    void configureStored(station::TG&, qint64) const override {}
     std::optional<bool> isLinkUp(const station::TG& g) const override
     {
         const station::EstadoFiscal& state = g.fiscal;
@@ -50,9 +55,19 @@ public:
     {
         return cancelStoredCFe(g, header, needsService);
     }
+    // The authority's operations on an NFC-e, which this mode does not speak to.
+    station::StoredQuery queryStored(station::TG&, const data::Venda&) const override { return {notOwn(), nullptr}; }
+    Answer voidStored(station::TG&, const data::Venda&, const QString&) const override { return notOwn(); }
+    Answer sendStored(station::TG&, const QString&) const override { return notOwn(); }
+    Answer substituteStored(station::TG&, const data::Venda&, const Substitution&) const override { return notOwn(); }
     bool issuesOffline() const override { return false; }
 
 private:
+    static Answer notOwn()
+    {
+        return {.outcome = Outcome::NotSent, .errorText = u"Opção disponível somente para NFC-e."_s};
+    }
+
     const station::DocumentTexts texts_{
         .documento = u"CF-e"_s, .venda = u"Venda"_s, .antesDoTributoMunicipal = u";R$"_s};
     const station::SaleRules rules_{.listsItemAdjustments = true,
@@ -61,7 +76,8 @@ private:
                                     .printsStationCardVouchers = true,
                                     .clearsAdjustmentsWithPayments = true,
                                     .needsEmitterInSettings = true,
-                                    .namesStationByDevice = true};
+                                    .namesStationByDevice = true,
+                                    .startsHiperTefUnderHeldEnter = true};
 };
 
 } // namespace

@@ -261,7 +261,7 @@ void startSale(Checkout& checkout)
     requireEnterReleased(g, u"Tecle F5 para Iniciar o %1."_s.arg(documentOf(g)));
     AbreVenda(checkout);
 
-    if ((!g.sessao.SAT && g.config.UsarFortes) || g.PosPrinter.Ativo())
+    if ((g.fiscalMode().rules().printsOnPagesUnderFortes && g.config.UsarFortes) || g.PosPrinter.Ativo())
         return;
     try {
         g.PosPrinter.Ativar();

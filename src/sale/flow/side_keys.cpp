@@ -8,6 +8,7 @@
 #include "sale/checkout.h"
 #include "sale/mode.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
 
@@ -82,9 +83,10 @@ void informCustomer(Checkout& checkout, const std::function<void()>& showDialog)
 void printPreCoupon(Checkout& checkout)
 {
     station::TG& g = checkout.g;
-    if (!g.sessao.SAT && !g.config.ImprimirPreNFCe)
+    const station::SaleRules& rules = g.fiscalMode().rules();
+    if (rules.preDocumentNeedsSetting && !g.config.ImprimirPreNFCe)
         refuse(g.prompts, u"Opção não disponível."_s);
-    if (!g.sessao.SAT && g.config.UsarFortes)
+    if (rules.printsOnPagesUnderFortes && g.config.UsarFortes)
         refuse(g.prompts, u"Opção disponível apenas para EscPos"_s);
     if (!g.DMXML.vendaAtual.exists())
         refuse(g.prompts, u"Não existe Itens para imprimir o Pré "_s + documentOf(g));

@@ -36,15 +36,41 @@ struct CopyFields {
     bool appendsDistrict;      ///< the address is followed by " - " and the district
     bool addressWithFallbacks; ///< the grouped NFC-e: each part of the address from the pre-sale, else the customer
     bool adjustsValue;         ///< the single copy makes the total the pre-sale's items value
+    bool completesCustomer;    ///< a customer new to the station gets the shop's town and blanks in its words
+    bool needsDay;             ///< the pre-sale is looked up by its day, which must be there
 };
 
-CopyFields fieldsFor(bool isSat, bool isGrouped)
+CopyFields fieldsFor(const station::SaleRules& rules, bool isGrouped)
 {
-    if (isSat)
-        return {false, isGrouped, false, false, true, false, !isGrouped};
+    if (!rules.copiesPreSaleCustomer)
+        return {.contactAndVehicle = false,
+                .presenceFirst = isGrouped,
+                .carrierFirst = false,
+                .fillsFromCustomer = false,
+                .appendsDistrict = true,
+                .addressWithFallbacks = false,
+                .adjustsValue = !isGrouped,
+                .completesCustomer = false,
+                .needsDay = false};
     if (isGrouped)
-        return {false, true, true, false, false, true, false};
-    return {true, false, false, true, false, false, true};
+        return {.contactAndVehicle = false,
+                .presenceFirst = true,
+                .carrierFirst = true,
+                .fillsFromCustomer = false,
+                .appendsDistrict = false,
+                .addressWithFallbacks = true,
+                .adjustsValue = false,
+                .completesCustomer = false,
+                .needsDay = false};
+    return {.contactAndVehicle = true,
+            .presenceFirst = false,
+            .carrierFirst = false,
+            .fillsFromCustomer = true,
+            .appendsDistrict = false,
+            .addressWithFallbacks = false,
+            .adjustsValue = true,
+            .completesCustomer = true,
+            .needsDay = true};
 }
 
 /// The screen's view, which paints the copy once, at its end.
@@ -81,7 +107,7 @@ QString orIf(const QString& first, const QString& second)
 }
 
 /// Adds the pre-sale's customer to the station's table when it lacks it. A failure leaves the code in the header.
-void addCustomer(station::TG& g, const data::PreVenda& pv, bool isNfceSingle)
+void addCustomer(station::TG& g, const data::PreVenda& pv, bool completes)
 {
     data::Cliente row;
     row.set(CLR_CODIGO, pv[PRE_CODIGO_CLIENTE])
@@ -97,7 +123,7 @@ void addCustomer(station::TG& g, const data::PreVenda& pv, bool isNfceSingle)
         .set(CLR_CORRENTISTA, u"N"_s)
         .set(CLR_STATUS, u"A"_s)
         .set(CLR_ACEITA_PLACA_NAO_CADASTRADA, u"S"_s);
-    if (isNfceSingle) {
+    if (completes) {
         const station::ParametrosEstabelecimento& shop = g.config.Estabelecimento;
         const QString unknown = u"NÃO INFORMADO"_s;
         row.set(CLR_ENDERECO_CODIGO_MUNICIPIO, shop.CodigoMunicipio)
@@ -234,7 +260,8 @@ Currency netItems(const data::RegistroVenda& sale)
 void replayItems(Checkout& checkout, const data::PreSale& preSale)
 {
     station::TG& g = checkout.g;
-    const bool keepsCatalogue = g.sessao.SAT && preSale.header[PRE_IMPRIMIU].trimmed() != u"N";
+    const bool keepsCatalogue =
+        g.fiscalMode().rules().listsItemAdjustments && preSale.header[PRE_IMPRIMIU].trimmed() != u"N";
     for (const data::ItemPreVenda& item : preSale.items) {
         const QString code = item[ITP_CODIGO_ITEM];
         checkout.step(u"PV... %1 Atribuindo os valores da tabela de Itens PV para tabela de Itens Venda. Item %2"_s.arg(
@@ -492,13 +519,15 @@ void openForPreSale(Checkout& checkout, const data::PreVenda& pv)
 /// The sale's discount and surcharge after the items, as the pre-sale's totals and the mode ask.
 void adjustToPreSale(station::TG& g, data::Venda& header, const data::PreVenda& pv, const CopyFields& fields)
 {
-    const bool nets = !g.fiscalMode().rules().takesAdjustmentsOfPreSale;
+    const station::SaleRules& rules = g.fiscalMode().rules();
+    const bool nets = !rules.takesAdjustmentsOfPreSale;
     if (!fields.adjustsValue && !nets)
         return;
     const auto [discount, surcharge] =
         fields.adjustsValue
             ? adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO],
-                                netItems(g.DMXML.vendaAtual.sale()), pv[PRE_VLR_ITENS], !g.sessao.SAT, nets)
+                                netItems(g.DMXML.vendaAtual.sale()), pv[PRE_VLR_ITENS], !rules.listsItemAdjustments,
+                                nets)
             : adjustedToPreSale(header[VEN_VLR_DESCONTO], header[VEN_VLR_ACRESCIMO], {}, {}, false, true);
     header.set(VEN_VLR_DESCONTO, discount).set(VEN_VLR_ACRESCIMO, surcharge);
 }
@@ -519,7 +548,7 @@ void copyIntoSale(Checkout& checkout, Checkout& replay, const data::PreSale& pre
     if (!customer && pv[PRE_CODIGO_CLIENTE] != u"099000") {
         checkout.step(u"PV... %1 Atribuindo os valores da tabela de PV para tabela de Cliente, cliente não "
                       "estava no ZOZ.."_s.arg(number));
-        addCustomer(g, pv, !g.sessao.SAT && !isGrouped);
+        addCustomer(g, pv, fields.completesCustomer);
         customer = g.DMXML.CDS_CLIENTERESUMIDO.find(CLR_CODIGO == pv[PRE_CODIGO_CLIENTE]);
     }
     replayItems(replay, preSale);
@@ -538,9 +567,9 @@ PreSaleEnd copyPreSale(Checkout& checkout, const data::PreSale& preSale, bool is
     station::TG& g = checkout.g;
     const data::PreVenda& pv = preSale.header;
     const QString number = QString::number(pv[PRE_NUMERO]);
-    const CopyFields fields = fieldsFor(g.sessao.SAT, isGrouped);
+    const CopyFields fields = fieldsFor(g.fiscalMode().rules(), isGrouped);
     // The NFC-e's single copy looks the pre-sale up by its day, which a comanda's order may lack.
-    if (!g.sessao.SAT && !isGrouped && pv[PRE_DT_EMISSAO].isZero()) {
+    if (fields.needsDay && pv[PRE_DT_EMISSAO].isZero()) {
         station::DestravarTecladoGeral(g);
         station::GravaLog(g, u"003 - ERRO PV/DAV: Erro ao Iniciar processamento da PV, Data da Pré Venda vazia "_s);
         g.prompts.ExibeMensagemSimples(u"Data da Pré Venda inválida, realize uma nova consulta"_s);

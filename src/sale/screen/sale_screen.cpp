@@ -168,7 +168,7 @@ void Tfrm_Venda::prepare()
     focusCode();
     SelecionaFocoVenda();
     connectDevices();
-    if (!g_.sessao.SAT) {
+    if (g_.fiscalMode().rules().checksCertificateAtOpening) {
         g_.DM.Seleciona_Caminho_Retaguarda();
         if (!issuing::VerificaValidadeCertificado(g_, true).isEmpty())
             RegistraLogVenda(u"001 - ERRO:   Verificando data do certificado..."_s);

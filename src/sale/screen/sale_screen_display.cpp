@@ -6,6 +6,7 @@
 #include "sale/items/item_dialogs.h"
 #include "sale/mode.h"
 #include "sale/screen/sale_screen.h"
+#include "station/fiscal_mode.h"
 #include "station/tg.h"
 #include "ui_sale_screen.h"
 #include "widgets/theme.h"
@@ -66,7 +67,8 @@ void Tfrm_Venda::enableKeys()
     ui_->btn_AbrirCupom->setEnabled(!isOpen);
     ui_->btn_CancelarItem->setEnabled(isOpen);
     ui_->btn_CancelarCupom->setEnabled(isOpen || checkout_.isNumberingRefused);
-    ui_->btn_PreCFe->setEnabled(isOpen && (g_.sessao.SAT || g_.config.ImprimirPreNFCe));
+    ui_->btn_PreCFe->setEnabled(isOpen &&
+                                (!g_.fiscalMode().rules().preDocumentNeedsSetting || g_.config.ImprimirPreNFCe));
     ui_->btn_ConsultarNFe->setEnabled(isOpen);
     ui_->btn_FecharCupom->setEnabled(isOpen && !checkout_.mayOnlyCancel);
 }

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "sale/tef/transactions_grid.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/tef.h"
 #include "station/tg.h"
 #include "ui_tef_dialup_screen.h"
@@ -352,7 +353,8 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
 
 void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
 {
-    if ((enterHeld() && !(manager == HiperTef && g_.sessao.SAT)) || !requireManager(manager))
+    if ((enterHeld() && !(manager == HiperTef && g_.fiscalMode().rules().startsHiperTefUnderHeldEnter)) ||
+        !requireManager(manager))
         return;
     DesabilitaBotoesTEF();
     TrocaArquivos& troca = sessao_.troca;
