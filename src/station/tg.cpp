@@ -67,6 +67,11 @@ TG::~TG()
     components_.reset();
 }
 
+void TG::installPagePrompts(printing::PagePrompts& prompts)
+{
+    pagePrompts_ = DANFCeA4.pagePrompts = &prompts;
+}
+
 data::StationValues TG::stationValues() const
 {
     data::StationValues values;
