@@ -1,11 +1,7 @@
 // How the two histories and the two cash summaries mark a listed sale, over a sale in each state that the program
 // writes, with and without its key, as a courtesy, and finished with a difference.
-#include "cash/summary.h"
 #include "data/sale/document_state.h"
-#include "history/sat/sat_search.h"
-#include "history/search.h"
-#include "shop/scripted_prompts.h"
-#include "station/tg.h"
+#include "data/sale/sale_look.h"
 
 namespace {
 
@@ -60,57 +56,24 @@ struct Looks {
     const char* satSummary;
 };
 
-QString historyLook(const Venda& row)
+QString nameOf(SaleLook look)
 {
-    switch (history::corDoCupom(row)) {
-    case history::Cor::PreNFCe:
+    switch (look) {
+    case SaleLook::PreDocument:
         return u"pre-document"_s;
-    case history::Cor::CanceladaInutilizada:
+    case SaleLook::Cancelled:
         return u"cancelled"_s;
-    case history::Cor::Cortesia:
+    case SaleLook::Courtesy:
         return u"courtesy"_s;
-    case history::Cor::NaoEnviada:
+    case SaleLook::Highlighted:
         return u"highlighted"_s;
-    case history::Cor::Normal:
+    case SaleLook::Normal:
         break;
     }
     return {};
 }
 
-QString satHistoryLook(const Venda& row)
-{
-    switch (history::corDoCupomSAT(row)) {
-    case history::CorSAT::PreCupom:
-        return u"pre-document"_s;
-    case history::CorSAT::Cancelado:
-        return u"cancelled"_s;
-    case history::CorSAT::Cortesia:
-        return u"courtesy"_s;
-    case history::CorSAT::FinalizadoComDiferenca:
-        return u"highlighted"_s;
-    case history::CorSAT::Normal:
-        break;
-    }
-    return {};
-}
-
-QString summaryLook(bool sat, const Venda& row)
-{
-    shop::ScriptedPrompts prompts;
-    station::TG g(prompts);
-    g.sessao.SAT = sat;
-    switch (cash::corDoCupom(g, row)) {
-    case cash::CorResumo::Cancelado:
-        return u"cancelled"_s;
-    case cash::CorResumo::Cortesia:
-        return u"courtesy"_s;
-    case cash::CorResumo::Normal:
-        break;
-    }
-    return {};
-}
-
-TEST(SaleLooks, EachListMarksASaleByItsOwnRule)
+TEST(SaleLook, EachListMarksASaleByItsOwnRule)
 {
     const Venda inDoubt = nfce().set(VEN_ENVIO_INCERTO, u"S"_s).set(VEN_DT_TRANSMISSAO, DateTime(2027, 3, 5));
     const Venda voided = Venda(inDoubt)
@@ -177,10 +140,10 @@ TEST(SaleLooks, EachListMarksASaleByItsOwnRule)
          {"courtesy", "courtesy", "courtesy", "courtesy"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(historyLook(c.row), QString::fromLatin1(c.looks.nfceHistory)) << c.what;
-        EXPECT_EQ(satHistoryLook(c.row), QString::fromLatin1(c.looks.satHistory)) << c.what;
-        EXPECT_EQ(summaryLook(false, c.row), QString::fromLatin1(c.looks.nfceSummary)) << c.what;
-        EXPECT_EQ(summaryLook(true, c.row), QString::fromLatin1(c.looks.satSummary)) << c.what;
+        EXPECT_EQ(nameOf(saleLook(c.row, SaleList::NfceHistory)), QString::fromLatin1(c.looks.nfceHistory)) << c.what;
+        EXPECT_EQ(nameOf(saleLook(c.row, SaleList::SatHistory)), QString::fromLatin1(c.looks.satHistory)) << c.what;
+        EXPECT_EQ(nameOf(saleLook(c.row, SaleList::NfceSummary)), QString::fromLatin1(c.looks.nfceSummary)) << c.what;
+        EXPECT_EQ(nameOf(saleLook(c.row, SaleList::SatSummary)), QString::fromLatin1(c.looks.satSummary)) << c.what;
     }
 }
 
