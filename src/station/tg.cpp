@@ -7,6 +7,7 @@
 #include "sat/extrato.h"
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tef.h"
 #include "station/twin.h"
@@ -99,6 +100,11 @@ data::StationValues TG::stationValues() const
 QString Twin::operator()(const TG& g) const
 {
     return (g.sessao.SAT ? sat : nfce).toString();
+}
+
+QString Twin::operator()(const FiscalMode& mode) const
+{
+    return mode.word(*this);
 }
 
 const FiscalMode& TG::fiscalMode() const
