@@ -37,9 +37,11 @@ zoz_add_folders(src)
         writeFile(u"%1/src/%2/a.cpp"_s.arg(source, name), {});
     }
 
-    const ProcessResult result = runProcess(QString::fromUtf8(ZOZ_CMAKE),
-                                            {u"-S"_s, source, u"-B"_s, root.path(u"build"_s), u"-DZOZ_TESTS=OFF"_s}, {},
-                                            std::chrono::minutes(2));
+    const ProcessResult result =
+        runProcess(QString::fromUtf8(ZOZ_CMAKE),
+                   {u"-S"_s, source, u"-B"_s, root.path(u"build"_s), u"-G"_s, QString::fromUtf8(ZOZ_CMAKE_GENERATOR),
+                    u"-DCMAKE_CXX_COMPILER="_s + QString::fromUtf8(ZOZ_CXX), u"-DZOZ_TESTS=OFF"_s},
+                   {}, std::chrono::minutes(2));
     const QString errors = QString::fromUtf8(result.errors).simplified();
     EXPECT_NE(result.exitCode, 0);
     for (const QString& refusal : {
