@@ -284,13 +284,6 @@ bool isNfceSummary(const TG& g)
     return !g.sessao.SAT;
 }
 
-CorResumo corDoCupom(const TG& g, const Venda& header)
-{
-    if (!isNfceSummary(g) && data::isCancelled(data::documentState(header)) && !header[VEN_A05_ID].isEmpty())
-        return CorResumo::Cancelado;
-    return header[VEN_CORTESIA].trimmed() == u"S" ? CorResumo::Cortesia : CorResumo::Normal;
-}
-
 bool confereCodigos(TG& g, FiltroResumo& filtro, CampoResumo* recusado)
 {
     const auto refuse = [&](CampoResumo campo) {

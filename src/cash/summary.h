@@ -96,11 +96,6 @@ bool confereCodigos(station::TG& g, FiltroResumo& filtro, CampoResumo* recusado 
 /// The NFC-e's summary, or the SAT's: the two twins differ in their lines, captions and colours.
 bool isNfceSummary(const station::TG& g);
 
-/// How a listed coupon is drawn: a cancelled one that had a document is marked in the SAT's summary, and a courtesy
-/// in both.
-enum class CorResumo { Normal, Cancelado, Cortesia };
-CorResumo corDoCupom(const station::TG& g, const data::Venda& header);
-
 /// Localizar: warns of pending notes, reads, repairs the counted sales' totals and markers, and reads again. Nothing,
 /// after a message, when the filter is refused or a read fails. `pesquisado` takes the filter as searched: a lone date
 /// stands for both, a lone hour is dropped, and the codes are settled.

@@ -1,6 +1,7 @@
 #include "cash/summary_screen.h"
 
 #include "data/sale/document_state.h"
+#include "data/sale/sale_look.h"
 #include "data/tdmxml.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -291,11 +292,12 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
         rows += rowOf(cupom);
     QTreeWidget& grid = *ui_->dbg_Cupons;
     widgets::fillGrid(grid, rows, -1);
+    const SaleList list = isNfceSummary(g_) ? SaleList::NfceSummary : SaleList::SatSummary;
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
-        const CorResumo cor = corDoCupom(g_, resumo.cupons[size_t(row)].header);
-        if (cor != CorResumo::Normal)
+        const SaleLook look = saleLook(resumo.cupons[size_t(row)].header, list);
+        if (look != SaleLook::Normal)
             widgets::setRowColour(*grid.topLevelItem(row),
-                                  cor == CorResumo::Cancelado ? QPalette::BrightText : QPalette::Link);
+                                  look == SaleLook::Cancelled ? QPalette::BrightText : QPalette::Link);
     }
     showTotals(resumo);
 }

@@ -1,13 +1,16 @@
 #include "dialogs/window_page_prompts.h"
 
+#include "printing/page/band_report.h"
 #include "ui_preview_window.h"
 #include "widgets/application.h"
 #include "widgets/form.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
 
@@ -69,14 +72,43 @@ private:
     QProgressDialog window_;
 };
 
-} // namespace
+void selectPrinter(QPrinter& printer, const printing::PrinterJob& job)
+{
+    if (QDir::isAbsolutePath(job.printer)) {
+        printer.setOutputFileName(job.printer);
+        return;
+    }
+    const QPrinterInfo found =
+        job.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(job.printer);
+    if (!found.isNull())
+        printer.setPrinterName(found.printerName());
+    else if (!job.preview)
+        throw printing::missingPrinter(job.printer);
+}
 
-bool WindowPagePrompts::previewAndConfirm(QPrinter& printer, const std::function<void()>& paintPages, double zoom)
+bool previewAndConfirm(QPrinter& printer, const std::function<void()>& paintPages, double zoom)
 {
     widgets::Application& application = widgets::Application::instance();
     const auto relock = qScopeGuard([&, locked = application.isInputLocked()] { application.setInputLocked(locked); });
     application.setInputLocked(false);
     return PreviewWindow(printer, paintPages, zoom).exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+void WindowPagePrompts::print(const printing::PrinterJob& job, const Painter& paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    selectPrinter(printer, job);
+    printer.setDocName(job.title);
+    printer.setCopyCount(job.copies);
+    // One by one, so that margins which the printer cannot reach leave its own in force, on the right paper.
+    printer.setPageSize(job.page.pageSize());
+    printer.setPageOrientation(job.page.orientation());
+    printer.setPageMargins(job.page.margins(), job.page.units());
+    if (!job.preview || previewAndConfirm(
+                            printer, [&] { paint(printer, 1); }, job.previewZoom))
+        paint(printer, printer.supportsMultipleCopies() ? 1 : printer.copyCount());
 }
 
 std::unique_ptr<printing::PagePrompts::Progress> WindowPagePrompts::progress(const QString& text, int steps)

@@ -1,4 +1,5 @@
-// `printing::PagePrompts` as the operator meets them: the preview window and the progress of a long PDF.
+// `printing::PagePrompts` as the operator meets them: the system's printers, the preview window and the progress of a
+// long PDF.
 #pragma once
 
 #include "printing/page/page_prompts.h"
@@ -7,7 +8,7 @@ namespace dialogs {
 
 class WindowPagePrompts : public printing::PagePrompts {
 public:
-    bool previewAndConfirm(QPrinter& printer, const std::function<void()>& paintPages, double zoom) override;
+    void print(const printing::PrinterJob& job, const Painter& paint) override;
     std::unique_ptr<Progress> progress(const QString& text, int steps) override;
 };
 

@@ -217,17 +217,4 @@ Totais totalize(const std::vector<Venda>& rows, bool checkNumbering)
     return totais;
 }
 
-Cor corDoCupom(const Venda& row)
-{
-    if (tookSeriesOfCancelled(row))
-        return Cor::PreNFCe;
-    if (isWithdrawn(row))
-        return Cor::CanceladaInutilizada;
-    if (row[VEN_CORTESIA].trimmed() == u"S")
-        return Cor::Cortesia;
-    if (isUntransmitted(row))
-        return Cor::NaoEnviada;
-    return Cor::Normal;
-}
-
 } // namespace history

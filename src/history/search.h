@@ -111,14 +111,4 @@ Currency valorDoCupom(const data::Venda& row);
 /// of a series that is not a pre-sale's.
 Totais totalize(const std::vector<data::Venda>& rows, bool checkNumbering);
 
-/// How a row of the list is drawn, first match first.
-enum class Cor {
-    Normal,
-    PreNFCe,              ///< orange: "Pré NFC-e"
-    CanceladaInutilizada, ///< red: "NFC-e Cancelada/Inutilizada"
-    Cortesia,             ///< blue: "Vendas/Itens em Cortesia"
-    NaoEnviada,           ///< fuchsia: "Não Enviadas para SEFAZ"
-};
-Cor corDoCupom(const data::Venda& row);
-
 } // namespace history

@@ -6,6 +6,7 @@
 #include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tg.h"
+#include "station/twin.h"
 
 namespace issuing {
 
@@ -60,7 +61,7 @@ QString ImpostosAproximados(station::TG& g, Currency total, const Tributos& valu
     } parts[] = {
         {&Tributos::federal, u"R$"_s, u"Federal"_s},
         {&Tributos::estadual, u" R$"_s, u"Estadual"_s},
-        {&Tributos::municipal, g.fiscalMode().texts().antesDoTributoMunicipal, u"Municipal"_s},
+        {&Tributos::municipal, station::wording::antesDoTributoMunicipal(g), u"Municipal"_s},
     };
 
     QString text = u"TRIB.APROX."_s;

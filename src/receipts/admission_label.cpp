@@ -61,7 +61,8 @@ void printAdmissionLabel(station::TG& g, const Admission& admission)
     }};
     band.picture = printing::sharpened(code);
     band.pictureBox = {0, 0, barLength, std::min(code.height(), size.height() - 1)};
-    printing::print({u"Ingresso "_s + admission.numero, page, size.width(), {band}}, {g.config.EtiquetaImpressora});
+    printing::print({u"Ingresso "_s + admission.numero, page, size.width(), {band}},
+                    {.printer = g.config.EtiquetaImpressora, .prompts = g.pagePrompts()});
 }
 
 } // namespace receipts

@@ -1,13 +1,12 @@
 #include "sale/mode.h"
 
-#include "station/fiscal_mode.h"
 #include "station/tg.h"
 
 namespace sale {
 
 QString documentOf(const station::TG& g)
 {
-    return g.fiscalMode().texts().documento;
+    return station::wording::documento(g);
 }
 
 } // namespace sale

@@ -4,7 +4,6 @@
 #include "data/tdmxml.h"
 #include "issuing/fiscal_modes.h"
 #include "issuing/nfce/setup.h"
-#include "printing/danfe/a4_danfe.h"
 #include "receipts/printer_setup.h"
 #include "receipts/tef_voucher.h"
 #include "shell/brand.h"
@@ -27,7 +26,7 @@ using station::CodigoTela;
 Program::Program(const platform::Clock& clock, const platform::Random& random) : g(prompts, clock, random)
 {
     issuing::installFiscalModes(g);
-    g.DANFCeA4.pagePrompts = &pagePrompts;
+    g.installPagePrompts(pagePrompts);
     receipts::installTefPrinting(g);
     widgets::Application::instance().onUnexpectedError = [this](const QString& message) {
         station::GravaLog(g, u"001 - ERRO:  "_s + message);

@@ -18,6 +18,7 @@ class NotaFiscal;
 namespace station {
 
 class TG;
+struct Twin;
 
 /// What the screens know at the closing and the sale's rows do not.
 struct Fechamento {
@@ -27,18 +28,6 @@ struct Fechamento {
     QString tipoVale = {};
     /// The order pads that were grouped into this sale.
     QString comandasAgrupadas = {};
-};
-
-/// The texts that the two modes word differently wherever they are shown.
-struct DocumentTexts {
-    /// "NFC-e" or "CF-e".
-    QString documento;
-    /// What an unissued sale is called when it is cancelled: "Pré NFC-e" or "Venda".
-    QString venda;
-    /// What closes the refusal of a surcharge above the items: "." or nothing.
-    QString fimDaRecusaDoAcrescimo;
-    /// What leads the municipal part of the approximate taxes' line: " R$" or ";R$".
-    QString antesDoTributoMunicipal = u" R$"_s;
 };
 
 /// What the two modes' documents ask of a sale differently, each named for what it decides.
@@ -159,7 +148,8 @@ class FiscalMode {
 public:
     virtual ~FiscalMode() = default;
 
-    virtual const DocumentTexts& texts() const = 0;
+    /// Its side of a text that the two modes word differently.
+    virtual QString word(const Twin& twin) const = 0;
     virtual const SaleRules& rules() const = 0;
     /// Readies the component for a closing: the NFC-e's reads the establishment and its certificate. False after a
     /// message.

@@ -7,6 +7,7 @@
 #include "sat/extrato.h"
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/tef.h"
 #include "station/twin.h"
@@ -67,6 +68,11 @@ TG::~TG()
     components_.reset();
 }
 
+void TG::installPagePrompts(printing::PagePrompts& prompts)
+{
+    pagePrompts_ = DANFCeA4.pagePrompts = &prompts;
+}
+
 data::StationValues TG::stationValues() const
 {
     data::StationValues values;
@@ -97,6 +103,11 @@ data::StationValues TG::stationValues() const
 QString Twin::operator()(const TG& g) const
 {
     return (g.sessao.SAT ? sat : nfce).toString();
+}
+
+QString Twin::operator()(const FiscalMode& mode) const
+{
+    return mode.word(*this);
 }
 
 const FiscalMode& TG::fiscalMode() const

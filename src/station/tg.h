@@ -21,6 +21,7 @@ class TPdvNFe;
 }
 
 namespace printing {
+class PagePrompts;
 class TPdvNFeDANFCeFortesA4;
 class TPdvNFeDANFeESCPOS;
 class TPdvPosPrinter;
@@ -93,7 +94,13 @@ public:
     const FiscalMode& fiscalMode() const;
     void installFiscalModes(const FiscalMode& nfce, const FiscalMode& sat);
 
+    /// Where every page printout reaches the system's printers and shows its preview and progress: the program's
+    /// windows, as `installPagePrompts` gave them to the station and to `DANFCeA4`. Without them only PDF files print.
+    printing::PagePrompts* pagePrompts() const { return pagePrompts_; }
+    void installPagePrompts(printing::PagePrompts& prompts);
+
 private:
+    printing::PagePrompts* pagePrompts_ = nullptr;
     const FiscalMode* nfce_ = nullptr;
     const FiscalMode* sat_ = nullptr;
 };

@@ -48,4 +48,17 @@ TEST(PagePrompts, ThePreviewTakesKeysAndPrintsWhereThePrinterDialogSays)
     EXPECT_THAT(pages::texts(file).value(0), Has(u"VALOR TOTAL : R$ 25,00"_s));
 }
 
+TEST(PagePrompts, WithoutAPreviewTheSystemsPrinterMustBeThereAndAFileTakesEachCopy)
+{
+    const support::TemporaryRoot root;
+    dialogs::WindowPagePrompts windows;
+    EXPECT_EQ(support::thrownMessage([&] {
+                  printing::print(oneLine(u"A"_s), {u"Inexistente"_s, 1, false, 0, &windows});
+              }),
+              u"Impressora não encontrada: Inexistente");
+    const QString file = root.path(u"printed.pdf"_s);
+    printing::print(oneLine(u"VALOR TOTAL : R$ 25,00"_s), {file, 3, false, 0, &windows});
+    EXPECT_EQ(pages::texts(file).filter(u"VALOR TOTAL : R$ 25,00"_s).size(), 3);
+}
+
 } // namespace

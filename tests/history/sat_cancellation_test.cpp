@@ -1,4 +1,5 @@
 #include "data/sale/document_state.h"
+#include "data/sale/sale_look.h"
 #include "data/tdmxml.h"
 #include "history/sat/sat_cancellation.h"
 #include "history/sat/sat_search.h"
@@ -164,19 +165,20 @@ TEST(SatHistoryRules, CountsWholeMinutesAndDrawsACentsDifference)
     EXPECT_EQ(history::minutosDesdeEmissao(row, DateTime(2027, 3, 5, 10, 31, 0)), 31);
 
     row.set(VEN_A05_ID, u"35270312345678000190590000001231234567890123"_s);
+    constexpr data::SaleList satHistory = data::SaleList::SatHistory;
     const struct {
         Currency total, fiscal;
-        history::CorSAT cor;
+        data::SaleLook look;
     } cases[] = {
-        {20_brl, 20_brl, history::CorSAT::Normal},
-        {Currency::fromRaw(200'001), 20_brl, history::CorSAT::Normal},
-        {20.01_brl, 20_brl, history::CorSAT::FinalizadoComDiferenca},
+        {20_brl, 20_brl, data::SaleLook::Normal},
+        {Currency::fromRaw(200'001), 20_brl, data::SaleLook::Normal},
+        {20.01_brl, 20_brl, data::SaleLook::Highlighted},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(history::corDoCupomSAT(row.set(VEN_VLR_TOTAL, c.total).set(VEN_VLR_TOTAL_IF, c.fiscal)), c.cor)
+        EXPECT_EQ(data::saleLook(row.set(VEN_VLR_TOTAL, c.total).set(VEN_VLR_TOTAL_IF, c.fiscal), satHistory), c.look)
             << c.total;
-    EXPECT_EQ(history::corDoCupomSAT(row.set(VEN_VENDA_CANCELADA, u"S"_s)), history::CorSAT::Cancelado);
-    EXPECT_EQ(history::corDoCupomSAT(row.set(VEN_A05_ID, {})), history::CorSAT::PreCupom);
+    EXPECT_EQ(data::saleLook(row.set(VEN_VENDA_CANCELADA, u"S"_s), satHistory), data::SaleLook::Cancelled);
+    EXPECT_EQ(data::saleLook(row.set(VEN_A05_ID, {}), satHistory), data::SaleLook::PreDocument);
 }
 
 } // namespace

@@ -62,6 +62,11 @@ TEST_F(SatHistoryScreen, ListsTheSatCouponsOfEachStationAndMovesTheBoxesThatTheA
     search();
     EXPECT_EQ(numbers(), (QStringList{u"000123"_s, u"000124"_s, u"000300"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
+    EXPECT_EQ(op.text(u"lbl_Legenda"_s),
+              u"<span style='color:#eb3232'>■ Cupons/Itens Cancelados</span> &nbsp;&nbsp; "
+              u"<span style='color:#e600e6'>■ Cupons Finalizados com Diferença</span> &nbsp;&nbsp; "
+              u"<span style='color:#4682ff'>■ Vendas/Itens em Cortesia</span> &nbsp;&nbsp; "
+              u"<span style='color:#ff8000'>■ Pré Cupom</span>"_s);
     EXPECT_EQ(g.DM.read().count(VEN_EXPORTOU_BD_CENTRALIZADO == u"S"_s), 3) << "the listed sales are released";
     op.snapshotAtBothEnds(u"sat_history"_s);
 

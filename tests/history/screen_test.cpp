@@ -110,6 +110,11 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_CuponsItens"_s).topLevelItemCount(), 1);
+    EXPECT_EQ(op.text(u"lbl_Legenda"_s),
+              u"<span style='color:#ff8000'>■ Pré NFC-e</span> &nbsp;&nbsp; "
+              u"<span style='color:#eb3232'>■ NFC-e Cancelada/Inutilizada</span> &nbsp;&nbsp; "
+              u"<span style='color:#4682ff'>■ Vendas/Itens em Cortesia</span> &nbsp;&nbsp; "
+              u"<span style='color:#e600e6'>■ Não Enviadas para SEFAZ</span>"_s);
     op.snapshotAtBothEnds(u"history_local"_s);
 
     op.find(u"cb_TodasIF"_s);

@@ -1,6 +1,7 @@
 #include "data/environment.h"
 #include "data/local/local_files.h"
 #include "data/sale/document_state.h"
+#include "data/sale/sale_look.h"
 #include "history/search.h"
 #include "support/support.h"
 
@@ -248,24 +249,25 @@ TEST(Colours, TheFirstMatchDecides)
 {
     const struct {
         Venda row;
-        Cor cor;
+        SaleLook look;
     } cases[] = {
-        {sale(u"000001"_s), Cor::Normal},
-        {sale(u"000001"_s, u"P001"_s).set(VEN_VENDA_CANCELADA, u"S"_s).set(VEN_A06_CHCANC, u"1"_s), Cor::PreNFCe},
+        {sale(u"000001"_s), SaleLook::Normal},
+        {sale(u"000001"_s, u"P001"_s).set(VEN_VENDA_CANCELADA, u"S"_s).set(VEN_A06_CHCANC, u"1"_s),
+         SaleLook::PreDocument},
         {sale(u"000001"_s).set(VEN_VENDA_CANCELADA, u"S"_s).set(VEN_A06_CHCANC, u"1"_s).set(VEN_CORTESIA, u"S"_s),
-         Cor::CanceladaInutilizada},
+         SaleLook::Cancelled},
         {sale(u"000001"_s)
              .set(VEN_VENDA_CANCELADA, u"S"_s)
              .set(VEN_NR_PROTOCOLO, {})
              .set(VEN_NR_PROTOCOLO_INUTILIZACAO, u"1"_s),
-         Cor::CanceladaInutilizada},
-        {sale(u"000001"_s).set(VEN_CORTESIA, u"S"_s).set(VEN_NR_PROTOCOLO, {}), Cor::Cortesia},
-        {sale(u"000001"_s).set(VEN_VENDA_CANCELADA, u"S"_s).set(VEN_NR_PROTOCOLO, {}), Cor::NaoEnviada},
+         SaleLook::Cancelled},
+        {sale(u"000001"_s).set(VEN_CORTESIA, u"S"_s).set(VEN_NR_PROTOCOLO, {}), SaleLook::Courtesy},
+        {sale(u"000001"_s).set(VEN_VENDA_CANCELADA, u"S"_s).set(VEN_NR_PROTOCOLO, {}), SaleLook::Highlighted},
         {sale(u"000001"_s).set(VEN_VENDA_CANCELADA, u"S"_s).set(VEN_A05_ID, {}).set(VEN_A06_CHCANC, u"1"_s),
-         Cor::Normal},
+         SaleLook::Normal},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(corDoCupom(c.row), c.cor) << static_cast<int>(c.cor);
+        EXPECT_EQ(saleLook(c.row, SaleList::NfceHistory), c.look) << static_cast<int>(c.look);
 }
 
 } // namespace

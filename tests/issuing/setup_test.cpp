@@ -7,6 +7,7 @@
 #include "sat/pdv_sat.h"
 #include "sefaz/component.h"
 #include "station/fiscal_mode.h"
+#include "station/twin.h"
 #include "support/support.h"
 #include "till.h"
 
@@ -104,7 +105,10 @@ TEST(FiscalModes, TheStationAnswersWithTheModeOfItsSetting)
     for (const auto& c : cases) {
         g.sessao.SAT = c.isSat;
         const station::FiscalMode& mode = g.fiscalMode();
-        EXPECT_EQ(std::tuple(mode.texts().documento, mode.texts().venda, mode.issuesOffline()),
+        EXPECT_EQ(std::tuple(station::wording::documento(mode), station::wording::venda(mode), mode.issuesOffline()),
                   std::tuple(c.documento, c.venda, c.answersToTheAuthority));
+        using namespace station::wording;
+        for (const station::Twin& twin : {documento, venda, fimDaRecusaDoAcrescimo, antesDoTributoMunicipal})
+            EXPECT_EQ(twin(mode), twin(g)) << "the mode and the station word a twin alike";
     }
 }

@@ -52,7 +52,7 @@ TEST(Floors, OnlyIncludesFromLowerFloorsPassAndNoWindowBelowTheDialogs)
         {u"issuing/a.h"_s, u"#include <QMessageBox>"_s, false},
         {u"station/a.cpp"_s, u"#include <QtWidgets/qwidget.h>"_s, false},
         {u"printing/a.cpp"_s, u"#include <QPrintPreviewWidget>"_s, false},
-        {u"printing/a.cpp"_s, u"#include <QPrinter>"_s, true},
+        {u"printing/a.cpp"_s, u"#include <QPrinter>"_s, false},
         {u"printing/a.cpp"_s, u"#include <QImage>"_s, true},
         {u"widgets/a.cpp"_s, u"#include <QDialog>"_s, true},
         {u"dialogs/a.cpp"_s, u"#include <QPrintDialog>"_s, true},

@@ -9,6 +9,8 @@
 #include "sefaz/component.h"
 #include "support/support.h"
 
+#include <QPdfWriter>
+
 namespace printing {
 namespace {
 
@@ -375,7 +377,7 @@ TEST_F(A4Danfe, AFailureThrowsAndLeavesNoEarlierFileToAttach)
     EXPECT_EQ(danfe.ArquivoPDF(), u"");
 }
 
-/// The program's windows, as the page asks for them.
+/// The program's windows, as the page asks for them: a confirmed preview prints on a PDF printer.
 class RecordedPrompts : public PagePrompts {
 public:
     struct Bar : Progress {
@@ -384,10 +386,14 @@ public:
         int& advanced_;
     };
 
-    bool previewAndConfirm(QPrinter&, const std::function<void()>&, double zoom) override
+    void print(const PrinterJob& job, const Painter& paint) override
     {
-        zooms.push_back(zoom);
-        return confirms;
+        jobs.push_back(job);
+        if (confirms) {
+            QPdfWriter writer(job.printer);
+            writer.setPageLayout(job.page);
+            paint(writer, job.copies);
+        }
     }
     std::unique_ptr<Progress> progress(const QString& text, int steps) override
     {
@@ -396,7 +402,7 @@ public:
     }
 
     bool confirms = false;
-    std::vector<double> zooms;
+    std::vector<PrinterJob> jobs;
     QStringList progressTexts;
     int advanced = 0;
 };
@@ -410,6 +416,7 @@ TEST_F(A4Danfe, PrintsOnTheNamedPrinterOrAfterAConfirmedPreview)
     danfe.setNumCopias(2);
     danfe.ImprimirDANFE(nullptr);
     EXPECT_EQ(pages::texts(danfe.Impressora).filter(u"VALOR TOTAL : R$ 25,00"_s).size(), 2);
+    QFile::copy(danfe.Impressora, qEnvironmentVariable("LOOKS_PDF") + u"/danfe.pdf"_s);
 
     QFile::remove(danfe.Impressora);
     RecordedPrompts windows;
@@ -420,8 +427,19 @@ TEST_F(A4Danfe, PrintsOnTheNamedPrinterOrAfterAConfirmedPreview)
     EXPECT_FALSE(QFile::exists(danfe.Impressora)) << "declined";
     windows.confirms = true;
     danfe.ImprimirDANFE(nullptr);
-    EXPECT_EQ(windows.zooms, (std::vector{1.5, 1.5}));
+    ASSERT_EQ(windows.jobs.size(), 2u);
+    for (const PrinterJob& job : windows.jobs) {
+        EXPECT_EQ(job.printer, danfe.Impressora);
+        EXPECT_EQ(job.copies, 2);
+        EXPECT_TRUE(job.preview);
+        EXPECT_EQ(job.previewZoom, 1.5);
+    }
     EXPECT_EQ(pages::texts(danfe.Impressora).filter(u"VALOR TOTAL : R$ 25,00"_s).size(), 2);
+
+    danfe.MostraPreview = windows.confirms = false;
+    danfe.Impressora = u"Inexistente"_s;
+    danfe.ImprimirDANFE(nullptr);
+    EXPECT_EQ(windows.jobs.back().printer, u"Inexistente") << "the system's printers are the windows' to find";
 }
 
 TEST_F(A4Danfe, ThePdfShowsItsProgressWhenTheStationSaysSo)

@@ -31,23 +31,6 @@ using station::TG;
 
 namespace {
 
-QColor colourOf(CorSAT cor)
-{
-    switch (cor) {
-    case CorSAT::PreCupom:
-        return look::preDocumento;
-    case CorSAT::Cancelado:
-        return look::cancelado;
-    case CorSAT::Cortesia:
-        return look::cortesia;
-    case CorSAT::FinalizadoComDiferenca:
-        return look::destaque;
-    case CorSAT::Normal:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
@@ -74,11 +57,11 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
 void Tfrm_HistoricoECFSAT::setUpList()
 {
     QStringList legend;
-    for (const auto& [cor, text] : {std::pair{CorSAT::Cancelado, u"Cupons/Itens Cancelados"_s},
-                                    {CorSAT::FinalizadoComDiferenca, u"Cupons Finalizados com Diferença"_s},
-                                    {CorSAT::Cortesia, u"Vendas/Itens em Cortesia"_s},
-                                    {CorSAT::PreCupom, u"Pré Cupom"_s}})
-        legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
+    for (const auto& [mark, text] : {std::pair{SaleLook::Cancelled, u"Cupons/Itens Cancelados"_s},
+                                     {SaleLook::Highlighted, u"Cupons Finalizados com Diferença"_s},
+                                     {SaleLook::Courtesy, u"Vendas/Itens em Cortesia"_s},
+                                     {SaleLook::PreDocument, u"Pré Cupom"_s}})
+        legend += u"<span style='color:%1'>■ %2</span>"_s.arg(look::colourOf(mark).name(), text);
     ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
     look::setSalesHeadings(*ui_->dbg_Cupons,
                            {u"Exportado"_s, u"CF-e"_s, u"Série"_s, u"Cliente"_s, u"Nome"_s, u"Valor"_s, u"Cancelada"_s,
@@ -249,7 +232,7 @@ void Tfrm_HistoricoECFSAT::fillList()
         const QSignalBlocker quiet(ui_->dbg_Cupons);
         widgets::fillGrid(*ui_->dbg_Cupons, cells);
         for (int i = 0; i < ui_->dbg_Cupons->topLevelItemCount(); ++i) {
-            const QColor colour = colourOf(corDoCupomSAT(rows_[size_t(i)]));
+            const QColor colour = look::colourOf(saleLook(rows_[size_t(i)], SaleList::SatHistory));
             if (colour.isValid())
                 for (int column = 0; column < ui_->dbg_Cupons->columnCount(); ++column)
                     ui_->dbg_Cupons->topLevelItem(i)->setForeground(column, colour);

@@ -44,17 +44,4 @@ Order<Venda> searchOrderSAT()
     return {VEN_CODIGO_EMPRESA, VEN_CODIGO_ESTAB, VEN_SERIE, VEN_DT_EMISSAO, VEN_NUMERO, VEN_NUMERO_PREVENDA};
 }
 
-CorSAT corDoCupomSAT(const Venda& row)
-{
-    if (row[VEN_A05_ID].trimmed().isEmpty())
-        return CorSAT::PreCupom;
-    if (isCancelled(documentState(row)))
-        return CorSAT::Cancelado;
-    if (row[VEN_CORTESIA].trimmed() == u"S")
-        return CorSAT::Cortesia;
-    if (row[VEN_VLR_TOTAL].rounded(2) != row[VEN_VLR_TOTAL_IF].rounded(2))
-        return CorSAT::FinalizadoComDiferenca;
-    return CorSAT::Normal;
-}
-
 } // namespace history

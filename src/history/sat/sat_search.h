@@ -30,14 +30,4 @@ struct FiltroSAT {
 data::Where<data::Venda> conditionSAT(FiltroSAT& filtro, const Estacao& estacao);
 data::Order<data::Venda> searchOrderSAT();
 
-/// How a row of the SAT list is drawn, first match first.
-enum class CorSAT {
-    Normal,
-    PreCupom,               ///< orange: "Pré Cupom", no key
-    Cancelado,              ///< red: "Cupons/Itens Cancelados"
-    Cortesia,               ///< blue: "Vendas/Itens em Cortesia"
-    FinalizadoComDiferenca, ///< fuchsia: "Cupons Finalizados com Diferença"
-};
-CorSAT corDoCupomSAT(const data::Venda& row);
-
 } // namespace history

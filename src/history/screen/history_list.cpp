@@ -17,34 +17,22 @@ using namespace data;
 
 namespace {
 
-QColor colourOf(Cor cor)
+SaleLook lookOf(const Venda& row)
 {
-    switch (cor) {
-    case Cor::PreNFCe:
-        return look::preDocumento;
-    case Cor::CanceladaInutilizada:
-        return look::cancelado;
-    case Cor::Cortesia:
-        return look::cortesia;
-    case Cor::NaoEnviada:
-        return look::destaque;
-    case Cor::Normal:
-        break;
-    }
-    return {};
+    return saleLook(row, SaleList::NfceHistory);
 }
 
 QString statusOf(const Venda& row)
 {
-    switch (corDoCupom(row)) {
-    case Cor::PreNFCe:
+    switch (lookOf(row)) {
+    case SaleLook::PreDocument:
         return u"Pré NFC-e"_s;
-    case Cor::CanceladaInutilizada:
+    case SaleLook::Cancelled:
         return documentState(row) == DocumentState::Voided ? u"Inutilizada"_s : u"Cancelada"_s;
-    case Cor::NaoEnviada:
+    case SaleLook::Highlighted:
         return u"Não Enviada"_s;
-    case Cor::Cortesia:
-    case Cor::Normal:
+    case SaleLook::Courtesy:
+    case SaleLook::Normal:
         break;
     }
     return row[VEN_STATUS_NFCE];
@@ -155,11 +143,11 @@ const QStringList cupomHeadings = {u"Status"_s,
 void Tfrm_HistoricoNFCe::setUpList()
 {
     QStringList legend;
-    for (const auto& [cor, text] : {std::pair{Cor::PreNFCe, u"Pré NFC-e"_s},
-                                    {Cor::CanceladaInutilizada, u"NFC-e Cancelada/Inutilizada"_s},
-                                    {Cor::Cortesia, u"Vendas/Itens em Cortesia"_s},
-                                    {Cor::NaoEnviada, u"Não Enviadas para SEFAZ"_s}})
-        legend += u"<span style='color:%1'>■ %2</span>"_s.arg(colourOf(cor).name(), text);
+    for (const auto& [mark, text] : {std::pair{SaleLook::PreDocument, u"Pré NFC-e"_s},
+                                     {SaleLook::Cancelled, u"NFC-e Cancelada/Inutilizada"_s},
+                                     {SaleLook::Courtesy, u"Vendas/Itens em Cortesia"_s},
+                                     {SaleLook::Highlighted, u"Não Enviadas para SEFAZ"_s}})
+        legend += u"<span style='color:%1'>■ %2</span>"_s.arg(look::colourOf(mark).name(), text);
     ui_->lbl_Legenda->setText(legend.join(u" &nbsp;&nbsp; "_s));
     widgets::setTone(ui_->sb_Mensagem, widgets::Tone::Warning);
     look::setSalesHeadings(*ui_->dbg_Cupons, cupomHeadings, {5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
@@ -179,9 +167,10 @@ void Tfrm_HistoricoNFCe::fillList()
     {
         const QSignalBlocker quiet(ui_->dbg_Cupons);
         widgets::fillGrid(*ui_->dbg_Cupons, cells);
-        for (const Cor cor : {Cor::PreNFCe, Cor::CanceladaInutilizada, Cor::Cortesia, Cor::NaoEnviada})
-            colourRows<Venda>(*ui_->dbg_Cupons, rows_, colourOf(cor),
-                              [cor](const Venda& row) { return corDoCupom(row) == cor; });
+        for (const SaleLook mark :
+             {SaleLook::PreDocument, SaleLook::Cancelled, SaleLook::Courtesy, SaleLook::Highlighted})
+            colourRows<Venda>(*ui_->dbg_Cupons, rows_, look::colourOf(mark),
+                              [mark](const Venda& row) { return lookOf(row) == mark; });
     }
     showDetails(rows_.empty() ? -1 : 0);
 }

@@ -2,6 +2,7 @@
 // both skins, and how a list gets its headings.
 #pragma once
 
+#include "data/sale/sale_look.h"
 #include "widgets/grid.h"
 
 #include <QColor>
@@ -16,6 +17,24 @@ inline const QColor cancelado{235, 50, 50};
 inline const QColor cortesia{70, 130, 255};
 /// Not sent to the authority, or finished with a difference.
 inline const QColor destaque{230, 0, 230};
+
+/// Invalid for a sale that is drawn as any other.
+inline QColor colourOf(data::SaleLook look)
+{
+    switch (look) {
+    case data::SaleLook::PreDocument:
+        return preDocumento;
+    case data::SaleLook::Cancelled:
+        return cancelado;
+    case data::SaleLook::Courtesy:
+        return cortesia;
+    case data::SaleLook::Highlighted:
+        return destaque;
+    case data::SaleLook::Normal:
+        break;
+    }
+    return {};
+}
 
 /// `amounts` are the columns of money; `wide`, the one that takes the room left.
 inline void setHeadings(QTreeWidget& grid, const QStringList& headings, const QList<int>& amounts, int wide)

@@ -12,6 +12,7 @@
 #include "sefaz/component.h"
 #include "station/start.h"
 #include "station/tg.h"
+#include "station/twin.h"
 
 namespace issuing {
 namespace {
@@ -25,7 +26,7 @@ nfe::Offset eventOffset(const station::TG& g, const data::Venda& header)
 
 class NFCeMode final : public station::FiscalMode {
 public:
-    const station::DocumentTexts& texts() const override { return texts_; }
+    QString word(const station::Twin& twin) const override { return twin.nfce.toString(); }
     const station::SaleRules& rules() const override { return rules_; }
     bool prepare(station::TG& g) const override
     {
@@ -86,8 +87,6 @@ public:
     bool issuesOffline() const override { return true; }
 
 private:
-    const station::DocumentTexts texts_{
-        .documento = u"NFC-e"_s, .venda = u"Pré NFC-e"_s, .fimDaRecusaDoAcrescimo = u"."_s};
     // The limits are the authority's.
     const station::SaleRules rules_{.describesGridEntry = true,
                                     .warnsOfGroupedCancellation = true,

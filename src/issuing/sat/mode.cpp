@@ -9,6 +9,7 @@
 #include "receipts/printer_setup.h"
 #include "sat/pdv_sat.h"
 #include "station/tg.h"
+#include "station/twin.h"
 
 namespace issuing {
 namespace {
@@ -19,7 +20,7 @@ using station::Substitution;
 
 class SatMode final : public station::FiscalMode {
 public:
-    const station::DocumentTexts& texts() const override { return texts_; }
+    QString word(const station::Twin& twin) const override { return twin.sat.toString(); }
     const station::SaleRules& rules() const override { return rules_; }
     bool prepare(station::TG&) const override { return true; }
     void configure(station::TG& g) const override { ConfiguraSAT(g); }
@@ -67,9 +68,6 @@ private:
     {
         return {.outcome = Outcome::NotSent, .errorText = u"Opção disponível somente para NFC-e."_s};
     }
-
-    const station::DocumentTexts texts_{
-        .documento = u"CF-e"_s, .venda = u"Venda"_s, .antesDoTributoMunicipal = u";R$"_s};
     const station::SaleRules rules_{.listsItemAdjustments = true,
                                     .takesAdjustmentsOfPreSale = true,
                                     .needsOperatorSatCode = true,

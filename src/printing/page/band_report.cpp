@@ -3,10 +3,9 @@
 #include "printing/page/page_prompts.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace printing {
 namespace {
@@ -160,22 +159,22 @@ void render(const BandReport& report, QPagedPaintDevice& device, int copies, Pag
     pages.finish();
 }
 
-void selectPrinter(QPrinter& printer, const PrintOptions& options)
+/// The report into `writer`, `copies` times over.
+void writePdf(const BandReport& report, QPdfWriter& writer, int copies, PagePrompts::Progress* progress = nullptr)
 {
-    const QString name = options.printer.trimmed();
-    if (QDir::isAbsolutePath(name)) {
-        printer.setOutputFileName(name);
-        return;
-    }
-    const QPrinterInfo found = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-    if (!found.isNull())
-        printer.setPrinterName(found.printerName());
-    else if (!options.preview)
-        throw PageError(name.isEmpty() ? u"Nenhuma impressora padrão instalada."_s
-                                       : u"Impressora não encontrada: "_s + name);
+    writer.setTitle(report.title);
+    writer.setCreator(u"ZOZ"_s);
+    writer.setPageLayout(report.page);
+    render(report, writer, copies, progress);
 }
 
 } // namespace
+
+PageError missingPrinter(const QString& name)
+{
+    return PageError(name.isEmpty() ? u"Nenhuma impressora padrão instalada."_s
+                                    : u"Impressora não encontrada: "_s + name);
+}
 
 QByteArray toPdf(const BandReport& report, PagePrompts* prompts)
 {
@@ -185,28 +184,25 @@ QByteArray toPdf(const BandReport& report, PagePrompts* prompts)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setTitle(report.title);
-    writer.setCreator(u"ZOZ"_s);
-    writer.setPageLayout(report.page);
-    render(report, writer, 1, progress.get());
+    writePdf(report, writer, 1, progress.get());
     return buffer.data();
 }
 
 void print(const BandReport& report, const PrintOptions& options)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    selectPrinter(printer, options);
-    printer.setDocName(report.title);
-    if (options.copies > 0)
-        printer.setCopyCount(options.copies);
-    // One by one, so that margins which the printer cannot reach leave its own in force, on the right paper.
-    printer.setPageSize(report.page.pageSize());
-    printer.setPageOrientation(report.page.orientation());
-    printer.setPageMargins(report.page.margins(), report.page.units());
-    const auto paintOnce = [&] { render(report, printer, 1); };
-    if (!options.preview || !options.prompts ||
-        options.prompts->previewAndConfirm(printer, paintOnce, options.previewZoom))
-        render(report, printer, printer.supportsMultipleCopies() ? 1 : printer.copyCount());
+    const QString name = options.printer.trimmed();
+    const int copies = std::max(options.copies, 1);
+    const bool previewed = options.preview && options.prompts;
+    if (QDir::isAbsolutePath(name) && !previewed) {
+        QPdfWriter writer(name);
+        writePdf(report, writer, copies);
+        return;
+    }
+    // The system's printers are reached through the program's windows alone.
+    if (!options.prompts)
+        throw missingPrinter(name);
+    options.prompts->print({name, report.title, report.page, copies, options.preview, options.previewZoom},
+                           [&](QPagedPaintDevice& device, int times) { render(report, device, times); });
 }
 
 } // namespace printing

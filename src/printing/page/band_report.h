@@ -65,9 +65,14 @@ struct PrintOptions {
     QString printer; ///< Empty for the default one; the native path of a PDF file prints into that file.
     int copies = 1;
     bool preview = false;
-    double previewZoom = 0;         ///< Zero fits the page in the window.
-    PagePrompts* prompts = nullptr; ///< Without them the page prints unseen.
+    double previewZoom = 0; ///< Zero fits the page in the window.
+    /// The program's windows: the system's printers, the preview and the progress. Without them only a PDF file prints,
+    /// unseen.
+    PagePrompts* prompts = nullptr;
 };
+
+/// The refusal of a printer that the system does not have: the default one when `name` is empty.
+PageError missingPrinter(const QString& name);
 
 /// These throw `PageError`. With `prompts`, a progress shows when the export turns out long.
 QByteArray toPdf(const BandReport& report, PagePrompts* prompts = nullptr);

@@ -123,7 +123,7 @@ void CancelaVenda(Checkout& checkout)
 {
     station::TG& g = checkout.g;
     const station::FiscalMode& mode = g.fiscalMode();
-    const QString& venda = mode.texts().venda;
+    const QString venda = station::wording::venda(mode);
     const QString number = g.venda.NumeroCupom;
     requireUnissuedSale(checkout);
     if (checkout.isOpen() && !VerificaTransmissaoAnterior(g))

@@ -5,6 +5,7 @@
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "station/settings.h"
+#include "station/twin.h"
 
 #include <QFileInfo>
 
@@ -76,7 +77,7 @@ Verdict checkSurcharge(Venda& header, const ValueRules& rules)
     return ValueRefusal{
         u"O Vlr do Acréscimo deve ser menor que o Vlr dos Produtos. Vlr. Acréscimo: %1 Vlr. Produtos: %2 %3%4 "_s.arg(
             platform::formatNumber(value, u"0.00"), platform::formatNumber(items, u"0.00"),
-            rules.mode.texts().fimDaRecusaDoAcrescimo, howToClear)};
+            station::wording::fimDaRecusaDoAcrescimo(rules.mode), howToClear)};
 }
 
 Verdict checkCardWithCheque(Venda& header, const ValueRules& rules)

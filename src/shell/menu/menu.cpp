@@ -11,6 +11,7 @@
 #include "station/fiscal_mode.h"
 #include "station/start.h"
 #include "station/tg.h"
+#include "station/twin.h"
 #include "ui_menu.h"
 #include "widgets/application.h"
 #include "widgets/theme.h"
@@ -214,7 +215,7 @@ void Tfrm_Menu::open(const widgets::Handler& action)
 void Tfrm_Menu::refresh()
 {
     const station::SessaoPDV& sessao = g_.sessao;
-    const QString document = sessao.SAT ? u"CF-e SAT"_s : u"NFC-e"_s;
+    const QString document = station::Twin{u"NFC-e", u"CF-e SAT"}(g_);
     const QString caixa = sessao.Caixa.isEmpty() ? u"não cadastrado"_s : sessao.Caixa;
     ui_->lbl_Loja->setText(g_.DMXML.establishment().value_or(data::Estabelecimento())[ESR_DESCRICAO]);
     ui_->lbl_Caixa->setText(u"Caixa %1  ·  %2  ·  Empresa %3, estabelecimento %4"_s.arg(
@@ -227,7 +228,7 @@ void Tfrm_Menu::refresh()
                                      : u"Registrar itens, receber e emitir o cupom fiscal"_s);
     VerificaNFCePendentes();
     showLink(ui_->sb_ConectarBD, u"Ctrl+B - BD"_s, g_.DM.isOnline());
-    showLink(ui_->sb_StatusSEFAZ, sessao.SAT ? u"Ctrl+S - SAT"_s : u"Ctrl+S - SEFAZ"_s, g_.fiscalMode().isLinkUp(g_));
+    showLink(ui_->sb_StatusSEFAZ, station::Twin{u"Ctrl+S - SEFAZ", u"Ctrl+S - SAT"}(g_), g_.fiscalMode().isLinkUp(g_));
     contingency_.schedule();
 }
 
