@@ -2,11 +2,13 @@
 // stand-in managers installed in their folders.
 #include "../payment/paying_lane.h"
 #include "dialogs/tef_dialup_windows.h"
+#include "platform/paths.h"
 #include "sale/tef/tef_dialup_screen.h"
 #include "servers/firebird_server.h"
 #include "station/tef.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -42,6 +44,21 @@ protected:
 
     /// The exchange waits on its managers and its fixed pauses.
     void awaitTheEnd() { cashier::awaitDialUpEnd(cashier); }
+
+    /// F6 on a sale of 30,00, whose status the manager writes after the interval: the screen tells that it will look
+    /// for the answer at the next operation.
+    void pressF6WithTheStatusLate()
+    {
+        ringUp(3);
+        managers[0].script({{.statusDelayMs = 4500}});
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        cashier.press(Qt::Key_F6);
+        cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
+        cashier.expectMessage(u"O Gerenciador TEF_DIAL não respondeu a tempo. A resposta será verificada na próxima "
+                              u"operação."_s);
+        awaitTheScreen();
+    }
 
     demo::DialUpManagers managers;
 };
@@ -242,15 +259,7 @@ TEST_F(DialUpPayment, AChequeIsConsultedUnderTheCustomersDocument)
 
 TEST_F(DialUpPayment, ALateStatusLeavesTheCardToTheNextPressWhichSendsOnlyItsConfirmation)
 {
-    ringUp(3);
-    managers[0].script({{.statusDelayMs = 4500}});
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-    cashier.press(Qt::Key_F6);
-    cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
-    cashier.expectMessage(u"O Gerenciador TEF_DIAL não respondeu a tempo. A resposta será verificada na próxima "
-                          u"operação."_s);
-    awaitTheScreen();
+    pressF6WithTheStatusLate();
     const size_t requests = managers[0].requests().size();
     cashier.press(Qt::Key_F6);
     awaitTheEnd();
@@ -265,6 +274,31 @@ TEST_F(DialUpPayment, ALateStatusLeavesTheCardToTheNextPressWhichSendsOnlyItsCon
     EXPECT_EQ(ledger[0].state, u"confirmada");
     EXPECT_EQ(ledger[0].confirmations, 1);
     EXPECT_EQ(sale.tef[0][TEF_012_NSU], ledger[0].nsu);
+}
+
+TEST_F(DialUpPayment, ALateApprovalLeftWithTheScreenIsUndoneAndTheNextCardChargedOnce)
+{
+    pressF6WithTheStatusLate();
+    // The manager's approval comes after all, and the cashier leaves the screen: that approval is undone.
+    cashier.waitUntil([] { return QFileInfo::exists(platform::mapPath(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s)); },
+                      std::chrono::seconds(20));
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s));
+
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.press(Qt::Key_F6);
+    awaitTheEnd();
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s, u"confirmada"_s));
+    const auto ledger = managers[0].ledger();
+    EXPECT_EQ(ledger[0].confirmations, 0);
+    EXPECT_EQ(ledger[1].confirmations, 1);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_012_NSU], ledger[1].nsu);
 }
 
 TEST_F(DialUpPayment, AnApprovedAnswerOfAnEarlierRequestIsUndoneAndTheCardIsChargedOnce)
