@@ -433,8 +433,13 @@ void sellPastTheLimit(Visit& visit)
     cashier::openPayment(keys);
     putOnCredit(keys, onCredit, u"49,39"_s);
     keys.press(Qt::Key_F12);
+    const QString refusal = u"Venda não autorizada. O Cliente não possui saldo disponível. "_s;
+    require(keys.message().value_or(QString()).contains(refusal),
+            u"F12 to refuse the sale past the limit with \"%1...\"; the front window is \"%2\"%3"_s.arg(
+                refusal, keys.front() ? keys.front()->windowTitle() : QString(),
+                standingDocuments(visit).size() > paying.documentsBefore ? u", and the sale was issued"_s : QString()));
     keys.look(u"credit-refused"_s);
-    keys.expectMessage(u"Venda não autorizada. O Cliente não possui saldo disponível. "_s);
+    keys.expectMessage(refusal);
     keys.expectWindow(u"Confirmação de Senha"_s);
     keys.look(u"credit-manager"_s);
     keys.press(Qt::Key_F8);
@@ -444,7 +449,7 @@ void sellPastTheLimit(Visit& visit)
     requireBalance(visit, onCredit, owed + 6090, u"while the second sale is refused"_s);
 
     keys.press(Qt::Key_F12);
-    keys.expectMessage(u"Venda não autorizada. O Cliente não possui saldo disponível. "_s);
+    keys.expectMessage(refusal);
     cashier::giveManagerPassword(keys);
     const Standing second = requireSold(visit, paying, u"49.39"_s).second;
     requireBalance(visit, onCredit, owed + 6090 + 4939, u"once the manager released the second sale"_s);
