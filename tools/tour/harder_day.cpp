@@ -502,8 +502,9 @@ std::optional<QStringList> lineOf(const QString& text, const QString& label)
     return std::nullopt;
 }
 
-/// Splits the cards of the sales whose documents stand into credit and debit, as the network or the POS answered
-/// them and the sale stored them: a dial-up card's document names it no more than a card.
+/// Splits the cards of the sales whose documents stand into credit and debit, as the network, the manager or the POS
+/// answered them and the sale stored them: the document of a dial-up sale lists its cards as one payment, whose kind
+/// comes from the card administrators' table.
 std::pair<qint64, qint64> creditAndDebit(const Visit& visit, const std::vector<Standing>& standing)
 {
     qint64 credit = 0, debit = 0;
