@@ -60,6 +60,15 @@ std::vector<std::pair<QString, qint64>> paymentsOf(const QByteArray& xml)
     return found;
 }
 
+/// The amount of the first `field` inside the document's group `group`: by default its totals.
+qint64 amountIn(const QByteArray& xml, const QString& field, const QString& group = u"ICMSTot"_s)
+{
+    const QRegularExpression pattern(u"<%1>.*?<%2>([\\d.]+)</%2>.*?</%1>"_s.arg(group, field),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(xml));
+    return match.hasMatch() ? centsOf(match.captured(1)) : 0;
+}
+
 bool isCardPayment(const QString& code)
 {
     return code == u"03" || code == u"04";
@@ -608,11 +617,15 @@ void payByTwoDialUpManagers(Visit& visit, const demo::DialUpManagers& managers)
 
 void requireSummaryAgrees(const Visit& visit, const QString& text)
 {
-    qint64 net = 0, cards = 0, shopCredit = 0;
+    qint64 net = 0, products = 0, discounts = 0, cash = 0, change = 0, cards = 0, shopCredit = 0;
     const std::vector<Standing> standing = standingDocuments(visit);
     for (const Standing& document : standing) {
         net += centsOf(document.total);
+        products += amountIn(document.xml, u"vProd"_s);
+        discounts += amountIn(document.xml, u"vDesc"_s);
+        change += amountIn(document.xml, u"vTroco"_s, u"pag"_s);
         for (const auto& [code, cents] : paymentsOf(document.xml)) {
+            cash += code == u"01" ? cents : 0;
             cards += isCardPayment(code) ? cents : 0;
             shopCredit += code == u"05" ? cents : 0;
         }
@@ -643,7 +656,12 @@ void requireSummaryAgrees(const Visit& visit, const QString& text)
         }
         throw platform::Error(u"expected a line \"%1\" in the summary:\n%2"_s.arg(labels.join(u"\" or \""_s), text));
     };
+    requireLine({u"Valor dos Produtos:"_s}, {shownAmount(products)});
+    requireLine({u"Descontos:"_s}, {shownAmount(discounts)});
     requireLine({u"Valor Liquido:"_s}, {shownAmount(net)});
+    requireLine({u"01-Dinheiro:"_s}, {shownAmount(cash)});
+    requireLine({u"(-) Troco:"_s}, {shownAmount(change)});
+    requireLine({u"***-Dinheiro - Troco:"_s}, {shownAmount(cash - change)});
     requireLine({u"999-Cartão:"_s}, {shownAmount(credit + debit)});
     requireLine({u"***-Crédito:"_s}, {shownAmount(credit)});
     requireLine({u"***-Débito:"_s}, {shownAmount(debit)});
@@ -655,8 +673,11 @@ void requireSummaryAgrees(const Visit& visit, const QString& text)
     if (const auto line = lineOf(text, u"NFC-e Inutilizadas:"_s))
         require(line->value(0) == QString::number(voided),
                 u"the summary to count %1 voided numbers; it shows %2"_s.arg(voided).arg(line->join(u' ')));
-    say(u"   the summary agrees with the authority: %1 net, %2 on credit cards, %3 on debit cards, %4 on the shop's "
-        "credit, %5 cancelled"_s.arg(shownAmount(net), shownAmount(credit), shownAmount(debit), shownAmount(shopCredit))
+    say(u"   the summary agrees with the authority: %1 net, %2 in cash less %3 of change, %4 on credit cards, %5 on "
+        u"debit "
+        "cards, %6 on the shop's credit, %7 cancelled"_s
+            .arg(shownAmount(net), shownAmount(cash), shownAmount(change), shownAmount(credit), shownAmount(debit),
+                 shownAmount(shopCredit))
             .arg(cancelledCount));
 }
 
