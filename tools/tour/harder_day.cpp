@@ -154,12 +154,21 @@ void requireCardsInSale(const data::RegistroVenda& sale, const QByteArray& xml, 
             u"the document to list the cards %1; it lists %2"_s.arg(values.join(u", "_s), listed.join(u", "_s)));
 }
 
+/// On either card screen, F1 reaches the amount of the card, which the cashier types over.
+void typeFirstCard(Guide& keys, const QString& amount)
+{
+    keys.press(Qt::Key_F1);
+    require(keys.focused() == u"curedt_ValorTransacaoTEF", u"F1 to reach the card's amount"_s);
+    keys.type(amount + u'\n');
+    keys.requireText(u"curedt_ValorTransacaoTEF"_s, amount);
+}
+
 /// F1, the first card's amount typed on the card screen and F6, then F6 for what remains.
 void chargeTwoCards(Guide& keys, const QString& first, const QString& remaining, const QString& prefix)
 {
     keys.press(Qt::Key_F1);
     keys.expectWindow<sale::Tfrm_TEF>();
-    keys.fill(u"curedt_ValorTransacaoTEF"_s, first + u'\n');
+    typeFirstCard(keys, first);
     keys.look(prefix + u"two-cards"_s);
     keys.press(Qt::Key_F6);
     cashier::answerCardDialogue(keys);
@@ -585,7 +594,7 @@ void payByTwoDialUpManagers(Visit& visit, const demo::DialUpManagers& managers)
     cashier::openPayment(keys);
     keys.press(Qt::Key_F1);
     keys.expectWindow<sale::Tfrm_TEFArquivos>();
-    keys.fill(u"curedt_ValorTransacaoTEF"_s, u"40,00\n"_s);
+    typeFirstCard(keys, u"40,00"_s);
     keys.press(Qt::Key_F6);
     keys.waitUntil([&] {
         const auto* screen = dynamic_cast<sale::Tfrm_TEFArquivos*>(keys.front());
