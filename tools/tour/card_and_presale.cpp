@@ -15,83 +15,14 @@
 #include "shell/menu/menu.h"
 #include "station/settings.h"
 #include "tour/album.h"
+#include "tour/counter.h"
+#include "tour/harder_day.h"
 #include "tour/visit.h"
 
 namespace tour {
 namespace {
 
 using namespace demo::produto;
-
-void step(const QString& title)
-{
-    say(u"* "_s + title);
-}
-
-/// The sale on the screen, by its key, and what the authority held before it was paid.
-struct Paying {
-    QString identifier;
-    size_t notesBefore;
-};
-
-Paying payingTheScreensSale(const Visit& visit)
-{
-    return {visit.program.g.DMXML.vendaAtual.header()[VEN_IDENTIFICADOR], visit.world.authority.liveDocuments().size()};
-}
-
-/// F5 and the products, which must come to `total`.
-Paying ringUp(Visit& visit, const std::vector<demo::Product>& products, const QString& total)
-{
-    cashier::openSale(visit.keys);
-    for (const demo::Product& product : products)
-        cashier::scan(visit.keys, product);
-    visit.keys.requireText(u"dbedt_Soma_Vlr_Itens"_s, total);
-    return payingTheScreensSale(visit);
-}
-
-/// From the main menu to the sale screen, for `sell`, and back.
-void atTheSaleScreen(Visit& visit, const std::function<void()>& sell)
-{
-    Guide& keys = visit.keys;
-    keys.expectWindow<shell::Tfrm_Menu>();
-    keys.press(Qt::Key_F2);
-    cashier::enterSale(keys);
-    sell();
-    keys.press(Qt::Key_F8);
-    keys.expectWindow<shell::Tfrm_Menu>();
-}
-
-/// The sale has closed with one more authorised NFC-e, of `total` (as the XML writes it), and has left the local
-/// files with whatever they write back. Returns the sale as the database has it, and its note.
-std::pair<data::RegistroVenda, QByteArray> requireSold(Visit& visit, const Paying& paying, const QString& total)
-{
-    Guide& keys = visit.keys;
-    require(!cashier::isSelling(keys.expectWindow<sale::Tfrm_Venda>()), u"the sale to have ended"_s);
-    const auto notes = visit.world.authority.liveDocuments();
-    require(notes.size() == paying.notesBefore + 1 && notes.back().vNF == total,
-            u"one more authorised NFC-e, of "_s + total);
-    visit.requireXml(notes.back().key);
-    keys.waitUntil([&] { return !visit.program.g.DMXML.isReleasing(); });
-
-    data::Transaction database = visit.program.g.DM.read();
-    const auto header = database.find(VEN_IDENTIFICADOR == paying.identifier);
-    require(header.has_value(), u"the sale "_s + paying.identifier + u" in the database"_s);
-    data::RegistroVenda sale = data::Seleciona_Venda(database, *header);
-    require(sale.header[VEN_VENDA_ENCERRADA] == u"S" && sale.header[VEN_LIBERADA] == u"S",
-            u"the sale closed and released"_s);
-    return {std::move(sale), notes.back().xml};
-}
-
-/// The sale's one card row: confirmed, for the whole amount, through `network`.
-void requireCardRow(const data::RegistroVenda& sale, Currency amount, const QString& network)
-{
-    require(sale.header[VEN_TEF] == u"S" && sale.tef.size() == 1, u"one card transaction in the sale"_s);
-    const data::TransacaoTEF& card = sale.tef.front();
-    require(card[TEF_009_STATUS] == u"0" && card[TEF_003_VLR_TOTAL] == amount && card[TEF_010_NOME_REDE] == network,
-            u"the card row confirmed, of %1, by %2; it is \"%3\", of %4, by %5"_s.arg(
-                platform::formatDecimal(amount), network, card[TEF_009_STATUS],
-                platform::formatDecimal(card[TEF_003_VLR_TOTAL]), card[TEF_010_NOME_REDE]));
-    say(u"   card %1 of %2, NSU %3"_s.arg(card[TEF_010_NOME_REDE], platform::formatDecimal(amount), card[TEF_012_NSU]));
-}
 
 void payByDialUp(Visit& visit, const demo::DialUpManagers& managers)
 {
@@ -153,7 +84,8 @@ void payThroughTheLibrary(Visit& visit)
     keys.press(Qt::Key_F6);
     cashier::answerCardDialogue(keys, [&](const QString& window) { keys.look(u"tef-"_s + window); });
 
-    const auto [sale, xml] = requireSold(visit, paying, u"27.40"_s);
+    const auto [sale, note] = requireSold(visit, paying, u"27.40"_s);
+    const QByteArray& xml = note.xml;
     requireCardRow(sale, 27.40_brl, u"REDE TESTE"_s);
     const auto charged = visit.world.network.transactions();
     require(charged.size() == cardsBefore + 1 && charged.back().state == u"confirmada" &&
@@ -181,7 +113,8 @@ void billPv(Visit& visit)
     keys.requireText(u"dbedt_TotalTroco"_s, u"77,00"_s);
     keys.press(Qt::Key_F12);
 
-    const auto [sale, xml] = requireSold(visit, paying, u"223.00"_s);
+    const auto [sale, note] = requireSold(visit, paying, u"223.00"_s);
+    const QByteArray& xml = note.xml;
     require(sale.header[VEN_NR_PV_DAV] == 123 && sale.header[VEN_CODIGO_CLIENTE] == demo::cliente::padaria.code,
             u"the sale to name PV 123 and its customer"_s);
     require(xml.count("<det ") == 4 && xml.contains(demo::cliente::padaria.document.toUtf8()),
@@ -229,6 +162,7 @@ void payByDialUpAndBillComanda(Album& album)
         cashier::logIn(visit.keys, demo::usuario::caixa);
         atTheSaleScreen(visit, [&] {
             payByDialUp(visit, managers);
+            payByTwoDialUpManagers(visit, managers);
             billComanda(visit);
         });
         visit.leave();

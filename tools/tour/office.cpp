@@ -9,6 +9,8 @@
 #include "servers/mail_server.h"
 #include "shell/menu/menu.h"
 #include "tour/album.h"
+#include "tour/counter.h"
+#include "tour/harder_day.h"
 #include "tour/visit.h"
 
 #include <QTreeWidget>
@@ -19,11 +21,6 @@ namespace tour {
 namespace {
 
 using authority::NumberState;
-
-void step(const QString& title)
-{
-    say(u"* "_s + title);
-}
 
 /// The manager's own login, and the menu.
 void logInAsManager(Guide& keys)
@@ -204,9 +201,8 @@ void printSummary(Visit& visit, const servers::MailServer& mail, Album& album)
     keys.expectWindow(u"Resumo de Caixa"_s);
     keys.press(Qt::Key_F10);
     keys.look(u"summary"_s);
-    visit.takeReceipt(u"summary"_s,
-                      {u"***** RESUMO DE CAIXA *****"_s, u"(-) Sangria:"_s, u"50,00"_s, u"(+) Suprimento:"_s,
-                       u"80,00"_s, u"NFC-e Canceladas: 1 49,39"_s, u"NFC-e Inutilizadas: 2"_s});
+    requireSummaryAgrees(visit, visit.takeReceipt(u"summary"_s, {u"***** RESUMO DE CAIXA *****"_s, u"(-) Sangria:"_s,
+                                                                 u"50,00"_s, u"(+) Suprimento:"_s, u"80,00"_s}));
     const std::vector<platform::MailMessage> received = mail.received();
     require(received.size() == 1, u"one mail at the mail server, which has %1"_s.arg(received.size()));
     const platform::MailMessage& message = received.front();
@@ -214,6 +210,7 @@ void printSummary(Visit& visit, const servers::MailServer& mail, Album& album)
     require(!message.to.isEmpty() && message.subject.startsWith(u"CAIXA ZOZ - "_s) &&
                 message.text.contains(u"R E S U M O   DE   C A I X A"_s) && message.text.contains(u"80,00"_s),
             u"the summary in the mail:\n"_s + letterOf(message));
+    requireSummaryAgrees(visit, message.text);
     keys.press(Qt::Key_F8);
 }
 

@@ -10,6 +10,8 @@
 #include "shell/menu/menu.h"
 #include "tour/album.h"
 #include "tour/card_and_presale.h"
+#include "tour/counter.h"
+#include "tour/harder_day.h"
 #include "tour/office.h"
 #include "tour/visit.h"
 
@@ -17,11 +19,6 @@ namespace tour {
 namespace {
 
 using namespace demo::produto;
-
-void step(const QString& title)
-{
-    say(u"* "_s + title);
-}
 
 void ringUp(Guide& keys, const std::vector<demo::Product>& products)
 {
@@ -163,11 +160,7 @@ void settleContingency(Visit& visit)
     Guide& keys = visit.keys;
     authority::Authority& authority = visit.world.authority;
     authority.start();
-    // The menu's timer would, in a few minutes. A pass does nothing while the last sale is still being released.
-    keys.waitUntil([&] { return !visit.program.g.DMXML.isReleasing(); });
-    require(visit.program.contingency.startPass(), u"the pass to start"_s);
-    keys.waitUntil([&] { return !visit.program.contingency.isRunning() && keys.text(u"lbl_Mensagem"_s).isEmpty(); });
-    keys.requireText(u"sb_StatusSEFAZ"_s, u"ON-LINE"_s);
+    runContingencyPass(visit);
     keys.look(u"menu-settled"_s);
 
     const authority::Document note = requireNote(visit, 3, u"23.89"_s);
@@ -191,6 +184,7 @@ QString visitNFCeShop(Album& album)
     visit.leave();
     payByDialUpAndBillComanda(album);
     keepNoteHistory(album);
+    playHarderNFCeDay(album);
     closeTheDay(album);
     return receipt;
 }
@@ -250,6 +244,7 @@ void take(Album& album)
     const QString receipt = visitNFCeShop(album);
     visitSatShop(album);
     cancelCoupon(album);
+    playHarderSatDay(album);
     backUp(album);
     say(u"\nThe second sale's receipt:\n\n"_s + receipt);
 }
