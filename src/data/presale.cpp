@@ -432,6 +432,8 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
     lockOrder(backOffice, key, comanda);
 
     prepareCentral();
+    // Before the group gains a row, and before the refusal reads the comanda's pre-sale.
+    claimOwedGroups();
     Transaction central = dm_.beginCentral();
     refuseTakenComanda(central, key, comanda, localHeaders);
     const auto earlier =
@@ -457,6 +459,16 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
     central.commit();
     backOffice.commit();
     return sale;
+}
+
+void PreSaleStore::claimOwedGroups()
+{
+    Transaction database = dm_.read();
+    for (const RetornoPreVenda& note : database.select(RPV_AGRUPADA == u"S"_s, {RPV_DT_INCLUSAO})) {
+        const auto sale = database.find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
+        if (sale && !isCancelled(documentState(*sale)))
+            writeBack(*sale, note[RPV_COMANDA] == u"S", true, false);
+    }
 }
 
 PreSaleRefusal PreSaleStore::importedElsewhere(qint64 order, const QString& comanda)
@@ -487,6 +499,7 @@ void PreSaleStore::clearPendingGroup()
 {
     const StationValues station = dm_.station();
     prepareCentral();
+    claimOwedGroups();
     Transaction central = dm_.beginCentral();
     central.remove(AGR_CODIGO_EMPRESA == station.company && AGR_CODIGO_ESTAB == station.establishment &&
                    AGR_NR_VENDA == u"0"_s && AGR_SERIE == station.registerNumber &&
@@ -494,8 +507,7 @@ void PreSaleStore::clearPendingGroup()
     central.commit();
 }
 
-std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda, bool isGrouped,
-                                               bool takesPendingGroup)
+std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda, bool isGrouped, bool closesOrders)
 {
     const StationValues station = dm_.station();
     prepareCentral();
@@ -519,13 +531,17 @@ std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda
 
     std::vector<PreVenda> stamped;
     if (isComanda && isGrouped) {
-        const Where<AgruparComanda> numbered = takesPendingGroup
-                                                   ? AGR_NR_VENDA == u"0"_s || AGR_NR_VENDA == sale[VEN_NUMERO]
-                                                   : AGR_NR_VENDA == sale[VEN_NUMERO];
         const Where<AgruparComanda> ours =
-            AGR_CODIGO_EMPRESA == sale[VEN_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == sale[VEN_CODIGO_ESTAB] && numbered &&
-            AGR_SERIE == station.registerNumber && AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
-        for (const AgruparComanda& row : central.select(ours, {AGR_NR_COMANDA})) {
+            AGR_CODIGO_EMPRESA == sale[VEN_CODIGO_EMPRESA] && AGR_CODIGO_ESTAB == sale[VEN_CODIGO_ESTAB] &&
+            (AGR_NR_VENDA == u"0"_s || AGR_NR_VENDA == sale[VEN_NUMERO]) && AGR_SERIE == station.registerNumber &&
+            AGR_NR_SERIE_EQUIPAMENTO == station.identifier;
+        // One reading, so that a group that another write-back numbers meanwhile is seen whole or not at all.
+        std::vector<AgruparComanda> group = central.select(ours, {AGR_NR_COMANDA});
+        const bool isNumbered = std::ranges::any_of(
+            group, [&](const AgruparComanda& row) { return row[AGR_NR_VENDA] == sale[VEN_NUMERO]; });
+        if (isNumbered)
+            std::erase_if(group, [&](const AgruparComanda& row) { return row[AGR_NR_VENDA] != sale[VEN_NUMERO]; });
+        for (const AgruparComanda& row : group) {
             central.update(ours && AGR_NR_VENDA == row[AGR_NR_VENDA] && AGR_NR_COMANDA == row[AGR_NR_COMANDA] &&
                                AGR_PK_PREVENDA_VARESSO == row[AGR_PK_PREVENDA_VARESSO],
                            {AGR_NR_VENDA.to(sale[VEN_NUMERO])});
@@ -542,7 +558,7 @@ std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda
     }
     central.commit();
 
-    if (!isComanda)
+    if (!isComanda || !closesOrders)
         return {};
     std::optional<QString> failure;
     for (const PreVenda& pv : stamped) {
@@ -595,10 +611,10 @@ std::optional<QString> PreSaleStore::closeOrder(qint64 order, const QString& com
 namespace {
 
 /// The failure, logged already; nothing once the write-back has landed.
-std::optional<QString> writeBackOnce(TDM& dm, const Venda& sale, bool isComanda, bool isGrouped, bool isRetry)
+std::optional<QString> writeBackOnce(TDM& dm, const Venda& sale, bool isComanda, bool isGrouped)
 {
     try {
-        return PreSaleStore(dm).writeBack(sale, isComanda, isGrouped, !isRetry);
+        return PreSaleStore(dm).writeBack(sale, isComanda, isGrouped);
     } catch (const platform::Error& error) {
         const QString failure =
             u"001 - ERRO:  %1  Erro ao atualizar a Pré Venda/DAV no Banco de Dados Centralizado %2. "
@@ -616,7 +632,7 @@ std::optional<RetornoPreVenda> writeBackPreSale(TDM& dm, const Venda& sale)
     if (sale[VEN_NUMERO_PREVENDA] == 0)
         return {};
     const StationValues station = dm.station();
-    const auto failure = writeBackOnce(dm, sale, station.takesComandas, station.groupsComandas, false);
+    const auto failure = writeBackOnce(dm, sale, station.takesComandas, station.groupsComandas);
     if (!failure)
         return {};
     dm.environment().show(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s,
@@ -643,7 +659,7 @@ void retryWriteBacks(TDM& dm)
             const auto sale = dm.read().find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
             // A sale cancelled since bills nothing, and its pre-sale or comanda may be billed again.
             if (sale && !isCancelled(documentState(*sale)) &&
-                writeBackOnce(dm, *sale, note[RPV_COMANDA] == u"S", note[RPV_AGRUPADA] == u"S", true))
+                writeBackOnce(dm, *sale, note[RPV_COMANDA] == u"S", note[RPV_AGRUPADA] == u"S"))
                 continue;
             dm.write([&](Transaction& transaction) { transaction.remove(note.sameKey()); });
         }

@@ -70,14 +70,15 @@ public:
     std::optional<PreSale> importComanda(const QString& comanda, const std::vector<Venda>& localHeaders);
     /// This station's comandas waiting to be billed together, in comanda order.
     std::vector<AgruparComanda> pendingGroup();
+    /// After `claimOwedGroups`, which may throw its failure.
     void clearPendingGroup();
 
-    /// Writes the billed sale into its pre-sale or its group's, and closes their orders and restaurant tables in the
-    /// back office. Writes only rows that are unbilled or already this sale's, so a second run changes nothing. The
-    /// back office's failure is logged and returned; a central one throws. The comandas that this station groups and
-    /// has not billed yet are the sale's only with `takesPendingGroup`, as it leaves the local files: later they may
-    /// be the next sale's.
-    std::optional<QString> writeBack(const Venda& sale, bool isComanda, bool isGrouped, bool takesPendingGroup = true);
+    /// Writes the billed sale into its pre-sale or its group's, and, with `closesOrders`, closes their orders and
+    /// restaurant tables in the back office. Writes only rows that are unbilled or already this sale's, so a second
+    /// run changes nothing. The back office's failure is logged and returned; a central one throws. A grouped sale's
+    /// comandas are the station's rows that name it; while none does, they are the rows that the station groups and
+    /// has not billed yet, for nothing changes those before `claimOwedGroups`.
+    std::optional<QString> writeBack(const Venda& sale, bool isComanda, bool isGrouped, bool closesOrders = true);
 
 private:
     struct Conflict;
@@ -94,6 +95,10 @@ private:
                             const std::vector<Venda>& localHeaders);
     /// The comanda's row among those that this station groups into its next sale.
     void groupComanda(Transaction& central, const QString& comanda, const PreVenda& header, qint64 key);
+    /// Before this station's pending group changes: each live grouped sale that owes its write-back takes the rows
+    /// still pending since its closing missed the central database, and their pre-sales name it, so that its comandas
+    /// are refused as billed. Their orders are left to the retry. Throws the failure.
+    void claimOwedGroups();
     /// Why an order that another station locked is not ours to import.
     PreSaleRefusal importedElsewhere(qint64 order, const QString& comanda);
 

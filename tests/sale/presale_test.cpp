@@ -245,6 +245,46 @@ protected:
         cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
         cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
     }
+
+    /// Closes the open sale while the central database is gone: the sale ends owing its write-back. Gives what the
+    /// operator was told; `restoreCentral` brings the database back.
+    QString closeWithoutCentral(const QString& paid)
+    {
+        central_ = g.DM.paths().central;
+        pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
+        cashier.press(Qt::Key_F12);
+        cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
+        cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+        cashier.type(paid);
+        cashier.press(Qt::Key_F12);
+        released();
+        return cashier.expectMessage(
+            u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    }
+
+    void restoreCentral() { pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central_); }
+
+    /// Those comandas billed together while the central database is gone, which is back now. Gives the sale's number.
+    QString closeGroupWithoutCentral(const std::vector<QString>& comandas, const QString& paid)
+    {
+        groupComandas(comandas);
+        const QString sold = header()[VEN_NUMERO];
+        closeWithoutCentral(paid);
+        restoreCentral();
+        return sold;
+    }
+
+    /// The station's group rows of that order all name the sale.
+    void expectGroupedIn(qint64 order, const QString& sale)
+    {
+        const auto rows = g.DM.beginCentral().select(AGR_PK_PREVENDA_VARESSO == order);
+        ASSERT_FALSE(rows.empty());
+        for (const data::AgruparComanda& row : rows)
+            EXPECT_EQ(row[AGR_NR_VENDA], sale) << row[AGR_NR_COMANDA];
+    }
+
+private:
+    QString central_;
 };
 
 TEST_F(Comandas, AComandaBecomesASaleAndItsOrderAndTableAreClosed)
@@ -277,21 +317,12 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedUnt
     sellComanda(u"7"_s);
     const QString sold = header()[VEN_NUMERO];
     const QString identifier = header()[VEN_IDENTIFICADOR];
-    const QString central = g.DM.paths().central;
-    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
-    cashier.press(Qt::Key_F12);
-    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
-    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
-    cashier.type(u"50"_s);
-    cashier.press(Qt::Key_F12);
-    released();
-    const QString told =
-        cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    const QString told = closeWithoutCentral(u"50"_s);
     EXPECT_THAT(told.toStdString(), testing::HasSubstr("001 - ERRO:"));
     cashier.expectWindow<sale::Tfrm_Venda>();
     EXPECT_FALSE(isSelling());
     EXPECT_THAT(logText().toStdString(), testing::HasSubstr("Erro ao atualizar a Pré Venda/DAV no Banco de Dados"));
-    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
+    restoreCentral();
     EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 7).value()[PRE_NR_CUPOM].isEmpty());
     EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 7).value()[PVE_NUMERO_CUPOM].isEmpty());
 
@@ -351,15 +382,7 @@ TEST_F(Comandas, AClosingWhoseBackOfficeIsGoneEndsAndTheNextStartClosesTheOrderA
 TEST_F(Comandas, AComandaWhoseSaleWasCancelledBeforeItsWriteBackComesAgain)
 {
     sellComanda(u"7"_s);
-    const QString central = g.DM.paths().central;
-    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
-    cashier.press(Qt::Key_F12);
-    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
-    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
-    cashier.type(u"50"_s);
-    cashier.press(Qt::Key_F12);
-    released();
-    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
+    closeWithoutCentral(u"50"_s);
 
     g.config.SenhaCancelamentoVenda = false;
     history::Historico historico;
@@ -370,7 +393,7 @@ TEST_F(Comandas, AComandaWhoseSaleWasCancelledBeforeItsWriteBackComesAgain)
     cashier.expectMessage(u"NFC-e Cancelada com Sucesso."_s);
     ASSERT_TRUE(data::isCancelled(data::documentState(g.DM.read().find<data::Venda>().value())));
 
-    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
+    restoreCentral();
     cashier::bringComanda(cashier, u"7"_s);
     EXPECT_TRUE(isSelling());
     EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
@@ -466,17 +489,7 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
 
 TEST_F(Comandas, AGroupedSaleThatOwesItsWriteBackLeavesTheNextSalesComandasAlone)
 {
-    groupComandas({u"12"_s});
-    const QString central = g.DM.paths().central;
-    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
-    cashier.press(Qt::Key_F12);
-    cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
-    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
-    cashier.type(u"100"_s);
-    cashier.press(Qt::Key_F12);
-    released();
-    cashier.expectMessage(u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
-    pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central);
+    const QString sold = closeGroupWithoutCentral({u"12"_s}, u"100"_s);
 
     // The next sale groups comanda 30, and something sends before it is closed.
     askGroup({u"30"_s});
@@ -486,6 +499,48 @@ TEST_F(Comandas, AGroupedSaleThatOwesItsWriteBackLeavesTheNextSalesComandasAlone
     EXPECT_EQ(pending[AGR_NR_VENDA], u"0"_s);
     EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 30).value()[PRE_NR_CUPOM].isEmpty());
     EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 30).value()[PVE_NUMERO_CUPOM].isEmpty());
+    // The owed sale's comanda is still its own.
+    expectBilled(12, sold);
+    expectGroupedIn(12, sold);
+}
+
+TEST_F(Comandas, EachComandaOfAGroupedSaleOwingItsWriteBackIsRefusedNamingItAndTheNextReleaseBillsThemAll)
+{
+    const QString sold = closeGroupWithoutCentral({u"12"_s, u"7"_s}, u"200"_s);
+    ASSERT_EQ(g.DM.read().find<data::Venda>().value()[VEN_NR_COMANDA], u"7"_s);
+    EXPECT_EQ(g.DM.read().count<data::RetornoPreVenda>(), 1);
+
+    // The sale names only the last comanda that it copied; the first is refused as well.
+    for (const QString& comanda : {u"12"_s, u"7"_s}) {
+        SCOPED_TRACE(comanda.toStdString());
+        cashier.press(Qt::Key_F6);
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+        cashier.expectMessage(
+            u"A PV/DAV selecionada já foi faturada na máquina: %1 NFC-e: %2"_s.arg(g.sessao.Identificador, sold));
+        EXPECT_FALSE(isSelling());
+    }
+
+    sellOneInCash();
+    for (const qint64 order : {12, 7}) {
+        SCOPED_TRACE(order);
+        expectBilled(order, sold);
+        expectGroupedIn(order, sold);
+    }
+    EXPECT_EQ(tableClosing().first, clock.today());
+    EXPECT_EQ(g.DM.read().count<data::RetornoPreVenda>(), 0);
+}
+
+TEST_F(Comandas, AGroupedSaleOwingItsWriteBackIsBilledWholeByTheNextReleaseAlone)
+{
+    const QString sold = closeGroupWithoutCentral({u"12"_s, u"7"_s}, u"200"_s);
+
+    EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+    for (const qint64 order : {12, 7}) {
+        SCOPED_TRACE(order);
+        expectBilled(order, sold);
+        expectGroupedIn(order, sold);
+    }
+    EXPECT_EQ(g.DM.read().count<data::RetornoPreVenda>(), 0);
 }
 
 TEST_F(Comandas, AGroupedNoteForARegisteredCustomerTakesItsAddressElseTheShops)
