@@ -221,9 +221,25 @@ void PreSaleStore::prepareCentral()
     if (!preparedFor_.isEmpty() && preparedFor_ == path)
         return;
     Transaction central = dm_.beginCentral();
-    addMissing(central, pointOfSaleTables(), {GEN_PRE_NUMERO});
+    const QStringList added = addMissing(central, pointOfSaleTables(), {GEN_PRE_NUMERO});
     central.commit();
     preparedFor_ = dm_.paths().central;
+
+    // Support reads in the log which of the columns that came with later versions a shop's database lacked.
+    const QString prefix = u"064 - Atualizou Banco Dados  "_s;
+    const auto named = []<class R, class T>(const Column<R, T>& column) {
+        return R::table().name + u'.' + column.info().sqlName();
+    };
+    const std::pair<QString, QString> told[] = {
+        {named(PRE_TICKET), u"Campo: PRE_TICKET Tabela: PDV_PREVENDA BD do ZOZ Local"_s},
+        {named(PRE_B25B_IND_PRESENCA_COMPRADOR), u"Alterar a Tabela PDV_PREVENDA para atender a NT 2020.006"_s},
+        {named(VEN_EMAIL_CLIENTE), u"Campo: VEN_EMAIL_CLIENTE Tabela: PDV_VENDA BD do ZOZ Centralizado: "_s + path},
+        {named(PRE_CNPJ_TRANSP), u"Campo: PRE_CNPJ_TRANSP Tabela: PDV_PREVENDA BD do ZOZ Centralizado: "_s + path},
+    };
+    for (const auto& [column, text] : told) {
+        if (added.contains(column))
+            dm_.environment().log(prefix + text);
+    }
 }
 
 std::vector<PreVenda> PreSaleStore::list(DateTime from, DateTime to, PreSaleListing which)

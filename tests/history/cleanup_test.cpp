@@ -104,11 +104,26 @@ TEST_F(Cleanup, TheSingleSubstitutionTakesTheTypedNumbers)
     }
     EXPECT_EQ(authority.stateOf(1, 123), NumberState::Authorised);
 
-    prompts.expectInput(u"Justificativa"_s, u"CANCELAMENTO POR SUBSTITUICAO"_s);
-    prompts.expectInput(u"que será Substituida"_s, u"123"_s);
-    prompts.expectInput(u"Informe o Número da NFC-e que Substituirá a NFC-e: 000123"_s, u"124"_s);
-    prompts.expectQuestion(u"A NFC-e: 000123-001 será Cancelada e Substituida pela NFC-e: 000124-001. Confirma ?"_s,
-                           Answer::Yes);
+    const auto typeBoth = [&] {
+        prompts.expectInput(u"Justificativa"_s, u"CANCELAMENTO POR SUBSTITUICAO"_s);
+        prompts.expectInput(u"que será Substituida"_s, u"123"_s);
+        prompts.expectInput(u"Informe o Número da NFC-e que Substituirá a NFC-e: 000123"_s, u"124"_s);
+        prompts.expectQuestion(u"A NFC-e: 000123-001 será Cancelada e Substituida pela NFC-e: 000124-001. Confirma ?"_s,
+                               Answer::Yes);
+    };
+    // The event names the authority by the establishment's state code.
+    const QString state = g.DM.read().find<data::Estabelecimento>({}).value()[ESR_CUF];
+    changeEstablishment({ESR_CUF.to(u"SP"_s)});
+    typeBoth();
+    prompts.expectPlainMessage(
+        u"O Código do IBGE da Cidade do Estabelecimento não foi informado corretamente no Varesso. [Ide.cMunFG]"_s);
+    const size_t events = authority.requests(Service::Event).size();
+    EXPECT_THROW(history::CancelarPorSubstituicao(g, historico, listed), Abort);
+    prompts.verify();
+    EXPECT_EQ(authority.requests(Service::Event).size(), events);
+    changeEstablishment({ESR_CUF.to(state)});
+
+    typeBoth();
     prompts.expectPlainMessage(u"NFC-e Cancelada Protocolo: "_s);
     history::CancelarPorSubstituicao(g, historico, listed);
     EXPECT_EQ(authority.stateOf(1, 123), NumberState::Cancelled);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -110,6 +111,8 @@ TEST_F(HistoryScreen, FindsTheStationsNotesWithTheirTotalsAndTheBreaksInTheirNum
     EXPECT_EQ(numbers(), (QStringList{u"000005"_s, u"000006"_s, u"000009"_s}));
     EXPECT_EQ(op.text(u"lbl_TotalCupons"_s), u"3"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_CuponsItens"_s).topLevelItemCount(), 1);
+    EXPECT_FALSE(op.find<QPlainTextEdit>(u"mem_XMLGerado"_s).toPlainText().isEmpty());
+    EXPECT_TRUE(op.find<QPlainTextEdit>(u"MemoResp"_s).toPlainText().isEmpty()) << "nothing formats the XML";
     EXPECT_EQ(op.text(u"lbl_Legenda"_s),
               u"<span style='color:#ff8000'>■ Pré NFC-e</span> &nbsp;&nbsp; "
               u"<span style='color:#eb3232'>■ NFC-e Cancelada/Inutilizada</span> &nbsp;&nbsp; "

@@ -67,6 +67,32 @@ TEST_F(PreSales, APreSalePickedByItsNumberIsSoldPaidAndWrittenBack)
     cashier.press(Qt::Key_F8);
 }
 
+TEST_F(PreSales, TheLookupAddsTheNewerColumnsThatTheCentralDatabaseLacksAndLogsEach)
+{
+    {
+        data::Transaction central = g.DM.beginCentral();
+        central.execute(u"ALTER TABLE PDV_PREVENDA DROP PRE_TICKET"_s);
+        central.execute(u"ALTER TABLE PDV_PREVENDA DROP PRE_CNPJ_TRANSP"_s);
+        central.commit();
+    }
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_EQ(header()[VEN_NR_PV_DAV], 123);
+
+    const QStringList updates = log().filter(u"064 - Atualizou Banco Dados"_s);
+    EXPECT_THAT(updates,
+                testing::ElementsAre(
+                    Has(u"064 - Atualizou Banco Dados  Campo: PRE_TICKET Tabela: PDV_PREVENDA BD do ZOZ Local"_s),
+                    Has(u"064 - Atualizou Banco Dados  Campo: PRE_CNPJ_TRANSP Tabela: PDV_PREVENDA BD do ZOZ "
+                        "Centralizado: "_s +
+                        g.DM.paths().central)));
+    const auto pv = central(1);
+    ASSERT_TRUE(pv);
+    EXPECT_EQ((*pv)[PRE_TICKET], QString());
+}
+
 TEST_F(PreSales, LettersAreNoNumber)
 {
     openScreen();

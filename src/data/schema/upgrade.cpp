@@ -79,8 +79,9 @@ void applySchema(const std::function<Transaction()>& begin, DateTime now)
 
 } // namespace
 
-void addMissing(Transaction& transaction, std::span<const Table* const> tables, const QStringList& generators)
+QStringList addMissing(Transaction& transaction, std::span<const Table* const> tables, const QStringList& generators)
 {
+    QStringList added;
     const auto relations = namesFrom(transaction, u"SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"_s);
     const auto fields =
         namesFrom(transaction, u"SELECT TRIM(RDB$RELATION_NAME) || '.' || RDB$FIELD_NAME FROM RDB$RELATION_FIELDS"_s);
@@ -92,8 +93,11 @@ void addMissing(Transaction& transaction, std::span<const Table* const> tables, 
             transaction.execute(table->creation(definitionOf));
         } else {
             for (const ColumnInfo& column : table->columns) {
-                if (!fields.contains(table->name + u'.' + column.sqlName()))
+                const QString name = table->name + u'.' + column.sqlName();
+                if (!fields.contains(name)) {
                     transaction.execute(u"ALTER TABLE %1 ADD %2"_s.arg(table->name, definitionOf(column)));
+                    added += name;
+                }
             }
         }
         for (const Index& index : table->indexes) {
@@ -105,6 +109,7 @@ void addMissing(Transaction& transaction, std::span<const Table* const> tables, 
         if (!sequences.contains(generator))
             transaction.execute(u"CREATE SEQUENCE "_s + firebird::quotedIdentifier(generator));
     }
+    return added;
 }
 
 void createDatabase(const firebird::Address& address, const firebird::Login& login)

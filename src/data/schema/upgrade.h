@@ -32,7 +32,8 @@ enum class Upgrade {
 /// Asks the operator, then adds what the main database lacks. An interrupted upgrade is completed by the next.
 Upgrade upgradeDatabase(TDM& dm);
 
-/// Adds those of the tables, their columns and indexes, and the generators that the database lacks.
-void addMissing(Transaction&, std::span<const Table* const> tables, const QStringList& generators);
+/// Adds those of the tables, their columns and indexes, and the generators that the database lacks. Gives the columns
+/// added to tables that stood, each as "TABLE.COLUMN".
+QStringList addMissing(Transaction&, std::span<const Table* const> tables, const QStringList& generators);
 
 } // namespace data
