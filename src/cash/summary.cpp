@@ -286,7 +286,7 @@ bool isNfceSummary(const TG& g)
 
 CorResumo corDoCupom(const TG& g, const Venda& header)
 {
-    if (!isNfceSummary(g) && data::isCancelled(data::documentState(header)) && !header[VEN_A05_ID].isEmpty())
+    if (!isNfceSummary(g) && data::isCancelled(header) && data::hasKey(header))
         return CorResumo::Cancelado;
     return header[VEN_CORTESIA].trimmed() == u"S" ? CorResumo::Cortesia : CorResumo::Normal;
 }

@@ -1,5 +1,6 @@
 #include "history/consultation.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
 #include "data/tdmxml.h"
@@ -64,12 +65,11 @@ Venda keyedRow(TG& g, const Venda& selected)
 {
     Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
     // A note stored without its key gets one again; without its numeric code, the key is a new one.
-    if (row[VEN_A05_ID].trimmed().isEmpty() && !row[VEN_NUMERO].trimmed().isEmpty() &&
-        !row[VEN_C02_CNPJ].trimmed().isEmpty()) {
+    if (!hasKey(row) && !row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty()) {
         requireStored(g, row);
         row = rebuildKey(g, row);
     }
-    if (row[VEN_A05_ID].trimmed().isEmpty()) {
+    if (!hasKey(row)) {
         g.prompts.ExibeMensagemSimples(u"Não existe número da chave de acesso para realizar a consulta."_s);
         throw Abort();
     }
@@ -141,7 +141,7 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
     recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
     // The query settles a cancellation asked: the note stands authorised, or its cancellation is recorded here.
     if (answer.outcome == Outcome::Authorised || answer.outcome == Outcome::Cancelled)
-        recorded.set(VEN_DEVOLUCAO, QString(row[VEN_DEVOLUCAO]).remove(QChar(devolucao::pedida)));
+        changes::askWithdrawn(recorded);
     try {
         g.DM.write([&](Transaction& t) { t.update(row, recorded); });
     } catch (const platform::Error& error) {

@@ -1,5 +1,6 @@
 #include "history/manual_records.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdm.h"
@@ -31,11 +32,10 @@ void requireDatabase(TG& g, const QString& refusal)
 Venda recordTyped(TG& g, const Venda& row, bool isVoiding, const QString& justificativa, const QString& protocol)
 {
     Venda recorded = row;
-    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_VENDA_CANCELADA, u"S"_s)
+    changes::typedProtocol(recorded, isVoiding ? changes::Typed::Voiding : changes::Typed::Cancellation, protocol)
+        .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
         .set(VEN_NATUREZA_OP, u"04"_s)
         .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-        .set(isVoiding ? VEN_NR_PROTOCOLO_INUTILIZACAO : VEN_A06_CHCANC, protocol)
         .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
     g.DM.write([&](Transaction& t) { t.update(row, recorded); });
     const QString log = isVoiding ? u"022 - AVISO:  Protocolo de Inutilização informado pelo Usuário. Motivo da "
@@ -113,9 +113,8 @@ void AtualizarVendasCanceladas(TG& g, const std::vector<Venda>& rows)
     for (const Venda& row : rows) {
         if (!(holdsCancellation(row) || holdsVoiding(row)) || isCancelled(documentState(row)))
             continue;
-        g.DM.write([&](Transaction& t) {
-            t.update(row.sameKey(), {VEN_VENDA_CANCELADA.to(u"S"_s), VEN_EXPORTOU_RETAGUARDA.to(u"N"_s)});
-        });
+        changeStored(g.DM, row,
+                     [](Venda& marked) { changes::markedAtAuthority(marked).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s); });
         ++marked;
     }
     g.prompts.ExibeMensagemSimples(QString::number(marked) + u" Foi(ram) Atualizada(s)"_s);

@@ -46,7 +46,7 @@ Order<Venda> searchOrderSAT()
 
 CorSAT corDoCupomSAT(const Venda& row)
 {
-    if (row[VEN_A05_ID].trimmed().isEmpty())
+    if (!hasKey(row))
         return CorSAT::PreCupom;
     if (isCancelled(documentState(row)))
         return CorSAT::Cancelado;

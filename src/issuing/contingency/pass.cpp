@@ -1,5 +1,6 @@
 #include "issuing/contingency/pass.h"
 
+#include "data/sale/document_changes.h"
 #include "issuing/contingency/rules.h"
 #include "issuing/identity.h"
 #include "issuing/nfce/setup.h"
@@ -132,9 +133,8 @@ void ContingencyPass::MarcaNotaRejeitada(const Venda& note, const QString& reaso
 {
     const QString label = note[VEN_NUMERO].trimmed() + u'-' + note[VEN_SERIE].trimmed();
     const QString text = errorPrefix + platform::orIfBlank(reason, u"NFC-e: "_s) + u' ' + label;
-    Venda marked = Venda(note).set(VEN_NOTA_REJEITADA, u"S"_s);
-    if (denial != 0)
-        recordAnswer(marked, {.outcome = Outcome::Denied, .cStat = denial}, nullptr);
+    Venda marked = note;
+    data::changes::setAside(marked, denial);
     try {
         // No pass looks at the note again, so the mark never stands without its reason.
         dm_.write([&](data::Transaction& transaction) {
