@@ -169,10 +169,11 @@ std::optional<Venda> substitute(TG& g, const Venda& replaced, const Venda& copy,
         return std::nullopt;
 
     Venda recorded = replaced;
-    changes::cancelled(recorded, cancellation.protocol, cancellation.cStat, cancellation.xml.trimmed())
-        .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
     try {
-        g.DM.write([&](Transaction& t) { t.update(replaced, recorded); });
+        recorded = changeStored(g.DM, replaced, [&](Venda& row) {
+                       changes::cancelled(row, cancellation.protocol, cancellation.cStat, cancellation.xml.trimmed())
+                           .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+                   }).value_or(replaced);
     } catch (const platform::Error& error) {
         station::GravaLog(g, u"001 - ERRO:   Ao tentar cancelar NFC-e por Sustituição"_s,
                           {.cupom = n + u' ' + error.message()});

@@ -136,14 +136,16 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
     if (auto known = tellAnswer(g, historico, row, answer))
         return *known;
 
+    const auto record = [&](Venda& recorded) {
+        issuing::recordAnswer(recorded, answer, document);
+        recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+        // The query settles a cancellation asked: the note stands authorised, or its cancellation is recorded here.
+        if (answer.outcome == Outcome::Authorised || answer.outcome == Outcome::Cancelled)
+            changes::askWithdrawn(recorded);
+    };
     Venda recorded = row;
-    issuing::recordAnswer(recorded, answer, document);
-    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
-    // The query settles a cancellation asked: the note stands authorised, or its cancellation is recorded here.
-    if (answer.outcome == Outcome::Authorised || answer.outcome == Outcome::Cancelled)
-        changes::askWithdrawn(recorded);
     try {
-        g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+        recorded = changeStored(g.DM, row, record).value_or(row);
     } catch (const platform::Error& error) {
         station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO]);
         throw;

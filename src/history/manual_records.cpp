@@ -31,13 +31,14 @@ void requireDatabase(TG& g, const QString& refusal)
 /// Records the protocol that the operator typed, of a cancellation or of a voiding, with the marks of either.
 Venda recordTyped(TG& g, const Venda& row, bool isVoiding, const QString& justificativa, const QString& protocol)
 {
-    Venda recorded = row;
-    changes::typedProtocol(recorded, isVoiding ? changes::Typed::Voiding : changes::Typed::Cancellation, protocol)
-        .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_NATUREZA_OP, u"04"_s)
-        .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
-    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    const Venda recorded =
+        changeStored(g.DM, row, [&](Venda& typed) {
+            changes::typedProtocol(typed, isVoiding ? changes::Typed::Voiding : changes::Typed::Cancellation, protocol)
+                .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+                .set(VEN_NATUREZA_OP, u"04"_s)
+                .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
+                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(typed[VEN_CODIGO_CLIENTE], finalConsumerCode));
+        }).value_or(row);
     const QString log = isVoiding ? u"022 - AVISO:  Protocolo de Inutilização informado pelo Usuário. Motivo da "
                                     "Inutilização da NFC-e. %1 Protocolo: %2"_s
                                   : u"022 - AVISO:  Protocolo de Cancelamento informado pelo Usuário. Motivo do "

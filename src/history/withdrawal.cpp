@@ -157,13 +157,14 @@ Venda RemoverProtocoloProvisorio(TG& g, Historico&, const Venda& selected)
                            u"Confirmação"_s))
         throw Abort();
     warnOfCards(g, row, avisoTEFLote, true);
-    Venda recorded = row;
-    changes::provisionalRemoved(recorded)
-        .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_NATUREZA_OP, QString())
-        .set(VEN_MOTIVO_CANCELAMENTO, QString())
-        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
-    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    const Venda recorded =
+        changeStored(g.DM, row, [](Venda& removed) {
+            changes::provisionalRemoved(removed)
+                .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+                .set(VEN_NATUREZA_OP, QString())
+                .set(VEN_MOTIVO_CANCELAMENTO, QString())
+                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(removed[VEN_CODIGO_CLIENTE], finalConsumerCode));
+        }).value_or(row);
     station::GravaLog(g, u"022 - AVISO:  Protocolo 999999999999999 Removido pelo Usuário."_s,
                       {.cupom = row[VEN_NUMERO]});
     g.prompts.ExibeMensagemSimples(u"Protocolo de Inutilização/Cancelamento Removido com Sucesso."_s);
@@ -305,10 +306,11 @@ Venda Envio::record(const issuing::Answer& answer, sefaz::NotaFiscal& document)
     else
         g_.prompts.ExibeMensagemSimples(
             u"NFCe: %1 .Enviada com Sucesso. Protocolo: %2"_s.arg(number_, answer.protocol));
-    Venda recorded = row_;
-    issuing::recordAnswer(recorded, answer, &document);
-    recorded.set(VEN_CAMINHO_XML_RECEBIDO, document.NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
-    g_.DM.write([&](Transaction& t) { t.update(row_, recorded); });
+    const Venda recorded =
+        changeStored(g_.DM, row_, [&](Venda& sent) {
+            issuing::recordAnswer(sent, answer, &document);
+            sent.set(VEN_CAMINHO_XML_RECEBIDO, document.NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+        }).value_or(row_);
     if (!historico_.lote)
         g_.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number_, row_[VEN_SERIE]));
     return recorded;

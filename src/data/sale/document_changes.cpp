@@ -172,6 +172,12 @@ Venda& reopened(Venda& header)
     return header.set(VEN_VENDA_ENCERRADA, no).set(VEN_NOTA_REJEITADA, no);
 }
 
+Venda& copyDropped(Venda& header)
+{
+    require("copyDropped", header, [](DocumentState state) { return isReplaced(state); });
+    return header.clear(VEN_NR_CCF).set(VEN_VENDA_ENCERRADA, no);
+}
+
 Venda& satSessionOpened(Venda& header, int session)
 {
     require("satSessionOpened", header, [&](DocumentState state) {

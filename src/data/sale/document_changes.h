@@ -49,6 +49,8 @@ struct Replacement {
 Replacement replacedByCopy(const Venda& header, const QString& number);
 /// The closing, or the history, takes a closed note back as the sale in progress to issue it again.
 Venda& reopened(Venda& header);
+/// A resumed first attempt whose off-line copy goes before it closed: open again as it was sent, for a query.
+Venda& copyDropped(Venda& header);
 
 // The CF-e.
 Venda& satSessionOpened(Venda& header, int session);
