@@ -171,7 +171,14 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
     // leaves the mark.
     const bool wasAsked = stored(g, row).value_or(row)[VEN_DEVOLUCAO].contains(devolucao::pedida);
     // Noted before the event leaves, so that a crash after it still finds the cancellation to record.
-    changeStored(g.DM, row, changes::cancellationAsked);
+    try {
+        changeStored(g.DM, row, changes::cancellationAsked);
+    } catch (const StateRefusal&) {
+        // Changed since it was listed, as by another station: told as its guard tells it, or else logged by a pass.
+        if (!historico.lote)
+            exige(Operacao::Cancelar, stored(g, row).value_or(row), g.prompts);
+        throw;
+    }
     const StoredCancellation answer = g.fiscalMode().cancelStored(g, row, justificativa, !historico.automatico);
     if (answer.result == StoredCancellation::Result::Registered) {
         station::GravaLog(g, u"022 - AVISO:  Motivo do Cancelamento da NFC-e. "_s + justificativa,
