@@ -80,6 +80,7 @@ QString stateName(DocumentState state)
         "GivenUpInDoubt",
         "GivenUpAuthorised",
     };
+    static_assert(std::size(names) == static_cast<std::size_t>(GivenUpAuthorised) + 1, "a name for each state");
     const auto index = static_cast<std::size_t>(state);
     return index < std::size(names) ? QString::fromLatin1(names[index]) : QString::number(index);
 }
@@ -347,11 +348,10 @@ Venda& givenBack(Venda& header, char16_t what)
 
 Venda& setAside(Venda& header, int denial)
 {
-    const DocumentState state = require("setAside", header, [&](DocumentState s) {
+    require("setAside", header, [&](DocumentState s) {
         return isNfce(header, s) && isAnyOf(s, {OfflineUnsent, Replaced, ReplacedAuthorised, Rejected, ReplacedSetAside,
                                                 AuthorisedLate, Authorised, Closed});
     });
-    (void)state;
     header.set(VEN_NOTA_REJEITADA, yes);
     if (denial != 0)
         header.set(VEN_STATUS_NFCE, QString::number(denial)).set(VEN_ENVIO_INCERTO, no);
