@@ -358,6 +358,20 @@ Venda& setAside(Venda& header, int denial)
     return header;
 }
 
+Venda& settledMeanwhile(Venda& header, const Venda& stored)
+{
+    if (!isSettledSince(documentState(header), documentState(stored)))
+        return header;
+    const auto keep = [&](auto... columns) {
+        (header.setValue(columns.position, stored.values()[columns.position]), ...);
+    };
+    keep(VEN_STATUS_NFCE, VEN_NR_PROTOCOLO, VEN_NR_PROTOCOLO_INUTILIZACAO, VEN_A06_CHCANC, VEN_NOTA_REJEITADA,
+         VEN_VENDA_CANCELADA, VEN_MOTIVO_CANCELAMENTO, VEN_NATUREZA_OP, VEN_EXPORTOU_RETAGUARDA, VEN_ENVIO_INCERTO,
+         VEN_DT_TRANSMISSAO, VEN_HR_TRANSMISSAO, VEN_XML_RECEBIDO, VEN_CAMINHO_XML_RECEBIDO, VEN_XML_CANCELADO,
+         VEN_CAMINHO_XML_CANCELADO);
+    return header;
+}
+
 Venda& numberGenerated(Venda& header, const QString& key)
 {
     require("numberGenerated", header,

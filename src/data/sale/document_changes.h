@@ -88,6 +88,9 @@ Venda& givenBack(Venda& header, char16_t what);
 
 // The contingency pass.
 Venda& setAside(Venda& header, int denial = 0);
+/// The pass settled the note while its sale still lay in the local files: the header takes what `stored`, its row in
+/// the database, holds of that settlement, which a later save of the closing must not undo.
+Venda& settledMeanwhile(Venda& header, const Venda& stored);
 
 // The repairs of the history.
 /// The placeholder of a number that no sale holds, with its key: closed, to be voided or cancelled like any note.
