@@ -56,10 +56,9 @@ void ConsultarTodasNFCes(TG& g, Historico& historico, const Where<Venda>& condit
                   u"A Consulta Automática da NFC-e será Cancelada. Confirma ?"_s, u"Consultando NFC-e: "_s},
                  view, [&](const Venda& row) {
                      // A note without its key gets it again from its columns, when they have what it takes.
-                     const bool hasKey =
-                         !row[VEN_A05_ID].trimmed().isEmpty() ||
-                         (!row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty());
-                     if (!hasKey || tookSeriesOfCancelled(row))
+                     const bool isKeyed = hasKey(row) || (!row[VEN_NUMERO].trimmed().isEmpty() &&
+                                                          !row[VEN_C02_CNPJ].trimmed().isEmpty());
+                     if (!isKeyed || tookSeriesOfCancelled(row))
                          return false;
                      // Every note asked counts, whatever the authority answered.
                      ConsultarNFCe(g, historico, row);

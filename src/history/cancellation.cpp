@@ -2,6 +2,7 @@
 
 #include "data/admission.h"
 #include "data/sale/delivery.h"
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdm.h"
@@ -36,16 +37,6 @@ const QString failurePrefix = u"Falha durante a tentativa de Cancelamento.\r\n"_
 std::optional<Venda> stored(TG& g, const Venda& row)
 {
     return g.DM.read().find(row.sameKey());
-}
-
-void setOwed(TG& g, const Venda& row, const QString& owed)
-{
-    g.DM.write([&](Transaction& t) { t.update(row.sameKey(), {VEN_DEVOLUCAO.to(owed)}); });
-}
-
-QString without(QString letters, char16_t letter)
-{
-    return letters.remove(QChar(letter));
 }
 
 /// A copy of type 9 may be cancelled only once the first attempt that it replaced was cancelled or voided.
@@ -99,11 +90,6 @@ void tellCancelled(TG& g, const Historico& historico, const Venda& row, const QS
     } catch (const platform::Error&) {
         // Only a copy.
     }
-}
-
-bool sellsTickets(const TG& g)
-{
-    return g.config.ImprimeEtiquetaCatraca || g.config.ImprimeEtiquetaCatracaNaImpressora;
 }
 
 } // namespace
@@ -163,8 +149,7 @@ std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& sele
         }
         // The note stands authorised: nothing was registered, and this F9 asks afresh.
         if (situation.outcome == issuing::Outcome::Authorised) {
-            setOwed(g, *row, {});
-            row = stored(g, *row).value_or(*row);
+            row = changeStored(g.DM, *row, changes::askWithdrawn).value_or(*row);
         }
     }
 
@@ -184,7 +169,14 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
     // leaves the mark.
     const bool wasAsked = stored(g, row).value_or(row)[VEN_DEVOLUCAO].contains(devolucao::pedida);
     // Noted before the event leaves, so that a crash after it still finds the cancellation to record.
-    setOwed(g, row, QString(devolucao::pedida));
+    try {
+        changeStored(g.DM, row, changes::cancellationAsked);
+    } catch (const StateRefusal&) {
+        // Changed since it was listed, as by another station: told as its guard tells it, or else logged by a pass.
+        if (!historico.lote)
+            exige(Operacao::Cancelar, stored(g, row).value_or(row), g.prompts);
+        throw;
+    }
     const StoredCancellation answer = g.fiscalMode().cancelStored(g, row, justificativa, !historico.automatico);
     if (answer.result == StoredCancellation::Result::Registered) {
         station::GravaLog(g, u"022 - AVISO:  Motivo do Cancelamento da NFC-e. "_s + justificativa,
@@ -195,7 +187,7 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
         return recorded;
     }
     if (answer.result == StoredCancellation::Result::Unsupported) {
-        setOwed(g, row, {});
+        changeStored(g.DM, row, changes::askWithdrawn);
         g.prompts.ExibeMensagemSimples(answer.xMotivo);
         throw Abort();
     }
@@ -213,7 +205,7 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
     }
     const bool standsAuthorised = situation.outcome == issuing::Outcome::Authorised;
     if (standsAuthorised || (!wasAsked && answer.result == StoredCancellation::Result::Refused))
-        setOwed(g, row, {});
+        changeStored(g.DM, row, changes::askWithdrawn);
     // The authority holds a cancellation that only a query can give: the mark stays for the next one.
     const QString outcome = answer.result == StoredCancellation::Result::RegisteredBefore && !standsAuthorised
                                 ? u"A SEFAZ já tem um cancelamento registrado para a NFC-e %1-%2, mas não respondeu à "
@@ -233,52 +225,17 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
     return std::nullopt;
 }
 
-Venda recordGivingBack(TG& g, const Venda& before, const std::function<void(Venda&)>& change, bool withTickets)
-{
-    Venda recorded;
-    g.DM.write([&](Transaction& t) {
-        // Locks the row, which is read again: a retry finds it cancelled and books nothing twice.
-        t.update(before.sameKey(), {VEN_IDENTIFICADOR.to(before[VEN_IDENTIFICADOR])});
-        const Venda current = t.find(before.sameKey()).value_or(before);
-        // A sale given up at the sale screen is cancelled, but not yet at the authority.
-        if (const DocumentState state = documentState(current);
-            state == DocumentState::Cancelled || state == DocumentState::Voided) {
-            recorded = current;
-            return;
-        }
-        const bool booked = hasBooked(current);
-        QString owed;
-        if (booked && !cashOf(current).isZero())
-            owed += devolucao::caixa;
-        if (withTickets && sellsTickets(g))
-            owed += devolucao::ingressos;
-
-        recorded = current;
-        change(recorded);
-        recorded.set(VEN_DEVOLUCAO, owed);
-        t.update(current, recorded);
-        if (booked)
-            giveBackBooking(t, Seleciona_Venda(t, current), g.config.AtualizaEstoque);
-    });
-    completeGiveBack(g, recorded);
-    return stored(g, recorded).value_or(recorded);
-}
-
 Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& protocol, const QString& xml,
                          const QString& justificativa, bool printReceipt)
 {
     const Venda recorded = recordGivingBack(
         g, before,
         [&](Venda& row) {
-            row.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-                .set(VEN_VENDA_CANCELADA, u"S"_s)
+            changes::cancelled(row, protocol, cStat, xml)
+                .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
                 .set(VEN_NATUREZA_OP, u"04"_s)
                 .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-                .set(VEN_A06_CHCANC, protocol)
-                .set(VEN_STATUS_NFCE, QString::number(cStat))
-                .set(VEN_XML_CANCELADO, xml.toUtf8())
-                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode))
-                .set(VEN_ENVIO_INCERTO, u"N"_s);
+                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
         },
         true);
     if (printReceipt)
@@ -286,46 +243,6 @@ Venda recordCancellation(TG& g, const Venda& before, int cStat, const QString& p
     station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + recorded[VEN_NUMERO],
                       {.cliente = recorded[VEN_CODIGO_CLIENTE], .cupom = recorded[VEN_NUMERO]});
     return recorded;
-}
-
-void completeGiveBack(TG& g, Venda row)
-{
-    QString owed = row[VEN_DEVOLUCAO];
-    try {
-        if (owes(row, devolucao::caixa) && g.DMXML.giveBackCash(row)) {
-            owed = without(owed, devolucao::caixa);
-            setOwed(g, row, owed);
-        }
-        if (owes(row, devolucao::ingressos)) {
-            try {
-                if (Excluir_Ingressos(g.DM, row)) {
-                    owed = without(owed, devolucao::ingressos);
-                    setOwed(g, row, owed);
-                    station::GravaLog(g,
-                                      u"022 - AVISO:   Excluiu Ingresso no Varesso referente ao CF-e: %1 .Cupom/Série: "
-                                      "%1/%2"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
-                                      {.cupom = row[VEN_NUMERO]});
-                }
-            } catch (const DatabaseError& error) {
-                g.prompts.ExibeMensagemSimples(u"Erro ao Atualiza tabela RTG_INGRESSOS "_s + error.message());
-            }
-        }
-    } catch (const platform::Error& error) {
-        station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO]);
-    }
-}
-
-void completeGiveBacks(TG& g)
-{
-    try {
-        const std::vector<Venda> owing =
-            g.DM.read().select(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
-                               VEN_SERIE == g.sessao.Caixa && isCancelled() && VEN_DEVOLUCAO != QString());
-        for (const Venda& row : owing)
-            completeGiveBack(g, row);
-    } catch (const DatabaseError& error) {
-        station::GravaLog(g, u"001 - ERRO:  "_s + error.message());
-    }
 }
 
 QStringList comprovanteCancelamento(TG& g, const Venda& row)

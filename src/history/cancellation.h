@@ -1,9 +1,9 @@
-// The cancellation of an authorised NFC-e from the history, and the bookkeeping that follows it: the row, the stock and
-// the balance in one transaction, then the cash, then the tickets, then the receipt. What remains after a crash is
-// noted on the row, and the next F9 or opening of the screen does it.
+// The cancellation of an authorised NFC-e from the history, and the bookkeeping that follows it (`give_back.h`), then
+// the receipt.
 #pragma once
 
 #include "data/schema/sale_header.h"
+#include "history/give_back.h"
 
 #include <QStringList>
 
@@ -44,23 +44,12 @@ std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, co
 std::optional<data::Venda> cancelWithEvent(station::TG& g, Historico& historico, const data::Venda& row,
                                            const QString& justificativa);
 
-/// In one transaction: the row as `change` makes it, and the stock and balance that its sale booked given back,
-/// noting on the row the cash (and with `withTickets` the tickets) that remain. Then gives those back. A row found
-/// cancelled already is left as it is. Returns the row as recorded.
-data::Venda recordGivingBack(station::TG& g, const data::Venda& before, const std::function<void(data::Venda&)>& change,
-                             bool withTickets);
 /// Records a cancellation that the authority registered (`cStat`, `protocol`, `xml`) in the stored row of `before`:
 /// the row, and the stock and balance that its sale booked, in one transaction, noting the cash and the tickets that
 /// remain. Then gives those back. Returns the row as recorded.
 /// The receipt prints unless `printReceipt` is off, as in the passes.
 data::Venda recordCancellation(station::TG& g, const data::Venda& before, int cStat, const QString& protocol,
                                const QString& xml, const QString& justificativa, bool printReceipt = true);
-/// The cash and the tickets that a recorded cancellation still owes, each cleared from the row once done. Never
-/// throws: a failure is shown or logged, and left for the next time.
-void completeGiveBack(station::TG& g, data::Venda row);
-/// Runs `completeGiveBack` for the station's cancelled rows that owe something, as when the screen opens.
-void completeGiveBacks(station::TG& g);
-
 /// The cancellation's or voiding's receipt, in the printer's tags.
 QStringList comprovanteCancelamento(station::TG& g, const data::Venda& row);
 /// Prints it; a failure is shown and swallowed.

@@ -1,5 +1,6 @@
 #include "history/cleanup.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
 #include "history/consultation.h"
@@ -53,9 +54,9 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
         row = consulted;
         return documentState(consulted) == DocumentState::GivenUpAuthorised ? Decisao::Cancelar : Decisao::Pular;
     }
-    if (isCancelled(state) || row[VEN_A05_ID].isEmpty())
+    if (isCancelled(state) || !hasKey(row))
         return Decisao::Pular;
-    const bool isLinked = !row[VEN_NR_CCF].trimmed().isEmpty();
+    const bool isLinked = hasLink(row);
     if (isLinked && !row[VEN_NUMERO].trimmed().isEmpty()) {
         const auto [consulted, isKnown] = consultNote(g, historico, row);
         if (isKnown != Conhecida::Sim)
@@ -73,7 +74,7 @@ bool cancelInPass(TG& g, Historico& historico, const Venda& row, const QString& 
 {
     const QString number = row[VEN_NUMERO];
     QString missing;
-    if (row[VEN_A05_ID].trimmed().isEmpty())
+    if (!hasKey(row))
         missing = u"Sem Chave de Acesso"_s;
     else if (!holdsAuthorisation(row))
         missing = u"Sem Protocolo de Autorização"_s;
@@ -169,13 +170,11 @@ std::optional<Venda> substitute(TG& g, const Venda& replaced, const Venda& copy,
         return std::nullopt;
 
     Venda recorded = replaced;
-    recorded.set(VEN_XML_CANCELADO, cancellation.xml.trimmed().toUtf8())
-        .set(VEN_A06_CHCANC, cancellation.protocol)
-        .set(VEN_STATUS_NFCE, QString::number(cancellation.cStat))
-        .set(VEN_VENDA_CANCELADA, u"S"_s)
-        .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
     try {
-        g.DM.write([&](Transaction& t) { t.update(replaced, recorded); });
+        recorded = changeStored(g.DM, replaced, [&](Venda& row) {
+                       changes::cancelled(row, cancellation.protocol, cancellation.cStat, cancellation.xml.trimmed())
+                           .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+                   }).value_or(replaced);
     } catch (const platform::Error& error) {
         station::GravaLog(g, u"001 - ERRO:   Ao tentar cancelar NFC-e por Sustituição"_s,
                           {.cupom = n + u' ' + error.message()});
@@ -274,7 +273,7 @@ namespace {
 /// authorised and its XML is there.
 bool substituteInPass(TG& g, const Venda& row, const BatchView& view)
 {
-    if (row[VEN_A05_ID].trimmed().isEmpty() || tookSeriesOfCancelled(row) || row[VEN_NUMERO].trimmed().isEmpty())
+    if (!hasKey(row) || tookSeriesOfCancelled(row) || row[VEN_NUMERO].trimmed().isEmpty())
         return false;
     requireStored(g, row);
     const QString n = row[VEN_NUMERO].trimmed();

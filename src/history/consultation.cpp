@@ -1,5 +1,6 @@
 #include "history/consultation.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
 #include "data/tdmxml.h"
@@ -65,12 +66,11 @@ Venda keyedRow(TG& g, const Venda& selected)
 {
     Venda row = g.DM.read().find(selected.sameKey()).value_or(selected);
     // A note stored without its key gets one again; without its numeric code, the key is a new one.
-    if (row[VEN_A05_ID].trimmed().isEmpty() && !row[VEN_NUMERO].trimmed().isEmpty() &&
-        !row[VEN_C02_CNPJ].trimmed().isEmpty()) {
+    if (!hasKey(row) && !row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_C02_CNPJ].trimmed().isEmpty()) {
         requireStored(g, row);
         row = rebuildKey(g, row);
     }
-    if (row[VEN_A05_ID].trimmed().isEmpty()) {
+    if (!hasKey(row)) {
         g.prompts.ExibeMensagemSimples(u"Não existe número da chave de acesso para realizar a consulta."_s);
         throw Abort();
     }
@@ -136,14 +136,16 @@ std::pair<Venda, Conhecida> consultNote(TG& g, Historico& historico, const Venda
     if (auto known = tellAnswer(g, historico, row, answer))
         return *known;
 
+    const auto record = [&](Venda& recorded) {
+        issuing::recordAnswer(recorded, answer, document);
+        recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+        // The query settles a cancellation asked: the note stands authorised, or its cancellation is recorded here.
+        if (answer.outcome == Outcome::Authorised || answer.outcome == Outcome::Cancelled)
+            changes::askWithdrawn(recorded);
+    };
     Venda recorded = row;
-    issuing::recordAnswer(recorded, answer, document);
-    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
-    // The query settles a cancellation asked: the note stands authorised, or its cancellation is recorded here.
-    if (answer.outcome == Outcome::Authorised || answer.outcome == Outcome::Cancelled)
-        recorded.set(VEN_DEVOLUCAO, QString(row[VEN_DEVOLUCAO]).remove(QChar(devolucao::pedida)));
     try {
-        g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+        recorded = changeStored(g.DM, row, record).value_or(row);
     } catch (const platform::Error& error) {
         station::GravaLog(g, u"001 - ERRO:  "_s + error.message() + u"NFC-e: "_s + row[VEN_NUMERO]);
         throw;

@@ -46,7 +46,7 @@ bool isReplacedAttempt(const Venda& row, DocumentState)
 }
 bool hasNoKey(const Venda& row, DocumentState)
 {
-    return row[VEN_A05_ID].trimmed().isEmpty();
+    return !hasKey(row);
 }
 bool hasNoAuthorisation(const Venda& row, DocumentState)
 {

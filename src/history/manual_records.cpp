@@ -1,5 +1,6 @@
 #include "history/manual_records.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdm.h"
@@ -31,14 +32,14 @@ void requireDatabase(TG& g, const QString& refusal)
 /// Records the protocol that the operator typed, of a cancellation or of a voiding, with the marks of either.
 Venda recordTyped(TG& g, const Venda& row, bool isVoiding, const QString& justificativa, const QString& protocol)
 {
-    Venda recorded = row;
-    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_VENDA_CANCELADA, u"S"_s)
-        .set(VEN_NATUREZA_OP, u"04"_s)
-        .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-        .set(isVoiding ? VEN_NR_PROTOCOLO_INUTILIZACAO : VEN_A06_CHCANC, protocol)
-        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
-    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    const Venda recorded =
+        changeStored(g.DM, row, [&](Venda& typed) {
+            changes::typedProtocol(typed, isVoiding ? changes::Typed::Voiding : changes::Typed::Cancellation, protocol)
+                .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+                .set(VEN_NATUREZA_OP, u"04"_s)
+                .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
+                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(typed[VEN_CODIGO_CLIENTE], finalConsumerCode));
+        }).value_or(row);
     const QString log = isVoiding ? u"022 - AVISO:  Protocolo de Inutilização informado pelo Usuário. Motivo da "
                                     "Inutilização da NFC-e. %1 Protocolo: %2"_s
                                   : u"022 - AVISO:  Protocolo de Cancelamento informado pelo Usuário. Motivo do "
@@ -114,9 +115,8 @@ void AtualizarVendasCanceladas(TG& g, const std::vector<Venda>& rows)
     for (const Venda& row : rows) {
         if (!(holdsCancellation(row) || holdsVoiding(row)) || isCancelled(documentState(row)))
             continue;
-        g.DM.write([&](Transaction& t) {
-            t.update(row.sameKey(), {VEN_VENDA_CANCELADA.to(u"S"_s), VEN_EXPORTOU_RETAGUARDA.to(u"N"_s)});
-        });
+        changeStored(g.DM, row,
+                     [](Venda& marked) { changes::markedAtAuthority(marked).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s); });
         ++marked;
     }
     g.prompts.ExibeMensagemSimples(QString::number(marked) + u" Foi(ram) Atualizada(s)"_s);

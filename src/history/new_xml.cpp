@@ -1,6 +1,7 @@
 #include "history/new_xml.h"
 
 #include "data/admission.h"
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/sale/registro_venda.h"
 #include "data/tdm.h"
@@ -154,7 +155,7 @@ bool GerarNovoXML(TG& g, const Venda& selected)
     RegistroVenda before = Seleciona_Venda(reading, header);
     before.header = header;
     RegistroVenda resumed = before;
-    resumed.header.set(VEN_VENDA_ENCERRADA, u"N"_s).set(VEN_NOTA_REJEITADA, u"N"_s);
+    changes::reopened(resumed.header);
     g.DMXML.vendaAtual.resume(resumed);
     g.venda.NumeroCupom = row[VEN_NUMERO];
 

@@ -1,5 +1,6 @@
 #include "history/placeholder.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/rules.h"
 #include "data/schema/upgrade.h"
 #include "data/tdm.h"
@@ -93,9 +94,8 @@ void GerarNFCeParaInutilizacao(TG& g, const QString& number, const QString& key,
         .set(VEN_CODIGO_CLIENTE, finalConsumerCode)
         .set(VEN_NOME_CLIENTE, finalConsumerName)
         .set(VEN_NR_MD5_TXT, QString::number(codeOf(date)))
-        .set(VEN_A05_ID, key)
-        .set(VEN_VENDA_ENCERRADA, u"S"_s)
         .set(VEN_CONTADOR, platform::toInteger(number));
+    changes::numberGenerated(header, key);
     g.DM.write([&](Transaction& t) {
         if (t.count(holding(g, number) && VEN_SERIE == header[VEN_SERIE]) > 0)
             throw platform::Error(u"Já existe outra NFC-e com o Número Informado. NFC-e: "_s + number);

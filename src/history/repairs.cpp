@@ -1,5 +1,6 @@
 #include "history/repairs.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/sale/registro_venda.h"
 #include "data/tdm.h"
@@ -132,12 +133,7 @@ void renumber(Transaction& t, const Venda& row, const QString& number, bool with
     RegistroVenda after = before;
     after.header.set(VEN_NUMERO, number);
     if (!isSatDocument(row))
-        after.header.set(VEN_CAMINHO_XML_RECEBIDO, {})
-            .set(VEN_A05_ID, {})
-            .set(VEN_NR_PROTOCOLO, {})
-            .set(VEN_A06_CHCANC, {})
-            .set(VEN_NR_PROTOCOLO_INUTILIZACAO, {})
-            .set(VEN_STATUS_NFCE, {});
+        changes::numberForgotten(after.header).set(VEN_CAMINHO_XML_RECEBIDO, {}).set(VEN_A05_ID, {});
     if (!withRows) {
         t.update(before.header, after.header);
         return;
@@ -169,7 +165,7 @@ bool cancelDuplicate(TG& g, const Venda& row)
         return false;
     try {
         recordGivingBack(
-            g, row, [](Venda& twin) { twin.set(VEN_VENDA_CANCELADA, u"S"_s); }, false);
+            g, row, [](Venda& twin) { changes::cancelledWithoutDocument(twin); }, false);
     } catch (const platform::Error&) {
         station::refuse(g.prompts, failed);
     }
@@ -276,9 +272,11 @@ bool alteraSerie(TG& g, Historia, const Venda& selected, const std::vector<Venda
     const qint64 company = row[VEN_CODIGO_EMPRESA];
     const QString establishment = row[VEN_CODIGO_ESTAB];
     writeAll(g, [&](Transaction& t) {
-        t.update(row.sameKey() && VEN_NR_SERIE_IMPRESSORA_FISCAL == printer,
-                 {VEN_SERIE.to(serie), VEN_VENDA_CANCELADA.to(u"N"_s), VEN_VENDA_ENCERRADA.to(u"S"_s),
-                  VEN_EXPORTOU_RETAGUARDA.to(u"N"_s), VEN_NR_MD5_TXT.to(row[VEN_DT_EMISSAO].format(u"ddmmyyyy"))});
+        changeStored(t, row, [&](Venda& restored) {
+            changes::seriesRestored(restored, serie)
+                .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+                .set(VEN_NR_MD5_TXT, row[VEN_DT_EMISSAO].format(u"ddmmyyyy"));
+        });
         t.update(LOG_CODIGO_EMPRESA == company && LOG_CODIGO_ESTAB == establishment && LOG_NUMERO_CUPOM == number &&
                      LOG_SERIE == old && LOG_NUMERO_IMPRESSORA_FISCAL == printer,
                  {LOG_SERIE.to(serie)});

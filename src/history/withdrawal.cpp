@@ -1,5 +1,6 @@
 #include "history/withdrawal.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdm.h"
@@ -121,8 +122,7 @@ void InutilizarNFCesContingencia(TG& g, Historico& historico, const Where<Venda>
                 u"Confirma a Inutilização de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s,
                 [&](const Venda& row) {
                     const DocumentState state = documentState(row);
-                    if (isCancelled(state) || row[VEN_A05_ID].trimmed().isEmpty() ||
-                        row[VEN_NUMERO].trimmed().isEmpty() || row[VEN_NR_CCF].trimmed().isEmpty())
+                    if (isCancelled(state) || !hasKey(row) || row[VEN_NUMERO].trimmed().isEmpty() || !hasLink(row))
                         return false;
                     // Only a number that the authority never had may be voided.
                     return consultNote(g, historico, row).second == Conhecida::Nao;
@@ -133,7 +133,7 @@ void InutilizarNFCesSelecionadas(TG& g, Historico& historico, const Where<Venda>
 {
     voidingPass(g, historico, condition && holdsNoProtocol(), view,
                 u"Confirma a Inutilização de Todas as NFC-e(s) Selecionadas ?"_s, [](const Venda& row) {
-                    const bool replaced = !row[VEN_NUMERO].trimmed().isEmpty() && !row[VEN_NR_CCF].trimmed().isEmpty();
+                    const bool replaced = !row[VEN_NUMERO].trimmed().isEmpty() && hasLink(row);
                     return !replaced && !isWithdrawn(row) && !holdsAuthorisation(row) && !tookSeriesOfCancelled(row);
                 });
 }
@@ -158,15 +158,14 @@ Venda RemoverProtocoloProvisorio(TG& g, Historico&, const Venda& selected)
                            u"Confirmação"_s))
         throw Abort();
     warnOfCards(g, row, avisoTEFLote, true);
-    Venda recorded = row;
-    recorded.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_VENDA_CANCELADA, u"N"_s)
-        .set(VEN_NATUREZA_OP, QString())
-        .set(VEN_MOTIVO_CANCELAMENTO, QString())
-        .set(VEN_A06_CHCANC, QString())
-        .set(VEN_NR_PROTOCOLO_INUTILIZACAO, QString())
-        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
-    g.DM.write([&](Transaction& t) { t.update(row, recorded); });
+    const Venda recorded =
+        changeStored(g.DM, row, [](Venda& removed) {
+            changes::provisionalRemoved(removed)
+                .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+                .set(VEN_NATUREZA_OP, QString())
+                .set(VEN_MOTIVO_CANCELAMENTO, QString())
+                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(removed[VEN_CODIGO_CLIENTE], finalConsumerCode));
+        }).value_or(row);
     station::GravaLog(g, u"022 - AVISO:  Protocolo 999999999999999 Removido pelo Usuário."_s,
                       {.cupom = row[VEN_NUMERO]});
     g.prompts.ExibeMensagemSimples(u"Protocolo de Inutilização/Cancelamento Removido com Sucesso."_s);
@@ -235,7 +234,7 @@ sefaz::NotaFiscal& Envio::document()
                         u"Não será enviada. Não existe Número da Chave de Acesso no XML selecionada para realizar o "
                         "Envio"_s
                   : QString());
-    if (row_[VEN_A05_ID].trimmed().isEmpty()) {
+    if (!hasKey(row_)) {
         if (!lote)
             g_.prompts.ExibeMensagem(u"Registro selecionado não pode ser enviado, sem chave de acesso."_s);
         throw Abort();
@@ -308,10 +307,11 @@ Venda Envio::record(const issuing::Answer& answer, sefaz::NotaFiscal& document)
     else
         g_.prompts.ExibeMensagemSimples(
             u"NFCe: %1 .Enviada com Sucesso. Protocolo: %2"_s.arg(number_, answer.protocol));
-    Venda recorded = row_;
-    issuing::recordAnswer(recorded, answer, &document);
-    recorded.set(VEN_CAMINHO_XML_RECEBIDO, document.NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
-    g_.DM.write([&](Transaction& t) { t.update(row_, recorded); });
+    const Venda recorded =
+        changeStored(g_.DM, row_, [&](Venda& sent) {
+            issuing::recordAnswer(sent, answer, &document);
+            sent.set(VEN_CAMINHO_XML_RECEBIDO, document.NomeArq).set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
+        }).value_or(row_);
     if (!historico_.lote)
         g_.prompts.ExibeMensagemSimples(u"NFC-e: %1-%2 .Enviada com Sucesso"_s.arg(number_, row_[VEN_SERIE]));
     return recorded;

@@ -1,6 +1,6 @@
 #include "issuing/cancellation.h"
 
-#include "data/sale/document_state.h"
+#include "data/sale/document_changes.h"
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
@@ -91,23 +91,14 @@ bool cancelSale(station::TG& g, bool showMessages, const Cancellation& mode)
     return true;
 }
 
-void markCancelled(data::Venda& header)
+void markCancelled(data::Venda& header, const std::optional<QString>& series = {})
 {
-    header.set(VEN_VENDA_CANCELADA, u"S"_s)
-        .set(VEN_VENDA_ENCERRADA, u"S"_s)
+    data::changes::givenUp(header, series)
         .set(VEN_EXPORTOU_BD_CENTRALIZADO, u"S"_s)
         .set(VEN_NATUREZA_OP, u"04"_s)
         .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(header[VEN_CODIGO_CLIENTE], data::finalConsumerCode));
     if (header[VEN_TIPO_REGISTRO] == u"IMP")
         header.clear(VEN_TIPO_REGISTRO);
-}
-
-QString cancelledSeries(station::TG& g, const data::Venda& header)
-{
-    const qint64 uses =
-        g.DM.read().count(VEN_CODIGO_EMPRESA == header[VEN_CODIGO_EMPRESA] &&
-                          VEN_CODIGO_ESTAB == header[VEN_CODIGO_ESTAB] && VEN_NUMERO == header[VEN_NUMERO]);
-    return uses == 0 ? u"P"_s : u"P%1"_s.arg(uses);
 }
 
 data::Where<data::Log> logOf(const data::Venda& header, const QString& station)
@@ -138,12 +129,14 @@ void cancelPreNFCe(station::TG& g)
 
     current.requireStored();
     const bool keepsNumber = data::keepsNumber(data::documentState(open));
-    const QString series = keepsNumber ? open[VEN_SERIE] : cancelledSeries(g, open);
+    const QString series = keepsNumber ? open[VEN_SERIE] : [&] {
+        data::Transaction reading = g.DM.read();
+        return data::changes::seriesOfCancelled(reading, open);
+    }();
     current.editOnline(
         [&](data::RegistroVenda& sale) {
-            markCancelled(sale.header);
-            sale.header.set(VEN_SERIE, series)
-                .set(VEN_EXPORTOU_RETAGUARDA, u"S"_s)
+            markCancelled(sale.header, series);
+            sale.header.set(VEN_EXPORTOU_RETAGUARDA, u"S"_s)
                 .set(VEN_HR_EMISSAO, g.clock.now().timeOnly())
                 .clear(VEN_NUMERO_PREVENDA)
                 .clear(VEN_NR_PV_DAV);
@@ -168,7 +161,7 @@ bool CancelaCupom(station::TG& g, bool showMessages, bool updateBackOffice)
         return false;
     }
     const auto cancel = [&] {
-        editHeader(g, markCancelled);
+        editHeader(g, [](data::Venda& header) { markCancelled(header); });
         station::GravaLog(g, u"022 - AVISO: 039 - Cancelou o Cupom Fiscal nº "_s + g.venda.NumeroCupom);
         if (updateBackOffice)
             g.DMXML.Atualiza_Retaguarda();

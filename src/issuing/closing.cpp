@@ -1,7 +1,7 @@
 #include "issuing/closing.h"
 
 #include "data/admission.h"
-#include "data/sale/document_state.h"
+#include "data/sale/document_changes.h"
 #include "data/tdmxml.h"
 #include "issuing/approximate_taxes.h"
 #include "station/log.h"
@@ -41,7 +41,7 @@ bool runClosing(station::TG& g, const QString& routine, const std::function<void
 
 void readyHeader(data::RegistroVenda& sale)
 {
-    sale.header.set(VEN_VENDA_CANCELADA, u"N"_s).set(VEN_QTD_REGISTRO_XML, std::ssize(sale.items));
+    data::changes::readied(sale.header).set(VEN_QTD_REGISTRO_XML, std::ssize(sale.items));
 }
 
 void prepareHeader(station::TG& g)

@@ -1,53 +1,15 @@
 #include "checkout.h"
 #include "data/sale/document_state.h"
+#include "written_headers.h"
 
 #include <bitset>
 #include <set>
 
 using namespace data;
+using namespace written_headers;
 using enum DocumentState;
 
 namespace {
-
-/// The header's fiscal columns, as the program's writers leave them.
-struct Columns {
-    QString tipo = u"NFCE"_s;
-    bool encerrada = false, cancelada = false;
-    qint64 tpEmis = emissaoNormal;
-    bool incerto = false, transmitida = false;
-    QString status;
-    bool rejeitada = false, protocolo = false, inutilizacao = false, chCanc = false, link = false;
-    int sessao = 0;
-    QString serie = u"001"_s;
-    QString devolucao;
-
-    Venda header() const
-    {
-        const auto yesNo = [](bool value) { return value ? u"S"_s : u"N"_s; };
-        Venda row;
-        row.set(VEN_TIPO, tipo)
-            .set(VEN_VENDA_ENCERRADA, yesNo(encerrada))
-            .set(VEN_VENDA_CANCELADA, yesNo(cancelada))
-            .set(VEN_TPEMIS, tpEmis)
-            .set(VEN_ENVIO_INCERTO, yesNo(incerto))
-            .set(VEN_STATUS_NFCE, status)
-            .set(VEN_NOTA_REJEITADA, rejeitada ? u"S"_s : QString())
-            .set(VEN_SAT_NR_SESSAO, sessao)
-            .set(VEN_SERIE, serie)
-            .set(VEN_DEVOLUCAO, devolucao);
-        if (transmitida)
-            row.set(VEN_DT_TRANSMISSAO, DateTime(2027, 3, 5));
-        const auto fill = [&](bool isSet, auto column, const QString& value) {
-            if (isSet)
-                row.set(column, value);
-        };
-        fill(protocolo, VEN_NR_PROTOCOLO, u"135270000000001"_s);
-        fill(inutilizacao, VEN_NR_PROTOCOLO_INUTILIZACAO, u"135270000000002"_s);
-        fill(chCanc, VEN_A06_CHCANC, u"135270000000003"_s);
-        fill(link, VEN_NR_CCF, u"124"_s);
-        return row;
-    }
-};
 
 // What the program decided from these columns before they had a state, each as it was written.
 namespace former {
@@ -112,94 +74,6 @@ bool isSettledSince(const Venda& header, const Venda& stored)
 
 } // namespace former
 
-struct Written {
-    const char* what;
-    Columns columns;
-    DocumentState state;
-};
-
-// Each combination that a writer of the program leaves, from the new header to the note that the pass settled.
-const Written written[] = {
-    {"new NFC-e", {}, NoDocument},
-    {"sent, no answer yet", {.incerto = true, .transmitida = true}, InDoubt},
-    {"authorised", {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true}, Authorised},
-    {"rejected at sending", {.transmitida = true, .status = u"225"_s}, Refused},
-    {"not sent", {.transmitida = true}, Refused},
-    {"denied at sending", {.transmitida = true, .status = u"301"_s}, DeniedOnSending},
-    {"denied, as a query told", {.status = u"110"_s}, Denied},
-    {"a query that settled nothing", {.incerto = true}, Unresolved},
-    {"a query that found no such note", {.status = u"217"_s}, NoDocument},
-    {"first attempt, replaced", {.encerrada = true, .incerto = true, .transmitida = true, .link = true}, Replaced},
-    {"its open off-line copy", {.tpEmis = emissaoOffLine}, OfflineCopy},
-    {"the copy, closed", {.encerrada = true, .tpEmis = emissaoOffLine}, OfflineUnsent},
-    {"the copy, authorised by the pass",
-     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"100"_s, .protocolo = true},
-     AuthorisedLate},
-    {"the copy, rejected by the pass", {.encerrada = true, .tpEmis = emissaoOffLine, .rejeitada = true}, Rejected},
-    {"the copy, denied by the pass",
-     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"302"_s, .rejeitada = true},
-     Rejected},
-    {"first attempt, voided",
-     {.encerrada = true,
-      .cancelada = true,
-      .transmitida = true,
-      .status = u"102"_s,
-      .inutilizacao = true,
-      .link = true},
-     Voided},
-    {"first attempt, found authorised",
-     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .link = true},
-     ReplacedAuthorised},
-    {"first attempt, its voiding refused",
-     {.encerrada = true, .incerto = true, .transmitida = true, .rejeitada = true, .link = true},
-     ReplacedSetAside},
-    {"first attempt, cancelled by substitution",
-     {.encerrada = true,
-      .cancelada = true,
-      .transmitida = true,
-      .status = u"135"_s,
-      .protocolo = true,
-      .chCanc = true,
-      .link = true},
-     Cancelled},
-    {"pre-NFC-e cancelled", {.encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
-    {"cancelled in doubt, keeping its number",
-     {.encerrada = true, .cancelada = true, .incerto = true, .transmitida = true},
-     GivenUpInDoubt},
-    {"cancelled in doubt, and a query found it authorised",
-     {.encerrada = true, .cancelada = true, .transmitida = true, .status = u"100"_s, .protocolo = true},
-     GivenUpAuthorised},
-    {"cancelled after its denial", {.encerrada = true, .cancelada = true, .status = u"110"_s}, SaleCancelled},
-    {"in doubt, and a query found it cancelled",
-     {.cancelada = true, .status = u"101"_s, .protocolo = true, .chCanc = true},
-     Cancelled},
-    {"first attempt authorised after all, its cancellation asked in the history",
-     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .link = true, .devolucao = u"P"_s},
-     ReplacedAuthorised},
-    {"authorised, its cancellation asked in the history",
-     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .devolucao = u"P"_s},
-     CancellationAsked},
-    {"cancelled in the history, its cash and tickets owed",
-     {.encerrada = true,
-      .cancelada = true,
-      .transmitida = true,
-      .status = u"135"_s,
-      .protocolo = true,
-      .chCanc = true,
-      .devolucao = u"CI"_s},
-     Cancelled},
-    {"new CF-e", {.tipo = u"SAT"_s}, NoDocument},
-    {"sent to the device", {.tipo = u"SAT"_s, .sessao = 4217}, SessionPending},
-    {"issued by the device", {.tipo = u"SAT"_s, .encerrada = true}, IssuedBySat},
-    {"its cancellation sent to the device",
-     {.tipo = u"SAT"_s, .encerrada = true, .sessao = 4218, .devolucao = u"P"_s},
-     SatCancellationAsked},
-    {"cancelled by the device, its cash owed",
-     {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .chCanc = true, .devolucao = u"C"_s},
-     Cancelled},
-    {"CF-e sale cancelled", {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
-};
-
 } // namespace
 
 TEST(DocumentState, NamesEachCombinationThatTheProgramWrites)
@@ -211,6 +85,9 @@ TEST(DocumentState, NamesEachCombinationThatTheProgramWrites)
 TEST(DocumentState, AnswersAsTheChecksThatItReplaced)
 {
     for (const Written& row : written) {
+        // The checks that it replaced read a column of spaces as set.
+        if (row.columns.spaces)
+            continue;
         const Venda header = row.columns.header();
         const DocumentState state = documentState(header);
         SCOPED_TRACE(row.what);
@@ -248,6 +125,29 @@ bool mayFollow(const Columns& local, const Columns& stored)
            local.link == stored.link && keeps(local.rejeitada, stored.rejeitada);
 }
 
+TEST(DocumentState, ReadsAKeyALinkOrAProtocolOfSpacesAsBlank)
+{
+    for (const Written& row : written) {
+        Columns spaced = row.columns;
+        spaced.spaces = true;
+        const Venda header = row.columns.header(), withSpaces = spaced.header();
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(documentState(withSpaces), row.state);
+        EXPECT_EQ(hasKey(withSpaces), hasKey(header));
+        EXPECT_EQ(hasLink(withSpaces), hasLink(header));
+        EXPECT_EQ(wasReplacedByCopy(withSpaces), wasReplacedByCopy(header));
+        EXPECT_EQ(isUntransmitted(withSpaces), isUntransmitted(header));
+        EXPECT_EQ(isWithdrawn(withSpaces), isWithdrawn(header));
+        for (const CashSummaryRule rule : {CashSummaryRule::Nfce, CashSummaryRule::Sat}) {
+            const CashSummaryClass spacedClass = cashSummaryClass(withSpaces, rule),
+                                   plain = cashSummaryClass(header, rule);
+            EXPECT_EQ(spacedClass.kind, plain.kind) << int(rule);
+            EXPECT_EQ(spacedClass.isOffline, plain.isOffline) << int(rule);
+            EXPECT_EQ(spacedClass.isTransmitted, plain.isTransmitted) << int(rule);
+        }
+    }
+}
+
 TEST(DocumentState, SaysWhatBecomesOfTheCardsOfAnInterruptedClosing)
 {
     const std::pair<DocumentState, CardFate> cases[] = {
@@ -265,7 +165,7 @@ TEST(DocumentState, KeepsWhatThePassSettledWhileTheSaleWasLocal)
 {
     for (const Written& local : written) {
         for (const Written& stored : written) {
-            if (!mayFollow(local.columns, stored.columns))
+            if (local.columns.spaces || stored.columns.spaces || !mayFollow(local.columns, stored.columns))
                 continue;
             const Venda before = local.columns.header(), now = stored.columns.header();
             EXPECT_EQ(isSettledSince(documentState(before), documentState(now)), former::isSettledSince(before, now))
@@ -317,7 +217,9 @@ TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
 /// of the authority's columns and an NFC-e no session; a cancelled sale is closed too, and only a cancelled one takes
 /// the series of the cancelled; an off-line copy is never sent
 /// in doubt, links to no copy, and keeps no denial, which only the answer to a note sent normally records; an NFC-e
-/// closes with a document.
+/// closes with a document, but for the three tools of the history that close one without (a generated number's
+/// placeholder, a "P" sale taken back to the register's series, a provisional voiding removed), none of which leaves
+/// it in doubt.
 bool isLeftByAWriter(const Columns& c)
 {
     const bool isSat = c.tipo == u"SAT";
@@ -330,8 +232,9 @@ bool isLeftByAWriter(const Columns& c)
     const bool tookSeriesOfCancelled = c.serie.startsWith(u'P');
     // An NFC-e is closed with its protocol, as the copy issued off line, or as the attempt that such a copy replaced.
     const bool closesWithoutDocument = !isSat && c.encerrada && !c.cancelada && !c.protocolo && !isOffline && !c.link;
-    return !closesWithoutDocument && (!c.cancelada || c.encerrada) && (!tookSeriesOfCancelled || c.cancelada) &&
-           !(isOffline && (c.incerto || c.link)) && !(isDenial && (isOffline || c.incerto));
+    return !(closesWithoutDocument && c.incerto) && (!c.cancelada || c.encerrada) &&
+           (!tookSeriesOfCancelled || c.cancelada) && !(isOffline && (c.incerto || c.link)) &&
+           !(isDenial && (isOffline || c.incerto));
 }
 
 TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
@@ -346,7 +249,6 @@ TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
         const Venda header = columns.header();
         const DocumentState state = documentState(header);
         SCOPED_TRACE(on.to_string());
-        EXPECT_NE(state, Closed);
         EXPECT_EQ(isOfflineCopy(state), former::isOfflineCopy(header));
         EXPECT_EQ(isBookable(state), former::isBookable(header));
         EXPECT_EQ(!mayChange(state), former::isFrozen(header));

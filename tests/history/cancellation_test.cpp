@@ -1,4 +1,5 @@
 #include "authorised_sale.h"
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "history/cancellation.h"
 #include "history/consultation.h"
@@ -102,6 +103,21 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     prompts.expectMessage(u"NFC-e já Cancelada."_s);
     EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
     expectGivenBackOnce();
+}
+
+TEST_F(Cancelling, ANoteCancelledSinceItWasListedIsRefusedAndNothingIsSentOrWritten)
+{
+    const Venda listed = row();
+    data::changeStored(g.DM, listed,
+                       [](Venda& other) { data::changes::cancelled(other, u"135270000000077"_s, 135, {}); });
+    const Venda cancelled = row();
+    prompts.expectMessage(u"NFC-e já Cancelada."_s);
+    EXPECT_THROW(history::cancelWithEvent(g, historico, listed, u"cliente desistiu da compra"_s), Abort);
+    historico.lote = true;
+    EXPECT_THROW(history::cancelWithEvent(g, historico, listed, u"cliente desistiu da compra"_s), data::StateRefusal);
+    EXPECT_EQ(row(), cancelled);
+    EXPECT_TRUE(authority.requests(Service::Event).empty());
+    expectAsSold();
 }
 
 TEST_F(Cancelling, AStationThatTheShopDoesNotKnowCancelsNothing)

@@ -326,6 +326,20 @@ TEST_F(Cleanup, TheBatchCancellationCancelsAFirstAttemptOnceItsRowHoldsTheAuthor
     EXPECT_EQ(authority.stateOf(1, 124), NumberState::Unused) << "the copy is never cancelled here";
 }
 
+TEST_F(Cleanup, APassSkipsAFirstAttemptWhoseKeyIsSpaces)
+{
+    // As a restore or another program may leave it: blank, as the state and the other passes read it.
+    sellLostAnswer(*this, 123);
+    g.DM.write([&](data::Transaction& t) { t.update(VEN_NUMERO == u"000123"_s, {VEN_A05_ID.to(QString(44, u' '))}); });
+    prompts.expectQuestion(
+        u"Confirma o Cancelamento de Todas as NFC-e(s) Emitidas em Contingência e Não Utilizadas ?"_s, Answer::Yes);
+    prompts.expectInput(u"WebServices Cancelamento"_s, u"nota emitida em contingencia"_s);
+    prompts.expectPlainMessage(u"0 NFC-e(s) Cancelada(s)) e 0 com Sucesso."_s);
+    history::CancelarContingencia(g, historico, search, {});
+    EXPECT_EQ(stateOf(u"000123"_s), DocumentState::Replaced) << "nothing was asked of the authority";
+    EXPECT_EQ(row(u"000123"_s)[VEN_A05_ID], QString(44, u' '));
+}
+
 TEST_F(Cleanup, TheBatchCancellationKeepsTheMarkOfANoteThatTheAuthorityHoldsCancelledWhileTheQueryIsDown)
 {
     sellLostAnswer(*this, 123);

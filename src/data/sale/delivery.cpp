@@ -1,5 +1,6 @@
 #include "data/sale/delivery.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/schema/customers.h"
 #include "data/schema/products.h"
@@ -9,20 +10,6 @@
 namespace data {
 
 namespace {
-
-/// The contingency thread may have settled the note while its sale still lay in the local files.
-void keepFiscalOutcome(Venda& header, const Venda& stored)
-{
-    if (!isSettledSince(documentState(header), documentState(stored)))
-        return;
-    const auto keep = [&](auto... columns) {
-        (header.setValue(columns.position, stored.values()[columns.position]), ...);
-    };
-    keep(VEN_STATUS_NFCE, VEN_NR_PROTOCOLO, VEN_NR_PROTOCOLO_INUTILIZACAO, VEN_A06_CHCANC, VEN_NOTA_REJEITADA,
-         VEN_VENDA_CANCELADA, VEN_MOTIVO_CANCELAMENTO, VEN_NATUREZA_OP, VEN_EXPORTOU_RETAGUARDA, VEN_ENVIO_INCERTO,
-         VEN_DT_TRANSMISSAO, VEN_HR_TRANSMISSAO, VEN_XML_RECEBIDO, VEN_CAMINHO_XML_RECEBIDO, VEN_XML_CANCELADO,
-         VEN_CAMINHO_XML_CANCELADO);
-}
 
 /// False when the sale was released before, which `overReleased` then replaces all the same.
 bool replaceStored(Transaction& transaction, RegistroVenda sale, bool overReleased = false)
@@ -41,7 +28,7 @@ bool replaceStored(Transaction& transaction, RegistroVenda sale, bool overReleas
         transaction.insert(sale.header);
         drawNumber(transaction, sale.header);
     } else {
-        keepFiscalOutcome(sale.header, *stored);
+        changes::settledMeanwhile(sale.header, *stored);
         if (!stored->hasKeyOf(sale.header)) {
             Excluir_Venda(transaction, *stored);
             transaction.insert(sale.header);

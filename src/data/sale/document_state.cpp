@@ -16,15 +16,21 @@ bool isYes(const QString& value)
     return value == u"S";
 }
 
+/// A fiscal column of spaces, as a restore or another program may leave it, is as blank as an empty one.
+bool isSet(const QString& value)
+{
+    return !value.trimmed().isEmpty();
+}
+
 DocumentState cancelledState(const Venda& header)
 {
-    if (!header[VEN_A06_CHCANC].isEmpty())
+    if (isSet(header[VEN_A06_CHCANC]))
         return Cancelled;
-    if (!header[VEN_NR_PROTOCOLO_INUTILIZACAO].isEmpty())
+    if (isSet(header[VEN_NR_PROTOCOLO_INUTILIZACAO]))
         return Voided;
     if (isSatDocument(header) || header[VEN_SERIE].startsWith(u'P'))
         return SaleCancelled;
-    if (!header[VEN_NR_PROTOCOLO].isEmpty() && !isDenial(header[VEN_STATUS_NFCE].toInt()))
+    if (isSet(header[VEN_NR_PROTOCOLO]) && !isDenial(header[VEN_STATUS_NFCE].toInt()))
         return GivenUpAuthorised;
     return isYes(header[VEN_ENVIO_INCERTO]) ? GivenUpInDoubt : SaleCancelled;
 }
@@ -35,7 +41,7 @@ DocumentState closedState(const Venda& header)
         return header[VEN_SAT_NR_SESSAO] != 0 && header[VEN_DEVOLUCAO].contains(devolucao::pedida)
                    ? SatCancellationAsked
                    : IssuedBySat;
-    const bool hasProtocol = !header[VEN_NR_PROTOCOLO].isEmpty();
+    const bool hasProtocol = isSet(header[VEN_NR_PROTOCOLO]);
     const bool isSetAside = isYes(header[VEN_NOTA_REJEITADA]);
     const bool isReplaced = wasReplacedByCopy(header);
     if (isSetAside)
@@ -238,22 +244,22 @@ CashSummaryClass cashSummaryClass(const Venda& header, CashSummaryRule rule)
 {
     using enum CashSummaryClass::Kind;
     if (rule == CashSummaryRule::Sat) {
-        if (header[VEN_A05_ID].isEmpty())
+        if (!hasKey(header))
             return {PreSale};
         return {isYes(header[VEN_VENDA_CANCELADA]) ? Cancelled : Counted};
     }
     if (header[VEN_SERIE].startsWith(u'P'))
         return {PreSale};
-    if (!header[VEN_A06_CHCANC].trimmed().isEmpty())
+    if (isSet(header[VEN_A06_CHCANC]))
         return {Cancelled};
-    if (!header[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty())
+    if (isSet(header[VEN_NR_PROTOCOLO_INUTILIZACAO]))
         return {Voided};
     // Cancelled at the sale screen, its number kept: its payments were never booked.
     if (isYes(header[VEN_VENDA_CANCELADA]))
         return {Cancelled};
-    if (!header[VEN_NR_CCF].trimmed().isEmpty())
+    if (hasLink(header))
         return {Uncounted};
-    return {Counted, wasIssuedOffline(header), !header[VEN_NR_PROTOCOLO].trimmed().isEmpty()};
+    return {Counted, wasIssuedOffline(header), isSet(header[VEN_NR_PROTOCOLO])};
 }
 
 bool tookSeriesOfCancelled(const Venda& header)
@@ -273,7 +279,22 @@ bool wasIssuedOffline(const Venda& header)
 
 bool wasReplacedByCopy(const Venda& header)
 {
-    return !header[VEN_NR_CCF].isEmpty() && !wasIssuedOffline(header);
+    return hasLink(header) && !wasIssuedOffline(header);
+}
+
+bool hasLink(const Venda& header)
+{
+    return isSet(header[VEN_NR_CCF]);
+}
+
+bool hasKey(const Venda& header)
+{
+    return isSet(header[VEN_A05_ID]);
+}
+
+bool isCancelled(const Venda& header)
+{
+    return isCancelled(documentState(header));
 }
 
 bool wasPaidByTef(const Venda& header)
@@ -381,33 +402,33 @@ bool owesGiveBack(const Venda& header)
 
 bool holdsAuthorisation(const Venda& header)
 {
-    return !header[VEN_NR_PROTOCOLO].trimmed().isEmpty() && !isDenial(header[VEN_STATUS_NFCE].toInt());
+    return isSet(header[VEN_NR_PROTOCOLO]) && !isDenial(header[VEN_STATUS_NFCE].toInt());
 }
 
 bool holdsProtocol(const Venda& header)
 {
-    return !header[VEN_NR_PROTOCOLO].trimmed().isEmpty();
+    return isSet(header[VEN_NR_PROTOCOLO]);
 }
 
 bool holdsCancellation(const Venda& header)
 {
-    return !header[VEN_A06_CHCANC].trimmed().isEmpty();
+    return isSet(header[VEN_A06_CHCANC]);
 }
 
 bool holdsVoiding(const Venda& header)
 {
-    return !header[VEN_NR_PROTOCOLO_INUTILIZACAO].trimmed().isEmpty();
+    return isSet(header[VEN_NR_PROTOCOLO_INUTILIZACAO]);
 }
 
 bool isUntransmitted(const Venda& header)
 {
-    return !header[VEN_A05_ID].trimmed().isEmpty() && header[VEN_NR_PROTOCOLO].trimmed().isEmpty();
+    return hasKey(header) && !isSet(header[VEN_NR_PROTOCOLO]);
 }
 
 bool isWithdrawn(const Venda& header)
 {
     const DocumentState state = documentState(header);
-    return (state == Cancelled || state == Voided) && !header[VEN_A05_ID].trimmed().isEmpty();
+    return (state == Cancelled || state == Voided) && hasKey(header);
 }
 
 } // namespace data

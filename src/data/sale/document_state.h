@@ -37,7 +37,9 @@ enum class DocumentState {
     Authorised,         ///< Closed with the authority's protocol.
     AuthorisedLate,     ///< Closed off line, and authorised since by the contingency pass.
     IssuedBySat,        ///< Closed with the CF-e that the SAT device issued.
-    Closed,             ///< Closed without a protocol or a link to a copy, as no version of this program leaves it.
+    Closed,             ///< Closed without a protocol or a link to a copy, as three tools of the history leave it:
+                        ///< the placeholder of a generated number, a "P" sale taken back to the register's series,
+                        ///< and a number whose provisional voiding was taken back.
     Rejected,           ///< Closed, and set aside by the contingency pass: rejected or denied after the closing.
     Replaced,           ///< Closed as a first attempt, replaced by its off-line copy; its number waits to be voided.
     ReplacedAuthorised, ///< That, but the authority had authorised it: it waits to be cancelled by substitution.
@@ -54,7 +56,8 @@ enum class DocumentState {
 };
 
 /// The one reader of the header's fiscal columns. Every combination of them has a state: where columns disagree, as no
-/// version of this program writes them, the first of cancelled, closed and then open decides.
+/// version of this program writes them, the first of cancelled, closed and then open decides. A column of spaces is
+/// blank.
 DocumentState documentState(const Venda& header);
 
 /// 110 and 301 to 303: the authority denied the use of the number.
@@ -73,6 +76,11 @@ Where<Venda> tookSeriesOfCancelled();
 bool wasIssuedOffline(const Venda& header);
 /// A first attempt, which keeps as its link the number of the off-line copy that replaced it.
 bool wasReplacedByCopy(const Venda& header);
+/// It keeps such a link, whatever its own type.
+bool hasLink(const Venda& header);
+/// It has an access key. A key or a link of spaces, as a restore or another program may leave one, is blank here and
+/// in the state alike.
+bool hasKey(const Venda& header);
 /// Its cards went through the TEF, whose vouchers were printed.
 bool wasPaidByTef(const Venda& header);
 /// Its rows were released to the database, from the local files that hold a sale in progress.
@@ -88,6 +96,7 @@ inline bool isFinished(const Venda& header)
 }
 /// Cancelled, with a document or without.
 bool isCancelled(DocumentState state);
+bool isCancelled(const Venda& header);
 /// For a query: the rows whose state `isCancelled` names.
 Where<Venda> isCancelled();
 /// It holds the authority's protocol of authorisation.

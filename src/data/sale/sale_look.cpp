@@ -25,7 +25,7 @@ SaleLook nfceHistoryLook(const Venda& row)
 
 SaleLook satHistoryLook(const Venda& row)
 {
-    if (row[VEN_A05_ID].trimmed().isEmpty())
+    if (!hasKey(row))
         return SaleLook::PreDocument;
     if (isCancelled(documentState(row)))
         return SaleLook::Cancelled;
@@ -46,7 +46,8 @@ SaleLook saleLook(const Venda& row, SaleList list)
     case SaleList::SatHistory:
         return satHistoryLook(row);
     case SaleList::SatSummary:
-        if (isCancelled(documentState(row)) && !row[VEN_A05_ID].isEmpty())
+        // A key of spaces is no key, in both lists.
+        if (isCancelled(documentState(row)) && hasKey(row))
             return SaleLook::Cancelled;
         break;
     case SaleList::NfceSummary:

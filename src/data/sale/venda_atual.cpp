@@ -3,6 +3,7 @@
 #include "data/local/archive.h"
 #include "data/local/local_files.h"
 #include "data/sale/delivery.h"
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/schema/upgrade.h"
 #include "data/tdm.h"
@@ -161,7 +162,7 @@ bool VendaAtual::drop(const RegistroVenda& sale)
         // The authority may hold the first attempt's new document and holds nothing of its copy, which has none
         // yet: the first attempt stands as it was sent, for a query to settle, and the copy goes.
         RegistroVenda first = localSale(*local);
-        first.header.clear(VEN_NR_CCF).set(VEN_VENDA_ENCERRADA, u"N"_s);
+        changes::copyDropped(first.header);
         dm_.write([&](Transaction& transaction) {
             storeReleased(transaction, first);
             if (transaction.find(sale.header.sameKey()))

@@ -1,5 +1,6 @@
 #include "history/sat/sat_cancellation.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/sale/rules.h"
 #include "data/tdm.h"
@@ -42,10 +43,10 @@ bool deviceAnswers(TG& g)
            g.fiscalMode().status(g);
 }
 
-Venda markCancelled(Venda row)
+/// What both cancellations of a CF-e write beside the state's own columns.
+Venda& markCancelled(Venda& row)
 {
-    return row.set(VEN_VENDA_CANCELADA, u"S"_s)
-        .set(VEN_NATUREZA_OP, u"04"_s)
+    return row.set(VEN_NATUREZA_OP, u"04"_s)
         .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
         .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(row[VEN_CODIGO_CLIENTE], finalConsumerCode));
 }
@@ -70,11 +71,8 @@ Venda recordDeviceCancellation(TG& g, const Venda& row, const StoredCancellation
     const Venda recorded = recordGivingBack(
         g, row,
         [&](Venda& changed) {
-            changed = markCancelled(changed);
-            changed.set(VEN_A06_CHCANC, key)
-                .set(VEN_CAMINHO_XML_CANCELADO, g.SAT.CFeCanc.NomeArquivo)
-                .set(VEN_XML_CANCELADO, answer.xml.toUtf8())
-                .clear(VEN_SAT_NR_SESSAO);
+            markCancelled(changes::cancelled(changed, key, answer.cStat, answer.xml))
+                .set(VEN_CAMINHO_XML_CANCELADO, g.SAT.CFeCanc.NomeArquivo);
         },
         true);
     issuing::ExibeXML(g, answer.xml);
@@ -151,7 +149,7 @@ Venda cancelKeyless(TG& g, const Venda& row)
     if (!g.prompts.confirm(u"O CF-e número: %1 será Cancelado. Confirma ?"_s.arg(row[VEN_NUMERO]), u"Confirmação"_s))
         throw Abort();
     return recordGivingBack(
-        g, row, [](Venda& changed) { changed = markCancelled(changed); }, false);
+        g, row, [](Venda& changed) { markCancelled(changes::cancelledWithoutDocument(changed)); }, false);
 }
 
 } // namespace
@@ -193,7 +191,7 @@ std::optional<Venda> CancelarCFe(TG& g, const Venda& selected)
         g.prompts.ExibeMensagem(u"O CF-e já foi cancelado."_s);
         throw Abort();
     }
-    if ((*row)[VEN_A05_ID].trimmed().isEmpty())
+    if (!hasKey(*row))
         return cancelKeyless(g, *row);
 
     refuseOutOfTime(g, *row);

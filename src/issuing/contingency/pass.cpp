@@ -1,5 +1,6 @@
 #include "issuing/contingency/pass.h"
 
+#include "data/sale/document_changes.h"
 #include "issuing/contingency/rules.h"
 #include "issuing/identity.h"
 #include "issuing/nfce/setup.h"
@@ -119,30 +120,29 @@ bool ContingencyPass::ConfiguraNFeThread()
 
 void ContingencyPass::save(Venda& note, const std::function<void(Venda&)>& change)
 {
-    Venda changed = note;
-    change(changed);
+    std::optional<Venda> changed;
     dm_.write([&](data::Transaction& transaction) {
-        if (!transaction.update(note, changed))
+        changed = data::changeStored(transaction, note, change);
+        if (!changed)
             throw platform::Error(u"A venda não está mais no banco de dados."_s);
     });
-    note = std::move(changed);
+    note = std::move(*changed);
 }
 
 void ContingencyPass::MarcaNotaRejeitada(const Venda& note, const QString& reason, int denial)
 {
     const QString label = note[VEN_NUMERO].trimmed() + u'-' + note[VEN_SERIE].trimmed();
     const QString text = errorPrefix + platform::orIfBlank(reason, u"NFC-e: "_s) + u' ' + label;
-    Venda marked = Venda(note).set(VEN_NOTA_REJEITADA, u"S"_s);
-    if (denial != 0)
-        recordAnswer(marked, {.outcome = Outcome::Denied, .cStat = denial}, nullptr);
     try {
         // No pass looks at the note again, so the mark never stands without its reason.
         dm_.write([&](data::Transaction& transaction) {
-            transaction.update(note, marked);
+            data::changeStored(transaction, note, [&](Venda& marked) { data::changes::setAside(marked, denial); });
             transaction.insert(logLine(text, {.cupom = note[VEN_NUMERO]}));
         });
     } catch (const data::DatabaseError&) {
         logError(note, u" não foi possivel marcar a NFC-e "_s + label + u" como rejeitada."_s);
+    } catch (const data::StateRefusal& refusal) {
+        logError(note, u' ' + refusal.message());
     }
 }
 

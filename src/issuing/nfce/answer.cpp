@@ -1,6 +1,6 @@
 #include "issuing/nfce/answer.h"
 
-#include "data/sale/document_state.h"
+#include "data/sale/document_changes.h"
 #include "platform/one_of.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -224,41 +224,37 @@ void recordAnswer(data::Venda& header, const Answer& answer, const sefaz::NotaFi
 {
     switch (answer.outcome) {
     case Outcome::Authorised:
-        header.set(VEN_NR_PROTOCOLO, answer.protocol)
-            .set(VEN_STATUS_NFCE, QString::number(answer.cStat))
-            .set(VEN_VENDA_ENCERRADA, u"S"_s);
+        data::changes::authorised(header, answer.protocol, answer.cStat);
         if (document)
             header.set(VEN_XML_RECEBIDO, document->XMLDocumento().toUtf8())
                 .set(VEN_B07_DEMI, document->NFe.ide.dEmi.format(u"ddmmyyyy"));
         recordFile(header, document);
         break;
     case Outcome::Cancelled:
-        header.set(VEN_A06_CHCANC, answer.cancellation.protocol)
-            .set(VEN_STATUS_NFCE, QString::number(answer.cancellation.cStat))
-            .set(VEN_XML_CANCELADO, answer.cancellation.xml.toUtf8())
-            .set(VEN_VENDA_CANCELADA, u"S"_s);
+        data::changes::cancelled(header, answer.cancellation.protocol, answer.cancellation.cStat,
+                                 answer.cancellation.xml);
         recordFile(header, document);
         break;
     case Outcome::Denied:
-        header.set(VEN_STATUS_NFCE, QString::number(answer.cStat));
+        data::changes::denied(header, answer.cStat);
         break;
     case Outcome::Foreign:
     case Outcome::Rejected:
+        data::changes::doubtCleared(header);
         break;
     case Outcome::Duplicate:
     case Outcome::Undecided:
     case Outcome::NoAnswer:
     case Outcome::NotSent:
-        return;
+        break;
     }
-    header.set(VEN_ENVIO_INCERTO, u"N"_s);
 }
 
 void AtualizarVendaParcial(data::Venda& header, const sefaz::NotaFiscal& document, const Answer& answer,
                            const QString& station)
 {
     const nfe::TIde& ide = document.NFe.ide;
-    header.set(VEN_STATUS_NFCE, QString::number(answer.cStat))
+    data::changes::documentClosed(header, answer.cStat)
         .set(VEN_A05_ID, document.NumID())
         .set(VEN_NUMERO, platform::IntToStrZero(ide.nNF, 6))
         .set(VEN_NR_MD5_TXT, QString::number(ide.cNF))
@@ -270,7 +266,6 @@ void AtualizarVendaParcial(data::Venda& header, const sefaz::NotaFiscal& documen
         .set(VEN_B07_DEMI, ide.dEmi.format(u"ddmmyyyy"))
         .set(VEN_XML_RECEBIDO, document.XMLDocumento().toUtf8())
         .set(VEN_CAMINHO_XML_RECEBIDO, platform::orIfBlank(document.NomeArq, header[VEN_CAMINHO_XML_GERADO]))
-        .set(VEN_VENDA_ENCERRADA, u"S"_s)
         .set(VEN_QTD_REGISTRO_VENDA_IF, 0);
     recordEmitter(header, document.NFe.emit);
     recordTotals(header, document.NFe.total.ICMSTot, document.NFe.total.ISSQNtot);

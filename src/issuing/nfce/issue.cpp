@@ -1,5 +1,6 @@
 #include "issuing/nfce/issue.h"
 
+#include "data/sale/document_changes.h"
 #include "data/tdmxml.h"
 #include "issuing/document_rules.h"
 #include "issuing/events.h"
@@ -207,11 +208,8 @@ void Issue::storeBeforeSending()
 {
     editHeader(g_, [&](data::Venda& header) {
         storeDocument(header);
-        header.set(VEN_XML_RECEBIDO, header[VEN_XML_GERADO])
-            .set(VEN_CAMINHO_XML_RECEBIDO, path_)
-            .set(VEN_ENVIO_INCERTO, data::yesNo(request_.enviar));
-        if (header[VEN_DT_TRANSMISSAO].isZero())
-            header.set(VEN_DT_TRANSMISSAO, g_.clock.today()).set(VEN_HR_TRANSMISSAO, g_.clock.now().timeOnly());
+        header.set(VEN_XML_RECEBIDO, header[VEN_XML_GERADO]).set(VEN_CAMINHO_XML_RECEBIDO, path_);
+        data::changes::sent(header, request_.enviar, g_.clock.today(), g_.clock.now().timeOnly());
     });
     g_.venda.NumeroDuplicadoSEFAZ = false;
 }
@@ -288,7 +286,7 @@ bool Issue::resolveDuplicate(const Answer& refusal)
     // 539 says that the number is another key's. After 204, only the query can tell whose the key is.
     const bool isAnswered = held.outcome == Outcome::Foreign || held.outcome == Outcome::Cancelled;
     if (isAnswered || refusal.cStat == 539) {
-        editHeader(g_, [](data::Venda& header) { header.set(VEN_ENVIO_INCERTO, u"N"_s); });
+        editHeader(g_, [](data::Venda& header) { data::changes::doubtCleared(header); });
         g_.venda.NumeroDuplicadoSEFAZ = true;
     }
     refuse(refusal);
@@ -343,7 +341,7 @@ bool Issue::refuse(const Answer& answer)
     editHeader(g_, [&](data::Venda& header) {
         recordAnswer(header, answer, &document());
         if (answer.outcome == Outcome::NotSent)
-            header.set(VEN_ENVIO_INCERTO, u"N"_s);
+            data::changes::doubtCleared(header);
     });
     const QString text = refusalText(answer);
     g_.prompts.ExibeMensagemSimples(text);

@@ -1,4 +1,5 @@
 // The two ways out for a sale whose transmission got no answer: a query, or a copy issued off line.
+#include "data/sale/document_changes.h"
 #include "data/tdmxml.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
@@ -27,15 +28,6 @@ QString firstUnusedNumberAbove(station::TG& g, const data::Venda& header)
     throw platform::Error(u"A numeração da NFC-e desta série chegou ao fim."_s);
 }
 
-data::Venda offlineCopy(data::Venda header, const QString& number)
-{
-    const auto clear = [&](auto... columns) { (header.clear(columns), ...); };
-    clear(VEN_A05_ID, VEN_NR_CCF, VEN_NR_PROTOCOLO, VEN_STATUS_NFCE, VEN_ENVIO_INCERTO, VEN_DT_TRANSMISSAO,
-          VEN_HR_TRANSMISSAO, VEN_XML_GERADO, VEN_XML_RECEBIDO, VEN_CAMINHO_XML_GERADO, VEN_CAMINHO_XML_RECEBIDO,
-          VEN_CAMINHO_XML_CANCELADO);
-    return header.set(VEN_NUMERO, number).set(VEN_TPEMIS, emissaoOffLine).set(VEN_VENDA_ENCERRADA, u"N"_s);
-}
-
 } // namespace
 
 bool GeraContingencia(station::TG& g)
@@ -57,9 +49,8 @@ bool GeraContingencia(station::TG& g)
         if (zeroed)
             station::GravaLog(g, u"022 - AVISO:  Gerou outro número para finalizar a Contingência: "_s + number + user);
         link = platform::NormalizaCodigoNumerico(number);
-        data::Venda closed = first;
-        closed.clear(VEN_NR_PROTOCOLO).set(VEN_VENDA_ENCERRADA, u"S"_s).set(VEN_NR_CCF, link);
-        current.reissue(closed, offlineCopy(first, number));
+        data::changes::Replacement replacement = data::changes::replacedByCopy(first, number);
+        current.reissue(std::move(replacement.firstAttempt), std::move(replacement.copy));
         g.venda.NumeroCupom = number;
     } catch (const platform::Error& error) {
         // The copy is written in one transaction: what fails is the whole copy, never one item, card or instalment.
@@ -101,7 +92,7 @@ Answer ConsultaVendaAtual(station::TG& g)
         if (data::isFinished(header))
             header.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s);
         else
-            header.clear(VEN_DT_TRANSMISSAO).clear(VEN_HR_TRANSMISSAO);
+            data::changes::unsettled(header);
     });
     return answer;
 }

@@ -1,5 +1,6 @@
 #include "issuing/nfce/withdrawal.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/rules.h"
 #include "issuing/nfce/setup.h"
 #include "platform/one_of.h"
@@ -112,15 +113,11 @@ bool showsCancellationRegistered(int cStat)
 
 void recordVoiding(data::Venda& header, const Answer& answer, const QString& justification)
 {
-    header.set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-        .set(VEN_VENDA_CANCELADA, u"S"_s)
+    data::changes::voided(header, answer.protocol, answer.cStat, answer.xml)
+        .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
         .set(VEN_NATUREZA_OP, u"04"_s)
         .set(VEN_MOTIVO_CANCELAMENTO, justification)
-        .set(VEN_NR_PROTOCOLO_INUTILIZACAO, answer.protocol)
-        .set(VEN_XML_CANCELADO, answer.xml.toUtf8())
-        .set(VEN_STATUS_NFCE, QString::number(answer.cStat))
-        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(header[VEN_CODIGO_CLIENTE], data::finalConsumerCode))
-        .set(VEN_ENVIO_INCERTO, u"N"_s);
+        .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(header[VEN_CODIGO_CLIENTE], data::finalConsumerCode));
 }
 
 } // namespace issuing

@@ -1,5 +1,6 @@
 #include "issuing/sat/issue.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "issuing/document_rules.h"
@@ -101,7 +102,7 @@ SessionOutcome querySession(TG& g)
 
 void forgetSession(TG& g)
 {
-    editHeader(g, [](Venda& header) { header.clear(VEN_SAT_NR_SESSAO); });
+    editHeader(g, [](Venda& header) { data::changes::satSessionDropped(header); });
 }
 
 void reportUnknownOutcome(TG& g, const QString& details)
@@ -198,7 +199,7 @@ void issue(TG& g, const QString& mensagem, bool hasReceipts)
 
     const QString xml = saleData(g, mensagem);
     const auto keepSession = [&](int session) {
-        editHeader(g, [&](Venda& header) { header.set(VEN_SAT_NR_SESSAO, session); });
+        editHeader(g, [&](Venda& header) { data::changes::satSessionOpened(header, session); });
     };
     SessionOutcome outcome = outcomeAfter(g, [&] { g.SAT.EnviarDadosVenda(xml, keepSession); });
     if (outcome == SessionOutcome::Unknown)

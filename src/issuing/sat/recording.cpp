@@ -1,4 +1,5 @@
 // `recordCFe` and `renumberSale`: what the sale keeps of the device's answer.
+#include "data/sale/document_changes.h"
 #include "issuing/sat/document.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -92,9 +93,8 @@ void recordCFe(data::RegistroVenda& sale, const sat::TCFe& cfe)
     recordTotals(sale.header, cfe.total);
     sale.header.set(VEN_WA06_VTROCO, cfe.pgto.vTroco)
         .set(VEN_CAMINHO_XML_RECEBIDO, cfe.NomeArquivo)
-        .set(VEN_XML_RECEBIDO, cfe.XMLOriginal)
-        .set(VEN_VENDA_ENCERRADA, u"S"_s)
-        .clear(VEN_SAT_NR_SESSAO);
+        .set(VEN_XML_RECEBIDO, cfe.XMLOriginal);
+    data::changes::issuedBySat(sale.header);
 
     for (const sat::TDetCollectionItem& det : cfe.det) {
         const QString order = IntToStrZero(det.nItem, 4);

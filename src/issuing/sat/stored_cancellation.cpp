@@ -1,5 +1,6 @@
 #include "issuing/sat/stored_cancellation.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/tdm.h"
 #include "issuing/sat/setup.h"
@@ -20,16 +21,12 @@ constexpr int jaCancelado = 1218;
 
 void noteSession(station::TG& g, const Venda& row, int session)
 {
-    g.DM.write([&](data::Transaction& t) {
-        t.update(row.sameKey(), {VEN_SAT_NR_SESSAO.to(session), VEN_DEVOLUCAO.to(QString(data::devolucao::pedida))});
-    });
+    data::changeStored(g.DM, row, [&](Venda& asked) { data::changes::satCancellationAsked(asked, session); });
 }
 
 void forgetSession(station::TG& g, const Venda& row)
 {
-    g.DM.write([&](data::Transaction& t) {
-        t.update(row.sameKey(), {VEN_SAT_NR_SESSAO.cleared(), VEN_DEVOLUCAO.to(QString())});
-    });
+    data::changeStored(g.DM, row, data::changes::satAskForgotten);
 }
 
 QString answerText(const sat::TPdvSATResposta& answer)

@@ -1,0 +1,161 @@
+// The combinations of a sale header's fiscal columns that the program's writers leave, for the tests of its state
+// and of its changes.
+#pragma once
+
+#include "data/sale/document_state.h"
+#include "platform/text.h"
+
+namespace written_headers {
+
+using namespace data;
+using enum DocumentState;
+
+inline const QString placeholderKey = u"35270312345678000199650010000001231000001234"_s;
+
+/// The header's fiscal columns, as the program's writers leave them.
+struct Columns {
+    QString tipo = u"NFCE"_s;
+    bool encerrada = false, cancelada = false;
+    qint64 tpEmis = emissaoNormal;
+    bool incerto = false, transmitida = false;
+    QString status;
+    bool rejeitada = false, protocolo = false, inutilizacao = false, chCanc = false, link = false;
+    int sessao = 0;
+    QString serie = u"001"_s;
+    QString devolucao;
+    QString key;
+    /// Every key, protocol and link that is not set holds spaces, as a restore or another program may leave it.
+    bool spaces = false;
+
+    Venda header() const
+    {
+        const auto yesNo = [](bool value) { return value ? u"S"_s : u"N"_s; };
+        Venda row;
+        row.set(VEN_TIPO, tipo)
+            .set(VEN_VENDA_ENCERRADA, yesNo(encerrada))
+            .set(VEN_VENDA_CANCELADA, yesNo(cancelada))
+            .set(VEN_TPEMIS, tpEmis)
+            .set(VEN_ENVIO_INCERTO, yesNo(incerto))
+            .set(VEN_STATUS_NFCE, status)
+            .set(VEN_NOTA_REJEITADA, rejeitada ? u"S"_s : QString())
+            .set(VEN_SAT_NR_SESSAO, sessao)
+            .set(VEN_SERIE, serie)
+            .set(VEN_DEVOLUCAO, devolucao);
+        if (transmitida)
+            row.set(VEN_DT_TRANSMISSAO, DateTime(2027, 3, 5));
+        const auto fill = [&](bool isSet, auto column, const QString& value) {
+            if (isSet)
+                row.set(column, value);
+            else if (spaces)
+                row.set(column, QString(value.size(), u' '));
+        };
+        fill(!key.isEmpty(), VEN_A05_ID, platform::orIfBlank(key, QString(44, u'0')));
+        fill(protocolo, VEN_NR_PROTOCOLO, u"135270000000001"_s);
+        fill(inutilizacao, VEN_NR_PROTOCOLO_INUTILIZACAO, u"135270000000002"_s);
+        fill(chCanc, VEN_A06_CHCANC, u"135270000000003"_s);
+        fill(link, VEN_NR_CCF, u"124"_s);
+        return row;
+    }
+};
+
+struct Written {
+    const char* what;
+    Columns columns;
+    DocumentState state;
+};
+
+// Each combination that a writer of the program leaves, from the new header to the note that the pass settled.
+inline const Written written[] = {
+    {"new NFC-e", {}, NoDocument},
+    {"sent, no answer yet", {.incerto = true, .transmitida = true}, InDoubt},
+    {"authorised", {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true}, Authorised},
+    {"rejected at sending", {.transmitida = true, .status = u"225"_s}, Refused},
+    {"not sent", {.transmitida = true}, Refused},
+    {"denied at sending", {.transmitida = true, .status = u"301"_s}, DeniedOnSending},
+    {"denied, as a query told", {.status = u"110"_s}, Denied},
+    {"a query that settled nothing", {.incerto = true}, Unresolved},
+    {"a query that found no such note", {.status = u"217"_s}, NoDocument},
+    {"first attempt, replaced", {.encerrada = true, .incerto = true, .transmitida = true, .link = true}, Replaced},
+    {"its open off-line copy", {.tpEmis = emissaoOffLine}, OfflineCopy},
+    {"the copy, closed", {.encerrada = true, .tpEmis = emissaoOffLine}, OfflineUnsent},
+    {"the copy, authorised by the pass",
+     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"100"_s, .protocolo = true},
+     AuthorisedLate},
+    {"the copy, rejected by the pass", {.encerrada = true, .tpEmis = emissaoOffLine, .rejeitada = true}, Rejected},
+    {"the copy, denied by the pass",
+     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"302"_s, .rejeitada = true},
+     Rejected},
+    {"first attempt, voided",
+     {.encerrada = true,
+      .cancelada = true,
+      .transmitida = true,
+      .status = u"102"_s,
+      .inutilizacao = true,
+      .link = true},
+     Voided},
+    {"first attempt, found authorised",
+     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .link = true},
+     ReplacedAuthorised},
+    {"first attempt, its voiding refused",
+     {.encerrada = true, .incerto = true, .transmitida = true, .rejeitada = true, .link = true},
+     ReplacedSetAside},
+    {"first attempt, cancelled by substitution",
+     {.encerrada = true,
+      .cancelada = true,
+      .transmitida = true,
+      .status = u"135"_s,
+      .protocolo = true,
+      .chCanc = true,
+      .link = true},
+     Cancelled},
+    {"pre-NFC-e cancelled", {.encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
+    {"cancelled in doubt, keeping its number",
+     {.encerrada = true, .cancelada = true, .incerto = true, .transmitida = true},
+     GivenUpInDoubt},
+    {"cancelled in doubt, and a query found it authorised",
+     {.encerrada = true, .cancelada = true, .transmitida = true, .status = u"100"_s, .protocolo = true},
+     GivenUpAuthorised},
+    {"cancelled after its denial", {.encerrada = true, .cancelada = true, .status = u"110"_s}, SaleCancelled},
+    {"in doubt, and a query found it cancelled",
+     {.cancelada = true, .status = u"101"_s, .protocolo = true, .chCanc = true},
+     Cancelled},
+    {"first attempt authorised after all, its cancellation asked in the history",
+     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .link = true, .devolucao = u"P"_s},
+     ReplacedAuthorised},
+    {"authorised, its cancellation asked in the history",
+     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .devolucao = u"P"_s},
+     CancellationAsked},
+    {"cancelled in the history, its cash and tickets owed",
+     {.encerrada = true,
+      .cancelada = true,
+      .transmitida = true,
+      .status = u"135"_s,
+      .protocolo = true,
+      .chCanc = true,
+      .devolucao = u"CI"_s},
+     Cancelled},
+    // Three tools of the history close an NFC-e without a document.
+    {"placeholder of a generated number", {.encerrada = true, .key = placeholderKey}, Closed},
+    {"a \"P\" sale back in the register's series", {.encerrada = true}, Closed},
+    {"a generated number, its provisional voiding removed",
+     {.encerrada = true, .status = u"102"_s, .key = placeholderKey},
+     Closed},
+    {"new CF-e", {.tipo = u"SAT"_s}, NoDocument},
+    {"sent to the device", {.tipo = u"SAT"_s, .sessao = 4217}, SessionPending},
+    {"issued by the device", {.tipo = u"SAT"_s, .encerrada = true}, IssuedBySat},
+    {"its cancellation sent to the device",
+     {.tipo = u"SAT"_s, .encerrada = true, .sessao = 4218, .devolucao = u"P"_s},
+     SatCancellationAsked},
+    {"cancelled by the device, its cash owed",
+     {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .chCanc = true, .devolucao = u"C"_s},
+     Cancelled},
+    {"CF-e sale cancelled", {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
+    {"CF-e cancelled in the database, its key of spaces",
+     {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .spaces = true},
+     SaleCancelled},
+    {"closed NFC-e, its link of spaces",
+     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .spaces = true},
+     Authorised},
+};
+
+} // namespace written_headers
