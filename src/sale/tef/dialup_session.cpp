@@ -188,8 +188,9 @@ bool SessaoArquivosTEF::gravaTransacao(Currency valor)
 {
     data::VendaAtual& venda = g.DMXML.vendaAtual;
     const QString numero = venda.exists() ? venda.header()[VEN_NUMERO] : QString();
-    const QString rede = troca.campo(u"010-000"_s);
-    const QString nome = platform::orIfBlank(troca.campo(u"040-000"_s), rede);
+    const tef::dialup::Resposta& resposta = troca.resposta();
+    const QString& rede = resposta.rede;
+    const QString nome = platform::orIfBlank(resposta.administradora, rede);
     try {
         administradora = data::Registra_AdmCartao(g.DMXML, g.DM, nome, rede, true, {}, {});
     } catch (const platform::Error& error) {
@@ -200,18 +201,13 @@ bool SessaoArquivosTEF::gravaTransacao(Currency valor)
                                  cabecalho[VEN_NR_SERIE_IMPRESSORA_FISCAL] + u" ."_s + error.message());
     }
     try {
-        data::TransacaoTEF linha = linhaTEFArquivos(venda.header(), troca.campos, administradora, g.clock.now());
+        data::TransacaoTEF linha = linhaTEFArquivos(venda.header(), resposta, administradora, g.clock.now());
         if (linha[TEF_003_VLR_TOTAL].isZero())
             linha.set(TEF_003_VLR_TOTAL, valor).set(TEF_707_VLR_ORIGINAL, valor);
         // The record carries the row's value, by which its sale is later known to hold it.
-        const CartaoRegistrado cartao{troca.indice,
-                                      troca.campo(u"012-000"_s),
-                                      rede,
-                                      numero,
-                                      station::FormataValorTEF(linha[TEF_003_VLR_TOTAL]),
-                                      false,
-                                      troca.campo(u"022-000"_s),
-                                      troca.campo(u"023-000"_s)};
+        const CartaoRegistrado cartao{
+            troca.indice, resposta.nsu,  rede,         numero, station::FormataValorTEF(linha[TEF_003_VLR_TOTAL]),
+            false,        resposta.data, resposta.hora};
         // The record first: a row without it could not be cancelled through its manager.
         troca.registraCartao(cartao);
         venda.edit([&](data::RegistroVenda& sale) { sale.tef.push_back(linha); });
@@ -337,28 +333,27 @@ tef::dialup::DadosCNC PreencheDadosCNC(const data::TransacaoTEF& linha)
             .administradora = linha[TEF_040_NOME_ADMINISTRADORA]};
 }
 
-data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString, QString>& campos,
+data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const tef::dialup::Resposta& resposta,
                                     const std::optional<data::AdmCartao>& administradora, DateTime agora)
 {
-    const auto campo = [&](const char16_t* chave) { return campos.value(QString::fromUtf16(chave)).trimmed(); };
-    const auto dia = DateTime::parse(platform::SomenteNumeros(campo(u"022-000")), u"ddmmyyyy");
-    const auto hora = DateTime::parse(platform::SomenteNumeros(campo(u"023-000")), u"hhnnss");
+    const auto dia = DateTime::parse(platform::SomenteNumeros(resposta.data), u"ddmmyyyy");
+    const auto hora = DateTime::parse(platform::SomenteNumeros(resposta.hora), u"hhnnss");
     data::TransacaoTEF linha = linhaDaVenda(venda, administradora);
-    linha.set(TEF_009_STATUS, campo(u"009-000"))
-        .set(TEF_010_NOME_REDE, campo(u"010-000"))
-        .set(TEF_011_TIPO_TRANSACAO, campo(u"011-000"))
-        .set(TEF_012_NSU, campo(u"012-000"))
-        .set(TEF_013_CODIGO_AUTORIZACAO, campo(u"013-000"))
-        .set(TEF_017_TIPO_FINANCIAMENTO, campo(u"017-000"))
-        .set(TEF_018_QTD_PARCELAS, int(platform::parseInteger(campo(u"018-000")).value_or(0)))
+    linha.set(TEF_009_STATUS, resposta.status)
+        .set(TEF_010_NOME_REDE, resposta.rede)
+        .set(TEF_011_TIPO_TRANSACAO, resposta.tipo)
+        .set(TEF_012_NSU, resposta.nsu)
+        .set(TEF_013_CODIGO_AUTORIZACAO, resposta.autorizacao)
+        .set(TEF_017_TIPO_FINANCIAMENTO, resposta.tipoFinanciamento)
+        .set(TEF_018_QTD_PARCELAS, int(platform::parseInteger(resposta.parcelas).value_or(0)))
         .set(TEF_022_DT_TRANSACAO, dia ? *dia : agora.dateOnly())
         .set(TEF_023_HR_TRANSACAO, hora ? *hora : agora.timeOnly())
-        .set(TEF_027_CODIGO_CONTROLE, campo(u"027-000"))
-        .set(TEF_040_NOME_ADMINISTRADORA, platform::orIfBlank(campo(u"040-000"), campo(u"010-000")))
-        .set(TEF_003_VLR_TOTAL, centavos(campo(u"003-000")))
-        .set(TEF_707_VLR_ORIGINAL, centavos(campo(u"707-000")))
-        .set(TEF_708_VLR_TROCO, centavos(campo(u"708-000")))
-        .set(TEF_709_VLR_DESCONTO, centavos(campo(u"709-000")))
+        .set(TEF_027_CODIGO_CONTROLE, resposta.controle)
+        .set(TEF_040_NOME_ADMINISTRADORA, platform::orIfBlank(resposta.administradora, resposta.rede))
+        .set(TEF_003_VLR_TOTAL, centavos(resposta.valor))
+        .set(TEF_707_VLR_ORIGINAL, centavos(resposta.valorOriginal))
+        .set(TEF_708_VLR_TROCO, centavos(resposta.troco))
+        .set(TEF_709_VLR_DESCONTO, centavos(resposta.desconto))
         .set(TEF_DEBITO_CREDITO, u"DV"_s);
     return linha;
 }

@@ -85,7 +85,7 @@ tef::dialup::ConfiguracaoTroca configuracaoTroca(const station::TG& g);
 tef::dialup::DadosCNC PreencheDadosCNC(const data::TransacaoTEF& linha);
 
 /// The sale's row of a card that a manager approved, from its answer.
-data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString, QString>& campos,
+data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const tef::dialup::Resposta& resposta,
                                     const std::optional<data::AdmCartao>& administradora, DateTime agora);
 
 /// Marks the rows of `nsu` undone.

@@ -245,7 +245,7 @@ void Tfrm_TEFArquivos::focusValue()
 
 void Tfrm_TEFArquivos::showOperatorText()
 {
-    ui_->lbl_MensagemOperador->setText(sessao_.troca.campo(u"030-000"_s));
+    ui_->lbl_MensagemOperador->setText(sessao_.troca.resposta().textoOperador);
 }
 
 void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
@@ -270,11 +270,9 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
     TrocaArquivos& troca = sessao_.troca;
-    troca.indice = manager;
-    troca.TEFLimpaCampos();
-    troca.campos[u"002-000"_s] = ui_->edDoctoVinculado->text();
-    troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
-    troca.campos[u"004-000"_s] = u"0"_s;
+    troca.novoPedido(
+        manager,
+        {.documento = ui_->edDoctoVinculado->text(), .valor = station::FormataValorTEF(value), .moeda = u"0"_s});
     ui_->lbl_MensagemOperador->clear();
     const bool approved = troca.TEFVendaCartao();
     showOperatorText();
@@ -316,15 +314,12 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
     TrocaArquivos& troca = sessao_.troca;
-    troca.indice = manager;
-    troca.TEFLimpaCampos();
-    troca.campos[u"002-000"_s] = ui_->edDoctoVinculado->text();
-    troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
-    troca.campos[u"007-000"_s] = sessao_.documentoCliente;
-    troca.campos[u"006-000"_s] = sessao_.tipoPessoa;
+    troca.novoPedido(manager, {.documento = ui_->edDoctoVinculado->text(),
+                               .valor = station::FormataValorTEF(value),
+                               .tipoPessoa = sessao_.tipoPessoa,
+                               .documentoPessoa = sessao_.documentoCliente});
     const bool approved = troca.TEFVendaCheque();
     showOperatorText();
-    const QString type = troca.campo(u"011-000"_s);
     if (approved) {
         if (!troca.TEFImprimeComprovante(true, 1, {})) {
             notConfirm();
@@ -333,8 +328,7 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
         } else {
             confirm();
         }
-    } else if (troca.campo(u"009-000"_s) == u"0" &&
-               (type == u"72" || type == u"70" || (manager == TefDial && type == u"71"))) {
+    } else if (troca.resposta().consulta(manager == TefDial)) {
         // A consultation answered without voucher lines.
         if (!troca.TEFImprimeComprovante(true, 1, {})) {
             sessao_.naoConfirma();
@@ -356,9 +350,8 @@ void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
         return;
     DesabilitaBotoesTEF();
     TrocaArquivos& troca = sessao_.troca;
-    troca.indice = manager;
     ui_->lbl_MensagemOperador->clear();
-    troca.TEFLimpaCampos();
+    troca.novoPedido(manager);
     const bool done = troca.TEFModoAdministrativo();
     showOperatorText();
     if (done) {
@@ -414,8 +407,7 @@ void Tfrm_TEFArquivos::finishInCash()
     if (!done)
         return;
     TrocaArquivos& troca = sessao_.troca;
-    troca.linhasComprovante = troca.linhasComprovanteSalvas;
-    troca.campos[u"003-000"_s] = station::FormataValorTEF(*done);
+    troca.restauraContagem();
     remaining_ = {};
     if (!troca.TEFImprimeComprovante(true, 2, {})) {
         focusValue();

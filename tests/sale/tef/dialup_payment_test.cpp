@@ -326,10 +326,8 @@ TEST_F(DialUpPayment, TheClosingForgetsOnlyTheRecordsOfItsOwnSale)
 void chargeAndDie(station::TG& g, Currency value, bool confirmed)
 {
     sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
-    session.troca.indice = tef::dialup::TefDial;
-    session.troca.TEFLimpaCampos();
-    session.troca.campos[u"002-000"_s] = g.DMXML.vendaAtual.header()[VEN_NUMERO];
-    session.troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
+    session.troca.novoPedido(tef::dialup::TefDial, {.documento = g.DMXML.vendaAtual.header()[VEN_NUMERO],
+                                                    .valor = station::FormataValorTEF(value)});
     ASSERT_TRUE(session.troca.TEFVendaCartao());
     ASSERT_TRUE(session.gravaTransacao(value));
     if (confirmed) {
