@@ -228,16 +228,10 @@ bool SessaoArquivosTEF::confirma()
     troca.TEFLimpaCampos();
     if (!troca.TEFConfirmaOperacao())
         return false;
-    // Our record says that the CNF was written before it is, so that a recovery sends it again.
-    QString nsu, rede;
+    // Our record says that the CNF was written before it is, so that a recovery sends it again. Its NSU is the
+    // answer's as first read, which the CNF carries too.
+    const QString nsu = troca.resposta().nsu;
     const int gerenciador = troca.indice;
-    const QString resposta = troca.arquivoGerenciador(u"RESP\\IntPos.001"_s);
-    tef::TPdvTEFArquivo lida;
-    try {
-        lida.ler(resposta);
-        nsu = lida.le(12, 0).trimmed();
-    } catch (const tef::EPdvTEFArquivo&) {
-    }
     if (!nsu.isEmpty())
         troca.marcaCnfEnviado(nsu, gerenciador);
     if (!troca.TEFFechaOperacao())

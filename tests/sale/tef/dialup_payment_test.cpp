@@ -2,6 +2,7 @@
 // stand-in managers installed in their folders.
 #include "../payment/paying_lane.h"
 #include "dialogs/tef_dialup_windows.h"
+#include "platform/paths.h"
 #include "sale/tef/tef_dialup_screen.h"
 #include "servers/firebird_server.h"
 #include "station/tef.h"
@@ -371,6 +372,49 @@ TEST_F(KilledClosing, AfterTheCnfTheNextClosingCancelsTheCardBeforeChargingAgain
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s, u"confirmada"_s));
     EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
     EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+}
+
+/// However a manager lays out its answer's lines, the card confirmed is known as confirmed.
+class KilledClosingOfAnOddAnswer : public KilledClosing, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledClosingOfAnOddAnswer, AfterTheCnfTheNextClosingCancelsTheCardAndChargesOnce)
+{
+    managers[0].script({{.layout = QString::fromLatin1(GetParam())}});
+    closeAgain(true);
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, KilledClosingOfAnOddAnswer, testing::Values("leadingBlank", "trailingBlanks", "lf"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(DialUpPayment, AnAnswerRewrittenWithAnotherNsuChangesNothingOfTheCard)
+{
+    ringUp(3);
+    // Rewritten after the station has read it: its status and answer each wait a second before they are read.
+    managers[0].script({{.rewriteDelayMs = 4000}});
+    sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
+    session.troca.novoPedido(tef::dialup::TefDial,
+                             {.documento = g.DMXML.vendaAtual.header()[VEN_NUMERO], .valor = u"3000"_s});
+    ASSERT_TRUE(session.troca.TEFVendaCartao());
+    const QString nsu = managers[0].ledger()[0].nsu;
+    ASSERT_EQ(session.troca.resposta().nsu, nsu);
+    const QString answer = platform::mapPath(u"C:\\TEF_DIAL\\Resp\\INTPOS.001"_s);
+    cashier.waitUntil([&] { return tef::dialup::leLinhas(answer).contains(u"012-000 = 9"_s + nsu); });
+    ASSERT_TRUE(session.gravaTransacao(30_brl));
+    ASSERT_TRUE(session.confirma());
+
+    const auto ledger = managers[0].ledger();
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].state, u"confirmada");
+    EXPECT_THAT(managers[0].requests().back().lines, testing::Contains(u"012-000 = "_s + nsu));
+    ASSERT_EQ(g.DMXML.vendaAtual.sale().tef.size(), 1u);
+    EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_012_NSU], nsu);
+    const auto records = tef::dialup::TrocaArquivos::cartoesRegistrados();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].nsu, nsu);
+    EXPECT_TRUE(records[0].cnfEnviado);
 }
 
 class KilledClosingOffline : public KilledClosing {
