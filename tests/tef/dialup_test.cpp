@@ -277,6 +277,59 @@ TEST_F(Dialup, AnAnswerLeftPendingIsUndoneOrConfirmedAgainByOurRecord)
     EXPECT_EQ(linesOf(u"C:\\RazuZADE\\TEF.Imp"_s), QStringList{u"NAO AUTORIZADA"_s});
 }
 
+TEST_F(Dialup, APendingAnswerIsFoundInTheManagersOrderUnlessTheHeldCardsOwnWaits)
+{
+    const QString folders[] = {u"C:\\TEF_DIAL\\"_s, u"C:\\TEF_DISC\\"_s, u"C:\\HIPERTEF\\"_s};
+    const struct {
+        std::vector<int> holding;
+        std::optional<int> held, found;
+    } cases[] = {
+        {{TefDisc}, {}, TefDisc},
+        {{TefDisc, HiperTef}, {}, HiperTef},
+        {{TefDisc, HiperTef, TefDial}, {}, TefDial},
+        {{TefDial, HiperTef}, HiperTef, HiperTef},
+        // Once the held card's answer is gone, nothing of this exchange waits.
+        {{TefDisc}, HiperTef, TefDisc},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& folder : folders)
+            QDir(mapped(folder)).removeRecursively();
+        for (const int manager : c.holding) {
+            platform::makeFolder(mapped(folders[manager] + u"Resp"_s));
+            writeLines(folders[manager] + u"Resp\\IntPos.001"_s, {u"000-000 = CRT"_s, u"009-000 = 0"_s});
+        }
+        TrocaArquivos exchange{host, troca.configuracao(), clock};
+        if (c.held)
+            exchange.novoPedido(*c.held);
+        EXPECT_EQ(exchange.respostaAguardando(), c.found) << c.holding.size();
+        EXPECT_EQ(exchange.indice, c.held.value_or(TefDial));
+    }
+}
+
+TEST_F(Dialup, TheRecoverySettlesAnAnswerLeftInAnyManagersFolderThroughThatManager)
+{
+    Managers managers;
+    card(HiperTef);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const QString nsu = troca.resposta().nsu;
+    troca.registraCartao({HiperTef, nsu, u"HIPERCARD"_s, u"123"_s, u"1000"_s, true});
+    TrocaArquivos next{host, troca.configuracao(), clock};
+    const auto settled = next.TEFVerificaOperacaoPendente();
+    ASSERT_TRUE(settled);
+    EXPECT_TRUE(settled->confirmada);
+    EXPECT_EQ(managers[HiperTef].ledger().back().state, u"confirmada");
+    EXPECT_EQ(managers[HiperTef].requests().back().operation, u"CNF");
+    EXPECT_THAT(managers[TefDial].requests(), testing::IsEmpty());
+
+    card(TefDisc);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const auto undone = TrocaArquivos{host, troca.configuracao(), clock}.TEFVerificaOperacaoPendente();
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(undone->desfeita);
+    EXPECT_EQ(managers[TefDisc].ledger().back().state, u"desfeita");
+}
+
 TEST_F(Dialup, ACancellationIsConfirmedBeforeTheNext)
 {
     Managers managers;

@@ -210,8 +210,12 @@ bool TrocaArquivos::TEFCriaArquivoREQIntPos001()
 
 std::optional<int> TrocaArquivos::respostaAguardando() const
 {
-    // The current manager's answer first: a late one of another manager is that manager's key's.
-    for (const int candidato : {indice, int(TefDial), int(HiperTef), int(TefDisc)}) {
+    // A card of this exchange is settled with its own manager only: another's late answer waits for that
+    // manager's key, or for the next recovery. With none of its own waiting, the first found is the one.
+    const bool proprio = retido_ && existe(respostaDe(*retido_));
+    const std::vector<int> candidatos =
+        proprio ? std::vector<int>{*retido_} : std::vector<int>{int(TefDial), int(HiperTef), int(TefDisc)};
+    for (const int candidato : candidatos) {
         const QString resposta = respostaDe(candidato);
         if (existe(resposta)) {
             if (QFileInfo(resposta).size() == 0)
@@ -417,7 +421,6 @@ bool TrocaArquivos::avaliaResposta001(const QString& resposta)
     }
     if (resposta_.nadaAConfirmar()) {
         platform::removeFile(resposta);
-        retido_.reset();
         return false;
     }
     return true;

@@ -98,14 +98,15 @@ public:
     void novoPedido(int gerenciador, Pedido pedido = {});
     /// The last answer read, once, when it arrived or when it was found pending.
     const Resposta& resposta() const { return resposta_; }
-    /// The manager whose card this exchange holds, from its request until its answer is settled.
+    /// The manager whose card this exchange holds, from its request until its CNF or NCN is taken: its answer's
+    /// voucher, archive copy, record and CNF are that manager's.
     std::optional<int> retido() const { return retido_; }
     /// The manager's last card request was taken and its answer did not come, or came for another identification.
     bool aguardaResposta(int gerenciador) const { return divergente_[size_t(gerenciador)]; }
     /// The voucher count of the answer before the last `TEFLimpaCampos`, which F2's voucher step takes again.
     void restauraContagem() { linhasComprovante_ = linhasComprovanteSalvas_; }
 
-    /// Where an answer waits to be settled: the held manager's when one is held, else the first of TEF_DIAL,
+    /// Where an answer waits to be settled: the held manager's when it holds one, else the first of TEF_DIAL,
     /// HIPERTEF and TEF_DISC that holds one. Nothing when that answer is empty. Selects nothing.
     std::optional<int> respostaAguardando() const;
 

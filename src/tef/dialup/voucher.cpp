@@ -32,7 +32,10 @@ bool TrocaArquivos::TEFConfirmaOperacao()
 void TrocaArquivos::TEFArquivaResposta(const QString& copia)
 {
     try {
-        for (const int candidato : {int(TefDisc), int(TefDial), int(HiperTef)}) {
+        // The held card's manager; with none held, the first that holds an answer.
+        const std::vector<int> candidatos =
+            retido_ ? std::vector<int>{*retido_} : std::vector<int>{int(TefDisc), int(TefDial), int(HiperTef)};
+        for (const int candidato : candidatos) {
             const Gerenciador& gerenciador = gerenciadores()[size_t(candidato)];
             const QString resposta = platform::mapPath(gerenciador.pasta + u"Resp\\IntPos.001"_s);
             if (!existe(resposta))

@@ -8,6 +8,8 @@
 #include "station/tef.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -266,6 +268,49 @@ TEST_F(DialUpPayment, ALateStatusLeavesTheCardToTheNextPressWhichSendsOnlyItsCon
     EXPECT_EQ(ledger[0].state, u"confirmada");
     EXPECT_EQ(ledger[0].confirmations, 1);
     EXPECT_EQ(sale.tef[0][TEF_012_NSU], ledger[0].nsu);
+}
+
+TEST_F(DialUpPayment, AnotherManagersLateAnswerIsLeftAloneByTheCardThatF8Charges)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    managers[0].script({{.statusDelayMs = 4500}});
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
+    cashier.expectMessage(u"O Gerenciador TEF_DIAL não respondeu a tempo. A resposta será verificada na próxima "
+                          u"operação."_s);
+    awaitTheScreen();
+    // TEF_DIAL's approval lands while the cashier turns to HIPERTEF.
+    const auto archived = [](const QString& manager) {
+        return QDir(platform::mapPath(u"C:\\RazuZADE\\"_s + manager)).entryList({u"IntPos.*"_s}, QDir::Files);
+    };
+    cashier.waitUntil([&] { return QFileInfo::exists(platform::mapPath(u"C:\\TEF_DIAL\\Resp\\INTPOS.001"_s)); },
+                      std::chrono::seconds(20));
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F8);
+    awaitTheScreen();
+    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+    // The answer archived with the first card's voucher is HIPERTEF's own.
+    EXPECT_THAT(archived(u"TEF_DIAL"_s), testing::IsEmpty());
+    const QStringList hiper = archived(u"HIPERTEF"_s);
+    ASSERT_EQ(hiper.size(), 1);
+    EXPECT_THAT(tef::dialup::leLinhas(platform::mapPath(u"C:\\RazuZADE\\HIPERTEF\\"_s + hiper[0])),
+                testing::Contains(u"010-000 = HIPERCARD"_s));
+    cashier.press(Qt::Key_F8);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 2u);
+    for (const auto& row : sale.tef)
+        EXPECT_EQ(row[TEF_010_NOME_REDE], u"HIPERCARD");
+    EXPECT_THAT(states(2), ElementsAre(u"confirmada"_s, u"confirmada"_s));
+    // TEF_DIAL's card waits for its key's next press, or for the next opening.
+    EXPECT_THAT(states(0), ElementsAre(u"aprovada"_s));
+    EXPECT_THAT(printedAtClose, Has(u"HIPERCARD CRT"_s));
+    EXPECT_THAT(printedAtClose, testing::Not(Has(u"REDECARD"_s)));
 }
 
 TEST_F(DialUpPayment, AnApprovedAnswerOfAnEarlierRequestIsUndoneAndTheCardIsChargedOnce)
