@@ -41,8 +41,6 @@ void aguarda(int milissegundos)
 class HostSemTela final : public tef::dialup::TrocaArquivosHost {
 public:
     explicit HostSemTela(station::TG& g) : g_(g) {}
-    void DesabilitaBotoesTEF() override { station::TravarTecladoGeral(g_); }
-    void HabilitaBotoesTEF() override { station::DestravarTecladoGeral(g_); }
     void ExibeMensagemTEF(const QStringList& linhas) override { g_.prompts.showWait(linhas.join(u'\n')); }
     void Aviso(const QString& texto) override { g_.prompts.ExibeMensagemSimples(texto, u"Aviso TEF."_s); }
     void MensagemSimples(const QString& texto) override { g_.prompts.ExibeMensagemSimples(texto); }
@@ -121,35 +119,36 @@ SessaoArquivosTEF::SessaoArquivosTEF(station::TG& g, ModoTEF modo)
 {
 }
 
-void SessaoArquivosTEF::DesabilitaBotoesTEF()
+void SessaoArquivosTEF::desligaTeclas()
 {
-    if (desabilitaBotoes)
-        desabilitaBotoes();
+    if (visao)
+        visao->DesabilitaBotoesTEF();
     station::TravarTecladoGeral(g);
+    QCoreApplication::processEvents();
 }
 
-void SessaoArquivosTEF::HabilitaBotoesTEF()
+void SessaoArquivosTEF::religaTeclas()
 {
-    if (habilitaBotoes)
-        habilitaBotoes();
+    if (visao)
+        visao->HabilitaBotoesTEF();
     station::DestravarTecladoGeral(g);
 }
 
 void SessaoArquivosTEF::ExibeMensagemTEF(const QStringList& linhas)
 {
-    if (exibeMensagem)
-        exibeMensagem(linhas);
+    if (visao)
+        visao->ExibeMensagemTEF(linhas);
 }
 
 void SessaoArquivosTEF::Aviso(const QString& texto)
 {
-    station::DestravarTecladoGeral(g);
+    religaTeclas();
     g.prompts.ExibeMensagemSimples(texto, u"Aviso TEF."_s);
 }
 
 void SessaoArquivosTEF::MensagemSimples(const QString& texto)
 {
-    station::DestravarTecladoGeral(g);
+    religaTeclas();
     g.prompts.ExibeMensagemSimples(texto);
 }
 
@@ -166,12 +165,6 @@ void SessaoArquivosTEF::Aguarda(int milissegundos)
 bool SessaoArquivosTEF::VerificaGPTEFDLL()
 {
     return station::VerificaGPTEFDLL(g);
-}
-
-void SessaoArquivosTEF::Ampulheta(bool ligada)
-{
-    if (ligada)
-        QCoreApplication::processEvents();
 }
 
 bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
@@ -264,8 +257,8 @@ void SessaoArquivosTEF::cancelaTodas()
         if (data::isUndone(*linha))
             continue;
         tef::dialup::DadosCNC dados = PreencheDadosCNC(*linha);
-        if (dialogoCNC) {
-            const auto confirmados = dialogoCNC(dados, false);
+        if (visao) {
+            const auto confirmados = visao->DialogoCNC(dados, false);
             if (!confirmados) {
                 g.tefHost.UltimaMensagemTEF = u"Operação \"CNC\", cancelada pelo usuário"_s;
                 continue;
@@ -285,7 +278,11 @@ void SessaoArquivosTEF::cancelaTodas()
         cartao->nsu = dados.nsu;
         cartao->rede = dados.rede;
         cartao->valor = platform::SomenteNumeros(dados.valor);
-        if (!cancela(g, troca, *cartao, tef::dialup::dataCNC(dados.data), tef::dialup::horaCNC(dados.hora)))
+        desligaTeclas();
+        const bool cancelada =
+            cancela(g, troca, *cartao, tef::dialup::dataCNC(dados.data), tef::dialup::horaCNC(dados.hora));
+        religaTeclas();
+        if (!cancelada)
             falhas += naoCancelada(*cartao);
     }
     TEFConfirmado = false;
@@ -303,7 +300,10 @@ void SessaoArquivosTEF::cancelaConfirmadas()
     for (const CartaoRegistrado& cartao : troca.cartoesRegistrados()) {
         if (!confirmadas_.contains(cartao.nsu))
             continue;
-        if (!cancela(g, troca, cartao, cartao.data, cartao.hora))
+        desligaTeclas();
+        const bool cancelada = cancela(g, troca, cartao, cartao.data, cartao.hora);
+        religaTeclas();
+        if (!cancelada)
             falhas += naoCancelada(cartao);
     }
     confirmadas_.clear();
@@ -390,7 +390,11 @@ void liquidaCartoesArquivos(station::TG& g)
             troca.esqueceCartao(cartao.nsu, cartao.gerenciador);
             continue;
         }
-        if (!cancela(g, troca, cartao, cartao.data, cartao.hora)) {
+        // A closing without a screen locks the keyboard around each step.
+        station::TravarTecladoGeral(g);
+        const bool cancelada = cancela(g, troca, cartao, cartao.data, cartao.hora);
+        station::DestravarTecladoGeral(g);
+        if (!cancelada) {
             station::GravaLog(g, u"004 - ERRO TEF: "_s + naoCancelada(cartao));
             station::refuse(g.prompts, naoCancelada(cartao),
                             u"Cancele a transação no gerenciador antes de receber o pagamento novamente."_s);

@@ -7,13 +7,24 @@
 #include "tef/dialup/cnc.h"
 #include "tef/dialup/exchange.h"
 
-#include <functional>
-
 namespace station {
 class TG;
 }
 
 namespace sale {
+
+/// How the session reaches the card screen that shows it.
+class VisaoArquivosTEF {
+public:
+    virtual ~VisaoArquivosTEF() = default;
+    /// The screen's operation keys off; and back as its mode wants them.
+    virtual void DesabilitaBotoesTEF() = 0;
+    virtual void HabilitaBotoesTEF() = 0;
+    /// The message window's four lines, for three seconds.
+    virtual void ExibeMensagemTEF(const QStringList& linhas) = 0;
+    /// The CNC dialog; nothing when it was left with "Cancelar".
+    virtual std::optional<tef::dialup::DadosCNC> DialogoCNC(const tef::dialup::DadosCNC& dados, bool cancelar) = 0;
+};
 
 class SessaoArquivosTEF final : public tef::dialup::TrocaArquivosHost {
 public:
@@ -29,11 +40,13 @@ public:
     /// The administrator of the last answer, as registered.
     std::optional<data::AdmCartao> administradora;
 
-    /// Set by the screen.
-    std::function<void()> desabilitaBotoes, habilitaBotoes;
-    std::function<void(const QStringList&)> exibeMensagem;
-    /// The CNC dialog; nothing when it was left with "Cancelar".
-    std::function<std::optional<tef::dialup::DadosCNC>(const tef::dialup::DadosCNC&, bool cancelar)> dialogoCNC;
+    /// The screen that shows the session, while it does.
+    VisaoArquivosTEF* visao = nullptr;
+
+    /// Around each step of the exchange: the screen's keys off, the keyboard locked and the windows brought up to
+    /// date; then the keys back as the screen's mode wants them, and the keyboard free.
+    void desligaTeclas();
+    void religaTeclas();
 
     /// Writes the row of the card just approved for `valor`, and our record of it. Undoes the card (NCN) when
     /// either cannot be written; false then.
@@ -42,6 +55,10 @@ public:
     bool confirma();
     /// The NCN of the pending answer; its card's row is marked undone at once.
     void naoConfirma();
+    /// Before the screen opens: the voucher copy file of the previous operation goes.
+    void apagaCopiaAnterior() { troca.apagaCopiaAnterior(); }
+    /// Once the screen has closed: the working files go.
+    void excluiArquivosTemporarios() { troca.TEFExcluirArquviosTemp(); }
     /// Clean-up and recovery when the screen is shown.
     void recupera();
     /// F12: one CNC for each live row, last first, each confirmed before the next. The rows that could not be
@@ -52,15 +69,12 @@ public:
     void cancelaConfirmadas();
 
     // The exchange's host.
-    void DesabilitaBotoesTEF() override;
-    void HabilitaBotoesTEF() override;
     void ExibeMensagemTEF(const QStringList& linhas) override;
     void Aviso(const QString& texto) override;
     void MensagemSimples(const QString& texto) override;
     void GravaLog(const QString& linha) override;
     void Aguarda(int milissegundos) override;
     bool VerificaGPTEFDLL() override;
-    void Ampulheta(bool ligada) override;
     bool ImprimeComprovante(const QStringList& linhas, int vias) override;
 
 private:

@@ -45,7 +45,7 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
     showValues(original);
     headTransactionsGrid(*ui_->grd_TEF);
     warnOfLongOperations();
-    answerSession();
+    sessao_.visao = this;
     bindKeys();
     onExit(ui_->curedt_ValorTransacaoTEF, [this] {
         if (!CalculaValoresTEF(ui_->curedt_ValorTransacaoTEF->value()))
@@ -79,21 +79,19 @@ void Tfrm_TEFArquivos::warnOfLongOperations()
                                                  u"Administrativas: Banco 24 horas - Cheque Eletrônico"_s);
 }
 
-void Tfrm_TEFArquivos::answerSession()
+void Tfrm_TEFArquivos::ExibeMensagemTEF(const QStringList& lines)
 {
-    sessao_.habilitaBotoes = [this] { HabilitaBotoesTEF(); };
-    sessao_.desabilitaBotoes = [this] { DesabilitaBotoesTEF(); };
     // The keys stay off while the message shows.
-    sessao_.exibeMensagem = [this](const QStringList& lines) {
-        DesabilitaBotoesTEF();
-        dialogs::TEFExibeMensagem(lines);
-        HabilitaBotoesTEF();
-    };
-    sessao_.dialogoCNC = [this](const DadosCNC& dados, bool cancelar) {
-        dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
-        dialog.exec();
-        return dialog.dados();
-    };
+    DesabilitaBotoesTEF();
+    dialogs::TEFExibeMensagem(lines);
+    HabilitaBotoesTEF();
+}
+
+std::optional<DadosCNC> Tfrm_TEFArquivos::DialogoCNC(const DadosCNC& dados, bool cancelar)
+{
+    dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
+    dialog.exec();
+    return dialog.dados();
 }
 
 void Tfrm_TEFArquivos::bindKeys()
@@ -136,10 +134,7 @@ void Tfrm_TEFArquivos::bindKeys()
 
 Tfrm_TEFArquivos::~Tfrm_TEFArquivos()
 {
-    sessao_.habilitaBotoes = nullptr;
-    sessao_.desabilitaBotoes = nullptr;
-    sessao_.exibeMensagem = nullptr;
-    sessao_.dialogoCNC = nullptr;
+    sessao_.visao = nullptr;
 }
 
 void Tfrm_TEFArquivos::prepare()
@@ -274,7 +269,9 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
         manager,
         {.documento = ui_->edDoctoVinculado->text(), .valor = station::FormataValorTEF(value), .moeda = u"0"_s});
     ui_->lbl_MensagemOperador->clear();
+    sessao_.desligaTeclas();
     const bool approved = troca.TEFVendaCartao();
+    sessao_.religaTeclas();
     showOperatorText();
     if (!approved) {
         CalculaValoresTEF({});
@@ -318,7 +315,9 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
                                .valor = station::FormataValorTEF(value),
                                .tipoPessoa = sessao_.tipoPessoa,
                                .documentoPessoa = sessao_.documentoCliente});
+    sessao_.desligaTeclas();
     const bool approved = troca.TEFVendaCheque();
+    sessao_.religaTeclas();
     showOperatorText();
     if (approved) {
         if (!troca.TEFImprimeComprovante(true, 1, {})) {
@@ -352,7 +351,9 @@ void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
     TrocaArquivos& troca = sessao_.troca;
     ui_->lbl_MensagemOperador->clear();
     troca.novoPedido(manager);
+    sessao_.desligaTeclas();
     const bool done = troca.TEFModoAdministrativo();
+    sessao_.religaTeclas();
     showOperatorText();
     if (done) {
         DesabilitaBotoesTEF();

@@ -246,7 +246,6 @@ bool TrocaArquivos::tomaPendente(bool exibeMensagem)
         return true;
     }
     if (exibeMensagem) {
-        host_.HabilitaBotoesTEF();
         host_.Aviso(u"Não existe nenhuma operação pendente"_s);
     }
     return false;
@@ -361,7 +360,6 @@ QStringList TrocaArquivos::leDepoisDeUmSegundo(const QString& arquivo)
 
 bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identificacao)
 {
-    host_.Ampulheta(true);
     bool ok = false;
     try {
         QString status = aguardaArquivo(u"RESP\\IntPos.Sts"_s, qint64(config_.intervaloSegundos) * 1000);
@@ -375,11 +373,9 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
         falha(u"TEFVerificaIntPosSts Retornado: "_s, error.message());
         ok = false;
     }
-    host_.Ampulheta(false);
     if (ok)
         return true;
     const bool retirado = retiraPedidoNaoTomado();
-    host_.HabilitaBotoesTEF();
     // A card request that the manager took may yet be approved: no new request may take its place.
     if (!retirado && operacao == u"CRT")
         aguardaRespostaAtrasada(indice);
@@ -415,7 +411,6 @@ bool TrocaArquivos::avaliaResposta001(const QString& resposta)
         if (resposta_.contagem > u"0"_s) {
             host_.ExibeMensagemTEF({textoOperador, {}, {}, {}});
         } else {
-            host_.HabilitaBotoesTEF();
             host_.Aviso(textoOperador);
         }
     }
@@ -452,7 +447,6 @@ bool TrocaArquivos::liquidaRespostaAvulsa(const Resposta& avulsa)
 
 bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identificacao)
 {
-    host_.Ampulheta(true);
     ocupado_ = true;
     divergente_[size_t(indice)] = false;
     const int gerenciador = indice;
@@ -462,11 +456,6 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
     QElapsedTimer decorrido;
     decorrido.start();
     const qint64 limite = qint64(config_.limiteRespostaSegundos) * 1000;
-    const auto desiste = [&] {
-        ocupado_ = false;
-        host_.Ampulheta(false);
-        host_.HabilitaBotoesTEF();
-    };
     // Whether `lida` answers this request; one of another identification is noted as divergent.
     const auto daOperacao = [&](const Resposta& lida) {
         if (!lida.responde(operacao))
@@ -484,7 +473,7 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
             resposta = aguardaArquivo(u"RESP\\IntPos.001"_s, limite - decorrido.elapsed());
             if (!existe(resposta)) {
                 // Its answer may yet come: the next press of this key, or the next opening, takes it.
-                desiste();
+                ocupado_ = false;
                 aguardaRespostaAtrasada(gerenciador);
                 return false;
             }
@@ -499,7 +488,7 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
                     resposta_ = lida;
                     linhasComprovante_ = lida.linhasComprovante;
                     TEFGravaOperacao(u"NCN"_s);
-                    desiste();
+                    ocupado_ = false;
                     host_.MensagemSimples(
                         u"A resposta do Gerenciador %1 está incompleta. A transação TEF não foi aprovada."_s.arg(nome));
                     return false;
@@ -515,21 +504,18 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
             // Another request's answer: its approval is settled, and this request's answer is still awaited.
             divergente_[size_t(gerenciador)] = true;
             if (!liquidaRespostaAvulsa(lida)) {
-                desiste();
+                ocupado_ = false;
                 aguardaRespostaAtrasada(gerenciador);
                 return false;
             }
-            host_.Ampulheta(true);
         }
         divergente_[size_t(gerenciador)] = !ok && divergente_[size_t(gerenciador)];
-        host_.Ampulheta(false);
         ok = avaliaResposta001(resposta) && ok;
     } catch (const platform::Error& error) {
         falha(u"TEFVerificaIntPos001 Retornado: "_s, error.message());
         ok = false;
     }
     ocupado_ = false;
-    host_.Ampulheta(false);
     return ok;
 }
 
@@ -540,9 +526,7 @@ void TrocaArquivos::AguardaIntervaloTEF()
         segundos = 10;
         config_.intervaloSegundos = 10;
     }
-    host_.Ampulheta(true);
     host_.Aguarda(segundos * 1000);
-    host_.Ampulheta(false);
 }
 
 bool TrocaArquivos::ativa(int alvo)
@@ -556,16 +540,12 @@ bool TrocaArquivos::ativa(int alvo)
     AguardaIntervaloTEF();
     if (ativo)
         return true;
-    host_.Ampulheta(false);
-    host_.HabilitaBotoesTEF();
     host_.MensagemSimples(gerenciador.mensagemAtivacao);
     try {
         const QString programa = platform::mapPath(gerenciador.programa);
         platform::startDetached(programa, {}, QFileInfo(programa).absolutePath());
         return true;
     } catch (const platform::Error&) {
-        host_.Ampulheta(false);
-        host_.HabilitaBotoesTEF();
         host_.MensagemSimples(u"Gerenciador Padrão NÃO foi ativado..."_s);
         return false;
     }
@@ -575,8 +555,6 @@ bool TrocaArquivos::TEFAtivaGerenciador()
 {
     if (config_.biblioteca)
         return host_.VerificaGPTEFDLL();
-    host_.Ampulheta(true);
-    host_.DesabilitaBotoesTEF();
     bool ok = false;
     try {
         platform::makeFolder(platform::mapPath(pastaTrabalho.toString()));
@@ -587,8 +565,6 @@ bool TrocaArquivos::TEFAtivaGerenciador()
         host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
         ok = false;
     }
-    host_.HabilitaBotoesTEF();
-    host_.Ampulheta(false);
     return ok;
 }
 

@@ -103,7 +103,6 @@ bool TrocaArquivos::imprimeComprovante(bool vendaCartao, int linhasTEF, Currency
         config_.viasComprovante = 2;
     host_.Passo(u"Finalizando a Venda..."_s);
     if (linhasComprovante_ == 0) {
-        host_.HabilitaBotoesTEF();
         return !vendaCartao || host_.VerificaVenda() == VerificacaoVenda::Segue;
     }
     if (vendaCartao && host_.VerificaVenda() != VerificacaoVenda::Segue)
@@ -133,11 +132,8 @@ bool TrocaArquivos::TEFImprimeComprovante(bool vendaCartao, int linhasTEF, Curre
 {
     if (imprimeComprovante(vendaCartao, linhasTEF, restante))
         return true;
-    host_.Ampulheta(false);
-    host_.HabilitaBotoesTEF();
     if (!vendaCartao || host_.VerificaVenda() != VerificacaoVenda::TentaNovamente)
         return false;
-    host_.DesabilitaBotoesTEF();
     return imprimeComprovante(vendaCartao, 1, {});
 }
 
