@@ -2,7 +2,9 @@
 
 #include "data/card_operators.h"
 #include "data/tdmxml.h"
+#include "platform/files.h"
 #include "platform/number_format.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "receipts/tef_voucher.h"
 #include "station/log.h"
@@ -10,6 +12,7 @@
 #include "station/tg.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -175,6 +178,82 @@ bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
     for (int via = 1; via <= chamadas; ++via)
         impresso = receipts::ImprimeViaTEFTela(g, via, linhas) && impresso;
     return impresso;
+}
+
+bool SessaoArquivosTEF::vendaEmAberto(const QString& documento) const
+{
+    return g.DMXML.vendaAtual.exists() && !documento.isEmpty();
+}
+
+bool SessaoArquivosTEF::cartao(int gerenciador, const QString& documento, const QString& valor)
+{
+    troca.novoPedido(gerenciador, {.documento = documento, .valor = valor, .moeda = u"0"_s});
+    desligaTeclas();
+    const bool aprovado = troca.TEFVendaCartao();
+    religaTeclas();
+    return aprovado;
+}
+
+bool SessaoArquivosTEF::cheque(int gerenciador, const QString& documento, const QString& valor)
+{
+    troca.novoPedido(
+        gerenciador,
+        {.documento = documento, .valor = valor, .tipoPessoa = tipoPessoa, .documentoPessoa = documentoCliente});
+    desligaTeclas();
+    const bool aprovado = troca.TEFVendaCheque();
+    religaTeclas();
+    return aprovado;
+}
+
+void SessaoArquivosTEF::administrativa(int gerenciador)
+{
+    troca.novoPedido(gerenciador);
+    desligaTeclas();
+    const bool feita = troca.TEFModoAdministrativo();
+    religaTeclas();
+    if (!feita)
+        return;
+    if (visao)
+        visao->DesabilitaBotoesTEF();
+    if (!troca.TEFImprimeComprovante(false, 1, {}))
+        naoConfirma();
+    else
+        troca.TEFFechaOperacao();
+}
+
+bool SessaoArquivosTEF::consultaAtendida(int gerenciador)
+{
+    if (!troca.resposta().consulta(gerenciador == tef::dialup::TefDial))
+        return false;
+    if (!troca.TEFImprimeComprovante(true, 1, {})) {
+        naoConfirma();
+        return false;
+    }
+    TEFConfirmado = true;
+    return true;
+}
+
+bool SessaoArquivosTEF::comprovante(int linhas, Currency restante)
+{
+    return troca.TEFImprimeComprovante(true, linhas, restante);
+}
+
+bool SessaoArquivosTEF::comprovanteEmDinheiro()
+{
+    troca.restauraContagem();
+    return troca.TEFImprimeComprovante(true, 2, {});
+}
+
+void SessaoArquivosTEF::desfazTudo()
+{
+    troca.TEFLimpaCampos();
+    naoConfirma();
+    // What this screen confirmed goes with it.
+    cancelaConfirmadas();
+    TEFConfirmado = false;
+    const QString pasta = platform::mapPath(tef::dialup::pastaTrabalho.toString());
+    for (const QString& temporario : QDir(pasta).entryList({u"*.TMP"_s, u"*.tmp"_s}, QDir::Files))
+        platform::removeFile(platform::mapPath(tef::dialup::pastaTrabalho.toString() + temporario));
 }
 
 bool SessaoArquivosTEF::gravaTransacao(Currency valor)

@@ -32,7 +32,6 @@ public:
 
     station::TG& g;
     const ModoTEF modo;
-    tef::dialup::TrocaArquivos troca;
     /// The screen confirmed its transactions: they pay the sale.
     bool TEFConfirmado = false;
     /// `DocumentoClienteTEF` of a cheque: the customer's CPF or CNPJ and "1" for a person, "2" for a company.
@@ -55,6 +54,30 @@ public:
     bool confirma();
     /// The NCN of the pending answer; its card's row is marked undone at once.
     void naoConfirma();
+    // One step for each key; the screen shows what each leaves, and asks its own questions first.
+
+    /// Whether the sale that the screen pays, coupon `documento`, is still open to take a card.
+    bool vendaEmAberto(const QString& documento) const;
+    /// F6 to F8: a card of `valor`, in whole cents, for the coupon `documento` through `gerenciador`, up to its
+    /// voucher file. Its answer, read once, is then `resposta()`.
+    bool cartao(int gerenciador, const QString& documento, const QString& valor);
+    /// F7's electronic cheque and F9 and F10's consultations, under the customer's document.
+    bool cheque(int gerenciador, const QString& documento, const QString& valor);
+    /// F3 to F5: a manager's administrative function, its voucher and its CNF.
+    void administrativa(int gerenciador);
+    /// A cheque's answer that approved nothing but answers its consultation: its voucher, and the screen is done.
+    /// False when it does not answer one or its voucher failed (undone then).
+    bool consultaAtendida(int gerenciador);
+    /// The voucher step of the card or cheque just approved, `restante` still to charge, `linhas` rows in the sale.
+    bool comprovante(int linhas, Currency restante);
+    /// F2 once the rest is in cash: the vouchers of the cards already in, together.
+    bool comprovanteEmDinheiro();
+    /// F11: the answer pending undone, what the screen confirmed cancelled, and the working copies gone.
+    void desfazTudo();
+    /// The last answer read, and the manager of the last operation.
+    const tef::dialup::Resposta& resposta() const { return troca.resposta(); }
+    int gerenciador() const { return troca.indice; }
+
     /// Before the screen opens: the voucher copy file of the previous operation goes.
     void apagaCopiaAnterior() { troca.apagaCopiaAnterior(); }
     /// Once the screen has closed: the working files go.
@@ -78,6 +101,7 @@ public:
     bool ImprimeComprovante(const QStringList& linhas, int vias) override;
 
 private:
+    tef::dialup::TrocaArquivos troca;
     /// NSUs of the cards approved on this showing and confirmed.
     QStringList confirmadas_;
 };

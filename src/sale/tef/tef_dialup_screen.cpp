@@ -157,7 +157,7 @@ void Tfrm_TEFArquivos::prepare()
     }
     DesabilitaBotoesTEF();
     HabilitaBotoesTEF();
-    const int manager = std::clamp(sessao_.troca.indice, 0, 2);
+    const int manager = std::clamp(sessao_.gerenciador(), 0, 2);
     if (ui_->btnModoAdministrativo->isEnabled()) {
         FocaControle(std::array<QWidget*, 3>{ui_->btnModoAdministrativo, ui_->btnModoAdministrativoCheque,
                                              ui_->btnModoAdministrativoHipercard}[size_t(manager)]);
@@ -240,7 +240,7 @@ void Tfrm_TEFArquivos::focusValue()
 
 void Tfrm_TEFArquivos::showOperatorText()
 {
-    ui_->lbl_MensagemOperador->setText(sessao_.troca.resposta().textoOperador);
+    ui_->lbl_MensagemOperador->setText(sessao_.resposta().textoOperador);
 }
 
 void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
@@ -248,7 +248,7 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     if (enterHeld() || !requireManager(manager))
         return;
     // The sale being paid is the coupon open.
-    if (!g_.DMXML.vendaAtual.exists() || ui_->edDoctoVinculado->text().isEmpty()) {
+    if (!sessao_.vendaEmAberto(ui_->edDoctoVinculado->text())) {
         station::DestravarTecladoGeral(g_);
         FocaControle(ui_->btn_CancelarTransacaoPendente);
         station::refuse(g_.prompts,
@@ -264,14 +264,8 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     button->setEnabled(false);
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
-    TrocaArquivos& troca = sessao_.troca;
-    troca.novoPedido(
-        manager,
-        {.documento = ui_->edDoctoVinculado->text(), .valor = station::FormataValorTEF(value), .moeda = u"0"_s});
     ui_->lbl_MensagemOperador->clear();
-    sessao_.desligaTeclas();
-    const bool approved = troca.TEFVendaCartao();
-    sessao_.religaTeclas();
+    const bool approved = sessao_.cartao(manager, ui_->edDoctoVinculado->text(), station::FormataValorTEF(value));
     showOperatorText();
     if (!approved) {
         CalculaValoresTEF({});
@@ -287,7 +281,7 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     }
     const auto remaining = CalculaValoresTEF({});
     const int rows = int(g_.DMXML.vendaAtual.sale().tef.size());
-    if (!troca.TEFImprimeComprovante(true, rows, remaining.value_or(remaining_))) {
+    if (!sessao_.comprovante(rows, remaining.value_or(remaining_))) {
         notConfirm();
         confirmEnabled_ = false;
         ui_->btnNaoConfirmaOperacao->setEnabled(true);
@@ -310,34 +304,22 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
     button->setEnabled(false);
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
-    TrocaArquivos& troca = sessao_.troca;
-    troca.novoPedido(manager, {.documento = ui_->edDoctoVinculado->text(),
-                               .valor = station::FormataValorTEF(value),
-                               .tipoPessoa = sessao_.tipoPessoa,
-                               .documentoPessoa = sessao_.documentoCliente});
-    sessao_.desligaTeclas();
-    const bool approved = troca.TEFVendaCheque();
-    sessao_.religaTeclas();
+    const bool approved = sessao_.cheque(manager, ui_->edDoctoVinculado->text(), station::FormataValorTEF(value));
     showOperatorText();
     if (approved) {
-        if (!troca.TEFImprimeComprovante(true, 1, {})) {
+        if (!sessao_.comprovante(1, {})) {
             notConfirm();
             confirmEnabled_ = false;
             ui_->btnNaoConfirmaOperacao->setEnabled(true);
         } else {
             confirm();
         }
-    } else if (troca.resposta().consulta(manager == TefDial)) {
+    } else if (sessao_.consultaAtendida(manager)) {
         // A consultation answered without voucher lines.
-        if (!troca.TEFImprimeComprovante(true, 1, {})) {
-            sessao_.naoConfirma();
-        } else {
-            ui_->btnNaoConfirmaOperacao->setEnabled(false);
-            confirmEnabled_ = false;
-            sessao_.TEFConfirmado = true;
-            end(Accepted);
-            return;
-        }
+        ui_->btnNaoConfirmaOperacao->setEnabled(false);
+        confirmEnabled_ = false;
+        end(Accepted);
+        return;
     }
     button->setEnabled(true);
     FocaControle(button);
@@ -348,20 +330,9 @@ void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
     if ((enterHeld() && !(manager == HiperTef && g_.sessao.SAT)) || !requireManager(manager))
         return;
     DesabilitaBotoesTEF();
-    TrocaArquivos& troca = sessao_.troca;
     ui_->lbl_MensagemOperador->clear();
-    troca.novoPedido(manager);
-    sessao_.desligaTeclas();
-    const bool done = troca.TEFModoAdministrativo();
-    sessao_.religaTeclas();
+    sessao_.administrativa(manager);
     showOperatorText();
-    if (done) {
-        DesabilitaBotoesTEF();
-        if (!troca.TEFImprimeComprovante(false, 1, {}))
-            sessao_.naoConfirma();
-        else
-            troca.TEFFechaOperacao();
-    }
     HabilitaBotoesTEF();
     button->setEnabled(true);
     FocaControle(button);
@@ -388,16 +359,9 @@ void Tfrm_TEFArquivos::confirm()
 
 void Tfrm_TEFArquivos::notConfirm()
 {
-    sessao_.troca.TEFLimpaCampos();
-    sessao_.naoConfirma();
-    // What this screen confirmed goes with it.
-    sessao_.cancelaConfirmadas();
-    sessao_.TEFConfirmado = false;
+    sessao_.desfazTudo();
     ui_->btnNaoConfirmaOperacao->setEnabled(false);
     confirmEnabled_ = false;
-    for (const QString& temporary :
-         QDir(platform::mapPath(pastaTrabalho.toString())).entryList({u"*.TMP"_s, u"*.tmp"_s}, QDir::Files))
-        platform::removeFile(platform::mapPath(pastaTrabalho.toString() + temporary));
     end(Rejected);
 }
 
@@ -407,10 +371,8 @@ void Tfrm_TEFArquivos::finishInCash()
         g_, *ui_->curedt_ValorOriginalTEF, *ui_->curedt_ValorTransacaoTEF, *ui_->curedt_ValorDinheiroTEF);
     if (!done)
         return;
-    TrocaArquivos& troca = sessao_.troca;
-    troca.restauraContagem();
     remaining_ = {};
-    if (!troca.TEFImprimeComprovante(true, 2, {})) {
+    if (!sessao_.comprovanteEmDinheiro()) {
         focusValue();
         return;
     }
@@ -457,7 +419,7 @@ void Tfrm_TEFArquivos::closing()
     // Leaving with something left to charge is leaving without a confirmation.
     if (sessao_.modo == ModoTEF::Cartao && remaining_.isPositive() && sessao_.TEFConfirmado)
         sessao_.cancelaConfirmadas();
-    sessao_.troca.TEFExcluirArquviosTemp();
+    sessao_.excluiArquivosTemporarios();
 }
 
 } // namespace sale

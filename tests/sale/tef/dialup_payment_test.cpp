@@ -372,9 +372,8 @@ TEST_F(DialUpPayment, TheClosingForgetsOnlyTheRecordsOfItsOwnSale)
 void chargeAndDie(station::TG& g, Currency value, bool confirmed)
 {
     sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
-    session.troca.novoPedido(tef::dialup::TefDial, {.documento = g.DMXML.vendaAtual.header()[VEN_NUMERO],
-                                                    .valor = station::FormataValorTEF(value)});
-    ASSERT_TRUE(session.troca.TEFVendaCartao());
+    ASSERT_TRUE(
+        session.cartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], station::FormataValorTEF(value)));
     ASSERT_TRUE(session.gravaTransacao(value));
     if (confirmed) {
         ASSERT_TRUE(session.confirma());
@@ -440,11 +439,9 @@ TEST_F(DialUpPayment, AnAnswerRewrittenWithAnotherNsuChangesNothingOfTheCard)
     // Rewritten after the station has read it: its status and answer each wait a second before they are read.
     managers[0].script({{.rewriteDelayMs = 4000}});
     sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
-    session.troca.novoPedido(tef::dialup::TefDial,
-                             {.documento = g.DMXML.vendaAtual.header()[VEN_NUMERO], .valor = u"3000"_s});
-    ASSERT_TRUE(session.troca.TEFVendaCartao());
+    ASSERT_TRUE(session.cartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], u"3000"_s));
     const QString nsu = managers[0].ledger()[0].nsu;
-    ASSERT_EQ(session.troca.resposta().nsu, nsu);
+    ASSERT_EQ(session.resposta().nsu, nsu);
     const QString answer = platform::mapPath(u"C:\\TEF_DIAL\\Resp\\INTPOS.001"_s);
     cashier.waitUntil([&] { return tef::dialup::leLinhas(answer).contains(u"012-000 = 9"_s + nsu); });
     ASSERT_TRUE(session.gravaTransacao(30_brl));
