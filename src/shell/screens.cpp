@@ -173,7 +173,7 @@ void AbreTEFAdministrativo(TG& g)
             station::refuse(g.prompts, g.ModoTelaUnica ? u"TEF ADM disponível apenas para TEF via DLL."_s
                                                        : u"O Gerenciador Padrão não está instalado."_s);
         sale::SessaoArquivosTEF sessao(g, sale::ModoTEF::Administrativo);
-        sessao.troca.apagaCopiaAnterior();
+        sessao.apagaCopiaAnterior();
         sale::Tfrm_TEFArquivos(sessao).exec();
         return;
     }

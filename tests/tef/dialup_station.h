@@ -19,8 +19,6 @@ struct RecordingHost : TrocaArquivosHost {
     VerificacaoVenda check = VerificacaoVenda::Segue;
     bool libraryManager = true;
 
-    void DesabilitaBotoesTEF() override {}
-    void HabilitaBotoesTEF() override {}
     void ExibeMensagemTEF(const QStringList& lines) override { shown.push_back(lines); }
     void Aviso(const QString& text) override { warnings += text; }
     void MensagemSimples(const QString& text) override { messages += text; }

@@ -44,11 +44,7 @@ struct Dialup : testing::Test {
 
     void card(int manager, const QString& document = u"123"_s, const QString& value = u"1000"_s)
     {
-        troca.indice = manager;
-        troca.TEFLimpaCampos();
-        troca.campos[u"002-000"_s] = document;
-        troca.campos[u"003-000"_s] = value;
-        troca.campos[u"004-000"_s] = u"0"_s;
+        troca.novoPedido(manager, {.documento = document, .valor = value, .moeda = u"0"_s});
     }
 };
 
@@ -81,7 +77,7 @@ TEST_F(Dialup, RequestsCarryTheCounterAndTheMarkersOfTheirManager)
 
     // A new counter starts again at 1.
     platform::removeFile(TrocaArquivos::arquivoTrabalho(u"TEFParam.dat"_s));
-    troca.indice = TefDial;
+    troca.novoPedido(TefDial);
     ASSERT_TRUE(troca.TEFAtivaGerenciador());
     EXPECT_EQ(managers[TefDial].requests().back().identification, u"1");
     EXPECT_EQ(QFileInfo(TrocaArquivos::arquivoTrabalho(u"TEFParam.dat"_s)).size(), 4);
@@ -114,9 +110,9 @@ TEST_F(Dialup, StatusAndAnswerAreCheckedAgainstTheRequest)
         if (c.answer.statusOperation.isEmpty()) {
             EXPECT_EQ(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s), c.answerKept) << c.name;
         }
-        EXPECT_EQ(troca.divergente[TefDial], c.mismatch) << c.name;
+        EXPECT_EQ(troca.aguardaResposta(TefDial), c.mismatch) << c.name;
     }
-    EXPECT_EQ(troca.campo(u"030-000"_s), u"TRANSACAO APROVADA");
+    EXPECT_EQ(troca.resposta().textoOperador, u"TRANSACAO APROVADA");
     EXPECT_FALSE(host.shown.empty());
 
     // No status within the interval.
@@ -124,7 +120,7 @@ TEST_F(Dialup, StatusAndAnswerAreCheckedAgainstTheRequest)
     card(TefDial);
     EXPECT_FALSE(troca.TEFGravaOperacao(u"CRT"_s));
     EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.Sts"_s));
-    EXPECT_TRUE(troca.divergente[TefDial]);
+    EXPECT_TRUE(troca.aguardaResposta(TefDial));
 }
 
 TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
@@ -134,7 +130,7 @@ TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
     dial.script({{.answerDelayMs = 4500}});
     card(TefDial);
     EXPECT_FALSE(troca.TEFVendaCartao());
-    EXPECT_TRUE(troca.divergente[TefDial]);
+    EXPECT_TRUE(troca.aguardaResposta(TefDial));
     EXPECT_THAT(host.messages.join(u'|'), Has(u"não respondeu a tempo"_s));
     const size_t requests = dial.requests().size();
 
@@ -152,8 +148,8 @@ TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
     card(TefDial);
     EXPECT_TRUE(troca.TEFVendaCartao());
     EXPECT_EQ(dial.requests().size(), requests);
-    EXPECT_FALSE(troca.divergente[TefDial]);
-    EXPECT_EQ(troca.campo(u"009-000"_s), u"0");
+    EXPECT_FALSE(troca.aguardaResposta(TefDial));
+    EXPECT_EQ(troca.resposta().status, u"0");
     EXPECT_TRUE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
 }
 
@@ -164,7 +160,7 @@ TEST_F(Dialup, ARequestThatTheManagerNeverTookIsWithdrawn)
     dial.stop();
     card(TefDial);
     EXPECT_FALSE(troca.TEFGravaOperacao(u"CRT"_s));
-    EXPECT_FALSE(troca.divergente[TefDial]);
+    EXPECT_FALSE(troca.aguardaResposta(TefDial));
     EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\REQ\\IntPos.001"_s));
     EXPECT_THAT(host.messages, testing::IsEmpty());
 
@@ -183,7 +179,7 @@ TEST_F(Dialup, AnAnswerToAnotherRequestIsUndoneAndThisOnesAwaited)
     dial.script({{.otherIdentification = true}});
     card(TefDial);
     EXPECT_FALSE(troca.TEFVendaCartao());
-    EXPECT_TRUE(troca.divergente[TefDial]);
+    EXPECT_TRUE(troca.aguardaResposta(TefDial));
     ASSERT_EQ(dial.ledger().size(), 1u);
     EXPECT_EQ(dial.ledger()[0].state, u"desfeita");
     EXPECT_EQ(dial.requests().back().operation, u"NCN");
@@ -194,7 +190,7 @@ TEST_F(Dialup, AnAnswerToAnotherRequestIsUndoneAndThisOnesAwaited)
     card(TefDial);
     EXPECT_FALSE(troca.TEFVendaCartao());
     EXPECT_EQ(dial.requests().size(), requests);
-    EXPECT_TRUE(troca.divergente[TefDial]);
+    EXPECT_TRUE(troca.aguardaResposta(TefDial));
 }
 
 TEST_F(Dialup, ACardAnswerCutBeforeItsNsuIsUndone)
@@ -223,8 +219,8 @@ TEST_F(Dialup, ConfirmationEchoesTheAnswerAndIsDeletedOnlyAfterItsStatus)
     const auto& dial = managers[TefDial];
     card(TefDial);
     ASSERT_TRUE(troca.TEFVendaCartao());
-    const QString nsu = troca.campo(u"012-000"_s);
-    const QString control = troca.campo(u"027-000"_s);
+    const QString nsu = troca.resposta().nsu;
+    const QString control = troca.resposta().controle;
     ASSERT_TRUE(troca.TEFFechaOperacao());
     const auto cnf = dial.requests().back();
     EXPECT_EQ(cnf.operation, u"CNF");
@@ -259,7 +255,7 @@ TEST_F(Dialup, AnAnswerLeftPendingIsUndoneOrConfirmedAgainByOurRecord)
 
     card(TefDial);
     ASSERT_TRUE(troca.TEFVendaCartao());
-    const QString nsu = troca.campo(u"012-000"_s);
+    const QString nsu = troca.resposta().nsu;
     troca.registraCartao({TefDial, nsu, u"REDECARD"_s, u"123"_s, u"1000"_s, true});
     const auto confirmed = troca.TEFVerificaOperacaoPendente();
     ASSERT_TRUE(confirmed);
@@ -267,7 +263,7 @@ TEST_F(Dialup, AnAnswerLeftPendingIsUndoneOrConfirmedAgainByOurRecord)
     EXPECT_EQ(dial.ledger().back().state, u"confirmada");
     EXPECT_EQ(dial.ledger().back().confirmations, 1);
     // The clean-up spares our record.
-    EXPECT_TRUE(troca.cartaoRegistrado(nsu));
+    EXPECT_TRUE(troca.cartaoRegistrado(nsu, TefDial));
 
     // A refused answer only gets its voucher.
     writeLines(u"C:\\TEF_DIAL\\Resp\\IntPos.001"_s,
@@ -281,6 +277,59 @@ TEST_F(Dialup, AnAnswerLeftPendingIsUndoneOrConfirmedAgainByOurRecord)
     EXPECT_EQ(linesOf(u"C:\\RazuZADE\\TEF.Imp"_s), QStringList{u"NAO AUTORIZADA"_s});
 }
 
+TEST_F(Dialup, APendingAnswerIsFoundInTheManagersOrderUnlessTheHeldCardsOwnWaits)
+{
+    const QString folders[] = {u"C:\\TEF_DIAL\\"_s, u"C:\\TEF_DISC\\"_s, u"C:\\HIPERTEF\\"_s};
+    const struct {
+        std::vector<int> holding;
+        std::optional<int> held, found;
+    } cases[] = {
+        {{TefDisc}, {}, TefDisc},
+        {{TefDisc, HiperTef}, {}, HiperTef},
+        {{TefDisc, HiperTef, TefDial}, {}, TefDial},
+        {{TefDial, HiperTef}, HiperTef, HiperTef},
+        // Once the held card's answer is gone, nothing of this exchange waits.
+        {{TefDisc}, HiperTef, TefDisc},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& folder : folders)
+            QDir(mapped(folder)).removeRecursively();
+        for (const int manager : c.holding) {
+            platform::makeFolder(mapped(folders[manager] + u"Resp"_s));
+            writeLines(folders[manager] + u"Resp\\IntPos.001"_s, {u"000-000 = CRT"_s, u"009-000 = 0"_s});
+        }
+        TrocaArquivos exchange{host, troca.configuracao(), clock};
+        if (c.held)
+            exchange.novoPedido(*c.held);
+        EXPECT_EQ(exchange.respostaAguardando(), c.found) << c.holding.size();
+        EXPECT_EQ(exchange.indice, c.held.value_or(TefDial));
+    }
+}
+
+TEST_F(Dialup, TheRecoverySettlesAnAnswerLeftInAnyManagersFolderThroughThatManager)
+{
+    Managers managers;
+    card(HiperTef);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const QString nsu = troca.resposta().nsu;
+    troca.registraCartao({HiperTef, nsu, u"HIPERCARD"_s, u"123"_s, u"1000"_s, true});
+    TrocaArquivos next{host, troca.configuracao(), clock};
+    const auto settled = next.TEFVerificaOperacaoPendente();
+    ASSERT_TRUE(settled);
+    EXPECT_TRUE(settled->confirmada);
+    EXPECT_EQ(managers[HiperTef].ledger().back().state, u"confirmada");
+    EXPECT_EQ(managers[HiperTef].requests().back().operation, u"CNF");
+    EXPECT_THAT(managers[TefDial].requests(), testing::IsEmpty());
+
+    card(TefDisc);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const auto undone = TrocaArquivos{host, troca.configuracao(), clock}.TEFVerificaOperacaoPendente();
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(undone->desfeita);
+    EXPECT_EQ(managers[TefDisc].ledger().back().state, u"desfeita");
+}
+
 TEST_F(Dialup, ACancellationIsConfirmedBeforeTheNext)
 {
     Managers managers;
@@ -289,7 +338,7 @@ TEST_F(Dialup, ACancellationIsConfirmedBeforeTheNext)
     for (int i = 0; i < 2; ++i) {
         card(TefDial);
         ASSERT_TRUE(troca.TEFVendaCartao());
-        nsus += troca.campo(u"012-000"_s);
+        nsus += troca.resposta().nsu;
         ASSERT_TRUE(troca.TEFFechaOperacao());
     }
     for (const QString& nsu : {nsus[1], nsus[0]})
@@ -371,8 +420,11 @@ TEST_F(Dialup, AManagerEndsWithWhoeverInstalledIt)
 TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
 {
     platform::makeFolder(mapped(u"C:\\TEF_DIAL\\Resp"_s));
-    const auto answer = [](const QString& nsu, int lines) {
-        QStringList text = {u"000-000 = CRT"_s, u"001-000 = 1"_s, u"009-000 = 0"_s, u"012-000 = "_s + nsu};
+    // Each answer comes to an operation of its own.
+    const auto answer = [&](const QString& nsu, int lines) {
+        troca.novoPedido(TefDial);
+        QStringList text = {u"000-000 = CRT"_s, u"001-000 = 1"_s, u"009-000 = 0"_s, u"012-000 = "_s + nsu,
+                            u"028-000 = "_s + QString::number(lines)};
         for (int i = 1; i <= lines; ++i)
             text += u"029-%1 = \"CARTAO %2 LINHA %3\""_s.arg(i, 3, 10, QChar(u'0')).arg(nsu).arg(i);
         writeLines(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s, text);
@@ -383,10 +435,7 @@ TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
     EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
 
     // A first card of two: its voucher waits, and an NSU names a file only by its letters and digits.
-    answer(u"1"_s, 2);
-    troca.TEFLimpaCampos();
-    troca.campos[u"012-000"_s] = u"../1"_s;
-    troca.linhasComprovante = 2;
+    answer(u"../1"_s, 2);
     ASSERT_TRUE(troca.TEFConfirmaOperacao());
     EXPECT_TRUE(troca.TEFImprimeComprovante(true, 1, 5.00_brl));
     EXPECT_TRUE(host.printed.empty());
@@ -395,14 +444,12 @@ TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
     EXPECT_EQ(linesOf(u"C:\\RazuZADE\\MULTIPLOS.TMP"_s).size(), 2);
 
     answer(u"2"_s, 3);
-    troca.campos[u"012-000"_s] = u"2"_s;
-    troca.linhasComprovante = 3;
     troca.configuracao().viasComprovante = 3;
     ASSERT_TRUE(troca.TEFConfirmaOperacao());
     EXPECT_TRUE(troca.TEFImprimeComprovante(true, 2, {}));
     ASSERT_EQ(host.printed.size(), 1u);
     EXPECT_EQ(host.printed[0].first.size(), 5);
-    EXPECT_EQ(host.printed[0].first.first(), u"CARTAO 1 LINHA 1");
+    EXPECT_EQ(host.printed[0].first.first(), u"CARTAO ../1 LINHA 1");
     EXPECT_EQ(host.printed[0].second, 2);
     // The voucher step ends by clearing the working files.
     EXPECT_FALSE(exists(u"C:\\RazuZADE\\MULTIPLOS.TMP"_s));
@@ -420,7 +467,6 @@ TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
     // A printer that fails, and a sale that will not take the voucher again.
     host.printerFails = true;
     host.check = VerificacaoVenda::Falha;
-    troca.linhasComprovante = 1;
     ASSERT_TRUE(troca.TEFConfirmaOperacao());
     EXPECT_FALSE(troca.TEFImprimeComprovante(false, 1, {}));
 }
@@ -430,10 +476,7 @@ TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)
     Managers managers;
     QString copia;
     TrocaArquivos first{host, troca.configuracao(), clock, &copia};
-    first.indice = TefDial;
-    first.TEFLimpaCampos();
-    first.campos[u"002-000"_s] = u"123"_s;
-    first.campos[u"003-000"_s] = u"1000"_s;
+    first.novoPedido(TefDial, {.documento = u"123"_s, .valor = u"1000"_s});
     ASSERT_TRUE(first.TEFVendaCartao());
     // A card of two: its voucher waits with its copy.
     EXPECT_TRUE(first.TEFImprimeComprovante(true, 1, 5.00_brl));
@@ -446,7 +489,7 @@ TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)
     EXPECT_FALSE(exists(copia));
     // And a confirmation deletes the copy that the last voucher step made, whichever exchange made it.
     writeLines(copia, {u"CARTAO"_s});
-    next.TEFLimpaCampos();
+    next.novoPedido(TefDial);
     ASSERT_TRUE(next.TEFFechaOperacao());
     EXPECT_FALSE(exists(copia));
     EXPECT_FALSE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));

@@ -74,14 +74,27 @@ Lines readLines(const QString& path)
     return read;
 }
 
-/// Whole, then renamed, so that the program never reads half of it.
-void writeLines(const QString& path, const QStringList& lines)
+/// The text of lines as a manager lays them out: plain, each after a blank, each before blanks, or ended by LF alone.
+QByteArray layOut(QStringList lines, const QString& layout = {})
 {
+    const QString end = layout == u"lf" ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    for (QString& line : lines) {
+        if (layout == u"leadingBlank")
+            line.prepend(u' ');
+        else if (layout == u"trailingBlanks")
+            line.append(QStringLiteral("   "));
+    }
     auto encode = QStringEncoder("windows-1252");
+    return encode(lines.join(end) + end);
+}
+
+/// Whole, then renamed, so that the program never reads half of it.
+void writeLines(const QString& path, const QStringList& lines, const QString& layout = {})
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    file.write(layOut(lines, layout));
     file.commit();
 }
 
@@ -158,6 +171,24 @@ void settle(const Lines& request, const QString& operation)
 /// An answer that waits until the one before it has been taken away.
 std::optional<QStringList> deferred;
 
+/// An approved answer that the manager rewrites, with another NSU, if it still waits when its time comes.
+struct Rewrite {
+    QStringList lines;
+    QString layout;
+    QDateTime due;
+};
+std::optional<Rewrite> rewrite;
+
+void rewriteWhenDue()
+{
+    if (!rewrite || QDateTime::currentDateTime() < rewrite->due)
+        return;
+    const QString answer = findAnyCase(respFolder(), QStringLiteral("IntPos.001"));
+    if (!answer.isEmpty())
+        writeLines(answer, rewrite->lines, rewrite->layout);
+    rewrite.reset();
+}
+
 QStringList answerLines(const Transaction& t, const Answer& script, const QString& shownIdentification)
 {
     const bool approved = t.state == u"aprovada";
@@ -196,13 +227,12 @@ QStringList answerLines(const Transaction& t, const Answer& script, const QStrin
     return lines;
 }
 
-void appendLines(const QString& path, const QStringList& lines, QIODevice::OpenMode mode)
+void appendLines(const QString& path, const QStringList& lines, QIODevice::OpenMode mode, const QString& layout)
 {
-    auto encode = QStringEncoder("windows-1252");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | mode))
         return;
-    file.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    file.write(layOut(lines, layout));
     file.flush();
     ::fsync(file.handle());
 }
@@ -213,17 +243,17 @@ void writeAnswer(const QString& resp, const QStringList& lines, const Answer& sc
     removeAnyCase(resp, QStringLiteral("IntPos.001"));
     const QString path = resp + QStringLiteral("/INTPOS.001");
     if (!script.cut && script.secondHalfDelayMs <= 0) {
-        writeLines(path, lines);
+        writeLines(path, lines, script.layout);
         return;
     }
     qsizetype half = 0;
     while (half < lines.size() && !lines[half].startsWith(QStringLiteral("009-000")))
         ++half;
-    appendLines(path, lines.mid(0, half + 1), QIODevice::Truncate);
+    appendLines(path, lines.mid(0, half + 1), QIODevice::Truncate, script.layout);
     if (script.cut)
         return;
     QThread::msleep(script.secondHalfDelayMs);
-    appendLines(path, lines.mid(half + 1), QIODevice::Append);
+    appendLines(path, lines.mid(half + 1), QIODevice::Append, script.layout);
 }
 
 void answer(const Lines& request, const QString& operation, const QString& identification)
@@ -287,6 +317,14 @@ void answer(const Lines& request, const QString& operation, const QString& ident
         return;
     }
     writeAnswer(resp, lines, script);
+    if (script.rewriteDelayMs > 0 && t.state == u"aprovada") {
+        QStringList other = lines;
+        for (QString& line : other) {
+            if (line.startsWith(QStringLiteral("012-000")))
+                line = QStringLiteral("012-000 = 9") + t.nsu;
+        }
+        rewrite = Rewrite{other, script.layout, QDateTime::currentDateTime().addMSecs(script.rewriteDelayMs)};
+    }
 }
 
 void serve(const QString& path)
@@ -350,6 +388,7 @@ int main(int, char** argv)
             writeLines(respFolder() + QStringLiteral("/INTPOS.001"), *deferred);
             deferred.reset();
         }
+        rewriteWhenDue();
         if (!request.isEmpty())
             serve(request);
         else

@@ -185,6 +185,8 @@ std::vector<Answer> readScript(const QString& folder)
         a.cut = o[u"cut"].toBool();
         a.secondHalfDelayMs = o[u"secondHalfDelayMs"].toInt();
         a.earlierAnswer = o[u"earlierAnswer"].toBool();
+        a.layout = o[u"layout"].toString();
+        a.rewriteDelayMs = o[u"rewriteDelayMs"].toInt();
         answers.push_back(a);
     }
     return answers;
@@ -207,7 +209,9 @@ void writeScript(const QString& folder, const std::vector<Answer>& answers)
                       {u"noAnswer"_s, a.noAnswer},
                       {u"cut"_s, a.cut},
                       {u"secondHalfDelayMs"_s, a.secondHalfDelayMs},
-                      {u"earlierAnswer"_s, a.earlierAnswer}};
+                      {u"earlierAnswer"_s, a.earlierAnswer},
+                      {u"layout"_s, a.layout},
+                      {u"rewriteDelayMs"_s, a.rewriteDelayMs}};
         if (a.nsu)
             o[u"nsu"_s] = *a.nsu;
         array.append(o);

@@ -34,6 +34,10 @@ struct Answer {
     /// Before its own answer, an approved answer of the request before it waits in "RESP"; its own comes once that one
     /// is taken away.
     bool earlierAnswer = false;
+    /// How the answer's lines are written: "" plain, "leadingBlank", "trailingBlanks" or "lf" (LF without CR).
+    QString layout;
+    /// Above 0, an approved answer still waiting this late is rewritten with another NSU.
+    int rewriteDelayMs = 0;
 };
 
 /// A transaction as the manager's ledger holds it.

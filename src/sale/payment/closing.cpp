@@ -421,7 +421,7 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
     }
     view_.RegistraLogVenda(u"Iniciou TEF"_s);
     SessaoArquivosTEF sessao(g_, modo);
-    sessao.troca.apagaCopiaAnterior();
+    sessao.apagaCopiaAnterior();
     if (modo == ModoTEF::Cheque) {
         sessao.documentoCliente = header_[VEN_CNPJ_CIC].trimmed();
         sessao.tipoPessoa = TipoPessoaTEF(sessao.documentoCliente);
@@ -440,7 +440,7 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
         card_.satCode = (*sessao.administradora)[ADC_CODIGO_SAT];
     }
     view_.RegistraLogVenda(u"Excluindo arquivos temporários do TEF"_s);
-    sessao.troca.TEFExcluirArquviosTemp();
+    sessao.excluiArquivosTemporarios();
     dialUpConfirmed_ = sessao.TEFConfirmado;
     if (dialUpConfirmed_)
         return true;

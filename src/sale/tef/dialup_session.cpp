@@ -2,7 +2,9 @@
 
 #include "data/card_operators.h"
 #include "data/tdmxml.h"
+#include "platform/files.h"
 #include "platform/number_format.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "receipts/tef_voucher.h"
 #include "station/log.h"
@@ -10,6 +12,7 @@
 #include "station/tg.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -41,8 +44,6 @@ void aguarda(int milissegundos)
 class HostSemTela final : public tef::dialup::TrocaArquivosHost {
 public:
     explicit HostSemTela(station::TG& g) : g_(g) {}
-    void DesabilitaBotoesTEF() override { station::TravarTecladoGeral(g_); }
-    void HabilitaBotoesTEF() override { station::DestravarTecladoGeral(g_); }
     void ExibeMensagemTEF(const QStringList& linhas) override { g_.prompts.showWait(linhas.join(u'\n')); }
     void Aviso(const QString& texto) override { g_.prompts.ExibeMensagemSimples(texto, u"Aviso TEF."_s); }
     void MensagemSimples(const QString& texto) override { g_.prompts.ExibeMensagemSimples(texto); }
@@ -121,35 +122,36 @@ SessaoArquivosTEF::SessaoArquivosTEF(station::TG& g, ModoTEF modo)
 {
 }
 
-void SessaoArquivosTEF::DesabilitaBotoesTEF()
+void SessaoArquivosTEF::desligaTeclas()
 {
-    if (desabilitaBotoes)
-        desabilitaBotoes();
+    if (visao)
+        visao->DesabilitaBotoesTEF();
     station::TravarTecladoGeral(g);
+    QCoreApplication::processEvents();
 }
 
-void SessaoArquivosTEF::HabilitaBotoesTEF()
+void SessaoArquivosTEF::religaTeclas()
 {
-    if (habilitaBotoes)
-        habilitaBotoes();
+    if (visao)
+        visao->HabilitaBotoesTEF();
     station::DestravarTecladoGeral(g);
 }
 
 void SessaoArquivosTEF::ExibeMensagemTEF(const QStringList& linhas)
 {
-    if (exibeMensagem)
-        exibeMensagem(linhas);
+    if (visao)
+        visao->ExibeMensagemTEF(linhas);
 }
 
 void SessaoArquivosTEF::Aviso(const QString& texto)
 {
-    station::DestravarTecladoGeral(g);
+    religaTeclas();
     g.prompts.ExibeMensagemSimples(texto, u"Aviso TEF."_s);
 }
 
 void SessaoArquivosTEF::MensagemSimples(const QString& texto)
 {
-    station::DestravarTecladoGeral(g);
+    religaTeclas();
     g.prompts.ExibeMensagemSimples(texto);
 }
 
@@ -168,12 +170,6 @@ bool SessaoArquivosTEF::VerificaGPTEFDLL()
     return station::VerificaGPTEFDLL(g);
 }
 
-void SessaoArquivosTEF::Ampulheta(bool ligada)
-{
-    if (ligada)
-        QCoreApplication::processEvents();
-}
-
 bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
 {
     // The slow form prints every copy that the setting asks at once; the quick one, the copy that it is given.
@@ -184,12 +180,89 @@ bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
     return impresso;
 }
 
+bool SessaoArquivosTEF::vendaEmAberto(const QString& documento) const
+{
+    return g.DMXML.vendaAtual.exists() && !documento.isEmpty();
+}
+
+bool SessaoArquivosTEF::cartao(int gerenciador, const QString& documento, const QString& valor)
+{
+    troca.novoPedido(gerenciador, {.documento = documento, .valor = valor, .moeda = u"0"_s});
+    desligaTeclas();
+    const bool aprovado = troca.TEFVendaCartao();
+    religaTeclas();
+    return aprovado;
+}
+
+bool SessaoArquivosTEF::cheque(int gerenciador, const QString& documento, const QString& valor)
+{
+    troca.novoPedido(
+        gerenciador,
+        {.documento = documento, .valor = valor, .tipoPessoa = tipoPessoa, .documentoPessoa = documentoCliente});
+    desligaTeclas();
+    const bool aprovado = troca.TEFVendaCheque();
+    religaTeclas();
+    return aprovado;
+}
+
+void SessaoArquivosTEF::administrativa(int gerenciador)
+{
+    troca.novoPedido(gerenciador);
+    desligaTeclas();
+    const bool feita = troca.TEFModoAdministrativo();
+    religaTeclas();
+    if (!feita)
+        return;
+    if (visao)
+        visao->DesabilitaBotoesTEF();
+    if (!troca.TEFImprimeComprovante(false, 1, {}))
+        naoConfirma();
+    else
+        troca.TEFFechaOperacao();
+}
+
+bool SessaoArquivosTEF::consultaAtendida(int gerenciador)
+{
+    if (!troca.resposta().consulta(gerenciador == tef::dialup::TefDial))
+        return false;
+    if (!troca.TEFImprimeComprovante(true, 1, {})) {
+        naoConfirma();
+        return false;
+    }
+    TEFConfirmado = true;
+    return true;
+}
+
+bool SessaoArquivosTEF::comprovante(int linhas, Currency restante)
+{
+    return troca.TEFImprimeComprovante(true, linhas, restante);
+}
+
+bool SessaoArquivosTEF::comprovanteEmDinheiro()
+{
+    troca.restauraContagem();
+    return troca.TEFImprimeComprovante(true, 2, {});
+}
+
+void SessaoArquivosTEF::desfazTudo()
+{
+    troca.TEFLimpaCampos();
+    naoConfirma();
+    // What this screen confirmed goes with it.
+    cancelaConfirmadas();
+    TEFConfirmado = false;
+    const QString pasta = platform::mapPath(tef::dialup::pastaTrabalho.toString());
+    for (const QString& temporario : QDir(pasta).entryList({u"*.TMP"_s, u"*.tmp"_s}, QDir::Files))
+        platform::removeFile(platform::mapPath(tef::dialup::pastaTrabalho.toString() + temporario));
+}
+
 bool SessaoArquivosTEF::gravaTransacao(Currency valor)
 {
     data::VendaAtual& venda = g.DMXML.vendaAtual;
     const QString numero = venda.exists() ? venda.header()[VEN_NUMERO] : QString();
-    const QString rede = troca.campo(u"010-000"_s);
-    const QString nome = platform::orIfBlank(troca.campo(u"040-000"_s), rede);
+    const tef::dialup::Resposta& resposta = troca.resposta();
+    const QString& rede = resposta.rede;
+    const QString nome = platform::orIfBlank(resposta.administradora, rede);
     try {
         administradora = data::Registra_AdmCartao(g.DMXML, g.DM, nome, rede, true, {}, {});
     } catch (const platform::Error& error) {
@@ -200,18 +273,13 @@ bool SessaoArquivosTEF::gravaTransacao(Currency valor)
                                  cabecalho[VEN_NR_SERIE_IMPRESSORA_FISCAL] + u" ."_s + error.message());
     }
     try {
-        data::TransacaoTEF linha = linhaTEFArquivos(venda.header(), troca.campos, administradora, g.clock.now());
+        data::TransacaoTEF linha = linhaTEFArquivos(venda.header(), resposta, administradora, g.clock.now());
         if (linha[TEF_003_VLR_TOTAL].isZero())
             linha.set(TEF_003_VLR_TOTAL, valor).set(TEF_707_VLR_ORIGINAL, valor);
         // The record carries the row's value, by which its sale is later known to hold it.
-        const CartaoRegistrado cartao{troca.indice,
-                                      troca.campo(u"012-000"_s),
-                                      rede,
-                                      numero,
-                                      station::FormataValorTEF(linha[TEF_003_VLR_TOTAL]),
-                                      false,
-                                      troca.campo(u"022-000"_s),
-                                      troca.campo(u"023-000"_s)};
+        const CartaoRegistrado cartao{
+            troca.indice, resposta.nsu,  rede,         numero, station::FormataValorTEF(linha[TEF_003_VLR_TOTAL]),
+            false,        resposta.data, resposta.hora};
         // The record first: a row without it could not be cancelled through its manager.
         troca.registraCartao(cartao);
         venda.edit([&](data::RegistroVenda& sale) { sale.tef.push_back(linha); });
@@ -232,16 +300,10 @@ bool SessaoArquivosTEF::confirma()
     troca.TEFLimpaCampos();
     if (!troca.TEFConfirmaOperacao())
         return false;
-    // Our record says that the CNF was written before it is, so that a recovery sends it again.
-    QString nsu, rede;
+    // Our record says that the CNF was written before it is, so that a recovery sends it again. Its NSU is the
+    // answer's as first read, which the CNF carries too.
+    const QString nsu = troca.resposta().nsu;
     const int gerenciador = troca.indice;
-    const QString resposta = troca.arquivoGerenciador(u"RESP\\IntPos.001"_s);
-    tef::TPdvTEFArquivo lida;
-    try {
-        lida.ler(resposta);
-        nsu = lida.le(12, 0).trimmed();
-    } catch (const tef::EPdvTEFArquivo&) {
-    }
     if (!nsu.isEmpty())
         troca.marcaCnfEnviado(nsu, gerenciador);
     if (!troca.TEFFechaOperacao())
@@ -274,8 +336,8 @@ void SessaoArquivosTEF::cancelaTodas()
         if (data::isUndone(*linha))
             continue;
         tef::dialup::DadosCNC dados = PreencheDadosCNC(*linha);
-        if (dialogoCNC) {
-            const auto confirmados = dialogoCNC(dados, false);
+        if (visao) {
+            const auto confirmados = visao->DialogoCNC(dados, false);
             if (!confirmados) {
                 g.tefHost.UltimaMensagemTEF = u"Operação \"CNC\", cancelada pelo usuário"_s;
                 continue;
@@ -295,7 +357,11 @@ void SessaoArquivosTEF::cancelaTodas()
         cartao->nsu = dados.nsu;
         cartao->rede = dados.rede;
         cartao->valor = platform::SomenteNumeros(dados.valor);
-        if (!cancela(g, troca, *cartao, tef::dialup::dataCNC(dados.data), tef::dialup::horaCNC(dados.hora)))
+        desligaTeclas();
+        const bool cancelada =
+            cancela(g, troca, *cartao, tef::dialup::dataCNC(dados.data), tef::dialup::horaCNC(dados.hora));
+        religaTeclas();
+        if (!cancelada)
             falhas += naoCancelada(*cartao);
     }
     TEFConfirmado = false;
@@ -313,7 +379,10 @@ void SessaoArquivosTEF::cancelaConfirmadas()
     for (const CartaoRegistrado& cartao : troca.cartoesRegistrados()) {
         if (!confirmadas_.contains(cartao.nsu))
             continue;
-        if (!cancela(g, troca, cartao, cartao.data, cartao.hora))
+        desligaTeclas();
+        const bool cancelada = cancela(g, troca, cartao, cartao.data, cartao.hora);
+        religaTeclas();
+        if (!cancelada)
             falhas += naoCancelada(cartao);
     }
     confirmadas_.clear();
@@ -337,28 +406,27 @@ tef::dialup::DadosCNC PreencheDadosCNC(const data::TransacaoTEF& linha)
             .administradora = linha[TEF_040_NOME_ADMINISTRADORA]};
 }
 
-data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString, QString>& campos,
+data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const tef::dialup::Resposta& resposta,
                                     const std::optional<data::AdmCartao>& administradora, DateTime agora)
 {
-    const auto campo = [&](const char16_t* chave) { return campos.value(QString::fromUtf16(chave)).trimmed(); };
-    const auto dia = DateTime::parse(platform::SomenteNumeros(campo(u"022-000")), u"ddmmyyyy");
-    const auto hora = DateTime::parse(platform::SomenteNumeros(campo(u"023-000")), u"hhnnss");
+    const auto dia = DateTime::parse(platform::SomenteNumeros(resposta.data), u"ddmmyyyy");
+    const auto hora = DateTime::parse(platform::SomenteNumeros(resposta.hora), u"hhnnss");
     data::TransacaoTEF linha = linhaDaVenda(venda, administradora);
-    linha.set(TEF_009_STATUS, campo(u"009-000"))
-        .set(TEF_010_NOME_REDE, campo(u"010-000"))
-        .set(TEF_011_TIPO_TRANSACAO, campo(u"011-000"))
-        .set(TEF_012_NSU, campo(u"012-000"))
-        .set(TEF_013_CODIGO_AUTORIZACAO, campo(u"013-000"))
-        .set(TEF_017_TIPO_FINANCIAMENTO, campo(u"017-000"))
-        .set(TEF_018_QTD_PARCELAS, int(platform::parseInteger(campo(u"018-000")).value_or(0)))
+    linha.set(TEF_009_STATUS, resposta.status)
+        .set(TEF_010_NOME_REDE, resposta.rede)
+        .set(TEF_011_TIPO_TRANSACAO, resposta.tipo)
+        .set(TEF_012_NSU, resposta.nsu)
+        .set(TEF_013_CODIGO_AUTORIZACAO, resposta.autorizacao)
+        .set(TEF_017_TIPO_FINANCIAMENTO, resposta.tipoFinanciamento)
+        .set(TEF_018_QTD_PARCELAS, int(platform::parseInteger(resposta.parcelas).value_or(0)))
         .set(TEF_022_DT_TRANSACAO, dia ? *dia : agora.dateOnly())
         .set(TEF_023_HR_TRANSACAO, hora ? *hora : agora.timeOnly())
-        .set(TEF_027_CODIGO_CONTROLE, campo(u"027-000"))
-        .set(TEF_040_NOME_ADMINISTRADORA, platform::orIfBlank(campo(u"040-000"), campo(u"010-000")))
-        .set(TEF_003_VLR_TOTAL, centavos(campo(u"003-000")))
-        .set(TEF_707_VLR_ORIGINAL, centavos(campo(u"707-000")))
-        .set(TEF_708_VLR_TROCO, centavos(campo(u"708-000")))
-        .set(TEF_709_VLR_DESCONTO, centavos(campo(u"709-000")))
+        .set(TEF_027_CODIGO_CONTROLE, resposta.controle)
+        .set(TEF_040_NOME_ADMINISTRADORA, platform::orIfBlank(resposta.administradora, resposta.rede))
+        .set(TEF_003_VLR_TOTAL, centavos(resposta.valor))
+        .set(TEF_707_VLR_ORIGINAL, centavos(resposta.valorOriginal))
+        .set(TEF_708_VLR_TROCO, centavos(resposta.troco))
+        .set(TEF_709_VLR_DESCONTO, centavos(resposta.desconto))
         .set(TEF_DEBITO_CREDITO, u"DV"_s);
     return linha;
 }
@@ -401,7 +469,11 @@ void liquidaCartoesArquivos(station::TG& g)
             troca.esqueceCartao(cartao.nsu, cartao.gerenciador);
             continue;
         }
-        if (!cancela(g, troca, cartao, cartao.data, cartao.hora)) {
+        // A closing without a screen locks the keyboard around each step.
+        station::TravarTecladoGeral(g);
+        const bool cancelada = cancela(g, troca, cartao, cartao.data, cartao.hora);
+        station::DestravarTecladoGeral(g);
+        if (!cancelada) {
             station::GravaLog(g, u"004 - ERRO TEF: "_s + naoCancelada(cartao));
             station::refuse(g.prompts, naoCancelada(cartao),
                             u"Cancele a transação no gerenciador antes de receber o pagamento novamente."_s);

@@ -7,13 +7,24 @@
 #include "tef/dialup/cnc.h"
 #include "tef/dialup/exchange.h"
 
-#include <functional>
-
 namespace station {
 class TG;
 }
 
 namespace sale {
+
+/// How the session reaches the card screen that shows it.
+class VisaoArquivosTEF {
+public:
+    virtual ~VisaoArquivosTEF() = default;
+    /// The screen's operation keys off; and back as its mode wants them.
+    virtual void DesabilitaBotoesTEF() = 0;
+    virtual void HabilitaBotoesTEF() = 0;
+    /// The message window's four lines, for three seconds.
+    virtual void ExibeMensagemTEF(const QStringList& linhas) = 0;
+    /// The CNC dialog; nothing when it was left with "Cancelar".
+    virtual std::optional<tef::dialup::DadosCNC> DialogoCNC(const tef::dialup::DadosCNC& dados, bool cancelar) = 0;
+};
 
 class SessaoArquivosTEF final : public tef::dialup::TrocaArquivosHost {
 public:
@@ -21,7 +32,6 @@ public:
 
     station::TG& g;
     const ModoTEF modo;
-    tef::dialup::TrocaArquivos troca;
     /// The screen confirmed its transactions: they pay the sale.
     bool TEFConfirmado = false;
     /// `DocumentoClienteTEF` of a cheque: the customer's CPF or CNPJ and "1" for a person, "2" for a company.
@@ -29,11 +39,13 @@ public:
     /// The administrator of the last answer, as registered.
     std::optional<data::AdmCartao> administradora;
 
-    /// Set by the screen.
-    std::function<void()> desabilitaBotoes, habilitaBotoes;
-    std::function<void(const QStringList&)> exibeMensagem;
-    /// The CNC dialog; nothing when it was left with "Cancelar".
-    std::function<std::optional<tef::dialup::DadosCNC>(const tef::dialup::DadosCNC&, bool cancelar)> dialogoCNC;
+    /// The screen that shows the session, while it does.
+    VisaoArquivosTEF* visao = nullptr;
+
+    /// Around each step of the exchange: the screen's keys off, the keyboard locked and the windows brought up to
+    /// date; then the keys back as the screen's mode wants them, and the keyboard free.
+    void desligaTeclas();
+    void religaTeclas();
 
     /// Writes the row of the card just approved for `valor`, and our record of it. Undoes the card (NCN) when
     /// either cannot be written; false then.
@@ -42,6 +54,34 @@ public:
     bool confirma();
     /// The NCN of the pending answer; its card's row is marked undone at once.
     void naoConfirma();
+    // One step for each key; the screen shows what each leaves, and asks its own questions first.
+
+    /// Whether the sale that the screen pays, coupon `documento`, is still open to take a card.
+    bool vendaEmAberto(const QString& documento) const;
+    /// F6 to F8: a card of `valor`, in whole cents, for the coupon `documento` through `gerenciador`, up to its
+    /// voucher file. Its answer, read once, is then `resposta()`.
+    bool cartao(int gerenciador, const QString& documento, const QString& valor);
+    /// F7's electronic cheque and F9 and F10's consultations, under the customer's document.
+    bool cheque(int gerenciador, const QString& documento, const QString& valor);
+    /// F3 to F5: a manager's administrative function, its voucher and its CNF.
+    void administrativa(int gerenciador);
+    /// A cheque's answer that approved nothing but answers its consultation: its voucher, and the screen is done.
+    /// False when it does not answer one or its voucher failed (undone then).
+    bool consultaAtendida(int gerenciador);
+    /// The voucher step of the card or cheque just approved, `restante` still to charge, `linhas` rows in the sale.
+    bool comprovante(int linhas, Currency restante);
+    /// F2 once the rest is in cash: the vouchers of the cards already in, together.
+    bool comprovanteEmDinheiro();
+    /// F11: the answer pending undone, what the screen confirmed cancelled, and the working copies gone.
+    void desfazTudo();
+    /// The last answer read, and the manager of the last operation.
+    const tef::dialup::Resposta& resposta() const { return troca.resposta(); }
+    int gerenciador() const { return troca.indice; }
+
+    /// Before the screen opens: the voucher copy file of the previous operation goes.
+    void apagaCopiaAnterior() { troca.apagaCopiaAnterior(); }
+    /// Once the screen has closed: the working files go.
+    void excluiArquivosTemporarios() { troca.TEFExcluirArquviosTemp(); }
     /// Clean-up and recovery when the screen is shown.
     void recupera();
     /// F12: one CNC for each live row, last first, each confirmed before the next. The rows that could not be
@@ -52,18 +92,16 @@ public:
     void cancelaConfirmadas();
 
     // The exchange's host.
-    void DesabilitaBotoesTEF() override;
-    void HabilitaBotoesTEF() override;
     void ExibeMensagemTEF(const QStringList& linhas) override;
     void Aviso(const QString& texto) override;
     void MensagemSimples(const QString& texto) override;
     void GravaLog(const QString& linha) override;
     void Aguarda(int milissegundos) override;
     bool VerificaGPTEFDLL() override;
-    void Ampulheta(bool ligada) override;
     bool ImprimeComprovante(const QStringList& linhas, int vias) override;
 
 private:
+    tef::dialup::TrocaArquivos troca;
     /// NSUs of the cards approved on this showing and confirmed.
     QStringList confirmadas_;
 };
@@ -85,7 +123,7 @@ tef::dialup::ConfiguracaoTroca configuracaoTroca(const station::TG& g);
 tef::dialup::DadosCNC PreencheDadosCNC(const data::TransacaoTEF& linha);
 
 /// The sale's row of a card that a manager approved, from its answer.
-data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const QMap<QString, QString>& campos,
+data::TransacaoTEF linhaTEFArquivos(const data::Venda& venda, const tef::dialup::Resposta& resposta,
                                     const std::optional<data::AdmCartao>& administradora, DateTime agora);
 
 /// Marks the rows of `nsu` undone.

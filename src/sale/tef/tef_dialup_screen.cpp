@@ -46,7 +46,7 @@ Tfrm_TEFArquivos::Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original)
     showValues(original);
     headTransactionsGrid(*ui_->grd_TEF);
     warnOfLongOperations();
-    answerSession();
+    sessao_.visao = this;
     bindKeys();
     onExit(ui_->curedt_ValorTransacaoTEF, [this] {
         if (!CalculaValoresTEF(ui_->curedt_ValorTransacaoTEF->value()))
@@ -80,21 +80,19 @@ void Tfrm_TEFArquivos::warnOfLongOperations()
                                                  u"Administrativas: Banco 24 horas - Cheque Eletrônico"_s);
 }
 
-void Tfrm_TEFArquivos::answerSession()
+void Tfrm_TEFArquivos::ExibeMensagemTEF(const QStringList& lines)
 {
-    sessao_.habilitaBotoes = [this] { HabilitaBotoesTEF(); };
-    sessao_.desabilitaBotoes = [this] { DesabilitaBotoesTEF(); };
     // The keys stay off while the message shows.
-    sessao_.exibeMensagem = [this](const QStringList& lines) {
-        DesabilitaBotoesTEF();
-        dialogs::TEFExibeMensagem(lines);
-        HabilitaBotoesTEF();
-    };
-    sessao_.dialogoCNC = [this](const DadosCNC& dados, bool cancelar) {
-        dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
-        dialog.exec();
-        return dialog.dados();
-    };
+    DesabilitaBotoesTEF();
+    dialogs::TEFExibeMensagem(lines);
+    HabilitaBotoesTEF();
+}
+
+std::optional<DadosCNC> Tfrm_TEFArquivos::DialogoCNC(const DadosCNC& dados, bool cancelar)
+{
+    dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
+    dialog.exec();
+    return dialog.dados();
 }
 
 void Tfrm_TEFArquivos::bindKeys()
@@ -137,10 +135,7 @@ void Tfrm_TEFArquivos::bindKeys()
 
 Tfrm_TEFArquivos::~Tfrm_TEFArquivos()
 {
-    sessao_.habilitaBotoes = nullptr;
-    sessao_.desabilitaBotoes = nullptr;
-    sessao_.exibeMensagem = nullptr;
-    sessao_.dialogoCNC = nullptr;
+    sessao_.visao = nullptr;
 }
 
 void Tfrm_TEFArquivos::prepare()
@@ -163,7 +158,7 @@ void Tfrm_TEFArquivos::prepare()
     }
     DesabilitaBotoesTEF();
     HabilitaBotoesTEF();
-    const int manager = std::clamp(sessao_.troca.indice, 0, 2);
+    const int manager = std::clamp(sessao_.gerenciador(), 0, 2);
     if (ui_->btnModoAdministrativo->isEnabled()) {
         FocaControle(std::array<QWidget*, 3>{ui_->btnModoAdministrativo, ui_->btnModoAdministrativoCheque,
                                              ui_->btnModoAdministrativoHipercard}[size_t(manager)]);
@@ -246,7 +241,7 @@ void Tfrm_TEFArquivos::focusValue()
 
 void Tfrm_TEFArquivos::showOperatorText()
 {
-    ui_->lbl_MensagemOperador->setText(sessao_.troca.campo(u"030-000"_s));
+    ui_->lbl_MensagemOperador->setText(sessao_.resposta().textoOperador);
 }
 
 void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
@@ -254,7 +249,7 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     if (enterHeld() || !requireManager(manager))
         return;
     // The sale being paid is the coupon open.
-    if (!g_.DMXML.vendaAtual.exists() || ui_->edDoctoVinculado->text().isEmpty()) {
+    if (!sessao_.vendaEmAberto(ui_->edDoctoVinculado->text())) {
         station::DestravarTecladoGeral(g_);
         FocaControle(ui_->btn_CancelarTransacaoPendente);
         station::refuse(g_.prompts,
@@ -270,14 +265,8 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     button->setEnabled(false);
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
-    TrocaArquivos& troca = sessao_.troca;
-    troca.indice = manager;
-    troca.TEFLimpaCampos();
-    troca.campos[u"002-000"_s] = ui_->edDoctoVinculado->text();
-    troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
-    troca.campos[u"004-000"_s] = u"0"_s;
     ui_->lbl_MensagemOperador->clear();
-    const bool approved = troca.TEFVendaCartao();
+    const bool approved = sessao_.cartao(manager, ui_->edDoctoVinculado->text(), station::FormataValorTEF(value));
     showOperatorText();
     if (!approved) {
         CalculaValoresTEF({});
@@ -293,7 +282,7 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     }
     const auto remaining = CalculaValoresTEF({});
     const int rows = int(g_.DMXML.vendaAtual.sale().tef.size());
-    if (!troca.TEFImprimeComprovante(true, rows, remaining.value_or(remaining_))) {
+    if (!sessao_.comprovante(rows, remaining.value_or(remaining_))) {
         notConfirm();
         confirmEnabled_ = false;
         ui_->btnNaoConfirmaOperacao->setEnabled(true);
@@ -316,36 +305,22 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
     button->setEnabled(false);
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
-    TrocaArquivos& troca = sessao_.troca;
-    troca.indice = manager;
-    troca.TEFLimpaCampos();
-    troca.campos[u"002-000"_s] = ui_->edDoctoVinculado->text();
-    troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
-    troca.campos[u"007-000"_s] = sessao_.documentoCliente;
-    troca.campos[u"006-000"_s] = sessao_.tipoPessoa;
-    const bool approved = troca.TEFVendaCheque();
+    const bool approved = sessao_.cheque(manager, ui_->edDoctoVinculado->text(), station::FormataValorTEF(value));
     showOperatorText();
-    const QString type = troca.campo(u"011-000"_s);
     if (approved) {
-        if (!troca.TEFImprimeComprovante(true, 1, {})) {
+        if (!sessao_.comprovante(1, {})) {
             notConfirm();
             confirmEnabled_ = false;
             ui_->btnNaoConfirmaOperacao->setEnabled(true);
         } else {
             confirm();
         }
-    } else if (troca.campo(u"009-000"_s) == u"0" &&
-               (type == u"72" || type == u"70" || (manager == TefDial && type == u"71"))) {
+    } else if (sessao_.consultaAtendida(manager)) {
         // A consultation answered without voucher lines.
-        if (!troca.TEFImprimeComprovante(true, 1, {})) {
-            sessao_.naoConfirma();
-        } else {
-            ui_->btnNaoConfirmaOperacao->setEnabled(false);
-            confirmEnabled_ = false;
-            sessao_.TEFConfirmado = true;
-            end(Accepted);
-            return;
-        }
+        ui_->btnNaoConfirmaOperacao->setEnabled(false);
+        confirmEnabled_ = false;
+        end(Accepted);
+        return;
     }
     button->setEnabled(true);
     FocaControle(button);
@@ -357,19 +332,9 @@ void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
         !requireManager(manager))
         return;
     DesabilitaBotoesTEF();
-    TrocaArquivos& troca = sessao_.troca;
-    troca.indice = manager;
     ui_->lbl_MensagemOperador->clear();
-    troca.TEFLimpaCampos();
-    const bool done = troca.TEFModoAdministrativo();
+    sessao_.administrativa(manager);
     showOperatorText();
-    if (done) {
-        DesabilitaBotoesTEF();
-        if (!troca.TEFImprimeComprovante(false, 1, {}))
-            sessao_.naoConfirma();
-        else
-            troca.TEFFechaOperacao();
-    }
     HabilitaBotoesTEF();
     button->setEnabled(true);
     FocaControle(button);
@@ -396,16 +361,9 @@ void Tfrm_TEFArquivos::confirm()
 
 void Tfrm_TEFArquivos::notConfirm()
 {
-    sessao_.troca.TEFLimpaCampos();
-    sessao_.naoConfirma();
-    // What this screen confirmed goes with it.
-    sessao_.cancelaConfirmadas();
-    sessao_.TEFConfirmado = false;
+    sessao_.desfazTudo();
     ui_->btnNaoConfirmaOperacao->setEnabled(false);
     confirmEnabled_ = false;
-    for (const QString& temporary :
-         QDir(platform::mapPath(pastaTrabalho.toString())).entryList({u"*.TMP"_s, u"*.tmp"_s}, QDir::Files))
-        platform::removeFile(platform::mapPath(pastaTrabalho.toString() + temporary));
     end(Rejected);
 }
 
@@ -415,11 +373,8 @@ void Tfrm_TEFArquivos::finishInCash()
         g_, *ui_->curedt_ValorOriginalTEF, *ui_->curedt_ValorTransacaoTEF, *ui_->curedt_ValorDinheiroTEF);
     if (!done)
         return;
-    TrocaArquivos& troca = sessao_.troca;
-    troca.linhasComprovante = troca.linhasComprovanteSalvas;
-    troca.campos[u"003-000"_s] = station::FormataValorTEF(*done);
     remaining_ = {};
-    if (!troca.TEFImprimeComprovante(true, 2, {})) {
+    if (!sessao_.comprovanteEmDinheiro()) {
         focusValue();
         return;
     }
@@ -466,7 +421,7 @@ void Tfrm_TEFArquivos::closing()
     // Leaving with something left to charge is leaving without a confirmation.
     if (sessao_.modo == ModoTEF::Cartao && remaining_.isPositive() && sessao_.TEFConfirmado)
         sessao_.cancelaConfirmadas();
-    sessao_.troca.TEFExcluirArquviosTemp();
+    sessao_.excluiArquivosTemporarios();
 }
 
 } // namespace sale

@@ -17,7 +17,7 @@ class TefDialupScreen;
 
 namespace sale {
 
-class Tfrm_TEFArquivos : public widgets::Form {
+class Tfrm_TEFArquivos : public widgets::Form, private VisaoArquivosTEF {
 public:
     /// For a card or a cheque, `original` is the amount; for the administrative functions nothing is.
     Tfrm_TEFArquivos(SessaoArquivosTEF& sessao, Currency original = {});
@@ -26,14 +26,15 @@ public:
 private:
     void showValues(Currency original);
     void warnOfLongOperations();
-    /// How the session reaches this screen: its keys, its messages and the cancellation's dialog.
-    void answerSession();
+    // How the session reaches this screen: its keys, its messages and the cancellation's dialog.
+    void HabilitaBotoesTEF() override;
+    void DesabilitaBotoesTEF() override;
+    void ExibeMensagemTEF(const QStringList& lines) override;
+    std::optional<tef::dialup::DadosCNC> DialogoCNC(const tef::dialup::DadosCNC& dados, bool cancelar) override;
     void bindKeys();
     void prepare();
     /// F3 to F8, the keys of one manager each.
     std::array<QAbstractButton*, 6> managerButtons() const;
-    void HabilitaBotoesTEF();
-    void DesabilitaBotoesTEF();
     std::optional<Currency> CalculaValoresTEF(Currency typed);
     void card(int manager, QAbstractButton* button);
     void cheque(int manager, QAbstractButton* button);

@@ -1,6 +1,7 @@
+// The exchange itself: requests, their status and answers, the identification counter, the activation of a
+// manager, the operations, CNF, NCN and CNC, and the recovery of an answer left pending.
 #include "tef/dialup/exchange.h"
 
-#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -42,73 +42,31 @@ QStringList chavesDa(const QString& operacao)
     return {};
 }
 
+/// The request's value of `chave`; the manager's marker is its own.
+QString valorDoPedido(const Pedido& pedido, QStringView chave)
+{
+    const std::pair<QStringView, QString Pedido::*> campos[] = {
+        {u"002-000", &Pedido::documento},
+        {u"003-000", &Pedido::valor},
+        {u"004-000", &Pedido::moeda},
+        {u"006-000", &Pedido::tipoPessoa},
+        {u"007-000", &Pedido::documentoPessoa},
+        {u"010-000", &Pedido::rede},
+        {u"012-000", &Pedido::nsu},
+        {u"022-000", &Pedido::data},
+        {u"023-000", &Pedido::hora},
+        {u"027-000", &Pedido::controle},
+    };
+    for (const auto& [nome, membro] : campos) {
+        if (chave == nome)
+            return pedido.*membro;
+    }
+    return {};
+}
+
 bool comResposta(const QString& operacao)
 {
     return operacao == u"ADM" || operacao == u"CHQ" || operacao == u"CRT" || operacao == u"CNC";
-}
-
-bool existe(const QString& mapeado)
-{
-    return QFileInfo(mapeado).isFile();
-}
-
-/// The lines of a file of the exchange, without their line ends.
-QStringList leLinhas(const QString& mapeado)
-{
-    QStringList linhas;
-    const QString texto = platform::decode(platform::readFile(mapeado), platform::CodePage::Windows1252);
-    for (QString linha : texto.split(u'\n')) {
-        if (linha.endsWith(u'\r'))
-            linha.chop(1);
-        linhas += linha;
-    }
-    while (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
-QByteArray textoArquivo(const QStringList& linhas)
-{
-    QString texto;
-    for (const QString& linha : linhas)
-        texto += linha + u"\r\n"_s;
-    return platform::encode(texto, platform::CodePage::Windows1252);
-}
-
-/// The key of an answer's line: its first seven characters, or three for 019, 020, 021 and 029.
-QString chaveDaLinha(const QString& linha)
-{
-    const QString tres = linha.left(3);
-    if (tres == u"019" || tres == u"020" || tres == u"021" || tres == u"029")
-        return tres;
-    return linha.left(7);
-}
-
-/// Removes, in a mapped folder, every file whose name matches `padrao` in any case.
-void apagaPadrao(const QString& pasta, const QString& padrao)
-{
-    const QRegularExpression nome(QRegularExpression::wildcardToRegularExpression(padrao),
-                                  QRegularExpression::CaseInsensitiveOption);
-    for (const QFileInfo& entrada : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (nome.match(entrada.fileName()).hasMatch())
-            platform::removeFile(entrada.absoluteFilePath());
-    }
-}
-
-/// Letters and digits only, so that an NSU never leaves its folder when it names a file.
-QString nomeSeguro(const QString& texto)
-{
-    QString seguro;
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80 && c.isLetterOrNumber())
-            seguro += c;
-    }
-    return seguro;
-}
-
-QString recordPrefix()
-{
-    return u"CartaoTEF_"_s;
 }
 
 } // namespace
@@ -140,21 +98,6 @@ bool algumGerenciadorInstalado()
     return gerenciadorInstalado(TefDial) || gerenciadorInstalado(TefDisc) || gerenciadorInstalado(HiperTef);
 }
 
-QString TEFValorCampo(const QString& linha, int posicao)
-{
-    return linha.mid(posicao - 1).trimmed();
-}
-
-QString TEFRetiraAspas(const QString& texto)
-{
-    QString limpo = texto.trimmed();
-    if (limpo.startsWith(u'"'))
-        limpo.remove(0, 1);
-    if (limpo.endsWith(u'"'))
-        limpo.chop(1);
-    return limpo;
-}
-
 TrocaArquivos::TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao, const platform::Clock& clock,
                              QString* arquivoCopia)
     : arquivoCopia(arquivoCopia ? *arquivoCopia : copiaPropria_), host_(host), config_(configuracao), clock_(clock),
@@ -170,6 +113,11 @@ QString TrocaArquivos::arquivoGerenciador(const QString& relativo) const
 QString TrocaArquivos::arquivoTrabalho(const QString& nome)
 {
     return platform::mapPath(pastaTrabalho.toString() + nome);
+}
+
+QString TrocaArquivos::respostaDe(int gerenciador) const
+{
+    return platform::mapPath(gerenciadores()[size_t(gerenciador)].pasta + u"RESP\\IntPos.001"_s);
 }
 
 void TrocaArquivos::selecionaPasta(int novo)
@@ -190,11 +138,20 @@ QString TrocaArquivos::carimbo() const
     return clock_.now().format(u"ddhhnnss");
 }
 
+void TrocaArquivos::novoPedido(int gerenciador, Pedido pedido)
+{
+    selecionaPasta(gerenciador);
+    TEFLimpaCampos();
+    pedido_ = std::move(pedido);
+    resposta_ = {};
+    retido_ = indice;
+}
+
 void TrocaArquivos::TEFLimpaCampos()
 {
-    linhasComprovanteSalvas = linhasComprovante;
-    linhasComprovante = 0;
-    campos.clear();
+    linhasComprovanteSalvas_ = linhasComprovante_;
+    linhasComprovante_ = 0;
+    pedido_ = {};
     selecionaPasta(indice);
 }
 
@@ -251,35 +208,54 @@ bool TrocaArquivos::TEFCriaArquivoREQIntPos001()
     }
 }
 
-QString TrocaArquivos::respostaPendente() const
+std::optional<int> TrocaArquivos::respostaAguardando() const
 {
-    return arquivoGerenciador(u"RESP\\IntPos.001"_s);
+    // A card of this exchange is settled with its own manager only: another's late answer waits for that
+    // manager's key, or for the next recovery. With none of its own waiting, the first found is the one.
+    const bool proprio = retido_ && existe(respostaDe(*retido_));
+    const std::vector<int> candidatos =
+        proprio ? std::vector<int>{*retido_} : std::vector<int>{int(TefDial), int(HiperTef), int(TefDisc)};
+    for (const int candidato : candidatos) {
+        const QString resposta = respostaDe(candidato);
+        if (existe(resposta)) {
+            if (QFileInfo(resposta).size() == 0)
+                return std::nullopt;
+            return candidato;
+        }
+    }
+    return std::nullopt;
 }
 
-bool TrocaArquivos::leCamposParaConfirmar(QString& respostaLida)
+bool TrocaArquivos::tomaPendente(bool exibeMensagem)
 {
-    if (!TEFVerificaTEFTmp(true))
-        return true;
-    respostaLida = respostaPendente();
+    std::optional<int> gerenciador;
     try {
-        for (const QString& linha : leLinhas(respostaLida)) {
-            const QString limpa = linha.trimmed();
-            const QString chave = limpa.left(7);
-            if (chave == u"002-000" || chave == u"010-000" || chave == u"012-000" || chave == u"027-000")
-                campos[chave] = TEFValorCampo(limpa, 11);
+        gerenciador = respostaAguardando();
+        if (gerenciador && (retido_ != gerenciador || resposta_.vazia)) {
+            // Found pending: read now, once, and held until it is settled.
+            resposta_ = leResposta(leLinhas(respostaDe(*gerenciador)));
+            linhasComprovante_ = resposta_.linhasComprovante;
+            retido_ = gerenciador;
         }
-        return true;
     } catch (const platform::Error& error) {
-        falha(u"TEFGravaOperacao Retornado: "_s, error.message());
-        return false;
+        falha(u"TEFVerificaTEFTmp. Retornado: "_s, error.message());
+        gerenciador.reset();
     }
+    if (gerenciador && !resposta_.vazia) {
+        selecionaPasta(*gerenciador);
+        return true;
+    }
+    if (exibeMensagem) {
+        host_.Aviso(u"Não existe nenhuma operação pendente"_s);
+    }
+    return false;
 }
 
 std::optional<qint64> TrocaArquivos::identificacaoDaOperacao()
 {
     if (gerenciadores()[size_t(indice)].avancaContador)
         return TEFProximoNSU();
-    qint64 identificacao = ultimaIdentificacao[size_t(indice)];
+    qint64 identificacao = ultimaIdentificacao_[size_t(indice)];
     if (identificacao != 0)
         return identificacao;
     // After a restart the last identification is the counter's.
@@ -302,7 +278,7 @@ QStringList TrocaArquivos::linhasDaOperacao(const QString& operacao, qint64 iden
     for (const QString& chave : ordemChaves) {
         if (!daOperacao.contains(chave))
             continue;
-        const QString valor = chave == u"777-777" ? gerenciador.marcador : campos.value(chave);
+        const QString valor = chave == u"777-777" ? gerenciador.marcador : valorDoPedido(pedido_, chave);
         if (chave == u"777-777" ? !valor.isEmpty() : !valor.trimmed().isEmpty())
             linhas += chave + u" = "_s + valor;
     }
@@ -312,15 +288,26 @@ QStringList TrocaArquivos::linhasDaOperacao(const QString& operacao, qint64 iden
 
 bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
 {
-    if (!TEFCriaArquivoREQIntPos001())
-        return false;
+    const bool liquidacao = operacao == u"CNF" || operacao == u"NCN";
     QString respostaLida;
-    if ((operacao == u"CNF" || operacao == u"NCN") && !leCamposParaConfirmar(respostaLida))
+    if (liquidacao && tomaPendente(true)) {
+        // It carries the pending answer's document, network, NSU and control code, as first read.
+        respostaLida = respostaDe(indice);
+        pedido_.documento = resposta_.documento;
+        pedido_.rede = resposta_.rede;
+        pedido_.nsu = resposta_.nsu;
+        pedido_.controle = resposta_.controle;
+    }
+    if (!TEFCriaArquivoREQIntPos001())
         return false;
     const auto identificacao = identificacaoDaOperacao();
     if (!identificacao)
         return false;
-    ultimaIdentificacao[size_t(indice)] = *identificacao;
+    ultimaIdentificacao_[size_t(indice)] = *identificacao;
+    if (comResposta(operacao)) {
+        resposta_ = {};
+        retido_ = indice;
+    }
     try {
         // Whole before the manager can see it; refused while an earlier request is still there.
         platform::writeFile(arquivoGerenciador(u"REQ\\IntPos.001"_s),
@@ -337,6 +324,7 @@ bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
         // Only now that the manager has taken the CNF or NCN.
         try {
             platform::removeFile(respostaLida);
+            retido_.reset();
         } catch (const platform::Error& error) {
             falha(u"TEFGravaOperacao Retornado: "_s, error.message());
         }
@@ -372,7 +360,6 @@ QStringList TrocaArquivos::leDepoisDeUmSegundo(const QString& arquivo)
 
 bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identificacao)
 {
-    host_.Ampulheta(true);
     bool ok = false;
     try {
         QString status = aguardaArquivo(u"RESP\\IntPos.Sts"_s, qint64(config_.intervaloSegundos) * 1000);
@@ -380,20 +367,15 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
         if (!existe(status))
             platform::writeFile(status, {});
         status = arquivoGerenciador(u"RESP\\IntPos.Sts"_s);
-        const QStringList linhas = leDepoisDeUmSegundo(status);
-        ok = !linhas.isEmpty() && linhas[0].trimmed() == u"000-000 = "_s + operacao;
-        if (ok && linhas.size() > 1 && linhas[1].startsWith(u"001-000"))
-            ok = TEFValorCampo(linhas[1], 11) == QString::number(identificacao);
+        ok = leStatus(leDepoisDeUmSegundo(status)).confirma(operacao, identificacao);
         platform::removeFile(status);
     } catch (const platform::Error& error) {
         falha(u"TEFVerificaIntPosSts Retornado: "_s, error.message());
         ok = false;
     }
-    host_.Ampulheta(false);
     if (ok)
         return true;
     const bool retirado = retiraPedidoNaoTomado();
-    host_.HabilitaBotoesTEF();
     // A card request that the manager took may yet be approved: no new request may take its place.
     if (!retirado && operacao == u"CRT")
         aguardaRespostaAtrasada(indice);
@@ -416,102 +398,73 @@ bool TrocaArquivos::retiraPedidoNaoTomado()
 
 void TrocaArquivos::aguardaRespostaAtrasada(int gerenciador)
 {
-    divergente[size_t(gerenciador)] = true;
+    divergente_[size_t(gerenciador)] = true;
     host_.MensagemSimples(u"O Gerenciador %1 não respondeu a tempo. A resposta será verificada na próxima "
                           u"operação."_s.arg(gerenciadores()[size_t(gerenciador)].nome));
 }
 
-bool TrocaArquivos::leResposta001(const QStringList& linhas, const QString& operacao, qint64 identificacao,
-                                  int gerenciador)
-{
-    if (linhas.isEmpty() || linhas[0].trimmed() != u"000-000 = "_s + operacao)
-        return false;
-    if (linhas.size() > 1 && linhas[1].trimmed().startsWith(u"001-000") &&
-        TEFValorCampo(linhas[1].trimmed(), 11) != QString::number(identificacao)) {
-        divergente[size_t(gerenciador)] = true;
-        return false;
-    }
-    for (qsizetype i = 1; i < linhas.size(); ++i) {
-        const QString linha = linhas[i].trimmed();
-        const QString chave = chaveDaLinha(linha);
-        if (chave.size() == 3)
-            continue;
-        QString valor = TEFValorCampo(linha, 11);
-        campos[chave] = valor;
-        if (chave == u"028-000")
-            linhasComprovante = int(platform::parseInteger(valor).value_or(0));
-    }
-    return true;
-}
-
 bool TrocaArquivos::avaliaResposta001(const QString& resposta)
 {
-    const QString textoOperador = campo(u"030-000"_s);
-    const QString contagem = campo(u"028-000"_s);
+    const QString& textoOperador = resposta_.textoOperador;
     if (!textoOperador.isEmpty()) {
         // As the managers have it, the count is compared as text.
-        if (contagem > u"0"_s) {
+        if (resposta_.contagem > u"0"_s) {
             host_.ExibeMensagemTEF({textoOperador, {}, {}, {}});
         } else {
-            host_.HabilitaBotoesTEF();
             host_.Aviso(textoOperador);
         }
     }
-    const QString status = campo(u"009-000"_s);
-    if ((status == u"0" && contagem == u"0") || (status != u"0" && status != u"P1")) {
+    if (resposta_.nadaAConfirmar()) {
         platform::removeFile(resposta);
         return false;
     }
     return true;
 }
 
-bool TrocaArquivos::semNsu(const QString& operacao) const
+bool TrocaArquivos::liquidaRespostaAvulsa(const Resposta& avulsa)
 {
-    const QString status = campo(u"009-000"_s);
-    return operacao == u"CRT" && (status == u"0" || status == u"P1") && campo(u"012-000"_s).isEmpty();
-}
-
-bool TrocaArquivos::liquidaRespostaAvulsa(const QStringList& linhas)
-{
-    QString status;
-    for (const QString& linha : linhas) {
-        if (linha.trimmed().startsWith(u"009-000"))
-            status = TEFValorCampo(linha.trimmed(), 11);
-    }
-    const QString resposta = respostaPendente();
-    if (status != u"0" && status != u"P1") {
+    const QString resposta = respostaDe(indice);
+    if (!avulsa.aprova()) {
         // It approved nothing.
         platform::removeFile(resposta);
         return true;
     }
-    // The settlement reads and writes the exchange's fields: this request's stay for its own answer.
-    const QMap<QString, QString> pedido = campos;
-    const int contagem = linhasComprovante, salvas = linhasComprovanteSalvas, atual = indice;
-    const qint64 identificacao = ultimaIdentificacao[size_t(atual)];
-    liquidaRespostaPendente();
-    campos = pedido;
-    linhasComprovante = contagem;
-    linhasComprovanteSalvas = salvas;
+    const QStringList lida = leLinhas(resposta);
+    // The settlement has its own request and answer: this request's stay for its own answer.
+    const Pedido pedido = pedido_;
+    const int contagem = linhasComprovante_, salvas = linhasComprovanteSalvas_, atual = indice;
+    const qint64 identificacao = ultimaIdentificacao_[size_t(atual)];
+    liquida(atual, avulsa);
+    pedido_ = pedido;
+    resposta_ = {};
+    retido_ = atual;
+    linhasComprovante_ = contagem;
+    linhasComprovanteSalvas_ = salvas;
     selecionaPasta(atual);
-    ultimaIdentificacao[size_t(atual)] = identificacao;
-    const QString restante = respostaPendente();
-    return !existe(restante) || leLinhas(restante) != linhas;
+    ultimaIdentificacao_[size_t(atual)] = identificacao;
+    return !existe(resposta) || leLinhas(resposta) != lida;
 }
 
 bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identificacao)
 {
-    host_.Ampulheta(true);
     ocupado_ = true;
-    divergente[size_t(indice)] = false;
+    divergente_[size_t(indice)] = false;
     const int gerenciador = indice;
+    retido_ = gerenciador;
+    resposta_ = {};
     const QString nome = gerenciadores()[size_t(gerenciador)].nome;
     QElapsedTimer decorrido;
     decorrido.start();
     const qint64 limite = qint64(config_.limiteRespostaSegundos) * 1000;
-    const auto desiste = [&] {
-        ocupado_ = false;
-        host_.Ampulheta(false);
-        host_.HabilitaBotoesTEF();
+    // Whether `lida` answers this request; one of another identification is noted as divergent.
+    const auto daOperacao = [&](const Resposta& lida) {
+        if (!lida.responde(operacao))
+            return false;
+        if (!lida.confere(identificacao)) {
+            divergente_[size_t(gerenciador)] = true;
+            return false;
+        }
+        return true;
     };
     bool ok = true;
     try {
@@ -520,70 +473,49 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
             resposta = aguardaArquivo(u"RESP\\IntPos.001"_s, limite - decorrido.elapsed());
             if (!existe(resposta)) {
                 // Its answer may yet come: the next press of this key, or the next opening, takes it.
-                desiste();
+                ocupado_ = false;
                 aguardaRespostaAtrasada(gerenciador);
                 return false;
             }
-            resposta = respostaPendente();
-            QStringList linhas = leDepoisDeUmSegundo(resposta);
-            ok = leResposta001(linhas, operacao, identificacao, gerenciador);
-            if (ok && semNsu(operacao)) {
+            resposta = respostaDe(gerenciador);
+            Resposta lida = leResposta(leDepoisDeUmSegundo(resposta));
+            ok = daOperacao(lida);
+            if (ok && lida.semNsu(operacao)) {
                 // The manager may still be writing it.
-                linhas = leDepoisDeUmSegundo(resposta);
-                ok = leResposta001(linhas, operacao, identificacao, gerenciador);
-                if (ok && semNsu(operacao)) {
+                lida = leResposta(leDepoisDeUmSegundo(resposta));
+                ok = daOperacao(lida);
+                if (ok && lida.semNsu(operacao)) {
+                    resposta_ = lida;
+                    linhasComprovante_ = lida.linhasComprovante;
                     TEFGravaOperacao(u"NCN"_s);
-                    desiste();
+                    ocupado_ = false;
                     host_.MensagemSimples(
                         u"A resposta do Gerenciador %1 está incompleta. A transação TEF não foi aprovada."_s.arg(nome));
                     return false;
                 }
             }
-            if (ok || linhas.isEmpty())
+            if (ok) {
+                // Read once: every later step takes its values from here.
+                resposta_ = lida;
+                linhasComprovante_ = lida.linhasComprovante;
+            }
+            if (ok || lida.vazia)
                 break;
             // Another request's answer: its approval is settled, and this request's answer is still awaited.
-            divergente[size_t(gerenciador)] = true;
-            if (!liquidaRespostaAvulsa(linhas)) {
-                desiste();
+            divergente_[size_t(gerenciador)] = true;
+            if (!liquidaRespostaAvulsa(lida)) {
+                ocupado_ = false;
                 aguardaRespostaAtrasada(gerenciador);
                 return false;
             }
-            host_.Ampulheta(true);
         }
-        divergente[size_t(gerenciador)] = !ok && divergente[size_t(gerenciador)];
-        host_.Ampulheta(false);
+        divergente_[size_t(gerenciador)] = !ok && divergente_[size_t(gerenciador)];
         ok = avaliaResposta001(resposta) && ok;
     } catch (const platform::Error& error) {
         falha(u"TEFVerificaIntPos001 Retornado: "_s, error.message());
         ok = false;
     }
     ocupado_ = false;
-    host_.Ampulheta(false);
-    return ok;
-}
-
-bool TrocaArquivos::TEFVerificaTEFTmp(bool exibeMensagem)
-{
-    bool ok = false;
-    try {
-        // The current manager's answer first: a late one of another manager is that manager's key's.
-        for (const int candidato : {indice, int(TefDial), int(HiperTef), int(TefDisc)}) {
-            const QString resposta =
-                platform::mapPath(gerenciadores()[size_t(candidato)].pasta + u"RESP\\IntPos.001"_s);
-            if (existe(resposta)) {
-                selecionaPasta(candidato);
-                ok = QFileInfo(resposta).size() > 0;
-                break;
-            }
-        }
-    } catch (const platform::Error& error) {
-        falha(u"TEFVerificaTEFTmp. Retornado: "_s, error.message());
-        ok = false;
-    }
-    if (!ok && exibeMensagem) {
-        host_.HabilitaBotoesTEF();
-        host_.Aviso(u"Não existe nenhuma operação pendente"_s);
-    }
     return ok;
 }
 
@@ -594,9 +526,7 @@ void TrocaArquivos::AguardaIntervaloTEF()
         segundos = 10;
         config_.intervaloSegundos = 10;
     }
-    host_.Ampulheta(true);
     host_.Aguarda(segundos * 1000);
-    host_.Ampulheta(false);
 }
 
 bool TrocaArquivos::ativa(int alvo)
@@ -610,16 +540,12 @@ bool TrocaArquivos::ativa(int alvo)
     AguardaIntervaloTEF();
     if (ativo)
         return true;
-    host_.Ampulheta(false);
-    host_.HabilitaBotoesTEF();
     host_.MensagemSimples(gerenciador.mensagemAtivacao);
     try {
         const QString programa = platform::mapPath(gerenciador.programa);
         platform::startDetached(programa, {}, QFileInfo(programa).absolutePath());
         return true;
     } catch (const platform::Error&) {
-        host_.Ampulheta(false);
-        host_.HabilitaBotoesTEF();
         host_.MensagemSimples(u"Gerenciador Padrão NÃO foi ativado..."_s);
         return false;
     }
@@ -629,8 +555,6 @@ bool TrocaArquivos::TEFAtivaGerenciador()
 {
     if (config_.biblioteca)
         return host_.VerificaGPTEFDLL();
-    host_.Ampulheta(true);
-    host_.DesabilitaBotoesTEF();
     bool ok = false;
     try {
         platform::makeFolder(platform::mapPath(pastaTrabalho.toString()));
@@ -641,8 +565,6 @@ bool TrocaArquivos::TEFAtivaGerenciador()
         host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
         ok = false;
     }
-    host_.HabilitaBotoesTEF();
-    host_.Ampulheta(false);
     return ok;
 }
 
@@ -663,10 +585,10 @@ bool TrocaArquivos::TEFPedidoAutorizacaoCheque()
 
 bool TrocaArquivos::TEFVendaCartao()
 {
-    if (!divergente[size_t(indice)])
+    if (!divergente_[size_t(indice)])
         return TEFPedidoAutorizacaoCartao() && TEFConfirmaOperacao();
     // The answer to the last request is still awaited: no new request may take its place.
-    const bool aprovado = TEFVerificaIntPos001(u"CRT"_s, ultimaIdentificacao[size_t(indice)]);
+    const bool aprovado = TEFVerificaIntPos001(u"CRT"_s, ultimaIdentificacao_[size_t(indice)]);
     // Its status may have come after its wait: the confirmation must read its own.
     try {
         platform::removeFile(arquivoGerenciador(u"RESP\\IntPos.Sts"_s));
@@ -698,61 +620,43 @@ bool TrocaArquivos::TEFFechaOperacao()
 
 std::optional<QString> TrocaArquivos::TEFNaoConfirmaOperacao()
 {
-    if (!TEFVerificaTEFTmp(true))
+    if (!tomaPendente(true))
         return std::nullopt;
-    QString nsu, valor, rede, status;
-    try {
-        for (const QString& linha : leLinhas(respostaPendente())) {
-            const QString limpa = linha.trimmed();
-            const QString chave = limpa.left(7);
-            if (chave == u"012-000")
-                nsu = TEFValorCampo(limpa, 11);
-            else if (chave == u"003-000")
-                valor = TEFValorCampo(limpa, 11);
-            else if (chave == u"010-000")
-                rede = TEFValorCampo(limpa, 11);
-            else if (chave == u"009-000")
-                status = TEFValorCampo(limpa, 11);
-        }
-    } catch (const platform::Error& error) {
-        falha(u"TEFNaoConfirmaOperacao Retornado: "_s, error.message());
-        return std::nullopt;
-    }
-    if (!rede.isEmpty() && !nsu.isEmpty()) {
-        QString texto = u"Última transação TEF foi cancelada.\r\nRede: "_s + rede + u"\r\nNSU: "_s + nsu + u"\r\n"_s;
-        if (!valor.isEmpty())
-            texto += u"Valor: "_s +
-                     platform::formatDecimal(
-                         Currency::fromRaw(platform::parseInteger(valor).value_or(0) * (Currency::scale / 100)), 2);
+    const Resposta lida = resposta_;
+    if (!lida.rede.isEmpty() && !lida.nsu.isEmpty()) {
+        QString texto =
+            u"Última transação TEF foi cancelada.\r\nRede: "_s + lida.rede + u"\r\nNSU: "_s + lida.nsu + u"\r\n"_s;
+        if (!lida.valor.isEmpty())
+            texto +=
+                u"Valor: "_s +
+                platform::formatDecimal(
+                    Currency::fromRaw(platform::parseInteger(lida.valor).value_or(0) * (Currency::scale / 100)), 2);
         host_.MensagemSimples(texto);
     }
-    if (status != u"0") {
+    if (lida.status != u"0") {
         TEFConfirmaOperacao();
         return std::nullopt;
     }
     if (!TEFGravaOperacao(u"NCN"_s))
         return std::nullopt;
-    return nsu;
+    return lida.nsu;
 }
 
 bool TrocaArquivos::TEFCancelaCartao(const CartaoRegistrado& cartao, const QString& data, const QString& hora)
 {
     if (!gerenciadorInstalado(cartao.gerenciador))
         return false;
-    selecionaPasta(cartao.gerenciador);
-    TEFLimpaCampos();
-    campos[u"002-000"_s] = cartao.documento;
-    campos[u"003-000"_s] = cartao.valor;
-    campos[u"010-000"_s] = cartao.rede;
-    campos[u"012-000"_s] = cartao.nsu;
-    campos[u"022-000"_s] = data;
-    campos[u"023-000"_s] = hora;
+    novoPedido(cartao.gerenciador, {.documento = cartao.documento,
+                                    .valor = cartao.valor,
+                                    .rede = cartao.rede,
+                                    .nsu = cartao.nsu,
+                                    .data = data,
+                                    .hora = hora});
     if (!TEFAtivaGerenciador() || !TEFGravaOperacao(u"CNC"_s)) {
         // A refused cancellation leaves an answer only when it was approved with a voucher.
         return false;
     }
     // The cancellation's answer stays until its own CNF: confirm it before the next one reads it.
-    selecionaPasta(cartao.gerenciador);
     return TEFGravaOperacao(u"CNF"_s);
 }
 
@@ -781,299 +685,34 @@ bool TrocaArquivos::TEFVerificaArquivosPendentes()
 std::optional<Pendencia> TrocaArquivos::TEFVerificaOperacaoPendente()
 {
     TEFVerificaArquivosPendentes();
-    return liquidaRespostaPendente();
-}
-
-std::optional<Pendencia> TrocaArquivos::liquidaRespostaPendente()
-{
-    if (!TEFVerificaTEFTmp(false))
-        return std::nullopt;
     try {
-        Pendencia pendencia;
-        for (const QString& linha : leLinhas(respostaPendente())) {
-            const QString limpa = linha.trimmed();
-            if (limpa.startsWith(u"012-000"))
-                pendencia.nsu = TEFValorCampo(limpa, 11);
-            else if (limpa.startsWith(u"010-000"))
-                pendencia.rede = TEFValorCampo(limpa, 11);
-            else if (limpa.startsWith(u"000-000"))
-                pendencia.operacao = TEFValorCampo(limpa, 11);
-        }
-        const auto registro = cartaoRegistrado(pendencia.nsu);
-        if (registro && registro->gerenciador == indice && registro->cnfEnviado) {
-            // Its CNF was written before the interruption: the manager may not have taken it.
-            TEFLimpaCampos();
-            pendencia.confirmada = TEFFechaOperacao();
-            return pendencia;
-        }
-        TEFLimpaCampos();
-        const auto desfeita = TEFNaoConfirmaOperacao();
-        pendencia.desfeita = desfeita.has_value();
-        return pendencia;
+        // Nothing of this exchange waits yet: the answer is looked for in every manager's folder.
+        retido_.reset();
+        resposta_ = {};
+        if (!tomaPendente(false))
+            return std::nullopt;
+        return liquida(indice, resposta_);
     } catch (const platform::Error& error) {
         falha(u"TEFVerificaOperacaoPendente. Retornado: "_s, error.message());
         return std::nullopt;
     }
 }
 
-// Vouchers, archive and temporary files.
-
-bool TrocaArquivos::TEFConfirmaOperacao()
+Pendencia TrocaArquivos::liquida(int gerenciador, const Resposta& lida)
 {
-    if (!TEFVerificaTEFTmp(true))
-        return false;
-    try {
-        QStringList comprovante;
-        for (const QString& linha : leLinhas(respostaPendente())) {
-            const QString limpa = linha.trimmed();
-            if (limpa.startsWith(u"029"))
-                comprovante += TEFRetiraAspas(TEFValorCampo(limpa, 11));
-        }
-        const QString imp = arquivoTrabalho(u"TEF.Imp"_s);
-        if (comprovante.isEmpty())
-            platform::removeFile(imp);
-        else
-            platform::writeFile(imp, textoArquivo(comprovante));
-        return true;
-    } catch (const platform::Error& error) {
-        host_.GravaLog(u"004 - ERRO TEF: Erro na função TEFConfirmaOperacao "_s + error.message());
-        return false;
+    Pendencia pendencia{.nsu = lida.nsu, .rede = lida.rede, .operacao = lida.operacao};
+    const auto registro = cartaoRegistrado(lida.nsu, gerenciador);
+    selecionaPasta(gerenciador);
+    TEFLimpaCampos();
+    retido_ = gerenciador;
+    resposta_ = lida;
+    if (registro && registro->cnfEnviado) {
+        // Its CNF was written before the interruption: the manager may not have taken it.
+        pendencia.confirmada = TEFFechaOperacao();
+        return pendencia;
     }
-}
-
-void TrocaArquivos::TEFArquivaResposta(const QString& copia)
-{
-    try {
-        for (const int candidato : {int(TefDisc), int(TefDial), int(HiperTef)}) {
-            const Gerenciador& gerenciador = gerenciadores()[size_t(candidato)];
-            const QString resposta = platform::mapPath(gerenciador.pasta + u"Resp\\IntPos.001"_s);
-            if (!existe(resposta))
-                continue;
-            const QString arquivo = pastaTrabalho.toString() + gerenciador.nome + u'\\';
-            const QString datada = platform::mapPath(arquivo + carimbo() + u".TMP"_s);
-            platform::copyFile(resposta, datada);
-            QString numerada = platform::mapPath(arquivo + u"IntPos.010"_s);
-            for (int n = 1; n <= 9; ++n) {
-                const QString candidata = platform::mapPath(arquivo + u"IntPos."_s + platform::IntToStrZero(n, 3));
-                if (!QFileInfo::exists(candidata)) {
-                    numerada = candidata;
-                    break;
-                }
-            }
-            if (!QFileInfo::exists(numerada))
-                platform::copyFile(datada, numerada, platform::IfExists::Refuse);
-            if (!copia.isEmpty() && !QFileInfo::exists(platform::mapPath(copia + u".BAC"_s)))
-                platform::copyFile(resposta, platform::mapPath(copia + u".BAC"_s), platform::IfExists::Refuse);
-            return;
-        }
-    } catch (const platform::Error&) {
-        // The archive is for the record only.
-    }
-}
-
-void TrocaArquivos::MontarArquivoTEFMultiplos()
-{
-    const QString imp = arquivoTrabalho(u"TEF.Imp"_s);
-    if (!existe(imp))
-        return;
-    try {
-        const QByteArray comprovante = platform::readFile(imp);
-        const QString nsu = nomeSeguro(campo(u"012-000"_s));
-        if (!nsu.isEmpty())
-            platform::copyFile(imp, arquivoTrabalho(nsu + u".TMP"_s));
-        const QString multiplos = arquivoTrabalho(u"MULTIPLOS.TMP"_s);
-        QByteArray todos = existe(multiplos) ? platform::readFile(multiplos) : QByteArray();
-        todos += comprovante;
-        platform::writeFile(multiplos, todos);
-    } catch (const platform::Error& error) {
-        host_.GravaLog(u"004 - ERRO TEF: Erro na função MontarArquivoTEFMultiplos: "_s + error.message());
-    }
-}
-
-bool TrocaArquivos::imprimeComprovante(bool vendaCartao, int linhasTEF, Currency restante)
-{
-    arquivoCopia = pastaTrabalho.toString() + carimbo() + u".TMP"_s;
-    const QString imp = arquivoTrabalho(u"TEF.Imp"_s);
-    try {
-        if (!QFileInfo::exists(imp))
-            platform::writeFile(imp, {});
-        platform::copyFile(imp, platform::mapPath(arquivoCopia));
-        platform::copyFile(imp, platform::mapPath(arquivoCopia + u".BAC"_s));
-    } catch (const platform::Error& error) {
-        host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
-    }
-    TEFArquivaResposta(arquivoCopia);
-    MontarArquivoTEFMultiplos();
-    if (!restante.isZero())
-        return true;
-    if (linhasTEF > 1)
-        arquivoCopia = pastaTrabalho.toString() + u"MULTIPLOS.TMP"_s;
-    if (config_.viasComprovante != 1 && config_.viasComprovante != 2)
-        config_.viasComprovante = 2;
-    host_.Passo(u"Finalizando a Venda..."_s);
-    if (linhasComprovante == 0) {
-        host_.HabilitaBotoesTEF();
-        return !vendaCartao || host_.VerificaVenda() == VerificacaoVenda::Segue;
-    }
-    if (vendaCartao && host_.VerificaVenda() != VerificacaoVenda::Segue)
-        return false;
-    host_.Passo(vendaCartao ? u"Imprimindo Comprovante de Crédito ou Débito..."_s
-                            : u"Imprimindo Relatório Gerencial..."_s);
-    QStringList linhas;
-    try {
-        const QString copia = platform::mapPath(arquivoCopia);
-        if (!existe(copia))
-            platform::copyFile(imp, copia);
-        linhas = leLinhas(copia);
-    } catch (const platform::Error& error) {
-        host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
-    }
-    // The card voucher goes in blocks of 16 lines, at most 21 of them.
-    if (vendaCartao && linhas.size() > 16 * 21)
-        linhas = linhas.mid(0, 16 * 21);
-    host_.Passo(u"Imprimindo Comprovante TEF..."_s);
-    if (!host_.ImprimeComprovante(linhas, config_.viasComprovante))
-        return false;
-    TEFExcluirArquviosTemp();
-    return true;
-}
-
-bool TrocaArquivos::TEFImprimeComprovante(bool vendaCartao, int linhasTEF, Currency restante)
-{
-    if (imprimeComprovante(vendaCartao, linhasTEF, restante))
-        return true;
-    host_.Ampulheta(false);
-    host_.HabilitaBotoesTEF();
-    if (!vendaCartao || host_.VerificaVenda() != VerificacaoVenda::TentaNovamente)
-        return false;
-    host_.DesabilitaBotoesTEF();
-    return imprimeComprovante(vendaCartao, 1, {});
-}
-
-void TrocaArquivos::TEFExcluirArquviosTemp()
-{
-    try {
-        apagaPadrao(platform::mapPath(pastaTrabalho.toString()), u"*.TMP"_s);
-        for (const Gerenciador& gerenciador : gerenciadores()) {
-            const QString pasta = arquivoTrabalho(gerenciador.nome);
-            apagaPadrao(pasta, u"*.001"_s);
-            apagaPadrao(pasta, u"*.tmp"_s);
-            apagaPadrao(pasta, u"IntPos.*"_s);
-        }
-    } catch (const platform::Error& error) {
-        host_.GravaLog(u"004 - ERRO TEF: Erro ao excluir arquivos temporários do TEF, TEFExcluirArquviosTemp - "_s +
-                       error.message());
-    }
-}
-
-void TrocaArquivos::apagaCopiaAnterior()
-{
-    if (arquivoCopia.isEmpty())
-        return;
-    try {
-        platform::removeFile(platform::mapPath(arquivoCopia));
-    } catch (const platform::Error& error) {
-        host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
-    }
-}
-
-// Our records of the approved cards: named so that the clean-up spares them.
-
-namespace {
-
-QString arquivoRegistro(const QString& nsu, int gerenciador)
-{
-    return TrocaArquivos::arquivoTrabalho(recordPrefix() + gerenciadores()[size_t(gerenciador)].nome + u'_' +
-                                          nomeSeguro(nsu) + u".reg"_s);
-}
-
-void gravaRegistro(const CartaoRegistrado& cartao)
-{
-    const QStringList linhas = {u"000-000 = "_s + QString::number(cartao.gerenciador),
-                                u"002-000 = "_s + cartao.documento,
-                                u"003-000 = "_s + cartao.valor,
-                                u"010-000 = "_s + cartao.rede,
-                                u"012-000 = "_s + cartao.nsu,
-                                u"022-000 = "_s + cartao.data,
-                                u"023-000 = "_s + cartao.hora,
-                                u"900-000 = "_s + (cartao.cnfEnviado ? u"S"_s : u"N"_s)};
-    platform::writeFile(arquivoRegistro(cartao.nsu, cartao.gerenciador), textoArquivo(linhas));
-}
-
-} // namespace
-
-void TrocaArquivos::registraCartao(const CartaoRegistrado& cartao)
-{
-    gravaRegistro(cartao);
-}
-
-void TrocaArquivos::marcaCnfEnviado(const QString& nsu, int gerenciador)
-{
-    for (CartaoRegistrado cartao : cartoesRegistrados()) {
-        if (cartao.nsu == nsu && cartao.gerenciador == gerenciador) {
-            cartao.cnfEnviado = true;
-            gravaRegistro(cartao);
-        }
-    }
-}
-
-void TrocaArquivos::esqueceCartao(const QString& nsu, int gerenciador)
-{
-    platform::removeFile(arquivoRegistro(nsu, gerenciador));
-}
-
-Currency CartaoRegistrado::quantia() const
-{
-    const auto centavos = platform::parseInteger(valor.trimmed());
-    return centavos ? Currency::fromRaw(*centavos * (Currency::scale / 100)) : Currency();
-}
-
-std::vector<CartaoRegistrado> TrocaArquivos::cartoesRegistrados()
-{
-    std::vector<CartaoRegistrado> cartoes;
-    const QRegularExpression nome(QRegularExpression::wildcardToRegularExpression(recordPrefix() + u"*.reg"_s),
-                                  QRegularExpression::CaseInsensitiveOption);
-    for (const QFileInfo& entrada :
-         QDir(platform::mapPath(pastaTrabalho.toString())).entryInfoList(QDir::Files, QDir::Name)) {
-        if (!nome.match(entrada.fileName()).hasMatch())
-            continue;
-        CartaoRegistrado cartao;
-        try {
-            for (const QString& linha : leLinhas(entrada.absoluteFilePath())) {
-                const QString chave = linha.left(7);
-                const QString valor = TEFValorCampo(linha, 11);
-                if (chave == u"000-000")
-                    cartao.gerenciador = std::clamp(int(platform::parseInteger(valor).value_or(0)), 0, 2);
-                else if (chave == u"002-000")
-                    cartao.documento = valor;
-                else if (chave == u"003-000")
-                    cartao.valor = valor;
-                else if (chave == u"010-000")
-                    cartao.rede = valor;
-                else if (chave == u"012-000")
-                    cartao.nsu = valor;
-                else if (chave == u"022-000")
-                    cartao.data = valor;
-                else if (chave == u"023-000")
-                    cartao.hora = valor;
-                else if (chave == u"900-000")
-                    cartao.cnfEnviado = valor == u"S";
-            }
-        } catch (const platform::Error&) {
-            continue;
-        }
-        cartoes.push_back(cartao);
-    }
-    return cartoes;
-}
-
-std::optional<CartaoRegistrado> TrocaArquivos::cartaoRegistrado(const QString& nsu) const
-{
-    for (const CartaoRegistrado& cartao : cartoesRegistrados()) {
-        if (cartao.nsu == nsu && cartao.gerenciador == indice)
-            return cartao;
-    }
-    return std::nullopt;
+    pendencia.desfeita = TEFNaoConfirmaOperacao().has_value();
+    return pendencia;
 }
 
 } // namespace tef::dialup

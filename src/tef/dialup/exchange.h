@@ -1,13 +1,13 @@
 // Card, cheque and administrative operations through the dial-up managers, outside programs that talk only through
 // files: a request in the manager's "REQ", its status and answer in "RESP", then a confirmation (CNF) or its refusal
-// (NCN). Also the vouchers built from the answers, their archive and the clean-up of the working files.
+// (NCN). The exchange is in exchange.cpp, the vouchers built from the answers, their archive and the clean-up of the
+// working files in voucher.cpp, and our records of the approved cards in records.cpp; answer.h reads the files.
 #pragma once
 
 #include "platform/clock.h"
 #include "platform/currency.h"
+#include "tef/dialup/answer.h"
 #include "tef/dialup/host.h"
-
-#include <QMap>
 
 #include <array>
 #include <optional>
@@ -35,17 +35,21 @@ inline constexpr QStringView pastaTrabalho = u"C:\\RazuZADE\\";
 bool algumGerenciadorInstalado();
 bool gerenciadorInstalado(int indice);
 
-/// A line's value from `posicao` (1-based) to its end, trimmed.
-QString TEFValorCampo(const QString& linha, int posicao);
-/// Trimmed, less one leading and one trailing double quote.
-QString TEFRetiraAspas(const QString& texto);
-
 /// Settings as values.
 struct ConfiguracaoTroca {
     int intervaloSegundos = 3;        ///< "Intervalo Entre as Transacoes"
     int limiteRespostaSegundos = 300; ///< the manager runs its own screens
     int viasComprovante = 2;          ///< "Nro Vias Comprovante TEF"
     bool biblioteca = false;          ///< "TEF DLL": cards go through the library, and no manager is activated
+};
+
+/// What a request carries besides its operation and identification; a blank value is left out.
+struct Pedido {
+    QString documento;                       ///< 002
+    QString valor;                           ///< 003, whole cents
+    QString moeda;                           ///< 004
+    QString tipoPessoa, documentoPessoa;     ///< 006 and 007 of a cheque
+    QString rede, nsu, data, hora, controle; ///< 010, 012, 022, 023 and 027
 };
 
 /// A card that the exchange approved, as our record in the working folder keeps it until its sale ends.
@@ -80,22 +84,31 @@ public:
     TrocaArquivosHost& host() { return host_; }
     ConfiguracaoTroca& configuracao() { return config_; }
 
+    /// The manager of the next request.
     int indice = TefDial;
     /// The current manager folder, as a drive path.
     QString pasta() const { return pasta_; }
-    /// The request being built and the last answer read, by key "NNN-NNN".
-    QMap<QString, QString> campos;
-    int linhasComprovante = 0;
-    int linhasComprovanteSalvas = 0;
-    /// The answer of the manager's last request did not come, or came for another identification.
-    std::array<bool, 3> divergente{};
-    std::array<qint64, 3> ultimaIdentificacao{};
     /// The voucher copy file of the last voucher step, as a drive path.
     QString& arquivoCopia;
     /// An exchange is running.
     bool ocupado() const { return ocupado_; }
 
-    QString campo(const QString& chave) const { return campos.value(chave).trimmed(); }
+    /// A new operation on `gerenciador`: its request's values, and no answer read yet. The manager is held from
+    /// here until the CNF or NCN of its answer is taken.
+    void novoPedido(int gerenciador, Pedido pedido = {});
+    /// The last answer read, once, when it arrived or when it was found pending.
+    const Resposta& resposta() const { return resposta_; }
+    /// The manager whose card this exchange holds, from its request until its CNF or NCN is taken: its answer's
+    /// voucher, archive copy, record and CNF are that manager's.
+    std::optional<int> retido() const { return retido_; }
+    /// The manager's last card request was taken and its answer did not come, or came for another identification.
+    bool aguardaResposta(int gerenciador) const { return divergente_[size_t(gerenciador)]; }
+    /// The voucher count of the answer before the last `TEFLimpaCampos`, which F2's voucher step takes again.
+    void restauraContagem() { linhasComprovante_ = linhasComprovanteSalvas_; }
+
+    /// Where an answer waits to be settled: the held manager's when it holds one, else the first of TEF_DIAL,
+    /// HIPERTEF and TEF_DISC that holds one. Nothing when that answer is empty. Selects nothing.
+    std::optional<int> respostaAguardando() const;
 
     void TEFLimpaCampos();
     /// One request, then its status and, for ADM, CHQ, CRT and CNC, its answer. False on any failure.
@@ -106,8 +119,6 @@ public:
     bool TEFVerificaTEFParam();
     /// The next identification; nothing when the counter cannot be read or written.
     std::optional<qint64> TEFProximoNSU();
-    /// Finds a pending answer in TEF_DIAL, HIPERTEF, TEF_DISC and selects its manager. False when none, or empty.
-    bool TEFVerificaTEFTmp(bool exibeMensagem);
 
     bool TEFAtivaGerenciador();
     bool TEFModoAdministrativo();
@@ -142,7 +153,7 @@ public:
     static void marcaCnfEnviado(const QString& nsu, int gerenciador);
     static void esqueceCartao(const QString& nsu, int gerenciador);
     static std::vector<CartaoRegistrado> cartoesRegistrados();
-    std::optional<CartaoRegistrado> cartaoRegistrado(const QString& nsu) const;
+    static std::optional<CartaoRegistrado> cartaoRegistrado(const QString& nsu, int gerenciador);
 
     /// Mapped paths of the current manager and of the working folder.
     QString arquivoGerenciador(const QString& relativo) const;
@@ -160,21 +171,18 @@ private:
     /// The manager took a request whose answer did not come: its key's next press waits for it.
     void aguardaRespostaAtrasada(int gerenciador);
     /// Settles an answer to another request as the recovery would; false when it is still there.
-    bool liquidaRespostaAvulsa(const QStringList& linhas);
-    /// The recovery's settlement of the pending answer, without its clean-up.
-    std::optional<Pendencia> liquidaRespostaPendente();
-    /// A card answer that approves without its NSU, which nothing could confirm or cancel later.
-    bool semNsu(const QString& operacao) const;
-    /// Before a CNF or NCN: the fields of the answer still waiting, whose file `respostaLida` then names.
-    bool leCamposParaConfirmar(QString& respostaLida);
+    bool liquidaRespostaAvulsa(const Resposta& avulsa);
+    /// The recovery's settlement of `lida`, the answer pending in `gerenciador`'s folder.
+    Pendencia liquida(int gerenciador, const Resposta& lida);
+    /// Before a CNF, an NCN or a voucher: the held answer, or the one found pending, read once. False, the
+    /// operator told when `exibeMensagem`, when none waits.
+    bool tomaPendente(bool exibeMensagem);
     /// The counter's next value, or the last one for a manager that keeps its own; empty on failure.
     std::optional<qint64> identificacaoDaOperacao();
     QStringList linhasDaOperacao(const QString& operacao, qint64 identificacao) const;
-    /// Takes the answer's fields when it answers this request; false, and noted as divergent, when it answers another.
-    bool leResposta001(const QStringList& linhas, const QString& operacao, qint64 identificacao, int gerenciador);
     /// Shows the operator's text, and drops an answer that approved nothing.
     bool avaliaResposta001(const QString& resposta);
-    QString respostaPendente() const;
+    QString respostaDe(int gerenciador) const;
     void falha(const QString& prefixo, const QString& texto);
     QString carimbo() const;
     bool imprimeComprovante(bool vendaCartao, int linhasTEF, Currency restante);
@@ -184,6 +192,12 @@ private:
     const platform::Clock& clock_;
     QString pasta_;
     bool ocupado_ = false;
+    Pedido pedido_;
+    Resposta resposta_;
+    std::optional<int> retido_;
+    int linhasComprovante_ = 0, linhasComprovanteSalvas_ = 0;
+    std::array<bool, 3> divergente_{};
+    std::array<qint64, 3> ultimaIdentificacao_{};
 };
 
 } // namespace tef::dialup

@@ -1,5 +1,6 @@
-// What the file exchange with the dial-up managers needs of the program: the card screen's keys, its short and its
-// lasting messages, the log, a wait that keeps the windows alive, and the voucher's printer and sale check.
+// What the file exchange with the dial-up managers needs of the program inside one of its steps: its short and its
+// lasting messages, the log, a wait that keeps the windows alive, the library check, and the voucher's printer and
+// sale check. The keys and the hourglass are set by the window around each step, never from here.
 #pragma once
 
 #include <QStringList>
@@ -13,14 +14,11 @@ class TrocaArquivosHost {
 public:
     virtual ~TrocaArquivosHost() = default;
 
-    /// The card screen's operation keys off, keyboard locked; and back as its mode wants them.
-    virtual void DesabilitaBotoesTEF() = 0;
-    virtual void HabilitaBotoesTEF() = 0;
     /// The message window's four lines, for three seconds.
     virtual void ExibeMensagemTEF(const QStringList& linhas) = 0;
-    /// A warning box titled "Aviso TEF.".
+    /// A warning box titled "Aviso TEF.", the operator's keys back first.
     virtual void Aviso(const QString& texto) = 0;
-    /// A plain message box.
+    /// A plain message box, the operator's keys back first.
     virtual void MensagemSimples(const QString& texto) = 0;
     /// One line of the station's log.
     virtual void GravaLog(const QString& linha) = 0;
@@ -28,14 +26,12 @@ public:
     virtual void Aguarda(int milissegundos) = 0;
     /// Through the library: whether its default manager may serve, the operator told when not.
     virtual bool VerificaGPTEFDLL() = 0;
-    /// The hourglass while a step runs.
-    virtual void Ampulheta(bool /*ligada*/) {}
     /// The text of the step in progress.
     virtual void Passo(const QString& /*texto*/) {}
 
     /// Prints `vias` copies of a voucher; false when it could not.
     virtual bool ImprimeComprovante(const QStringList& linhas, int vias) = 0;
-    /// Before a card's voucher: whether the sale may still take it.
+    /// Before a card's voucher: whether the sale may still take it, the operator's keys back first.
     virtual VerificacaoVenda VerificaVenda() { return VerificacaoVenda::Segue; }
 };
 

@@ -8,6 +8,7 @@
 #include "station/tef.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -301,6 +302,49 @@ TEST_F(DialUpPayment, ALateApprovalLeftWithTheScreenIsUndoneAndTheNextCardCharge
     EXPECT_EQ(sale.tef[0][TEF_012_NSU], ledger[1].nsu);
 }
 
+TEST_F(DialUpPayment, AnotherManagersLateAnswerIsLeftAloneByTheCardThatF8Charges)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    managers[0].script({{.statusDelayMs = 4500}});
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
+    cashier.expectMessage(u"O Gerenciador TEF_DIAL não respondeu a tempo. A resposta será verificada na próxima "
+                          u"operação."_s);
+    awaitTheScreen();
+    // TEF_DIAL's approval lands while the cashier turns to HIPERTEF.
+    const auto archived = [](const QString& manager) {
+        return QDir(platform::mapPath(u"C:\\RazuZADE\\"_s + manager)).entryList({u"IntPos.*"_s}, QDir::Files);
+    };
+    cashier.waitUntil([&] { return QFileInfo::exists(platform::mapPath(u"C:\\TEF_DIAL\\Resp\\INTPOS.001"_s)); },
+                      std::chrono::seconds(20));
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F8);
+    awaitTheScreen();
+    EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
+    // The answer archived with the first card's voucher is HIPERTEF's own.
+    EXPECT_THAT(archived(u"TEF_DIAL"_s), testing::IsEmpty());
+    const QStringList hiper = archived(u"HIPERTEF"_s);
+    ASSERT_EQ(hiper.size(), 1);
+    EXPECT_THAT(tef::dialup::leLinhas(platform::mapPath(u"C:\\RazuZADE\\HIPERTEF\\"_s + hiper[0])),
+                testing::Contains(u"010-000 = HIPERCARD"_s));
+    cashier.press(Qt::Key_F8);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 2u);
+    for (const auto& row : sale.tef)
+        EXPECT_EQ(row[TEF_010_NOME_REDE], u"HIPERCARD");
+    EXPECT_THAT(states(2), ElementsAre(u"confirmada"_s, u"confirmada"_s));
+    // TEF_DIAL's card waits for its key's next press, or for the next opening.
+    EXPECT_THAT(states(0), ElementsAre(u"aprovada"_s));
+    EXPECT_THAT(printedAtClose, Has(u"HIPERCARD CRT"_s));
+    EXPECT_THAT(printedAtClose, testing::Not(Has(u"REDECARD"_s)));
+}
+
 TEST_F(DialUpPayment, AnApprovedAnswerOfAnEarlierRequestIsUndoneAndTheCardIsChargedOnce)
 {
     ringUp(3);
@@ -360,11 +404,8 @@ TEST_F(DialUpPayment, TheClosingForgetsOnlyTheRecordsOfItsOwnSale)
 void chargeAndDie(station::TG& g, Currency value, bool confirmed)
 {
     sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
-    session.troca.indice = tef::dialup::TefDial;
-    session.troca.TEFLimpaCampos();
-    session.troca.campos[u"002-000"_s] = g.DMXML.vendaAtual.header()[VEN_NUMERO];
-    session.troca.campos[u"003-000"_s] = station::FormataValorTEF(value);
-    ASSERT_TRUE(session.troca.TEFVendaCartao());
+    ASSERT_TRUE(
+        session.cartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], station::FormataValorTEF(value)));
     ASSERT_TRUE(session.gravaTransacao(value));
     if (confirmed) {
         ASSERT_TRUE(session.confirma());
@@ -407,6 +448,47 @@ TEST_F(KilledClosing, AfterTheCnfTheNextClosingCancelsTheCardBeforeChargingAgain
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s, u"confirmada"_s));
     EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
     EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+}
+
+/// However a manager lays out its answer's lines, the card confirmed is known as confirmed.
+class KilledClosingOfAnOddAnswer : public KilledClosing, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledClosingOfAnOddAnswer, AfterTheCnfTheNextClosingCancelsTheCardAndChargesOnce)
+{
+    managers[0].script({{.layout = QString::fromLatin1(GetParam())}});
+    closeAgain(true);
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, KilledClosingOfAnOddAnswer, testing::Values("leadingBlank", "trailingBlanks", "lf"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(DialUpPayment, AnAnswerRewrittenWithAnotherNsuChangesNothingOfTheCard)
+{
+    ringUp(3);
+    // Rewritten after the station has read it: its status and answer each wait a second before they are read.
+    managers[0].script({{.rewriteDelayMs = 4000}});
+    sale::SessaoArquivosTEF session(g, sale::ModoTEF::Cartao);
+    ASSERT_TRUE(session.cartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], u"3000"_s));
+    const QString nsu = managers[0].ledger()[0].nsu;
+    ASSERT_EQ(session.resposta().nsu, nsu);
+    const QString answer = platform::mapPath(u"C:\\TEF_DIAL\\Resp\\INTPOS.001"_s);
+    cashier.waitUntil([&] { return tef::dialup::leLinhas(answer).contains(u"012-000 = 9"_s + nsu); });
+    ASSERT_TRUE(session.gravaTransacao(30_brl));
+    ASSERT_TRUE(session.confirma());
+
+    const auto ledger = managers[0].ledger();
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].state, u"confirmada");
+    EXPECT_THAT(managers[0].requests().back().lines, testing::Contains(u"012-000 = "_s + nsu));
+    ASSERT_EQ(g.DMXML.vendaAtual.sale().tef.size(), 1u);
+    EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_012_NSU], nsu);
+    const auto records = tef::dialup::TrocaArquivos::cartoesRegistrados();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].nsu, nsu);
+    EXPECT_TRUE(records[0].cnfEnviado);
 }
 
 class KilledClosingOffline : public KilledClosing {

@@ -66,9 +66,9 @@ TEST(DialUpValues, AManagersAnswerBecomesARowOfItsSale)
 {
     data::Venda venda;
     venda.set(VEN_NUMERO, u"000123"_s);
-    const QMap<QString, QString> campos = {
-        {u"009-000"_s, u"0"_s}, {u"010-000"_s, u"REDECARD"_s}, {u"012-000"_s, u"001001"_s}, {u"003-000"_s, u"1234"_s},
-        {u"018-000"_s, u"x"_s}, {u"022-000"_s, u"31022026"_s}, {u"023-000"_s, u"101112"_s}, {u"027-000"_s, u"C1"_s}};
+    const tef::dialup::Resposta campos = tef::dialup::leResposta(
+        {u"000-000 = CRT"_s, u"009-000 = 0"_s, u"010-000 = REDECARD"_s, u"012-000 = 001001"_s, u"003-000 = 1234"_s,
+         u"018-000 = x"_s, u"022-000 = 31022026"_s, u"023-000 = 101112"_s, u"027-000 = C1"_s});
     const DateTime now(2026, 12, 28, 9, 0, 0);
     const data::TransacaoTEF row = linhaTEFArquivos(venda, campos, std::nullopt, now);
     EXPECT_EQ(row[TEF_NUMERO_VENDA], u"000123");
