@@ -190,6 +190,13 @@ station::ConfiguracaoPDV settingsFor(const ShopOptions& options)
 
 } // namespace
 
+DatabaseSettings databaseSettings(const ShopOptions& options)
+{
+    return {.station = databaseSetting(options, bancoLocal),
+            .central = databaseSetting(options, bancoLocal),
+            .backOffice = databaseSetting(options, bancoRetaguarda)};
+}
+
 void createShop(const ShopOptions& options)
 {
     if (QFileInfo::exists(platform::besideProgram()))

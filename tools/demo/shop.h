@@ -21,6 +21,12 @@ struct ShopOptions {
     int generatedCustomers = 0;
 };
 
+/// The settings by which the shop's programs reach its databases.
+struct DatabaseSettings {
+    QString station, central, backOffice;
+};
+DatabaseSettings databaseSettings(const ShopOptions&);
+
 /// As big as a shop gets. Only the first one of a build takes long to make.
 inline const ShopOptions largeShop{.generatedProducts = 200'000, .generatedCustomers = 50'000};
 

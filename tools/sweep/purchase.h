@@ -53,8 +53,14 @@ struct Purchase {
     /// Or the comanda that the cashier types at F6, with "Comanda" on; its open order in the back office holds the
     /// items and names the customer.
     std::optional<QString> comanda = {};
+    /// The purchase that the next customer makes once the restart and its passes are over, by the same road: another
+    /// card sale, another comanda or PV (after asking for this one again, which must be refused), or another sale that
+    /// the manager then cancels in the history too. None of its steps is a point.
+    QString next = {};
 
     bool isFromPreSale() const { return preSale || comanda; }
+    /// Its `next`, when it names one.
+    const Purchase* nextSale() const;
 
     Currency total() const
     {
@@ -96,6 +102,14 @@ inline const std::vector<Purchase>& purchases()
     return all;
 }
 
+inline const Purchase* Purchase::nextSale() const
+{
+    if (next.isEmpty())
+        return nullptr;
+    const auto found = std::ranges::find(purchases(), next, &Purchase::name);
+    return found == purchases().end() ? nullptr : &*found;
+}
+
 /// The station's is in $ZOZ_SWEEP_PURCHASE, which the sweep sets; "plain" when it is not set.
 inline const Purchase& purchaseNamed(const QString& name)
 {
@@ -110,6 +124,9 @@ inline constexpr const char* purchaseVariable = "ZOZ_SWEEP_PURCHASE";
 inline constexpr qint64 preSaleKey = 10;
 /// The back office's key of the comanda's open order.
 inline constexpr qint64 comandaOrder = 80;
+/// Those of the next customer's PV and comanda, staged beside the first.
+inline constexpr qint64 nextPreSaleKey = 11;
+inline constexpr qint64 nextComandaOrder = 90;
 
 /// Set for the station when the manager cancels the sale in the history.
 inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";

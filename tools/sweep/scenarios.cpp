@@ -1,12 +1,12 @@
 #include "sweep/scenarios.h"
 
+#include "data/schema/back_office.h"
 #include "data/tdm.h"
 #include "demo/rows.h"
 #include "demo/stand_ins.h"
 #include "dialup_manager/manager.h"
 #include "platform/paths.h"
 #include "station/settings.h"
-#include "sweep/judge.h"
 #include "sweep/purchase.h"
 
 namespace sweep {
@@ -14,6 +14,17 @@ namespace {
 
 using authority::Fault;
 using authority::Service;
+
+/// The databases' setting and login of the shop in $ZOZ_ROOT, as its ZOZ.INI says, and its company and establishment:
+/// for staging it.
+data::StationValues shopValues()
+{
+    const station::ConfiguracaoPDV config = station::loadSettings().settings;
+    return {.database = config.CaminhoBanco,
+            .login = {config.UsuarioBanco, config.SenhaBanco},
+            .company = demo::empresa,
+            .establishment = demo::estabelecimento};
+}
 
 /// The authority does that to the first request of the service.
 std::function<void(demo::StandIns&)> authorityFault(Service service, Fault::Kind kind, int cStat = 0)
@@ -470,20 +481,26 @@ const std::vector<Scenario>& scenarios()
          .afterSale = faults({{Service::Event, {Fault::NamesAnotherNote}}}),
          .every = often,
          .settlesInHistory = Settling::Automatic},
-        {.name = u"card"_s, .stage = payByCard},
+        {.name = u"card"_s, .stage = payByCard, .cards = CardRoute::Library},
         {.name = u"card-lost-answer"_s,
          .beginsAtClosing = true,
-         .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer))},
-        {.name = u"sat-card"_s, .isSat = true, .stage = payByCard},
+         .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
+         .cards = CardRoute::Library},
+        {.name = u"sat-card"_s, .isSat = true, .stage = payByCard, .cards = CardRoute::Library},
         {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
         {.name = u"comanda"_s, .stage = offerComanda, .purchase = u"comanda"_s},
         {.name = u"sat-presale"_s, .isSat = true, .stage = offerPreSale, .every = often, .purchase = u"presale"_s},
-        {.name = u"dialup-card"_s, .stage = payByDialUpCard, .every = often},
+        {.name = u"dialup-card"_s, .stage = payByDialUpCard, .every = often, .cards = CardRoute::DialUp},
         {.name = u"dialup-card-lost-answer"_s,
          .beginsAtClosing = true,
          .stage = dialUpCardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
-         .every = often},
-        {.name = u"sat-dialup-card"_s, .isSat = true, .stage = payByDialUpCardInSat, .every = often},
+         .every = often,
+         .cards = CardRoute::DialUp},
+        {.name = u"sat-dialup-card"_s,
+         .isSat = true,
+         .stage = payByDialUpCardInSat,
+         .every = often,
+         .cards = CardRoute::DialUp},
     };
     return all;
 }

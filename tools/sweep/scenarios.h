@@ -22,6 +22,9 @@ enum class Settling {
     Automatic, ///< closes the screen, whose check runs the automatic processing
 };
 
+/// How the rest of a card sale is paid: through the card network's library, or the dial-up managers.
+enum class CardRoute { None, Library, DialUp };
+
 struct Scenario {
     QString name;
     bool isSat = false;
@@ -48,6 +51,8 @@ struct Scenario {
     Settling settlesInHistory = Settling::None;
     /// What the cashier sells and how the customer pays: the name of one of `purchases()`.
     QString purchase = u"plain"_s;
+    /// The card's road, which its stage sets up.
+    CardRoute cards = CardRoute::None;
 };
 
 const std::vector<Scenario>& scenarios();

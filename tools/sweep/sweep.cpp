@@ -5,10 +5,12 @@
 #include "platform/files.h"
 #include "servers/firebird_server.h"
 #include "station/settings.h"
+#include "sweep/books.h"
 #include "sweep/judge.h"
 #include "sweep/power_cut.h"
 #include "sweep/purchase.h"
 #include "sweep/scenarios.h"
+#include "sweep/second_opinion.h"
 #include "sweep/station_process.h"
 #include "tripwire/line.h"
 
@@ -53,14 +55,15 @@ bool isWrite(const Report& call)
 /// One sale in the shop of $ZOZ_ROOT, from the program's start to the next customer.
 class Run {
 public:
-    Run(Course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile, bool cutsAtTheEnd);
+    Run(Course, servers::FirebirdServer* server, const QDir& root, const Shop& shop, Point target, QString traceFile,
+        bool cutsAtTheEnd);
 
-    Outcome play(const Ledger& before);
+    Outcome play(const Books& before);
 
 private:
     void stageScenario();
-    /// To the transcript, with each sale's state, for a point that fails.
-    void appendLog(const Ledger&);
+    /// To the transcript, with each sale's class, for a point that fails.
+    void appendLog(const Books&);
     /// False when it killed the station.
     bool watch(int start);
     /// Whether the call is the step at which to strike.
@@ -79,6 +82,7 @@ private:
     const Course course_;
     servers::FirebirdServer* server_;
     const QDir root_;
+    const Shop shop_;
     const Point target_;
     const Mishap stroke_;
     const QString traceFile_;
@@ -101,15 +105,15 @@ private:
     int strikes_ = 0;
 };
 
-Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile,
-         bool cutsAtTheEnd)
-    : course_(course), server_(server), root_(root), target_(target), stroke_(strokeOf(course.mishap)),
+Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, const Shop& shop, Point target,
+         QString traceFile, bool cutsAtTheEnd)
+    : course_(course), server_(server), root_(root), shop_(shop), target_(target), stroke_(strokeOf(course.mishap)),
       traceFile_(std::move(traceFile)), cutsAtTheEnd_(cutsAtTheEnd),
       purchase_(purchaseNamed(course.scenario->purchase)), clock_({}, purchase_.opensAt)
 {
 }
 
-Outcome Run::play(const Ledger& before)
+Outcome Run::play(const Books& before)
 {
     // The station learns from its environment that its manager cancels the sale.
     const auto restore = qScopeGuard([cancels = qgetenv(cancelsVariable), settles = qgetenv(settlesVariable)] {
@@ -132,17 +136,19 @@ Outcome Run::play(const Ledger& before)
         if (target_.second > 0)
             outcome_.hasStruck = strikes_ == 2;
         circumstances_.printed = standIns_.printer.received();
-        circumstances_.toldWriteBackFailed = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)))
-                                                 .contains(u"Não foi possível atualizar a Pré Venda/DAV desta venda"_s);
-        const Ledger after = readLedger(purchase_);
-        outcome_.faults += judge(purchase_, before, after, standIns_, circumstances_);
+        circumstances_.transcript = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)));
+        circumstances_.toldWriteBackFailed =
+            circumstances_.transcript.contains(u"Não foi possível atualizar a Pré Venda/DAV desta venda"_s);
+        const Books after = readBooks(shop_, &standIns_);
+        outcome_.faults += judge(purchase_, before, after, circumstances_);
+        outcome_.faults += secondOpinion(after);
         if (!outcome_.faults.isEmpty())
             appendLog(after);
     } catch (const std::exception& error) {
         outcome_.faults += messageOf(error);
         // What the station got to: a cashier who could not finish has the log to show why.
         try {
-            appendLog(readLedger(purchase_));
+            appendLog(readBooks(shop_, &standIns_));
         } catch (const std::exception&) {
         }
     }
@@ -151,10 +157,13 @@ Outcome Run::play(const Ledger& before)
     return outcome_;
 }
 
-void Run::appendLog(const Ledger& ledger)
+void Run::appendLog(const Books& books)
 {
+    QStringList lines = books.log;
+    for (const SaleBook& sale : books.sales)
+        lines += u"sale %1 %2: %3"_s.arg(sale.header[VEN_NUMERO], sale.header[VEN_SERIE], nameOf(classOf(sale.header)));
     platform::appendToFile(root_.filePath(u"transcript"_s),
-                           (u"*** the station's log\n"_s + ledger.log.join(u'\n') + u'\n').toUtf8());
+                           (u"*** the station's log\n"_s + lines.join(u'\n') + u'\n').toUtf8());
 }
 
 void Run::stageScenario()
@@ -438,9 +447,18 @@ Outcome Sweep::run(Point point, const QString& traceFile, bool cutsAtTheEnd)
         options.login = server_->login();
     }
     demo::createShop(options);
+    // The judge is told where the databases are, and how the card is paid: it reads no setting of the station.
+    const demo::DatabaseSettings settings = demo::databaseSettings(options);
+    using platform::firebird::Address;
+    const Shop shop{.station = Address::parse(settings.station),
+                    .central = Address::parse(settings.central),
+                    .backOffice = Address::parse(settings.backOffice),
+                    .login = options.login,
+                    .isSat = course_.scenario->isSat,
+                    .cards = course_.scenario->cards};
     if (!newShop_)
-        newShop_ = std::make_unique<Ledger>(readLedger(purchaseNamed(course_.scenario->purchase)));
-    Outcome outcome = Run(course_, server_.get(), root, point, traceFile, cutsAtTheEnd).play(*newShop_);
+        newShop_ = std::make_unique<Books>(readBooks(shop));
+    Outcome outcome = Run(course_, server_.get(), root, shop, point, traceFile, cutsAtTheEnd).play(*newShop_);
     outcome.root = root.path();
     return outcome;
 }
