@@ -49,6 +49,10 @@ struct Turn {
     QStringList customerReceipt = {QStringLiteral("COMPROVANTE TEF"), QStringLiteral("VIA CLIENTE")};
     /// The first message fills the whole buffer, without a terminator.
     bool unterminatedMessage = false;
+    /// After the charge, the call waits so long before it goes on.
+    std::chrono::milliseconds delayAfterCharge{0};
+    /// After the charge, the call never returns.
+    bool hangAfterCharge = false;
 };
 
 struct Script {
@@ -56,6 +60,7 @@ struct Script {
     /// One for each payment started, in turn; the last one repeats.
     std::vector<Turn> payments = {Turn{}};
     Turn administrative;
+    Turn cancellation;
     /// The 23 characters that the PIN pad gives: four of its own, then the data.
     QString pinPadArea = QStringLiteral("    123.456.789-09");
     int pinPadResult = 0;
@@ -66,7 +71,7 @@ struct Transaction {
     QString document;
     QString value; ///< as the program passed it, "1.234,56"
     QString nsu;
-    QString state; ///< "pendente", "confirmada" or "desfeita"
+    QString state; ///< "pendente", "confirmada", "desfeita" or "cancelada"
 };
 
 struct Call {
