@@ -2,6 +2,8 @@
 #include "sweep/judge.h"
 #include "sweep/purchase.h"
 
+#include <tuple>
+
 namespace {
 
 using sweep::Books;
@@ -57,19 +59,23 @@ Books managerShift()
     return books;
 }
 
-/// The comanda's order, brought into the central database as PV 1 and billed by sale 000001.
+/// The comanda's order, brought into the central database as PV 1 and billed by sale 000001, and the next customer's
+/// as PV 2 by sale 000002.
 Books comandaShift()
 {
     Books books;
-    data::Venda header = standingSale(u"000001"_s, {});
-    books.sales.push_back({.header = header.set(VEN_NUMERO_PREVENDA, 1).set(VEN_NR_PV_DAV, 5080)});
-    data::PreVenda central;
-    central.set(PRE_NUMERO, 1).set(PRE_PK_PREVENDA_VARESSO, sweep::comandaOrder).set(PRE_NUMERO_PREVENDA_DAV, 5080);
-    books.preSales.push_back(
-        central.set(PRE_NR_IF, u"001"_s).set(PRE_NR_CUPOM, u"000001"_s).set(PRE_SERIE_CUPOM, u"001"_s));
-    data::PedidoRetaguarda order;
-    order.set(PVE_PK_PREVENDA, sweep::comandaOrder).set(PVE_COMANDA, u"80"_s);
-    books.orders.push_back(order.set(PVE_NUMERO_CUPOM, u"000001"_s).set(PVE_SERIE_CAIXA_CUPOM, u"001"_s));
+    for (const auto& [pv, order, comanda, number] : {std::tuple(1, sweep::comandaOrder, u"80"_s, u"000001"_s),
+                                                     {2, sweep::nextComandaOrder, u"81"_s, u"000002"_s}}) {
+        data::Venda header = standingSale(number, {});
+        books.sales.push_back({.header = header.set(VEN_NUMERO_PREVENDA, pv).set(VEN_NR_PV_DAV, 5000 + order)});
+        data::PreVenda central;
+        central.set(PRE_NUMERO, pv).set(PRE_PK_PREVENDA_VARESSO, order).set(PRE_NUMERO_PREVENDA_DAV, 5000 + order);
+        books.preSales.push_back(
+            central.set(PRE_NR_IF, u"001"_s).set(PRE_NR_CUPOM, number).set(PRE_SERIE_CUPOM, u"001"_s));
+        data::PedidoRetaguarda row;
+        row.set(PVE_PK_PREVENDA, order).set(PVE_COMANDA, comanda);
+        books.orders.push_back(row.set(PVE_NUMERO_CUPOM, number).set(PVE_SERIE_CAIXA_CUPOM, u"001"_s));
+    }
     return books;
 }
 
@@ -104,8 +110,8 @@ TEST(Judge, NamesEachFaultOfTheShiftsMoney)
          u"TEF_DIAL's CRT 099 of document 000001, aprovada, is neither confirmed nor undone"_s},
         {"an order billed by two sales", comandaShift, comanda,
          [](Books& books) {
-             SaleBook second = books.sales[0];
-             books.sales.push_back({.header = second.header.set(VEN_NUMERO, u"000002"_s)});
+             SaleBook again = books.sales[0];
+             books.sales.push_back({.header = again.header.set(VEN_NUMERO, u"000003"_s)});
          },
          u"the comanda 80's sales: 2 instead of 1"_s},
         {"a central row naming another station", comandaShift, comanda,

@@ -704,9 +704,13 @@ void Judge::checkOrder(const data::PedidoRetaguarda& order, const data::Venda& s
         expect(subject + u"'s table closed"_s, QString::number(table->second), u"1"_s);
 }
 
-/// Asked for again by the next customer's cashier, the swept comanda or PV was refused, naming the sale that billed it.
+/// Asked for again by the next customer's cashier, the swept comanda or PV was not brought in again (which the count
+/// of the sales that carry it tells); while its write-back had failed, the station refused it naming the sale that
+/// billed it.
 void Judge::checkRefusedAgain(const Purchase& swept)
 {
+    if (!circumstances.toldWriteBackFailed)
+        return;
     const QString afterwards = circumstances.transcript.section(nextCustomerLine, 1);
     const auto billing = sweptSalesWhere(isStanding);
     if (billing.size() != 1)

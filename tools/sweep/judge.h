@@ -34,9 +34,6 @@ struct Circumstances {
     bool isQueryDown = false;
 };
 
-/// The line that the cashier says before the next customer's sale, which the transcript then holds.
-inline const QString nextCustomerLine = u"*** the next customer"_s;
-
 /// What is wrong after the purchase was sold, the shift went on and the next sale opened; nothing when all is well.
 QStringList judge(const Purchase&, const Books& before, const Books& after, const Circumstances&);
 

@@ -94,10 +94,21 @@ inline const std::vector<Purchase>& purchases()
         {.name = u"pos-card"_s, .posCard = 29.90_brl},
         // The back office's comanda 40 holds one juice.
         {.name = u"courtesy"_s, .items = {demo::produto::suco}, .cash = {}, .courtesyComanda = u"40"_s},
-        {.name = u"presale"_s, .preSale = 310},
-        {.name = u"comanda"_s, .comanda = u"80"_s},
+        {.name = u"presale"_s, .preSale = 310, .next = u"presale-again"_s},
+        {.name = u"comanda"_s, .comanda = u"80"_s, .next = u"comanda-again"_s},
         // A ticket is printed for it and recorded in the back office's database.
-        {.name = u"admission"_s, .items = {demo::produto::arroz, demo::produto::camiseta, demo::produto::ingresso}},
+        {.name = u"admission"_s,
+         .items = {demo::produto::arroz, demo::produto::camiseta, demo::produto::ingresso},
+         .next = u"cancelled-again"_s},
+        // The plain sale, paid by card, after which the next customer pays by card too.
+        {.name = u"card"_s, .next = u"card-again"_s},
+        // The plain sale, cancelled in the history, after which the next customer's sale is cancelled too.
+        {.name = u"history"_s, .next = u"cancelled-again"_s},
+        // The next customers'. Their item is none of the first sale's, by which the judge tells the sales apart.
+        {.name = u"card-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl},
+        {.name = u"comanda-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl, .comanda = u"81"_s},
+        {.name = u"presale-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl, .preSale = 311},
+        {.name = u"cancelled-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl},
     };
     return all;
 }
@@ -133,6 +144,9 @@ inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";
 /// What the manager does in the NFC-e history with the first attempt that an off-line copy replaced, when the sweep
 /// says so: "voiding" it, or the "automatic" processing as the screen closes.
 inline constexpr char settlesVariable[] = "ZOZ_SWEEP_SETTLES";
+
+/// What the cashier says on the line before the next customer's sale, which the judge finds in the transcript.
+inline const QString nextCustomerLine = u"*** the next customer"_s;
 
 /// How far the cashier had got, which a person remembers when the screen goes dark.
 struct Recollection {

@@ -100,6 +100,7 @@ private:
     bool isBroken_ = false;
     bool isCommitting_ = false;
     bool hasRetried_ = false;
+    bool hasPassed_ = false;
     /// Counting the steps of the restart, for a second mishap.
     bool isRecovering_ = false;
     int strikes_ = 0;
@@ -224,6 +225,9 @@ bool Run::isTarget(const Report& call, int start)
 
 void Run::hear(const Report& report)
 {
+    // The next customer's sale, once the pass has ended, has no points, and its remarks change nothing.
+    if (hasPassed_)
+        return;
     const bool worksInHistory =
         course_.scenario->cancelsInHistory || course_.scenario->settlesInHistory != Settling::None;
     const std::string_view firstStep = worksInHistory                      ? remark::cancelling
@@ -255,6 +259,7 @@ void Run::hear(const Report& report)
         course_.scenario->afterSale(standIns_);
     } else if (report.verb == remark::passed) {
         isCounting_ = isRecovering_ = false;
+        hasPassed_ = true;
         repair();
     }
 }

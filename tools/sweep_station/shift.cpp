@@ -55,17 +55,19 @@ bool isInFront(const driver::Driver& keys)
     return dynamic_cast<Window*>(keys.front()) != nullptr;
 }
 
-/// The NFC-e that the sale has kept, which an off-line copy does not name as replaced.
+/// The last NFC-e that a sale kept, which an off-line copy does not name as replaced: the one to be cancelled.
 std::optional<data::Venda> soldNote(station::TG& g)
 {
-    return g.DM.read().find(VEN_VENDA_ENCERRADA == u"S"_s && VEN_NR_CCF == QString());
+    const std::vector<data::Venda> notes =
+        g.DM.read().select(VEN_VENDA_ENCERRADA == u"S"_s && VEN_NR_CCF == QString(), {VEN_NUMERO.descending()});
+    return notes.empty() ? std::nullopt : std::optional(notes.front());
 }
 
 } // namespace
 
 Shift::Shift(shell::Program& program, driver::Driver& keys, MorningClock& clock, const Purchase& purchase,
              Recollection recollection)
-    : program_(program), keys_(keys), clock_(clock), purchase_(purchase), recollection_(recollection)
+    : program_(program), keys_(keys), clock_(clock), purchase_(&purchase), recollection_(recollection)
 {
 }
 
@@ -74,7 +76,7 @@ void Shift::work()
     keys_.start([this] { program_.run(); });
     // Only a manager may cancel in the history or open the cash screens; after a restart, the manager sees to the
     // cancellation first.
-    const bool isManager = cancels_ || !settles_.isEmpty() || purchase_.withdrawal != Currency();
+    const bool isManager = cancels_ || !settles_.isEmpty() || purchase_->withdrawal != Currency();
     const demo::User& user = isManager ? demo::usuario::gerente : demo::usuario::caixa;
     keys_.expectWindow<shell::Tfrm_Login>();
     enter(user.code);
@@ -90,7 +92,7 @@ void Shift::work()
     tripwire::report(remark::ready);
 
     sellAndCancelSale();
-    if (purchase_.isCourtesy()) {
+    if (purchase_->isCourtesy()) {
         billComanda();
     } else {
         openSale();
@@ -115,9 +117,73 @@ void Shift::work()
     runContingencyPass();
     tripwire::report(remark::passed);
 
+    if (const Purchase* next = purchase_->nextSale())
+        serveNextCustomer(*next);
     openSale();
     for (int pass = 0; pass < mostPasses && (pass == 0 || hasPendingNotes()); ++pass)
         runContingencyPass();
+}
+
+/// The day goes on, so that whatever a crash left for the next sale of its kind meets it. The cashier serves the
+/// next customer in the same mode and by the same road: a card sale, a comanda or a PV, or a sale that the manager
+/// cancels in the history in the same way.
+void Shift::serveNextCustomer(const Purchase& next)
+{
+    tell(nextCustomerLine);
+    recollection_ = {};
+    isToBeCancelled_ = isQueryAsked_ = isUnfinished_ = false;
+    if (purchase_->isFromPreSale())
+        askForBilledAgain();
+    purchase_ = &next;
+    recollection_ = {};
+    openSale();
+    ringUp();
+    pay();
+    awaitRelease();
+    if (!cancels_)
+        return;
+    press(Qt::Key_F8);
+    cancelInHistory();
+    enterSaleScreen();
+    screen_ = keys_.front();
+}
+
+/// The next customer first brings the comanda or the PV that the swept sale billed, which the station must refuse
+/// naming that sale. Whatever comes, the cashier closes the sale, and the judge sees what it holds.
+void Shift::askForBilledAgain()
+{
+    openSale();
+    returnToSaleScreen();
+    if (purchase_->comanda) {
+        tell(u"> F6"_s);
+        keys_.press(Qt::Key_F6);
+        keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_->comanda);
+        readMessages();
+        if (isInFront<sale::Tfrm_Grade>(keys_)) {
+            keys_.expectWindow<sale::Tfrm_Grade>();
+            keys_.type(u"m"_s);
+            press(Qt::Key_F8);
+        }
+    } else {
+        press(Qt::Key_F6);
+        keys_.expectWindow<dialogs::Tfrm_ConPreVenda>();
+        keys_.type(QString::number(*purchase_->preSale));
+        // The lookup no longer lists a PV that was billed: the cashier, seeing another one chosen, leaves it.
+        const QTreeWidgetItem* chosen = keys_.find<QTreeWidget>(u"dbg_PreVenda"_s).currentItem();
+        const QString number = QString::number(*purchase_->preSale).rightJustified(10, u'0');
+        tell(u"the PV/DAV lookup shows "_s + (chosen ? chosen->text(1) : u"no PV"_s));
+        if (chosen && chosen->text(1) == number)
+            press(Qt::Key_F3);
+        if (isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
+            press(Qt::Key_F8);
+        if (isInFront<sale::Tfrm_FormaPagamento>(keys_))
+            keys_.expectWindow<sale::Tfrm_FormaPagamento>();
+    }
+    readMessages();
+    if (isInFront<sale::Tfrm_FormaPagamento>(keys_) || (isSelling() && itemsListed() > 0)) {
+        pay();
+        awaitRelease();
+    }
 }
 
 /// Before the purchase. After a crash the open sale is either that one or the purchase's; when neither shows, and no
@@ -125,15 +191,15 @@ void Shift::work()
 /// did.
 void Shift::sellAndCancelSale()
 {
-    if (!purchase_.inCancelledSale || recollection_.itemsEntered > 0 || recollection_.hasPressedClose)
+    if (!purchase_->inCancelledSale || recollection_.itemsEntered > 0 || recollection_.hasPressedClose)
         return;
-    const demo::Product& product = *purchase_.inCancelledSale;
+    const demo::Product& product = *purchase_->inCancelledSale;
     openSale();
-    if (std::ranges::any_of(purchase_.items, [this](const demo::Product& item) { return isListed(item); }))
+    if (std::ranges::any_of(purchase_->items, [this](const demo::Product& item) { return isListed(item); }))
         return;
     insist(
         u"sell "_s + product.description, [&] { return isListed(product); }, [&] { cashier::scan(keys_, product); });
-    if (purchase_.isCancelledAfterPayment) {
+    if (purchase_->isCancelledAfterPayment) {
         press(Qt::Key_F12);
         keys_.expectWindow<sale::Tfrm_FormaPagamento>();
         press(Qt::Key_F3);
@@ -185,7 +251,7 @@ void Shift::enterSaleScreen()
 /// After a crash that followed its Ok, the cashier looks for it in the listing before recording it again.
 void Shift::withdraw()
 {
-    if (purchase_.withdrawal == Currency())
+    if (purchase_->withdrawal == Currency())
         return;
     tripwire::report(remark::withdrawing);
     bool isRecorded = recollection_.hasConfirmedWithdrawal && isWithdrawalListed();
@@ -195,7 +261,7 @@ void Shift::withdraw()
             if (!isInFront<cash::Tfrm_SangriaSuprimento>(keys_))
                 openFromMenu(Qt::CTRL | Qt::Key_F2);
             keys_.expectWindow<cash::Tfrm_SangriaSuprimento>();
-            const QString amount = platform::formatDecimal(purchase_.withdrawal);
+            const QString amount = platform::formatDecimal(purchase_->withdrawal);
             keys_.fill(u"curedt_Sangria"_s, amount);
             keys_.fill(u"edt_Motivo"_s, u"COFRE"_s);
             keys_.fill(u"curedt_Dinheiro"_s, amount);
@@ -226,7 +292,7 @@ bool Shift::isWithdrawalListed()
     const auto& grid = keys_.find<QTreeWidget>(u"dbgrid_Consulta"_s);
     bool isListed = false;
     for (int row = 0; row < grid.topLevelItemCount(); ++row)
-        isListed |= grid.topLevelItem(row)->text(8) == platform::formatDecimal(purchase_.withdrawal);
+        isListed |= grid.topLevelItem(row)->text(8) == platform::formatDecimal(purchase_->withdrawal);
     press(Qt::Key_Escape);
     keys_.expectWindow<shell::Tfrm_Menu>();
     return isListed;
@@ -261,7 +327,7 @@ void Shift::billComanda()
         keys_.press(Qt::Key_F6);
         recollection_.hasPressedClose = true;
         tripwire::report(remark::closing);
-        keys_.expectInput(u"Informe o Número da Comanda:"_s, purchase_.courtesyComanda);
+        keys_.expectInput(u"Informe o Número da Comanda:"_s, purchase_->courtesyComanda);
         for (const QString& message : readMessages()) {
             isFree |= message == u"COMANDA LIBERADA.";
             isNamed |= message.contains(u"já foi faturada"_s);
@@ -305,14 +371,14 @@ void Shift::awaitRelease()
 
 void Shift::ringUp()
 {
-    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_.items.size()));
+    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_->items.size()));
     if (itemsListed() < entered)
         throw platform::Error(u"%1 items were entered, and the sale has %2"_s.arg(entered).arg(itemsListed()));
-    if (purchase_.isFromPreSale())
+    if (purchase_->isFromPreSale())
         return copyPreSale();
     nameCustomer();
-    for (int item = itemsListed(); item < std::ssize(purchase_.items); ++item) {
-        const demo::Product& product = purchase_.items[item];
+    for (int item = itemsListed(); item < std::ssize(purchase_->items); ++item) {
+        const demo::Product& product = purchase_->items[item];
         insist(
             u"sell "_s + product.description, [&] { return itemsListed() > item; },
             [&] { cashier::scan(keys_, product); });
@@ -325,10 +391,10 @@ void Shift::ringUp()
 /// the cashier had entered and that is not there was cancelled, or lost before it was shown.
 void Shift::sellAndCancel()
 {
-    if (!purchase_.cancelledItem)
+    if (!purchase_->cancelledItem)
         return;
-    const demo::Product& product = *purchase_.cancelledItem;
-    const int order = static_cast<int>(purchase_.items.size()) + 1;
+    const demo::Product& product = *purchase_->cancelledItem;
+    const int order = static_cast<int>(purchase_->items.size()) + 1;
     bool isCancelled = std::ranges::any_of(cashier::listed(*screen_),
                                            [](const QString& row) { return row.contains(u"CANCELADO ITEM"_s); });
     if (isCancelled || (recollection_.itemsEntered >= order && !isListed(product)))
@@ -359,7 +425,7 @@ void Shift::sellAndCancel()
 /// The copy is whole or nothing: a sale that lists none of the pre-sale's items copies it again.
 void Shift::copyPreSale()
 {
-    const auto count = static_cast<int>(purchase::items.size());
+    const auto count = static_cast<int>(purchase_->items.size());
     if (itemsListed() == count)
         return;
     if (itemsListed() > 0)
@@ -368,10 +434,10 @@ void Shift::copyPreSale()
         u"copy the pre-sale"_s, [&] { return itemsListed() > 0; },
         [&] {
             returnToSaleScreen();
-            if (purchase_.comanda) {
+            if (purchase_->comanda) {
                 tell(u"> F6"_s);
                 keys_.press(Qt::Key_F6);
-                keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_.comanda);
+                keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_->comanda);
                 readMessages();
                 if (isInFront<sale::Tfrm_Grade>(keys_)) {
                     keys_.expectWindow<sale::Tfrm_Grade>();
@@ -383,7 +449,7 @@ void Shift::copyPreSale()
             if (!isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
                 press(Qt::Key_F6);
             keys_.expectWindow<dialogs::Tfrm_ConPreVenda>();
-            keys_.type(QString::number(*purchase_.preSale));
+            keys_.type(QString::number(*purchase_->preSale));
             press(Qt::Key_F3);
             // A refusal leaves the lookup up; a copied pre-sale goes to the payment.
             if (isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
@@ -415,7 +481,7 @@ void Shift::nameCustomer()
 /// Until the sale is paid, or the station says that it must be cancelled: the cashier then cancels it.
 void Shift::pay()
 {
-    if (purchase_.closesAfterMidnight) {
+    if (purchase_->closesAfterMidnight) {
         clock_.passMidnight();
         // The NFC-e of a day gone by is refused at the closing key, before the payment screen.
         if (program_.g.fiscalMode().rules().refusesStaleSale) {
@@ -543,28 +609,28 @@ void Shift::tender()
         if (payment.buttonFor(Qt::Key_F5)->isEnabled())
             press(Qt::Key_F5);
         // The card takes the promissory note's part.
-        typeAmount(u"dbedt_VlrDinheiro"_s, purchase_.cash);
-        typeAmount(u"dbedt_VlrCartao"_s, purchase_.credit());
+        typeAmount(u"dbedt_VlrDinheiro"_s, purchase_->cash);
+        typeAmount(u"dbedt_VlrCartao"_s, purchase_->credit());
         return;
     }
     // A sale in cash, unless a promissory note pays a part.
-    const bool isOnCredit = purchase_.credit() != Currency();
+    const bool isOnCredit = purchase_->credit() != Currency();
     const Qt::Key kind = isOnCredit ? Qt::Key_F6 : Qt::Key_F5;
     if (!payment.findChild<QWidget*>(u"dbedt_VlrDinheiro"_s)->isEnabled())
         return;
     if (payment.buttonFor(kind)->isEnabled())
         press(kind);
-    for (const auto& [field, amount] : {std::pair(u"dbedt_VlrDesconto"_s, purchase_.discount),
-                                        {u"dbedt_VlrAcrescimo"_s, purchase_.surcharge},
-                                        {u"dbedt_VlrDinheiro"_s, purchase_.cash},
-                                        {u"dbedt_VlrChVista"_s, purchase_.chequeAtSight},
-                                        {u"dbedt_VlrCartaoPOS"_s, purchase_.posCard}}) {
+    for (const auto& [field, amount] : {std::pair(u"dbedt_VlrDesconto"_s, purchase_->discount),
+                                        {u"dbedt_VlrAcrescimo"_s, purchase_->surcharge},
+                                        {u"dbedt_VlrDinheiro"_s, purchase_->cash},
+                                        {u"dbedt_VlrChVista"_s, purchase_->chequeAtSight},
+                                        {u"dbedt_VlrCartaoPOS"_s, purchase_->posCard}}) {
         if (amount != Currency())
             typeAmount(field, amount);
     }
     if (!isOnCredit)
         return;
-    typeAmount(u"dbedt_VlrPromissoria"_s, purchase_.credit());
+    typeAmount(u"dbedt_VlrPromissoria"_s, purchase_->credit());
 
     press(Qt::Key_F10);
     keys_.expectWindow<sale::Tfrm_Parcelas>();
@@ -750,11 +816,14 @@ void Shift::answerInHistory()
 
 bool Shift::selectNote(bool isReplaced)
 {
-    // The column that names the off-line copy that replaced a first attempt.
+    // The columns that name the off-line copy that replaced a first attempt, and that mark a note cancelled.
     constexpr int replacedBy = 4;
+    constexpr int cancelled = 9;
     auto& list = keys_.find<QTreeWidget>(u"dbg_Cupons"_s);
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        if (list.topLevelItem(row)->text(replacedBy).isEmpty() != isReplaced) {
+        // Once the swept note is cancelled, the next customer's is the one to cancel.
+        const bool isDone = !isReplaced && list.topLevelItem(row)->text(cancelled) == u"S";
+        if (list.topLevelItem(row)->text(replacedBy).isEmpty() != isReplaced && !isDone) {
             list.setCurrentItem(list.topLevelItem(row));
             return true;
         }
@@ -868,10 +937,10 @@ bool Shift::isSelling() const
 int Shift::itemsListed() const
 {
     const QStringList rows = cashier::listed(*screen_);
-    if (!purchase_.cancelledItem)
+    if (!purchase_->cancelledItem)
         return static_cast<int>(rows.size());
     return static_cast<int>(std::ranges::count_if(rows, [this](const QString& row) {
-        return !row.contains(purchase_.cancelledItem->code) && !row.contains(u"CANCELADO ITEM"_s);
+        return !row.contains(purchase_->cancelledItem->code) && !row.contains(u"CANCELADO ITEM"_s);
     }));
 }
 

@@ -18,6 +18,9 @@ public:
     void work();
 
 private:
+    /// By the same road as the swept sale, after asking again for the comanda or the PV that it billed.
+    void serveNextCustomer(const Purchase& next);
+    void askForBilledAgain();
     void withdraw();
     void enterSaleScreen();
     bool isWithdrawalListed();
@@ -78,7 +81,8 @@ private:
     shell::Program& program_;
     driver::Driver& keys_;
     MorningClock& clock_;
-    const Purchase& purchase_;
+    /// The swept one, and then the next customer's.
+    const Purchase* purchase_;
     Recollection recollection_;
     QWidget* screen_ = nullptr;
     const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
