@@ -141,6 +141,8 @@ inline constexpr qint64 nextComandaOrder = 90;
 
 /// Set for the station when the manager cancels the sale in the history.
 inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";
+/// Set when the authority's query service stays down, so that a second F9 can only leave the cancellation asked.
+inline constexpr char queryDownVariable[] = "ZOZ_SWEEP_QUERY_DOWN";
 /// What the manager does in the NFC-e history with the first attempt that an off-line copy replaced, when the sweep
 /// says so: "voiding" it, or the "automatic" processing as the screen closes.
 inline constexpr char settlesVariable[] = "ZOZ_SWEEP_SETTLES";

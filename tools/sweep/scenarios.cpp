@@ -92,6 +92,41 @@ void payByDialUpCardInSat(demo::StandIns& standIns)
     dm.write([&](data::Transaction& transaction) { transaction.insert(network); });
 }
 
+/// The first manager writes the status of its first card request after the station's interval has passed, and then
+/// approves the request all the same.
+void payByDialUpCardLate(demo::StandIns& standIns)
+{
+    payByDialUpCard(standIns);
+    const dialup_manager::Manager manager(platform::mapPath(u"C:\\"_s + dialUpManagers.front()),
+                                          dialUpManagers.front() + u".EXE"_s);
+    manager.script({{.statusDelayMs = 4500}, {}});
+}
+
+/// The card library goes on 5 s after the charge of the first payment.
+void payByLateCard(demo::StandIns& standIns)
+{
+    payByCard(standIns);
+    card_library::Turn late = card_library::dialogue();
+    late.delayAfterCharge = std::chrono::seconds(5);
+    standIns.network.set({.payments = {late, card_library::dialogue()}});
+}
+
+/// The card library never returns from the first payment's charge.
+void payByHungCard(demo::StandIns& standIns)
+{
+    payByCard(standIns);
+    card_library::Turn hung = card_library::dialogue();
+    hung.hangAfterCharge = true;
+    standIns.network.set({.payments = {hung, card_library::dialogue()}});
+}
+
+/// The authority drops the answer of the cancellation that it registers, and its query service fails from then on.
+void cancellationUnconfirmed(demo::StandIns& standIns)
+{
+    standIns.authority.misbehave(Service::Event, {Fault::DropAnswer});
+    standIns.authority.misbehave(Service::Query, {Fault::HttpError}, 100);
+}
+
 /// A dial-up card sale, with that done to the stand-ins too.
 std::function<void(demo::StandIns&)> dialUpCardSaleAnd(const std::function<void(demo::StandIns&)>& more)
 {
@@ -406,6 +441,17 @@ const std::vector<Scenario>& scenarios()
          .every = often,
          .cancelsInHistory = true,
          .purchase = u"admission"_s},
+        // The query service fails from the cancellation's lost answer to the shift's end. Until the station takes a
+        // duplicate event (573) as the cancellation still asked, the row goes back to authorised.
+        {.name = u"history-cancel-query-down"_s,
+         .stage = printTickets,
+         .afterSale = cancellationUnconfirmed,
+         .asksToRetry = true,
+         .every = often,
+         .isSampled = false,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s,
+         .isQueryDown = true},
         {.name = u"history-cancel-late-event"_s,
          .stage = printTickets,
          .afterSale = faults({{Service::Event, {Fault::Deny}}}),
@@ -504,8 +550,51 @@ const std::vector<Scenario>& scenarios()
          .purchase = u"card"_s,
          .cards = CardRoute::Library},
         {.name = u"sat-card"_s, .isSat = true, .stage = payByCard, .purchase = u"card"_s, .cards = CardRoute::Library},
+        // A dial-up manager whose first status comes after "Intervalo Entre as Transacoes": the cashier presses F6
+        // again. Until the station remembers the card request that went out, a second card is charged.
+        {.name = u"dialup-card-late-status"_s,
+         .stage = payByDialUpCardLate,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::DialUp},
+        // The card library answers 5 s late after the charge, or never, so that the sweep ends the frozen station. The
+        // stand-in library's delay and silence come with its own change; until then these are the plain card sale.
+        {.name = u"card-late"_s,
+         .stage = payByLateCard,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::Library},
+        {.name = u"card-hung"_s,
+         .stage = payByHungCard,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::Library,
+         .killsWhenFrozen = true},
         {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
         {.name = u"comanda"_s, .stage = offerComanda, .purchase = u"comanda"_s},
+        // A database down at the closing: once it is back, the same station must refuse the order as billed by its
+        // sale, and the write-back must land by itself. Until it does, these fail.
+        {.name = u"comanda-central-down"_s,
+         .stage = offerComanda,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"comanda"_s,
+         .outage = Outage::Central},
+        {.name = u"presale-central-down"_s,
+         .stage = offerPreSale,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"presale"_s,
+         .outage = Outage::Central},
+        {.name = u"comanda-back-office-down"_s,
+         .stage = offerComanda,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"comanda"_s,
+         .outage = Outage::BackOffice},
         {.name = u"sat-presale"_s, .isSat = true, .stage = offerPreSale, .every = often, .purchase = u"presale"_s},
         // After a restart, the next dial-up card sale still cancels the card of a sale whose document was issued: until
         // the closing decides each record by its sale, the shift that goes on fails these courses.

@@ -93,6 +93,8 @@ private:
 
     Course course_;
     std::unique_ptr<servers::FirebirdServer> server_;
+    /// The scenario's database that goes down apart, on a server of its own.
+    std::unique_ptr<servers::FirebirdServer> outageServer_;
     std::unique_ptr<Books> newShop_;
 };
 

@@ -130,6 +130,7 @@ void Shift::work()
 void Shift::serveNextCustomer(const Purchase& next)
 {
     tell(nextCustomerLine);
+    cancellationPresses_ = 0;
     recollection_ = {};
     isToBeCancelled_ = isQueryAsked_ = isUnfinished_ = false;
     if (purchase_->isFromPreSale())
@@ -587,6 +588,14 @@ void Shift::chargeDialUpCard()
     keys_.expectWindow<sale::Tfrm_TEFArquivos>();
     press(Qt::Key_F6);
     awaitClosing();
+    // When nothing seems to have happened, a person presses the key again.
+    if (!isInFront<sale::Tfrm_TEFArquivos>(keys_) || keys_.message())
+        return;
+    const QAbstractButton* again = keys_.expectWindow<sale::Tfrm_TEFArquivos>().buttonFor(Qt::Key_F6);
+    if (again && again->isEnabled()) {
+        press(Qt::Key_F6);
+        awaitClosing();
+    }
 }
 
 bool Shift::paysByCard() const
@@ -667,6 +676,7 @@ void Shift::cancelInHistory()
                 openNoteHistory();
                 if (selectNote(false)) {
                     tell(u"> F9"_s);
+                    ++cancellationPresses_;
                     keys_.press(Qt::Key_F9);
                     answerInHistory();
                 }
@@ -710,7 +720,10 @@ bool Shift::isCancelled() const
         const std::optional<data::Venda> sale =
             program_.g.sessao.SAT ? program_.g.DM.read().find(VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s)
                                   : soldNote(program_.g);
-        return sale && data::isCancelled(data::documentState(*sale)) && !data::owesGiveBack(*sale);
+        // With the query service down, a second F9 can at best leave the cancellation asked: the manager leaves it
+        // there, and the judge says whether the row still asks.
+        return (isQueryDown_ && cancellationPresses_ >= 2) ||
+               (sale && data::isCancelled(data::documentState(*sale)) && !data::owesGiveBack(*sale));
     } catch (const platform::Error&) {
         return false;
     }
@@ -816,14 +829,25 @@ void Shift::answerInHistory()
 
 bool Shift::selectNote(bool isReplaced)
 {
-    // The columns that name the off-line copy that replaced a first attempt, and that mark a note cancelled.
+    // The columns of the note's number, of the off-line copy that replaced a first attempt, and that mark a note
+    // cancelled.
+    constexpr int number = 3;
     constexpr int replacedBy = 4;
     constexpr int cancelled = 9;
     auto& list = keys_.find<QTreeWidget>(u"dbg_Cupons"_s);
+    // Once the swept note is done with, the next customer's is the one to cancel: the last that a sale kept.
+    std::optional<data::Venda> toCancel;
+    try {
+        toCancel = soldNote(program_.g);
+    } catch (const platform::Error&) {
+    }
+    const auto isToCancel = [&](const QTreeWidgetItem& row) {
+        return !toCancel || row.text(number) == (*toCancel)[VEN_NUMERO];
+    };
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        // Once the swept note is cancelled, the next customer's is the one to cancel.
-        const bool isDone = !isReplaced && list.topLevelItem(row)->text(cancelled) == u"S";
-        if (list.topLevelItem(row)->text(replacedBy).isEmpty() != isReplaced && !isDone) {
+        const QTreeWidgetItem& item = *list.topLevelItem(row);
+        const bool isDone = !isReplaced && (item.text(cancelled) == u"S" || !isToCancel(item));
+        if (item.text(replacedBy).isEmpty() != isReplaced && !isDone) {
             list.setCurrentItem(list.topLevelItem(row));
             return true;
         }

@@ -86,6 +86,9 @@ private:
     Recollection recollection_;
     QWidget* screen_ = nullptr;
     const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
+    const bool isQueryDown_ = !qEnvironmentVariableIsEmpty(queryDownVariable);
+    /// Of the sale being cancelled in the NFC-e history.
+    int cancellationPresses_ = 0;
     const QString settles_ = qEnvironmentVariable(settlesVariable);
     bool hasCancelled_ = false;
     /// The station said that the sale must be cancelled.
