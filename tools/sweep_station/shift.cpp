@@ -55,12 +55,13 @@ bool isInFront(const driver::Driver& keys)
     return dynamic_cast<Window*>(keys.front()) != nullptr;
 }
 
-/// The last NFC-e that a sale kept, which an off-line copy does not name as replaced: the one to be cancelled.
-std::optional<data::Venda> soldNote(station::TG& g)
+/// The last NFC-e or CF-e that a sale kept, which an off-line copy does not name as replaced: the one to be cancelled.
+std::optional<data::Venda> soldDocument(station::TG& g)
 {
-    const std::vector<data::Venda> notes =
-        g.DM.read().select(VEN_VENDA_ENCERRADA == u"S"_s && VEN_NR_CCF == QString(), {VEN_NUMERO.descending()});
-    return notes.empty() ? std::nullopt : std::optional(notes.front());
+    const data::Where<data::Venda> kept = g.sessao.SAT ? VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s
+                                                       : VEN_VENDA_ENCERRADA == u"S"_s && VEN_NR_CCF == QString();
+    const std::vector<data::Venda> sales = g.DM.read().select(kept, {VEN_IDENTIFICADOR.descending()});
+    return sales.empty() ? std::nullopt : std::optional(sales.front());
 }
 
 } // namespace
@@ -697,7 +698,15 @@ void Shift::cancelInHistory()
             auto* list = keys_.front()->findChild<QTreeWidget*>(u"dbg_Cupons"_s);
             if (!list || list->topLevelItemCount() == 0)
                 throw driver::DriverError(u"the SAT history lists no coupon"_s);
-            list->setCurrentItem(list->topLevelItem(0));
+            // The coupon of the last sale kept, by its key: the swept one, and then the next customer's.
+            constexpr int key = 14;
+            const std::optional<data::Venda> sale = soldDocument(program_.g);
+            QTreeWidgetItem* chosen = list->topLevelItem(0);
+            for (int row = 0; sale && row < list->topLevelItemCount(); ++row) {
+                if (list->topLevelItem(row)->text(key) == (*sale)[VEN_A05_ID])
+                    chosen = list->topLevelItem(row);
+            }
+            list->setCurrentItem(chosen);
             press(Qt::Key_F9);
             if (keys_.front() && keys_.front()->windowTitle() == u"Confirmação de Senha") {
                 cashier::giveManagerPassword(keys_);
@@ -717,9 +726,7 @@ void Shift::cancelInHistory()
 bool Shift::isCancelled() const
 {
     try {
-        const std::optional<data::Venda> sale =
-            program_.g.sessao.SAT ? program_.g.DM.read().find(VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s)
-                                  : soldNote(program_.g);
+        const std::optional<data::Venda> sale = soldDocument(program_.g);
         // With the query service down, a second F9 can at best leave the cancellation asked: the manager leaves it
         // there, and the judge says whether the row still asks.
         return (isQueryDown_ && cancellationPresses_ >= 2) ||
@@ -838,7 +845,7 @@ bool Shift::selectNote(bool isReplaced)
     // Once the swept note is done with, the next customer's is the one to cancel: the last that a sale kept.
     std::optional<data::Venda> toCancel;
     try {
-        toCancel = soldNote(program_.g);
+        toCancel = soldDocument(program_.g);
     } catch (const platform::Error&) {
     }
     const auto isToCancel = [&](const QTreeWidgetItem& row) {
