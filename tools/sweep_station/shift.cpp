@@ -157,15 +157,7 @@ void Shift::askForBilledAgain()
     openSale();
     returnToSaleScreen();
     if (purchase_->comanda) {
-        tell(u"> F6"_s);
-        keys_.press(Qt::Key_F6);
-        keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_->comanda);
-        readMessages();
-        if (isInFront<sale::Tfrm_Grade>(keys_)) {
-            keys_.expectWindow<sale::Tfrm_Grade>();
-            keys_.type(u"m"_s);
-            press(Qt::Key_F8);
-        }
+        bringComanda();
     } else {
         press(Qt::Key_F6);
         keys_.expectWindow<dialogs::Tfrm_ConPreVenda>();
@@ -424,6 +416,20 @@ void Shift::sellAndCancel()
         });
 }
 
+/// F6 and the comanda's number, picking the shirt's size if the copy asks.
+void Shift::bringComanda()
+{
+    tell(u"> F6"_s);
+    keys_.press(Qt::Key_F6);
+    keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_->comanda);
+    readMessages();
+    if (isInFront<sale::Tfrm_Grade>(keys_)) {
+        keys_.expectWindow<sale::Tfrm_Grade>();
+        keys_.type(u"m"_s);
+        press(Qt::Key_F8);
+    }
+}
+
 /// The copy is whole or nothing: a sale that lists none of the pre-sale's items copies it again.
 void Shift::copyPreSale()
 {
@@ -437,16 +443,7 @@ void Shift::copyPreSale()
         [&] {
             returnToSaleScreen();
             if (purchase_->comanda) {
-                tell(u"> F6"_s);
-                keys_.press(Qt::Key_F6);
-                keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_->comanda);
-                readMessages();
-                if (isInFront<sale::Tfrm_Grade>(keys_)) {
-                    keys_.expectWindow<sale::Tfrm_Grade>();
-                    keys_.type(u"m"_s);
-                    press(Qt::Key_F8);
-                }
-                return;
+                return bringComanda();
             }
             if (!isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
                 press(Qt::Key_F6);

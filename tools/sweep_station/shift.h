@@ -32,6 +32,7 @@ private:
     void ringUp();
     /// F6, the pre-sale's number and F3 in the PV/DAV lookup.
     void copyPreSale();
+    void bringComanda();
     void sellAndCancel();
     void nameCustomer();
     void pay();
