@@ -73,7 +73,7 @@ Books comandaShift()
         books.preSales.push_back(
             central.set(PRE_NR_IF, u"001"_s).set(PRE_NR_CUPOM, number).set(PRE_SERIE_CUPOM, u"001"_s));
         data::PedidoRetaguarda row;
-        row.set(PVE_PK_PREVENDA, order).set(PVE_COMANDA, comanda);
+        row.set(PVE_PK_PREVENDA, order).set(PVE_COMANDA, comanda).set(PVE_NUMERO, 5000 + order);
         books.orders.push_back(row.set(PVE_NUMERO_CUPOM, number).set(PVE_SERIE_CAIXA_CUPOM, u"001"_s));
     }
     return books;
@@ -113,7 +113,7 @@ TEST(Judge, NamesEachFaultOfTheShiftsMoney)
              SaleBook again = books.sales[0];
              books.sales.push_back({.header = again.header.set(VEN_NUMERO, u"000003"_s)});
          },
-         u"the comanda 80's sales: 2 instead of 1"_s},
+         u"the comanda 80's order's standing sales: 2 instead of 1"_s},
         {"a central row naming another station", comandaShift, comanda,
          [](Books& books) { books.preSales[0].set(PRE_NR_IF, u"002"_s); },
          u"the comanda 80's station: 002 instead of 001"_s},

@@ -648,9 +648,15 @@ void Judge::checkPreSales()
         checked.insert((*central.front())[PRE_NUMERO]);
         const data::Venda* sale = checkPreSale((*central.front())[PRE_NUMERO], subject);
         const auto order = std::ranges::find(after.orders, key, [](const auto& row) { return row[PVE_PK_PREVENDA]; });
-        if (order == after.orders.end())
+        if (order == after.orders.end()) {
             faults += subject + u"'s order is gone"_s;
-        else if (sale)
+            continue;
+        }
+        // A second copy may bring the order in under another central row: the sales name the order's own number.
+        const auto billing = salesWhere([&](const SaleBook& bill) {
+            return isStanding(classOf(bill.header)) && bill.header[VEN_NR_PV_DAV] == (*order)[PVE_NUMERO];
+        });
+        if (expectCount(subject + u"'s order's standing sales"_s, std::ssize(billing), 1) && sale)
             checkOrder(*order, *sale);
     }
     // And any other that a sale of the shift brought in.
@@ -705,19 +711,26 @@ void Judge::checkOrder(const data::PedidoRetaguarda& order, const data::Venda& s
 }
 
 /// Asked for again by the next customer's cashier, the swept comanda or PV was not brought in again (which the count
-/// of the sales that carry it tells); while its write-back had failed, the station refused it naming the sale that
-/// billed it.
+/// of the sales that carry it tells). After a write-back that the station said had failed, the answer is one of two:
+/// the order or the PV is still open, and the station refuses it naming the sale that billed it; or the write-back
+/// had landed all the same (its commit's answer lost), and the comanda is free ("COMANDA LIBERADA.") or the lookup no
+/// longer offers the PV. Silence, or a refusal naming no sale, is a fault.
 void Judge::checkRefusedAgain(const Purchase& swept)
 {
     if (!circumstances.toldWriteBackFailed)
         return;
-    const QString afterwards = circumstances.transcript.section(nextCustomerLine, 1);
+    const QStringList afterwards =
+        circumstances.transcript.section(nextCustomerLine, 1).section(u"> F5"_s, 0, 1).split(u'\n');
     const auto billing = sweptSalesWhere(isStanding);
     if (billing.size() != 1)
         return;
     const QString number = billing.front()->header[VEN_NUMERO];
-    const QString refusal = afterwards.split(u'\n').filter(u"já foi faturada"_s).join(u'\n');
-    if (!refusal.contains(number))
+    const bool isNamed = afterwards.filter(u"já foi faturada"_s).join(u'\n').contains(number);
+    const bool isFree = swept.comanda ? !afterwards.filter(u"COMANDA LIBERADA."_s).isEmpty()
+                                      : afterwards.filter(u"the PV/DAV lookup shows"_s)
+                                                .join(u'\n')
+                                                .indexOf(QString::number(*swept.preSale).rightJustified(10, u'0')) < 0;
+    if (!isNamed && !isFree)
         faults += u"the swept %1 asked for again was not refused naming its sale %2"_s.arg(
             swept.comanda ? u"comanda"_s : u"PV"_s, number);
 }
