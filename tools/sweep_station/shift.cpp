@@ -697,7 +697,11 @@ void Shift::cancelInHistory()
                 throw driver::DriverError(u"the SAT history lists no coupon"_s);
             // The coupon of the last sale kept, by its key: the swept one, and then the next customer's.
             constexpr int key = 14;
-            const std::optional<data::Venda> sale = soldDocument(program_.g);
+            std::optional<data::Venda> sale;
+            try {
+                sale = soldDocument(program_.g);
+            } catch (const platform::Error&) {
+            }
             QTreeWidgetItem* chosen = list->topLevelItem(0);
             for (int row = 0; sale && row < list->topLevelItemCount(); ++row) {
                 if (list->topLevelItem(row)->text(key) == (*sale)[VEN_A05_ID])
