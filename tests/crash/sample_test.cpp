@@ -5,8 +5,9 @@
 
 namespace {
 
-/// Some steps from all over the sale, and those just after the authority or the device has answered. A scenario whose
-/// runs are long gets three from all over.
+/// Some steps from all over the sale, and those just after the authority, the device or a database apart has answered.
+/// A scenario whose runs are long gets three from all over; one that pays by card, or whose database goes down apart,
+/// also the step after the last answer, where what the closing leaves for the next sale is still in doubt.
 std::set<int> sampleOf(const QStringList& steps, const sweep::Scenario& scenario)
 {
     const int spread = scenario.every > 1 ? 3 : 10;
@@ -14,17 +15,22 @@ std::set<int> sampleOf(const QStringList& steps, const sweep::Scenario& scenario
     std::set<int> sample;
     for (int part = 0; part < spread; ++part)
         sample.insert(1 + count * (2 * part + 1) / (2 * spread));
-    if (scenario.every > 1)
-        return sample;
 
     const auto isOutside = [&](int index) {
         const QString& step = steps[index];
-        return step.endsWith(u" authority") || (step.contains(u" sat_device/") && !step.endsWith(u"calls.jsonl"));
+        return step.endsWith(u" authority") || step.endsWith(u" central database") || step.endsWith(u" back office") ||
+               (step.contains(u" sat_device/") && !step.endsWith(u"calls.jsonl"));
     };
+    std::vector<int> afterAnswers;
     for (int index = 1; index < count; ++index) {
         if (isOutside(index - 1) && !isOutside(index))
-            sample.insert(index + 1);
+            afterAnswers.push_back(index + 1);
     }
+    if (scenario.every == 1)
+        sample.insert(afterAnswers.begin(), afterAnswers.end());
+    else if (!afterAnswers.empty() &&
+             (scenario.cards != sweep::CardRoute::None || scenario.outage != sweep::Outage::None))
+        sample.insert(afterAnswers.back());
     return sample;
 }
 

@@ -22,6 +22,8 @@ inline constexpr Currency limiteDesconto = 10_brl;
 /// The databases, as drive paths. The local one is also the central one.
 inline const QString bancoLocal = u"C:\\Kelm\\ZOZ\\BD\\ZOZ.FDB"_s;
 inline const QString bancoRetaguarda = u"C:\\Kelm\\Varesso\\BD\\VARESSO.FDB"_s;
+/// The stations' central database, when the shop keeps one apart from the station's own.
+inline const QString bancoCentral = u"C:\\Kelm\\ZOZ\\BD\\CENTRAL.FDB"_s;
 
 struct User {
     QString code, name, password;

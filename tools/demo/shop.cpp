@@ -49,9 +49,20 @@ void markTemplate(const QString& folder)
     mark(folder);
 }
 
+QString databaseSetting(const QString& server, const QString& path)
+{
+    return server.isEmpty() ? path : server + u':' + platform::mapPath(path);
+}
+
 QString databaseSetting(const ShopOptions& options, const QString& path)
 {
-    return options.server.isEmpty() ? path : options.server + u':' + platform::mapPath(path);
+    return databaseSetting(options.server, path);
+}
+
+bool isPlain(const ShopOptions& options)
+{
+    return options.taxRegime == ShopOptions().taxRegime && options.server.isEmpty() && !options.centralApart &&
+           options.backOfficeServer.isEmpty() && options.generatedProducts == 0 && options.generatedCustomers == 0;
 }
 
 /// Runs `write` on the shop's database, then brings the local tables level with it.
@@ -135,13 +146,16 @@ void keepAsTemplate(const QString& folder)
 
 void applyOptions(const ShopOptions& options)
 {
-    if (options.taxRegime == ShopOptions().taxRegime && options.server.isEmpty() && options.generatedProducts == 0 &&
-        options.generatedCustomers == 0)
+    if (isPlain(options))
         return;
+    // A copy of the station's database, pre-sales and all, made while nothing has it open.
+    if (options.centralApart)
+        platform::copyFile(platform::mapPath(bancoLocal), platform::mapPath(bancoCentral));
     writeMasters(options, [&](data::Transaction& database) {
+        const DatabaseSettings settings = databaseSettings(options);
         database.update<data::Estabelecimento>({}, {ESR_CREGTRIB.to(QString::number(options.taxRegime))});
-        database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(databaseSetting(options, bancoLocal)),
-                                            EMP_CAMINHO_BD_RETAGUARDA.to(databaseSetting(options, bancoRetaguarda))});
+        database.update<data::Empresa>({}, {EMP_CAMINHO_BD_PDV_CENTRALIZADO.to(settings.central),
+                                            EMP_CAMINHO_BD_RETAGUARDA.to(settings.backOffice)});
         insertGeneratedProducts(database, options.generatedProducts);
         insertGeneratedCustomers(database, options.generatedCustomers);
     });
@@ -189,6 +203,15 @@ station::ConfiguracaoPDV settingsFor(const ShopOptions& options)
 }
 
 } // namespace
+
+DatabaseSettings databaseSettings(const ShopOptions& options)
+{
+    const auto serverOf = [&](const QString& own) { return own.isEmpty() ? options.server : own; };
+    return {.station = databaseSetting(options, bancoLocal),
+            .central = options.centralApart ? databaseSetting(serverOf(options.centralServer), bancoCentral)
+                                            : databaseSetting(options, bancoLocal),
+            .backOffice = databaseSetting(serverOf(options.backOfficeServer), bancoRetaguarda)};
+}
 
 void createShop(const ShopOptions& options)
 {

@@ -13,6 +13,12 @@ struct ShopOptions {
     int taxRegime = 1;
     /// "host/port" of a Firebird server on this machine, and its login; by default the engine is embedded.
     QString server = {};
+    /// The stations' central database is a database of its own, `bancoCentral`, rather than the station's, through
+    /// `centralServer` when one is named; so is the back office's through `backOfficeServer`. Each can then be
+    /// unreachable apart.
+    bool centralApart = false;
+    QString centralServer = {};
+    QString backOfficeServer = {};
     platform::firebird::Login login = {u"SYSDBA"_s, {}};
     /// "TEF DLL": cards are paid through the card network's library, which `StandIns` serves.
     bool cardLibrary = false;
@@ -20,6 +26,12 @@ struct ShopOptions {
     int generatedProducts = 0;
     int generatedCustomers = 0;
 };
+
+/// The settings by which the shop's programs reach its databases.
+struct DatabaseSettings {
+    QString station, central, backOffice;
+};
+DatabaseSettings databaseSettings(const ShopOptions&);
 
 /// As big as a shop gets. Only the first one of a build takes long to make.
 inline const ShopOptions largeShop{.generatedProducts = 200'000, .generatedCustomers = 50'000};

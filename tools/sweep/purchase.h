@@ -53,8 +53,14 @@ struct Purchase {
     /// Or the comanda that the cashier types at F6, with "Comanda" on; its open order in the back office holds the
     /// items and names the customer.
     std::optional<QString> comanda = {};
+    /// The purchase that the next customer makes once the restart and its passes are over, by the same road: another
+    /// card sale, another comanda or PV (after asking for this one again, which must be refused), or another sale that
+    /// the manager then cancels in the history too. None of its steps is a point.
+    QString next = {};
 
     bool isFromPreSale() const { return preSale || comanda; }
+    /// Its `next`, when it names one.
+    const Purchase* nextSale() const;
 
     Currency total() const
     {
@@ -88,12 +94,31 @@ inline const std::vector<Purchase>& purchases()
         {.name = u"pos-card"_s, .posCard = 29.90_brl},
         // The back office's comanda 40 holds one juice.
         {.name = u"courtesy"_s, .items = {demo::produto::suco}, .cash = {}, .courtesyComanda = u"40"_s},
-        {.name = u"presale"_s, .preSale = 310},
-        {.name = u"comanda"_s, .comanda = u"80"_s},
+        {.name = u"presale"_s, .preSale = 310, .next = u"presale-again"_s},
+        {.name = u"comanda"_s, .comanda = u"80"_s, .next = u"comanda-again"_s},
         // A ticket is printed for it and recorded in the back office's database.
-        {.name = u"admission"_s, .items = {demo::produto::arroz, demo::produto::camiseta, demo::produto::ingresso}},
+        {.name = u"admission"_s,
+         .items = {demo::produto::arroz, demo::produto::camiseta, demo::produto::ingresso},
+         .next = u"cancelled-again"_s},
+        // The plain sale, paid by card, after which the next customer pays by card too.
+        {.name = u"card"_s, .next = u"card-again"_s},
+        // The plain sale, cancelled in the history, after which the next customer's sale is cancelled too.
+        {.name = u"history"_s, .next = u"cancelled-again"_s},
+        // The next customers'. Their item is none of the first sale's, by which the judge tells the sales apart.
+        {.name = u"card-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl},
+        {.name = u"comanda-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl, .comanda = u"81"_s},
+        {.name = u"presale-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl, .preSale = 311},
+        {.name = u"cancelled-again"_s, .items = {demo::produto::feijao}, .cash = 2.00_brl},
     };
     return all;
+}
+
+inline const Purchase* Purchase::nextSale() const
+{
+    if (next.isEmpty())
+        return nullptr;
+    const auto found = std::ranges::find(purchases(), next, &Purchase::name);
+    return found == purchases().end() ? nullptr : &*found;
 }
 
 /// The station's is in $ZOZ_SWEEP_PURCHASE, which the sweep sets; "plain" when it is not set.
@@ -110,12 +135,20 @@ inline constexpr const char* purchaseVariable = "ZOZ_SWEEP_PURCHASE";
 inline constexpr qint64 preSaleKey = 10;
 /// The back office's key of the comanda's open order.
 inline constexpr qint64 comandaOrder = 80;
+/// Those of the next customer's PV and comanda, staged beside the first.
+inline constexpr qint64 nextPreSaleKey = 11;
+inline constexpr qint64 nextComandaOrder = 90;
 
 /// Set for the station when the manager cancels the sale in the history.
 inline constexpr char cancelsVariable[] = "ZOZ_SWEEP_CANCELS";
+/// Set when the authority's query service stays down, so that a second F9 can only leave the cancellation asked.
+inline constexpr char queryDownVariable[] = "ZOZ_SWEEP_QUERY_DOWN";
 /// What the manager does in the NFC-e history with the first attempt that an off-line copy replaced, when the sweep
 /// says so: "voiding" it, or the "automatic" processing as the screen closes.
 inline constexpr char settlesVariable[] = "ZOZ_SWEEP_SETTLES";
+
+/// What the cashier says on the line before the next customer's sale, which the judge finds in the transcript.
+inline const QString nextCustomerLine = u"*** the next customer"_s;
 
 /// How far the cashier had got, which a person remembers when the screen goes dark.
 struct Recollection {

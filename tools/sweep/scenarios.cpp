@@ -1,12 +1,12 @@
 #include "sweep/scenarios.h"
 
+#include "data/schema/back_office.h"
 #include "data/tdm.h"
 #include "demo/rows.h"
 #include "demo/stand_ins.h"
 #include "dialup_manager/manager.h"
 #include "platform/paths.h"
 #include "station/settings.h"
-#include "sweep/judge.h"
 #include "sweep/purchase.h"
 
 namespace sweep {
@@ -14,6 +14,17 @@ namespace {
 
 using authority::Fault;
 using authority::Service;
+
+/// The databases' setting and login of the shop in $ZOZ_ROOT, as its ZOZ.INI says, and its company and establishment:
+/// for staging it.
+data::StationValues shopValues()
+{
+    const station::ConfiguracaoPDV config = station::loadSettings().settings;
+    return {.database = config.CaminhoBanco,
+            .login = {config.UsuarioBanco, config.SenhaBanco},
+            .company = demo::empresa,
+            .establishment = demo::estabelecimento};
+}
 
 /// The authority does that to the first request of the service.
 std::function<void(demo::StandIns&)> authorityFault(Service service, Fault::Kind kind, int cStat = 0)
@@ -81,6 +92,41 @@ void payByDialUpCardInSat(demo::StandIns& standIns)
     dm.write([&](data::Transaction& transaction) { transaction.insert(network); });
 }
 
+/// The first manager writes the status of its first card request after the station's interval has passed, and then
+/// approves the request all the same.
+void payByDialUpCardLate(demo::StandIns& standIns)
+{
+    payByDialUpCard(standIns);
+    const dialup_manager::Manager manager(platform::mapPath(u"C:\\"_s + dialUpManagers.front()),
+                                          dialUpManagers.front() + u".EXE"_s);
+    manager.script({{.statusDelayMs = 4500}, {}});
+}
+
+/// The card library goes on 5 s after the charge of the first payment.
+void payByLateCard(demo::StandIns& standIns)
+{
+    payByCard(standIns);
+    card_library::Turn late = card_library::dialogue();
+    late.delayAfterCharge = std::chrono::seconds(5);
+    standIns.network.set({.payments = {late, card_library::dialogue()}});
+}
+
+/// The card library never returns from the first payment's charge.
+void payByHungCard(demo::StandIns& standIns)
+{
+    payByCard(standIns);
+    card_library::Turn hung = card_library::dialogue();
+    hung.hangAfterCharge = true;
+    standIns.network.set({.payments = {hung, card_library::dialogue()}});
+}
+
+/// The authority drops the answer of the cancellation that it registers, and its query service fails from then on.
+void cancellationUnconfirmed(demo::StandIns& standIns)
+{
+    standIns.authority.misbehave(Service::Event, {Fault::DropAnswer});
+    standIns.authority.misbehave(Service::Query, {Fault::HttpError}, 100);
+}
+
 /// A dial-up card sale, with that done to the stand-ins too.
 std::function<void(demo::StandIns&)> dialUpCardSaleAnd(const std::function<void(demo::StandIns&)>& more)
 {
@@ -99,7 +145,7 @@ std::function<void(demo::StandIns&)> cardSaleAnd(const std::function<void(demo::
     };
 }
 
-/// The purchase as a pre-sale of the sweep's day, in the shop's central database, which is its own.
+/// The purchase as a pre-sale of the sweep's day, and the next customer's beside it, in the shop's central database.
 void offerPreSale(demo::StandIns&)
 {
     const data::StationValues values = shopValues();
@@ -110,36 +156,35 @@ void offerPreSale(demo::StandIns&)
         lines.push_back({product, 1_brl,
                          product.code == demo::produto::camiseta.code ? std::vector{std::pair(u"M"_s, 1_brl)}
                                                                       : std::vector<std::pair<QString, Currency>>{}});
-    dm.write([&](data::Transaction& central) {
-        demo::insertPreSale(central, MorningClock({}, purchase.opensAt).now(),
-                            {preSaleKey, *purchase.preSale, u"PRV"_s, u"N"_s, purchase::customer, lines, {}});
-    });
+    const Purchase& next = *purchase.nextSale();
+    // The central database may be one of its own.
+    dm.Seleciona_Caminho_Retaguarda();
+    data::Transaction central = dm.beginCentral();
+    const DateTime now = MorningClock({}, purchase.opensAt).now();
+    demo::insertPreSale(central, now, {preSaleKey, *purchase.preSale, u"PRV"_s, u"N"_s, purchase::customer, lines, {}});
+    demo::insertPreSale(
+        central, now,
+        {nextPreSaleKey, *next.preSale, u"PRV"_s, u"N"_s, purchase::customer, {{next.items.front(), 1_brl, {}}}, {}});
+    central.commit();
 }
 
-/// The purchase as the open order of a comanda in the back office, with "Comanda" on. It carries no grid: the cashier
-/// picks the shirt's size as the copy asks.
-void offerComanda(demo::StandIns&)
+/// An open order of the back office, under `key`, with a line for each product, whose items take the keys after it.
+void insertOrder(data::Transaction& backOffice, qint64 key, const QString& comanda,
+                 const std::vector<demo::Product>& products)
 {
-    station::ConfiguracaoPDV config = station::loadSettings().settings;
-    config.Comanda = true;
-    station::saveSettings(config);
-    const data::StationValues values = shopValues();
-    data::TDM dm({.station = [&] { return values; }});
-    dm.Seleciona_Caminho_Retaguarda();
-    data::Transaction backOffice = dm.beginBackOffice();
     Currency total;
-    for (int order = 1; const demo::Product& product : purchase::items) {
-        const qint64 key = comandaOrder + order;
+    for (int order = 1; const demo::Product& product : products) {
+        const qint64 line = key + order;
         data::ItemRetaguarda item;
-        backOffice.insert(item.set(ITE_PK_ITEM, key)
+        backOffice.insert(item.set(ITE_PK_ITEM, line)
                               .set(ITE_CODIGO_ALTERNATIVO, product.code)
                               .set(ITE_DESCRICAO, product.description));
-        data::ItemPedidoRetaguarda line;
-        backOffice.insert(line.set(IPV_PK_ITEMPREVENDA, key)
+        data::ItemPedidoRetaguarda row;
+        backOffice.insert(row.set(IPV_PK_ITEMPREVENDA, line)
                               .set(IPV_CODIGO_EMPRESA_MASTER, demo::empresa)
                               .set(IPV_CODIGO_EMPRESA, 1)
-                              .set(IPV_CODIGO_PREVENDA, comandaOrder)
-                              .set(IPV_CODIGO_ITEM, key)
+                              .set(IPV_CODIGO_PREVENDA, key)
+                              .set(IPV_CODIGO_ITEM, line)
                               .set(IPV_CODIGO_ITEMEMPRESA, 1)
                               .set(IPV_NRO_ORDEM, order++)
                               .set(IPV_ENTREGUE, u"S"_s)
@@ -150,12 +195,12 @@ void offerComanda(demo::StandIns&)
         total += product.price;
     }
     data::PedidoRetaguarda header;
-    backOffice.insert(header.set(PVE_PK_PREVENDA, comandaOrder)
+    backOffice.insert(header.set(PVE_PK_PREVENDA, key)
                           .set(PVE_CODIGO_EMPRESA_MASTER, demo::empresa)
                           .set(PVE_CODIGO_EMPRESA, 1)
                           .set(PVE_CODIGO_CLIENTE, purchase::customer.code.toLongLong())
                           .set(PVE_CODIGO_VENDEDOR, 2)
-                          .set(PVE_NUMERO, 5000 + comandaOrder)
+                          .set(PVE_NUMERO, 5000 + key)
                           .set(PVE_DT_EMISSAO, MorningClock().now().dateOnly())
                           .set(PVE_HR_EMISSAO, DateTime(QTime(9, 45)))
                           .set(PVE_VLR_PRODUTO, total)
@@ -163,8 +208,25 @@ void offerComanda(demo::StandIns&)
                           .set(PVE_VLR_DESCONTO, {})
                           .set(PVE_VLR_TOTAL, total)
                           .set(PVE_NOME_CLIENTE, purchase::customer.name)
-                          .set(PVE_COMANDA, *purchaseNamed(u"comanda"_s).comanda)
+                          .set(PVE_COMANDA, comanda)
                           .set(PVE_CORTESIA, u"N"_s));
+}
+
+/// The purchase as the open order of a comanda in the back office, with "Comanda" on, and the next customer's beside
+/// it. It carries no grid: the cashier picks the shirt's size as the copy asks.
+void offerComanda(demo::StandIns&)
+{
+    station::ConfiguracaoPDV config = station::loadSettings().settings;
+    config.Comanda = true;
+    station::saveSettings(config);
+    const data::StationValues values = shopValues();
+    data::TDM dm({.station = [&] { return values; }});
+    dm.Seleciona_Caminho_Retaguarda();
+    data::Transaction backOffice = dm.beginBackOffice();
+    const Purchase& purchase = purchaseNamed(u"comanda"_s);
+    insertOrder(backOffice, comandaOrder, *purchase.comanda, purchase.items);
+    const Purchase& next = *purchase.nextSale();
+    insertOrder(backOffice, nextComandaOrder, *next.comanda, next.items);
     backOffice.commit();
 }
 
@@ -328,23 +390,26 @@ const std::vector<Scenario>& scenarios()
          .beginsAtClosing = true,
          .stage = deviceFault(sat_device::Fault::AnswersLate),
          .every = slow},
-        {.name = u"history-sat-cancel"_s, .isSat = true, .cancelsInHistory = true},
+        {.name = u"history-sat-cancel"_s, .isSat = true, .cancelsInHistory = true, .purchase = u"history"_s},
         {.name = u"history-sat-cancel-silent-after"_s,
          .isSat = true,
          .afterSale = deviceFault(sat_device::Fault::SilentAfterIssuing),
          .every = often,
-         .cancelsInHistory = true},
+         .cancelsInHistory = true,
+         .purchase = u"history"_s},
         {.name = u"history-sat-cancel-silent-before"_s,
          .isSat = true,
          .afterSale = deviceFault(sat_device::Fault::SilentBeforeIssuing),
          .asksToRetry = true,
          .every = often,
-         .cancelsInHistory = true},
+         .cancelsInHistory = true,
+         .purchase = u"history"_s},
         {.name = u"history-sat-cancel-late"_s,
          .isSat = true,
          .afterSale = deviceFault(sat_device::Fault::AnswersLate),
          .every = slow,
-         .cancelsInHistory = true},
+         .cancelsInHistory = true,
+         .purchase = u"history"_s},
         {.name = u"history-cancel"_s, .stage = printTickets, .cancelsInHistory = true, .purchase = u"admission"_s},
         {.name = u"history-cancel-lost-event"_s,
          .stage = printTickets,
@@ -379,6 +444,17 @@ const std::vector<Scenario>& scenarios()
          .every = often,
          .cancelsInHistory = true,
          .purchase = u"admission"_s},
+        // The query service fails from the cancellation's lost answer to the shift's end. Until the station takes a
+        // duplicate event (573) as the cancellation still asked, the row goes back to authorised.
+        {.name = u"history-cancel-query-down"_s,
+         .stage = printTickets,
+         .afterSale = cancellationUnconfirmed,
+         .asksToRetry = true,
+         .every = often,
+         .isSampled = false,
+         .cancelsInHistory = true,
+         .purchase = u"admission"_s,
+         .isQueryDown = true},
         {.name = u"history-cancel-late-event"_s,
          .stage = printTickets,
          .afterSale = faults({{Service::Event, {Fault::Deny}}}),
@@ -470,20 +546,81 @@ const std::vector<Scenario>& scenarios()
          .afterSale = faults({{Service::Event, {Fault::NamesAnotherNote}}}),
          .every = often,
          .settlesInHistory = Settling::Automatic},
-        {.name = u"card"_s, .stage = payByCard},
+        {.name = u"card"_s, .stage = payByCard, .purchase = u"card"_s, .cards = CardRoute::Library},
         {.name = u"card-lost-answer"_s,
          .beginsAtClosing = true,
-         .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer))},
-        {.name = u"sat-card"_s, .isSat = true, .stage = payByCard},
+         .stage = cardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
+         .purchase = u"card"_s,
+         .cards = CardRoute::Library},
+        {.name = u"sat-card"_s, .isSat = true, .stage = payByCard, .purchase = u"card"_s, .cards = CardRoute::Library},
+        // A dial-up manager whose first status comes after "Intervalo Entre as Transacoes": the cashier presses F6
+        // again. Until the station remembers the card request that went out, a second card is charged.
+        {.name = u"dialup-card-late-status"_s,
+         .stage = payByDialUpCardLate,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::DialUp},
+        // The card library answers 5 s late after the charge, or never, so that the sweep ends the frozen station. The
+        // stand-in library's delay and silence come with its own change; until then these are the plain card sale.
+        {.name = u"card-late"_s,
+         .stage = payByLateCard,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::Library},
+        {.name = u"card-hung"_s,
+         .stage = payByHungCard,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::Library,
+         .killsWhenFrozen = true},
         {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
         {.name = u"comanda"_s, .stage = offerComanda, .purchase = u"comanda"_s},
+        // A database down at the closing: once it is back, the same station must refuse the order as billed by its
+        // sale, and the write-back must land by itself. Until it does, these fail.
+        {.name = u"comanda-central-down"_s,
+         .stage = offerComanda,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"comanda"_s,
+         .outage = Outage::Central},
+        {.name = u"presale-central-down"_s,
+         .stage = offerPreSale,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"presale"_s,
+         .outage = Outage::Central},
+        {.name = u"comanda-back-office-down"_s,
+         .stage = offerComanda,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"comanda"_s,
+         .outage = Outage::BackOffice},
         {.name = u"sat-presale"_s, .isSat = true, .stage = offerPreSale, .every = often, .purchase = u"presale"_s},
-        {.name = u"dialup-card"_s, .stage = payByDialUpCard, .every = often},
+        // After a restart, the next dial-up card sale still cancels the card of a sale whose document was issued: until
+        // the closing decides each record by its sale, the shift that goes on fails these courses.
+        {.name = u"dialup-card"_s,
+         .stage = payByDialUpCard,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::DialUp},
         {.name = u"dialup-card-lost-answer"_s,
          .beginsAtClosing = true,
          .stage = dialUpCardSaleAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
-         .every = often},
-        {.name = u"sat-dialup-card"_s, .isSat = true, .stage = payByDialUpCardInSat, .every = often},
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::DialUp},
+        {.name = u"sat-dialup-card"_s,
+         .isSat = true,
+         .stage = payByDialUpCardInSat,
+         .every = often,
+         .isSampled = false,
+         .purchase = u"card"_s,
+         .cards = CardRoute::DialUp},
     };
     return all;
 }

@@ -22,6 +22,13 @@ enum class Settling {
     Automatic, ///< closes the screen, whose check runs the automatic processing
 };
 
+/// A database that is unreachable from the closing key until the sale has left the local files: it lives on a server
+/// of its own, which the sweep stops meanwhile.
+enum class Outage { None, Central, BackOffice };
+
+/// How the rest of a card sale is paid: through the card network's library, or the dial-up managers.
+enum class CardRoute { None, Library, DialUp };
+
 struct Scenario {
     QString name;
     bool isSat = false;
@@ -48,6 +55,15 @@ struct Scenario {
     Settling settlesInHistory = Settling::None;
     /// What the cashier sells and how the customer pays: the name of one of `purchases()`.
     QString purchase = u"plain"_s;
+    /// The card's road, which its stage sets up.
+    CardRoute cards = CardRoute::None;
+    Outage outage = Outage::None;
+    /// The authority's query service answers HTTP 500 from the cancellation's lost answer to the shift's end: the
+    /// manager takes a row that still asks for its cancellation after a second F9 as done.
+    bool isQueryDown = false;
+    /// The card library may stop answering inside the charge: once it has been silent a while after writing to the
+    /// network, the sweep kills the station, as a cashier ends a frozen program, and starts it again. That is no point.
+    bool killsWhenFrozen = false;
 };
 
 const std::vector<Scenario>& scenarios();

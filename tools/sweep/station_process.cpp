@@ -82,6 +82,15 @@ std::optional<Report> StationProcess::nextReport()
     return Report{text.section(u' ', 0, 0).toStdString(), rest.section(u'\n', 0, 0), rest.section(u'\n', 1)};
 }
 
+bool StationProcess::waitForReport(std::chrono::milliseconds silence)
+{
+    pollfd waiting{line_.number(), POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&waiting, 1, int(silence.count()))) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
 void StationProcess::answer(int error)
 {
     const auto byte = static_cast<unsigned char>(error);

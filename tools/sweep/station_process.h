@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include <chrono>
 #include <optional>
 
 namespace sweep {
@@ -25,6 +26,8 @@ public:
 
     /// Nothing once it has ended. Throws when it hangs.
     std::optional<Report> nextReport();
+    /// False when it reports nothing, nor ends, for that long.
+    bool waitForReport(std::chrono::milliseconds silence);
     /// Lets the reported call go on, or fails it with that `errno`.
     void answer(int error);
     void kill();

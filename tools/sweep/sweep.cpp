@@ -4,12 +4,15 @@
 #include "demo/stand_ins.h"
 #include "platform/files.h"
 #include "platform/firebird/address.h"
+#include "platform/firebird/connection.h"
 #include "servers/firebird_server.h"
 #include "station/settings.h"
+#include "sweep/books.h"
 #include "sweep/judge.h"
 #include "sweep/power_cut.h"
 #include "sweep/purchase.h"
 #include "sweep/scenarios.h"
+#include "sweep/second_opinion.h"
 #include "sweep/station_process.h"
 #include "tripwire/line.h"
 
@@ -27,6 +30,9 @@ const QStringList mishapNames{u"kill"_s,     u"server-stopped"_s, u"disk-full"_s
 /// Of every course, the whole sweep tries one point in so many more, to end within half an hour on eight cores.
 constexpr int wholeRunShare = 5;
 
+/// A station that reports nothing for so long after the card library wrote is frozen in it.
+constexpr std::chrono::seconds frozenAfter{20};
+
 /// Of a second mishap, the first points that the sweep tries: so many spread over the sale.
 constexpr int firstPointsOfSecondMishaps = 4;
 
@@ -34,6 +40,18 @@ constexpr int firstPointsOfSecondMishaps = 4;
 /// library keeps its transactions where the network would, and so do the dial-up managers in their folders.
 const QStringList sparedByCuts =
     QStringList{u"authority"_s, u"sat_device"_s, u"card_library"_s, u"firebird"_s, u"transcript"_s} + dialUpManagers;
+
+/// Has `server` take the login of another, as the station has one for all its databases.
+void shareLogin(servers::FirebirdServer& server, const platform::firebird::Login& login)
+{
+    const QTemporaryDir folder;
+    platform::firebird::Connection database =
+        platform::firebird::Connection::create(server.address(folder.filePath(u"login.fdb"_s)), server.login());
+    platform::firebird::Transaction transaction = database.begin();
+    // A user's password cannot be a parameter; this one is the other server's own, of letters and digits.
+    transaction.execute(u"ALTER USER %1 PASSWORD '%2'"_s.arg(login.user, login.password));
+    transaction.commit();
+}
 
 /// What strikes each time.
 Mishap strokeOf(Mishap mishap)
@@ -54,14 +72,15 @@ bool isWrite(const Report& call)
 /// One sale in the shop of $ZOZ_ROOT, from the program's start to the next customer.
 class Run {
 public:
-    Run(Course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile, bool cutsAtTheEnd);
+    Run(Course, servers::FirebirdServer* server, servers::FirebirdServer* outageServer, const QDir& root,
+        const Shop& shop, Point target, QString traceFile, bool cutsAtTheEnd);
 
-    Outcome play(const Ledger& before);
+    Outcome play(const Books& before);
 
 private:
     void stageScenario();
-    /// To the transcript, with each sale's state, for a point that fails.
-    void appendLog(const Ledger&);
+    /// To the transcript, with each sale's class, for a point that fails.
+    void appendLog(const Books&);
     /// False when it killed the station.
     bool watch(int start);
     /// Whether the call is the step at which to strike.
@@ -71,6 +90,11 @@ private:
     bool isChangeHere(const Report& call) const;
     bool needsRoom(const Report& call) const;
     bool isToServer(const Report& call) const;
+    bool isToOutageServer(const Report& call) const;
+    /// The scenario's outage begins at the closing key, and ends once the sale has left the local files, or the
+    /// cashier is stuck.
+    void beginOutage();
+    void endOutage();
     QString placeOf(const Report& call) const;
     void strike();
     void cutPower();
@@ -79,7 +103,10 @@ private:
 
     const Course course_;
     servers::FirebirdServer* server_;
+    servers::FirebirdServer* outageServer_;
+    bool isOutageOver_ = false;
     const QDir root_;
+    const Shop shop_;
     const Point target_;
     const Mishap stroke_;
     const QString traceFile_;
@@ -97,33 +124,41 @@ private:
     bool isBroken_ = false;
     bool isCommitting_ = false;
     bool hasRetried_ = false;
+    /// The card library was the last to write, in a scenario whose library may freeze.
+    bool isWatchingFreeze_ = false;
+    bool hasFrozen_ = false;
+    bool hasPassed_ = false;
     /// Counting the steps of the restart, for a second mishap.
     bool isRecovering_ = false;
     int strikes_ = 0;
 };
 
-Run::Run(Course course, servers::FirebirdServer* server, const QDir& root, Point target, QString traceFile,
-         bool cutsAtTheEnd)
-    : course_(course), server_(server), root_(root), target_(target), stroke_(strokeOf(course.mishap)),
-      traceFile_(std::move(traceFile)), cutsAtTheEnd_(cutsAtTheEnd),
+Run::Run(Course course, servers::FirebirdServer* server, servers::FirebirdServer* outageServer, const QDir& root,
+         const Shop& shop, Point target, QString traceFile, bool cutsAtTheEnd)
+    : course_(course), server_(server), outageServer_(outageServer), root_(root), shop_(shop), target_(target),
+      stroke_(strokeOf(course.mishap)), traceFile_(std::move(traceFile)), cutsAtTheEnd_(cutsAtTheEnd),
       purchase_(purchaseNamed(course.scenario->purchase)), clock_({}, purchase_.opensAt)
 {
 }
 
-Outcome Run::play(const Ledger& before)
+Outcome Run::play(const Books& before)
 {
     // The station learns from its environment that its manager cancels the sale.
-    const auto restore = qScopeGuard([cancels = qgetenv(cancelsVariable), settles = qgetenv(settlesVariable)] {
+    const auto restore = qScopeGuard([cancels = qgetenv(cancelsVariable), settles = qgetenv(settlesVariable),
+                                      queryDown = qgetenv(queryDownVariable)] {
         qputenv(cancelsVariable, cancels);
         qputenv(settlesVariable, settles);
+        qputenv(queryDownVariable, queryDown);
     });
     qputenv(cancelsVariable, course_.scenario->cancelsInHistory ? "1" : "");
+    qputenv(queryDownVariable, course_.scenario->isQueryDown ? "1" : "");
     const Settling settling = course_.scenario->settlesInHistory;
     qputenv(settlesVariable, settling == Settling::Voiding     ? "voiding"
                              : settling == Settling::Automatic ? "automatic"
                                                                : "");
     circumstances_.cancelsInHistory = course_.scenario->cancelsInHistory;
     circumstances_.isDenied = course_.scenario->isDenied;
+    circumstances_.isQueryDown = course_.scenario->isQueryDown;
     try {
         stageScenario();
         if (isCut(course_.mishap))
@@ -132,18 +167,22 @@ Outcome Run::play(const Ledger& before)
         }
         if (target_.second > 0)
             outcome_.hasStruck = strikes_ == 2;
+        endOutage();
         circumstances_.printed = standIns_.printer.received();
-        circumstances_.toldWriteBackFailed = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)))
-                                                 .contains(u"Não foi possível atualizar a Pré Venda/DAV desta venda"_s);
-        const Ledger after = readLedger(purchase_);
-        outcome_.faults += judge(purchase_, before, after, standIns_, circumstances_);
+        circumstances_.transcript = QString::fromUtf8(platform::readFile(root_.filePath(u"transcript"_s)));
+        circumstances_.toldWriteBackFailed =
+            circumstances_.transcript.contains(u"Não foi possível atualizar a Pré Venda/DAV desta venda"_s);
+        const Books after = readBooks(shop_, &standIns_);
+        outcome_.faults += judge(purchase_, before, after, circumstances_);
+        outcome_.faults += secondOpinion(after);
         if (!outcome_.faults.isEmpty())
             appendLog(after);
     } catch (const std::exception& error) {
         outcome_.faults += messageOf(error);
         // What the station got to: a cashier who could not finish has the log to show why.
         try {
-            appendLog(readLedger(purchase_));
+            endOutage();
+            appendLog(readBooks(shop_, &standIns_));
         } catch (const std::exception&) {
         }
     }
@@ -152,10 +191,13 @@ Outcome Run::play(const Ledger& before)
     return outcome_;
 }
 
-void Run::appendLog(const Ledger& ledger)
+void Run::appendLog(const Books& books)
 {
+    QStringList lines = books.log;
+    for (const SaleBook& sale : books.sales)
+        lines += u"sale %1 %2: %3"_s.arg(sale.header[VEN_NUMERO], sale.header[VEN_SERIE], nameOf(classOf(sale.header)));
     platform::appendToFile(root_.filePath(u"transcript"_s),
-                           (u"*** the station's log\n"_s + ledger.log.join(u'\n') + u'\n').toUtf8());
+                           (u"*** the station's log\n"_s + lines.join(u'\n') + u'\n').toUtf8());
 }
 
 void Run::stageScenario()
@@ -186,7 +228,20 @@ bool Run::watch(int start)
     isRecovering_ = start == 2 && (course_.mishap == Mishap::SecondKill || course_.mishap == Mishap::SecondCut);
     if (powerCut_)
         powerCut_.emplace(root_, sparedByCuts);
-    while (const std::optional<Report> report = station.nextReport()) {
+    while (true) {
+        // A frozen station is ended as a cashier would, once: that is no point.
+        if (isWatchingFreeze_ && !station.waitForReport(frozenAfter)) {
+            isWatchingFreeze_ = false;
+            hasFrozen_ = true;
+            platform::appendToFile(root_.filePath(u"transcript"_s), "*** the station froze, and is ended\n");
+            station.kill();
+            return false;
+        }
+        const std::optional<Report> report = station.nextReport();
+        if (!report)
+            break;
+        isWatchingFreeze_ =
+            course_.scenario->killsWhenFrozen && !hasFrozen_ && report->subject.startsWith(standIns_.network.folder());
         hear(*report);
         if (isChangeHere(*report))
             outcome_.calls += QString::fromStdString(report->verb) + u' ' + root_.relativeFilePath(report->subject);
@@ -221,6 +276,9 @@ bool Run::isTarget(const Report& call, int start)
 
 void Run::hear(const Report& report)
 {
+    // The next customer's sale, once the pass has ended, has no points, and its remarks change nothing.
+    if (hasPassed_)
+        return;
     const bool worksInHistory =
         course_.scenario->cancelsInHistory || course_.scenario->settlesInHistory != Settling::None;
     const std::string_view firstStep = worksInHistory                      ? remark::cancelling
@@ -236,6 +294,7 @@ void Run::hear(const Report& report)
         recollection_.itemsEntered = report.subject.toInt();
     } else if (report.verb == remark::closing) {
         recollection_.hasPressedClose = true;
+        beginOutage();
         // The device's clock, which the sweep keeps, goes along with the station's.
         if (purchase_.closesAfterMidnight) {
             clock_.passMidnight();
@@ -245,13 +304,17 @@ void Run::hear(const Report& report)
         recollection_.hasConfirmedWithdrawal = true;
     } else if (report.verb == remark::stuck) {
         const bool isAsked = course_.scenario->asksToRetry && !std::exchange(hasRetried_, true);
-        if (!outcome_.hasStruck && !isAsked)
+        if (!outcome_.hasStruck && !isAsked && (isOutageOver_ || !outageServer_))
             outcome_.faults += u"the cashier got stuck with nothing broken"_s;
         repair();
-    } else if (report.verb == remark::sold && course_.scenario->afterSale) {
-        course_.scenario->afterSale(standIns_);
+        endOutage();
+    } else if (report.verb == remark::sold) {
+        endOutage();
+        if (course_.scenario->afterSale)
+            course_.scenario->afterSale(standIns_);
     } else if (report.verb == remark::passed) {
         isCounting_ = isRecovering_ = false;
+        hasPassed_ = true;
         repair();
     }
 }
@@ -299,12 +362,35 @@ bool Run::isToServer(const Report& call) const
     return server_ && call.subject == QString::number(server_->port());
 }
 
+bool Run::isToOutageServer(const Report& call) const
+{
+    return outageServer_ && call.subject == QString::number(outageServer_->port());
+}
+
+void Run::beginOutage()
+{
+    if (!outageServer_ || isOutageOver_)
+        return;
+    outageServer_->stop();
+    platform::appendToFile(root_.filePath(u"transcript"_s), "*** the database apart goes down\n");
+}
+
+void Run::endOutage()
+{
+    if (!outageServer_ || std::exchange(isOutageOver_, true))
+        return;
+    outageServer_->start();
+    platform::appendToFile(root_.filePath(u"transcript"_s), "*** the database apart is back\n");
+}
+
 QString Run::placeOf(const Report& call) const
 {
     if (call.subject.startsWith(root_.path()))
         return root_.relativeFilePath(call.subject);
     if (isToServer(call))
         return u"database"_s;
+    if (isToOutageServer(call))
+        return course_.scenario->outage == Outage::Central ? u"central database"_s : u"back office"_s;
     return call.subject.toInt() == standIns_.authority.port() ? u"authority"_s : u"printer"_s;
 }
 
@@ -387,6 +473,11 @@ Sweep::Sweep(Course course) : course_(course)
     // Otherwise the engine is embedded, so that its own writes are among the steps.
     if (course.mishap == Mishap::ServerStopped)
         server_ = std::make_unique<servers::FirebirdServer>();
+    if (course.scenario->outage != Outage::None) {
+        outageServer_ = std::make_unique<servers::FirebirdServer>();
+        if (server_)
+            shareLogin(*outageServer_, server_->login());
+    }
 }
 
 Sweep::~Sweep() = default;
@@ -442,11 +533,29 @@ Outcome Sweep::run(Point point, const QString& traceFile, bool cutsAtTheEnd)
     if (server_) {
         options.server = server_->address({}).server;
         options.login = server_->login();
+    } else if (outageServer_) {
+        // The embedded engine takes any password.
+        options.login = outageServer_->login();
+    }
+    if (outageServer_) {
+        const QString server = outageServer_->address({}).server;
+        options.centralApart = course_.scenario->outage == Outage::Central;
+        (options.centralApart ? options.centralServer : options.backOfficeServer) = server;
     }
     demo::createShop(options);
+    // The judge is told where the databases are, and how the card is paid: it reads no setting of the station.
+    const demo::DatabaseSettings settings = demo::databaseSettings(options);
+    using platform::firebird::Address;
+    const Shop shop{.station = Address::parse(settings.station),
+                    .central = Address::parse(settings.central),
+                    .backOffice = Address::parse(settings.backOffice),
+                    .login = options.login,
+                    .isSat = course_.scenario->isSat,
+                    .cards = course_.scenario->cards};
     if (!newShop_)
-        newShop_ = std::make_unique<Ledger>(readLedger(purchaseNamed(course_.scenario->purchase)));
-    Outcome outcome = Run(course_, server_.get(), root, point, traceFile, cutsAtTheEnd).play(*newShop_);
+        newShop_ = std::make_unique<Books>(readBooks(shop));
+    Outcome outcome =
+        Run(course_, server_.get(), outageServer_.get(), root, shop, point, traceFile, cutsAtTheEnd).play(*newShop_);
     outcome.root = root.path();
     // The station's engine kept its lock files in memory, where a kill leaves them to outlive the root.
     if (const QString lock = platform::firebird::memoryLockFolder(root.path()); !lock.isEmpty())

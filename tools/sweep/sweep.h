@@ -14,7 +14,7 @@ class FirebirdServer;
 
 namespace sweep {
 
-struct Ledger;
+struct Books;
 
 enum class Mishap {
     Kill,
@@ -93,7 +93,9 @@ private:
 
     Course course_;
     std::unique_ptr<servers::FirebirdServer> server_;
-    std::unique_ptr<Ledger> newShop_;
+    /// The scenario's database that goes down apart, on a server of its own.
+    std::unique_ptr<servers::FirebirdServer> outageServer_;
+    std::unique_ptr<Books> newShop_;
 };
 
 /// The step, the faults and the transcript.

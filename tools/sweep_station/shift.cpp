@@ -55,17 +55,20 @@ bool isInFront(const driver::Driver& keys)
     return dynamic_cast<Window*>(keys.front()) != nullptr;
 }
 
-/// The NFC-e that the sale has kept, which an off-line copy does not name as replaced.
-std::optional<data::Venda> soldNote(station::TG& g)
+/// The last NFC-e or CF-e that a sale kept, which an off-line copy does not name as replaced: the one to be cancelled.
+std::optional<data::Venda> soldDocument(station::TG& g)
 {
-    return g.DM.read().find(VEN_VENDA_ENCERRADA == u"S"_s && VEN_NR_CCF == QString());
+    const data::Where<data::Venda> kept = g.sessao.SAT ? VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s
+                                                       : VEN_VENDA_ENCERRADA == u"S"_s && VEN_NR_CCF == QString();
+    const std::vector<data::Venda> sales = g.DM.read().select(kept, {VEN_IDENTIFICADOR.descending()});
+    return sales.empty() ? std::nullopt : std::optional(sales.front());
 }
 
 } // namespace
 
 Shift::Shift(shell::Program& program, driver::Driver& keys, MorningClock& clock, const Purchase& purchase,
              Recollection recollection)
-    : program_(program), keys_(keys), clock_(clock), purchase_(purchase), recollection_(recollection)
+    : program_(program), keys_(keys), clock_(clock), purchase_(&purchase), recollection_(recollection)
 {
 }
 
@@ -74,7 +77,7 @@ void Shift::work()
     keys_.start([this] { program_.run(); });
     // Only a manager may cancel in the history or open the cash screens; after a restart, the manager sees to the
     // cancellation first.
-    const bool isManager = cancels_ || !settles_.isEmpty() || purchase_.withdrawal != Currency();
+    const bool isManager = cancels_ || !settles_.isEmpty() || purchase_->withdrawal != Currency();
     const demo::User& user = isManager ? demo::usuario::gerente : demo::usuario::caixa;
     keys_.expectWindow<shell::Tfrm_Login>();
     enter(user.code);
@@ -90,7 +93,7 @@ void Shift::work()
     tripwire::report(remark::ready);
 
     sellAndCancelSale();
-    if (purchase_.isCourtesy()) {
+    if (purchase_->isCourtesy()) {
         billComanda();
     } else {
         openSale();
@@ -115,9 +118,66 @@ void Shift::work()
     runContingencyPass();
     tripwire::report(remark::passed);
 
+    if (const Purchase* next = purchase_->nextSale())
+        serveNextCustomer(*next);
     openSale();
     for (int pass = 0; pass < mostPasses && (pass == 0 || hasPendingNotes()); ++pass)
         runContingencyPass();
+}
+
+/// The day goes on, so that whatever a crash left for the next sale of its kind meets it. The cashier serves the
+/// next customer in the same mode and by the same road: a card sale, a comanda or a PV, or a sale that the manager
+/// cancels in the history in the same way.
+void Shift::serveNextCustomer(const Purchase& next)
+{
+    tell(nextCustomerLine);
+    cancellationPresses_ = 0;
+    recollection_ = {};
+    isToBeCancelled_ = isQueryAsked_ = isUnfinished_ = false;
+    if (purchase_->isFromPreSale())
+        askForBilledAgain();
+    purchase_ = &next;
+    recollection_ = {};
+    openSale();
+    ringUp();
+    pay();
+    awaitRelease();
+    if (!cancels_)
+        return;
+    press(Qt::Key_F8);
+    cancelInHistory();
+    enterSaleScreen();
+    screen_ = keys_.front();
+}
+
+/// The next customer first brings the comanda or the PV that the swept sale billed, which the station must refuse
+/// naming that sale. Whatever comes, the cashier closes the sale, and the judge sees what it holds.
+void Shift::askForBilledAgain()
+{
+    openSale();
+    returnToSaleScreen();
+    if (purchase_->comanda) {
+        bringComanda();
+    } else {
+        press(Qt::Key_F6);
+        keys_.expectWindow<dialogs::Tfrm_ConPreVenda>();
+        keys_.type(QString::number(*purchase_->preSale));
+        // The lookup no longer lists a PV that was billed: the cashier, seeing another one chosen, leaves it.
+        const QTreeWidgetItem* chosen = keys_.find<QTreeWidget>(u"dbg_PreVenda"_s).currentItem();
+        const QString number = QString::number(*purchase_->preSale).rightJustified(10, u'0');
+        tell(u"the PV/DAV lookup shows "_s + (chosen ? chosen->text(1) : u"no PV"_s));
+        if (chosen && chosen->text(1) == number)
+            press(Qt::Key_F3);
+        if (isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
+            press(Qt::Key_F8);
+        if (isInFront<sale::Tfrm_FormaPagamento>(keys_))
+            keys_.expectWindow<sale::Tfrm_FormaPagamento>();
+    }
+    readMessages();
+    if (isInFront<sale::Tfrm_FormaPagamento>(keys_) || (isSelling() && itemsListed() > 0)) {
+        pay();
+        awaitRelease();
+    }
 }
 
 /// Before the purchase. After a crash the open sale is either that one or the purchase's; when neither shows, and no
@@ -125,15 +185,15 @@ void Shift::work()
 /// did.
 void Shift::sellAndCancelSale()
 {
-    if (!purchase_.inCancelledSale || recollection_.itemsEntered > 0 || recollection_.hasPressedClose)
+    if (!purchase_->inCancelledSale || recollection_.itemsEntered > 0 || recollection_.hasPressedClose)
         return;
-    const demo::Product& product = *purchase_.inCancelledSale;
+    const demo::Product& product = *purchase_->inCancelledSale;
     openSale();
-    if (std::ranges::any_of(purchase_.items, [this](const demo::Product& item) { return isListed(item); }))
+    if (std::ranges::any_of(purchase_->items, [this](const demo::Product& item) { return isListed(item); }))
         return;
     insist(
         u"sell "_s + product.description, [&] { return isListed(product); }, [&] { cashier::scan(keys_, product); });
-    if (purchase_.isCancelledAfterPayment) {
+    if (purchase_->isCancelledAfterPayment) {
         press(Qt::Key_F12);
         keys_.expectWindow<sale::Tfrm_FormaPagamento>();
         press(Qt::Key_F3);
@@ -185,7 +245,7 @@ void Shift::enterSaleScreen()
 /// After a crash that followed its Ok, the cashier looks for it in the listing before recording it again.
 void Shift::withdraw()
 {
-    if (purchase_.withdrawal == Currency())
+    if (purchase_->withdrawal == Currency())
         return;
     tripwire::report(remark::withdrawing);
     bool isRecorded = recollection_.hasConfirmedWithdrawal && isWithdrawalListed();
@@ -196,7 +256,7 @@ void Shift::withdraw()
             if (!isLeftOpen)
                 openFromMenu(Qt::CTRL | Qt::Key_F2);
             keys_.expectWindow<cash::Tfrm_SangriaSuprimento>();
-            const QString amount = platform::formatDecimal(purchase_.withdrawal);
+            const QString amount = platform::formatDecimal(purchase_->withdrawal);
             // A screen that has just come up focuses the amount; one left open holds what was typed before, which
             // the cashier selects to type over.
             if (isLeftOpen)
@@ -231,7 +291,7 @@ bool Shift::isWithdrawalListed()
     const auto& grid = keys_.find<QTreeWidget>(u"dbgrid_Consulta"_s);
     bool isListed = false;
     for (int row = 0; row < grid.topLevelItemCount(); ++row)
-        isListed |= grid.topLevelItem(row)->text(8) == platform::formatDecimal(purchase_.withdrawal);
+        isListed |= grid.topLevelItem(row)->text(8) == platform::formatDecimal(purchase_->withdrawal);
     press(Qt::Key_Escape);
     keys_.expectWindow<shell::Tfrm_Menu>();
     return isListed;
@@ -266,7 +326,7 @@ void Shift::billComanda()
         keys_.press(Qt::Key_F6);
         recollection_.hasPressedClose = true;
         tripwire::report(remark::closing);
-        keys_.expectInput(u"Informe o Número da Comanda:"_s, purchase_.courtesyComanda);
+        keys_.expectInput(u"Informe o Número da Comanda:"_s, purchase_->courtesyComanda);
         for (const QString& message : readMessages()) {
             isFree |= message == u"COMANDA LIBERADA.";
             isNamed |= message.contains(u"já foi faturada"_s);
@@ -310,14 +370,14 @@ void Shift::awaitRelease()
 
 void Shift::ringUp()
 {
-    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_.items.size()));
+    const int entered = std::min(recollection_.itemsEntered, static_cast<int>(purchase_->items.size()));
     if (itemsListed() < entered)
         throw platform::Error(u"%1 items were entered, and the sale has %2"_s.arg(entered).arg(itemsListed()));
-    if (purchase_.isFromPreSale())
+    if (purchase_->isFromPreSale())
         return copyPreSale();
     nameCustomer();
-    for (int item = itemsListed(); item < std::ssize(purchase_.items); ++item) {
-        const demo::Product& product = purchase_.items[item];
+    for (int item = itemsListed(); item < std::ssize(purchase_->items); ++item) {
+        const demo::Product& product = purchase_->items[item];
         insist(
             u"sell "_s + product.description, [&] { return itemsListed() > item; },
             [&] { cashier::scan(keys_, product); });
@@ -330,10 +390,10 @@ void Shift::ringUp()
 /// the cashier had entered and that is not there was cancelled, or lost before it was shown.
 void Shift::sellAndCancel()
 {
-    if (!purchase_.cancelledItem)
+    if (!purchase_->cancelledItem)
         return;
-    const demo::Product& product = *purchase_.cancelledItem;
-    const int order = static_cast<int>(purchase_.items.size()) + 1;
+    const demo::Product& product = *purchase_->cancelledItem;
+    const int order = static_cast<int>(purchase_->items.size()) + 1;
     bool isCancelled = std::ranges::any_of(cashier::listed(*screen_),
                                            [](const QString& row) { return row.contains(u"CANCELADO ITEM"_s); });
     if (isCancelled || (recollection_.itemsEntered >= order && !isListed(product)))
@@ -361,10 +421,24 @@ void Shift::sellAndCancel()
         });
 }
 
+/// F6 and the comanda's number, picking the shirt's size if the copy asks.
+void Shift::bringComanda()
+{
+    tell(u"> F6"_s);
+    keys_.press(Qt::Key_F6);
+    keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_->comanda);
+    readMessages();
+    if (isInFront<sale::Tfrm_Grade>(keys_)) {
+        keys_.expectWindow<sale::Tfrm_Grade>();
+        keys_.type(u"m"_s);
+        press(Qt::Key_F8);
+    }
+}
+
 /// The copy is whole or nothing: a sale that lists none of the pre-sale's items copies it again.
 void Shift::copyPreSale()
 {
-    const auto count = static_cast<int>(purchase::items.size());
+    const auto count = static_cast<int>(purchase_->items.size());
     if (itemsListed() == count)
         return;
     if (itemsListed() > 0)
@@ -373,22 +447,13 @@ void Shift::copyPreSale()
         u"copy the pre-sale"_s, [&] { return itemsListed() > 0; },
         [&] {
             returnToSaleScreen();
-            if (purchase_.comanda) {
-                tell(u"> F6"_s);
-                keys_.press(Qt::Key_F6);
-                keys_.expectInput(u"Informe o Número da Comanda:"_s, *purchase_.comanda);
-                readMessages();
-                if (isInFront<sale::Tfrm_Grade>(keys_)) {
-                    keys_.expectWindow<sale::Tfrm_Grade>();
-                    keys_.type(u"m"_s);
-                    press(Qt::Key_F8);
-                }
-                return;
+            if (purchase_->comanda) {
+                return bringComanda();
             }
             if (!isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
                 press(Qt::Key_F6);
             keys_.expectWindow<dialogs::Tfrm_ConPreVenda>();
-            keys_.type(QString::number(*purchase_.preSale));
+            keys_.type(QString::number(*purchase_->preSale));
             press(Qt::Key_F3);
             // A refusal leaves the lookup up; a copied pre-sale goes to the payment.
             if (isInFront<dialogs::Tfrm_ConPreVenda>(keys_))
@@ -420,7 +485,7 @@ void Shift::nameCustomer()
 /// Until the sale is paid, or the station says that it must be cancelled: the cashier then cancels it.
 void Shift::pay()
 {
-    if (purchase_.closesAfterMidnight) {
+    if (purchase_->closesAfterMidnight) {
         clock_.passMidnight();
         // The NFC-e of a day gone by is refused at the closing key, before the payment screen.
         if (program_.g.fiscalMode().rules().refusesStaleSale) {
@@ -526,6 +591,14 @@ void Shift::chargeDialUpCard()
     keys_.expectWindow<sale::Tfrm_TEFArquivos>();
     press(Qt::Key_F6);
     awaitClosing();
+    // When nothing seems to have happened, a person presses the key again.
+    if (!isInFront<sale::Tfrm_TEFArquivos>(keys_) || keys_.message())
+        return;
+    const QAbstractButton* again = keys_.expectWindow<sale::Tfrm_TEFArquivos>().buttonFor(Qt::Key_F6);
+    if (again && again->isEnabled()) {
+        press(Qt::Key_F6);
+        awaitClosing();
+    }
 }
 
 bool Shift::paysByCard() const
@@ -548,28 +621,28 @@ void Shift::tender()
         if (payment.buttonFor(Qt::Key_F5)->isEnabled())
             press(Qt::Key_F5);
         // The card takes the promissory note's part.
-        typeAmount(u"dbedt_VlrDinheiro"_s, purchase_.cash);
-        typeAmount(u"dbedt_VlrCartao"_s, purchase_.credit());
+        typeAmount(u"dbedt_VlrDinheiro"_s, purchase_->cash);
+        typeAmount(u"dbedt_VlrCartao"_s, purchase_->credit());
         return;
     }
     // A sale in cash, unless a promissory note pays a part.
-    const bool isOnCredit = purchase_.credit() != Currency();
+    const bool isOnCredit = purchase_->credit() != Currency();
     const Qt::Key kind = isOnCredit ? Qt::Key_F6 : Qt::Key_F5;
     if (!payment.findChild<QWidget*>(u"dbedt_VlrDinheiro"_s)->isEnabled())
         return;
     if (payment.buttonFor(kind)->isEnabled())
         press(kind);
-    for (const auto& [field, amount] : {std::pair(u"dbedt_VlrDesconto"_s, purchase_.discount),
-                                        {u"dbedt_VlrAcrescimo"_s, purchase_.surcharge},
-                                        {u"dbedt_VlrDinheiro"_s, purchase_.cash},
-                                        {u"dbedt_VlrChVista"_s, purchase_.chequeAtSight},
-                                        {u"dbedt_VlrCartaoPOS"_s, purchase_.posCard}}) {
+    for (const auto& [field, amount] : {std::pair(u"dbedt_VlrDesconto"_s, purchase_->discount),
+                                        {u"dbedt_VlrAcrescimo"_s, purchase_->surcharge},
+                                        {u"dbedt_VlrDinheiro"_s, purchase_->cash},
+                                        {u"dbedt_VlrChVista"_s, purchase_->chequeAtSight},
+                                        {u"dbedt_VlrCartaoPOS"_s, purchase_->posCard}}) {
         if (amount != Currency())
             typeAmount(field, amount);
     }
     if (!isOnCredit)
         return;
-    typeAmount(u"dbedt_VlrPromissoria"_s, purchase_.credit());
+    typeAmount(u"dbedt_VlrPromissoria"_s, purchase_->credit());
 
     press(Qt::Key_F10);
     keys_.expectWindow<sale::Tfrm_Parcelas>();
@@ -606,6 +679,7 @@ void Shift::cancelInHistory()
                 openNoteHistory();
                 if (selectNote(false)) {
                     tell(u"> F9"_s);
+                    ++cancellationPresses_;
                     keys_.press(Qt::Key_F9);
                     answerInHistory();
                 }
@@ -626,7 +700,19 @@ void Shift::cancelInHistory()
             auto* list = keys_.front()->findChild<QTreeWidget*>(u"dbg_Cupons"_s);
             if (!list || list->topLevelItemCount() == 0)
                 throw driver::DriverError(u"the SAT history lists no coupon"_s);
-            list->setCurrentItem(list->topLevelItem(0));
+            // The coupon of the last sale kept, by its key: the swept one, and then the next customer's.
+            constexpr int key = 14;
+            std::optional<data::Venda> sale;
+            try {
+                sale = soldDocument(program_.g);
+            } catch (const platform::Error&) {
+            }
+            QTreeWidgetItem* chosen = list->topLevelItem(0);
+            for (int row = 0; sale && row < list->topLevelItemCount(); ++row) {
+                if (list->topLevelItem(row)->text(key) == (*sale)[VEN_A05_ID])
+                    chosen = list->topLevelItem(row);
+            }
+            list->setCurrentItem(chosen);
             press(Qt::Key_F9);
             if (keys_.front() && keys_.front()->windowTitle() == u"Confirmação de Senha") {
                 cashier::giveManagerPassword(keys_);
@@ -646,10 +732,11 @@ void Shift::cancelInHistory()
 bool Shift::isCancelled() const
 {
     try {
-        const std::optional<data::Venda> sale =
-            program_.g.sessao.SAT ? program_.g.DM.read().find(VEN_TIPO == u"SAT"_s && VEN_VENDA_ENCERRADA == u"S"_s)
-                                  : soldNote(program_.g);
-        return sale && data::isCancelled(data::documentState(*sale)) && !data::owesGiveBack(*sale);
+        const std::optional<data::Venda> sale = soldDocument(program_.g);
+        // With the query service down, a second F9 can at best leave the cancellation asked: the manager leaves it
+        // there, and the judge says whether the row still asks.
+        return (isQueryDown_ && cancellationPresses_ >= 2) ||
+               (sale && data::isCancelled(data::documentState(*sale)) && !data::owesGiveBack(*sale));
     } catch (const platform::Error&) {
         return false;
     }
@@ -755,11 +842,25 @@ void Shift::answerInHistory()
 
 bool Shift::selectNote(bool isReplaced)
 {
-    // The column that names the off-line copy that replaced a first attempt.
+    // The columns of the note's number, of the off-line copy that replaced a first attempt, and that mark a note
+    // cancelled.
+    constexpr int number = 3;
     constexpr int replacedBy = 4;
+    constexpr int cancelled = 9;
     auto& list = keys_.find<QTreeWidget>(u"dbg_Cupons"_s);
+    // Once the swept note is done with, the next customer's is the one to cancel: the last that a sale kept.
+    std::optional<data::Venda> toCancel;
+    try {
+        toCancel = soldDocument(program_.g);
+    } catch (const platform::Error&) {
+    }
+    const auto isToCancel = [&](const QTreeWidgetItem& row) {
+        return !toCancel || row.text(number) == (*toCancel)[VEN_NUMERO];
+    };
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        if (list.topLevelItem(row)->text(replacedBy).isEmpty() != isReplaced) {
+        const QTreeWidgetItem& item = *list.topLevelItem(row);
+        const bool isDone = !isReplaced && (item.text(cancelled) == u"S" || !isToCancel(item));
+        if (item.text(replacedBy).isEmpty() != isReplaced && !isDone) {
             list.setCurrentItem(list.topLevelItem(row));
             return true;
         }
@@ -873,10 +974,10 @@ bool Shift::isSelling() const
 int Shift::itemsListed() const
 {
     const QStringList rows = cashier::listed(*screen_);
-    if (!purchase_.cancelledItem)
+    if (!purchase_->cancelledItem)
         return static_cast<int>(rows.size());
     return static_cast<int>(std::ranges::count_if(rows, [this](const QString& row) {
-        return !row.contains(purchase_.cancelledItem->code) && !row.contains(u"CANCELADO ITEM"_s);
+        return !row.contains(purchase_->cancelledItem->code) && !row.contains(u"CANCELADO ITEM"_s);
     }));
 }
 

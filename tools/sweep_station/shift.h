@@ -18,6 +18,9 @@ public:
     void work();
 
 private:
+    /// By the same road as the swept sale, after asking again for the comanda or the PV that it billed.
+    void serveNextCustomer(const Purchase& next);
+    void askForBilledAgain();
     void withdraw();
     void enterSaleScreen();
     bool isWithdrawalListed();
@@ -29,6 +32,7 @@ private:
     void ringUp();
     /// F6, the pre-sale's number and F3 in the PV/DAV lookup.
     void copyPreSale();
+    void bringComanda();
     void sellAndCancel();
     void nameCustomer();
     void pay();
@@ -78,10 +82,14 @@ private:
     shell::Program& program_;
     driver::Driver& keys_;
     MorningClock& clock_;
-    const Purchase& purchase_;
+    /// The swept one, and then the next customer's.
+    const Purchase* purchase_;
     Recollection recollection_;
     QWidget* screen_ = nullptr;
     const bool cancels_ = !qEnvironmentVariableIsEmpty(cancelsVariable);
+    const bool isQueryDown_ = !qEnvironmentVariableIsEmpty(queryDownVariable);
+    /// Of the sale being cancelled in the NFC-e history.
+    int cancellationPresses_ = 0;
     const QString settles_ = qEnvironmentVariable(settlesVariable);
     bool hasCancelled_ = false;
     /// The station said that the sale must be cancelled.
