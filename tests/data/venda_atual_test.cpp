@@ -1,4 +1,5 @@
 #include "checkout.h"
+#include "platform/text.h"
 
 using namespace data;
 using testing::ElementsAre;
@@ -170,3 +171,31 @@ TEST_F(CurrentSale, AFileLostWhileItHeldNothingDoesNotStopOfflineSales)
 }
 
 } // namespace
+
+TEST_F(CurrentSale, SalesReadTogetherAreThoseReadOneByOne)
+{
+    openFullSale();
+    const RegistroVenda full = storedSales().at(0);
+    // More sales than one statement asks for, some with the same number in another series or on another day, and
+    // one without any row beside its header.
+    dm->write([&](Transaction& t) {
+        for (int n = 1; n <= 120; ++n) {
+            RegistroVenda sale = full;
+            sale.header.set(VEN_NUMERO, platform::IntToStrZero(n % 60 + 500, 6))
+                .set(VEN_SERIE, n % 2 ? u"001"_s : u"002"_s)
+                .set(VEN_DT_EMISSAO, full.header[VEN_DT_EMISSAO] - std::chrono::days(n / 60))
+                .set(VEN_IDENTIFICADOR, newIdentifier());
+            if (n == 7)
+                sale = RegistroVenda{sale.header};
+            stampKeys(sale);
+            Incluir_Venda(t, sale);
+        }
+    });
+    Transaction reading = dm->read();
+    const std::vector<Venda> headers = reading.select<Venda>({}, {VEN_IDENTIFICADOR});
+    ASSERT_EQ(headers.size(), 121u);
+    const std::vector<RegistroVenda> together = Seleciona_Vendas(reading, headers);
+    ASSERT_EQ(together.size(), headers.size());
+    for (size_t i = 0; i < headers.size(); ++i)
+        EXPECT_EQ(together[i], Seleciona_Venda(reading, headers[i])) << headers[i][VEN_NUMERO].toStdString();
+}

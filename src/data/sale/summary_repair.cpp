@@ -12,12 +12,14 @@ bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& 
     try {
         const std::vector<Venda> local = vendaAtual.localHeaders();
         bool isAnyRecomputed = false;
+        std::vector<Venda> stored;
+        for (const Venda& header : sales) {
+            if (std::ranges::none_of(local, [&](const Venda& row) { return row.hasKeyOf(header); }))
+                stored.push_back(header);
+        }
         dm_.write([&](Transaction& database) {
             isAnyRecomputed = false;
-            for (const Venda& header : sales) {
-                if (std::ranges::any_of(local, [&](const Venda& row) { return row.hasKeyOf(header); }))
-                    continue;
-                const RegistroVenda before = Seleciona_Venda(database, header);
+            for (const RegistroVenda& before : Seleciona_Vendas(database, stored)) {
                 RegistroVenda after = before;
                 isAnyRecomputed = LiberarVendaBanco(after, flag) || isAnyRecomputed;
                 if (after != before)
