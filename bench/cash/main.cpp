@@ -7,9 +7,9 @@
 #include "data/tdmxml.h"
 #include "demo/shop.h"
 #include "dialogs/window_prompts.h"
+#include "driver/driver.h"
 #include "figures/figures.h"
 #include "issuing/fiscal_modes.h"
-#include "driver/driver.h"
 #include "platform/text.h"
 #include "shell/screens.h"
 #include "station/access.h"
@@ -122,21 +122,34 @@ void fill(station::TG& g)
     }
 }
 
-/// The same day's figures in one query: the sales' means of payment and their count, and the movements.
+/// The same day's figures in one query: the sales by means of payment, the cards split by their kind or by their rows,
+/// the count, and the movements by kind.
 void sumInOneQuery(station::TG& g, const cash::FiltroResumo& filtro)
 {
-    const Values values = g.DM.read()
-                              .query(u"SELECT SUM(VEN_VLR_DINHEIRO), SUM(VEN_VLR_TROCO), SUM(VEN_VLR_CARTAO), "
-                                     "SUM(VEN_VLR_CARTAO_POS), SUM(VEN_VLR_CH_VISTA), SUM(VEN_VLR_CH_PRE), "
-                                     "SUM(VEN_VLR_TICKET), SUM(VEN_VLR_CONTA_CORRENTE), SUM(VEN_VLR_ITENS), "
-                                     "SUM(VEN_VLR_TOTAL), COUNT(*), (SELECT SUM(SAN_VALOR) FROM PDV_SANGRIASUPRIMENTO "
-                                     "WHERE SAN_CODIGO_EMPRESA = ? AND SAN_CODIGO_ESTAB = ? AND SAN_DT_EMISSAO "
-                                     "BETWEEN ? AND ?) FROM PDV_VENDA WHERE VEN_CODIGO_EMPRESA = ? AND "
-                                     "VEN_CODIGO_ESTAB = ? AND VEN_SERIE = ? AND VEN_DT_EMISSAO BETWEEN ? AND ?"_s,
-                                     {g.sessao.Empresa, g.sessao.Estabelecimento, filtro.de, filtro.ate,
-                                      g.sessao.Empresa, g.sessao.Estabelecimento, filtro.caixa, filtro.de, filtro.ate})
-                              .at(0);
-    if (platform::firebird::asInteger(values.at(10)) != salesADay)
+    const QString cards =
+        u"(SELECT SUM(MCA_VALOR) FROM PDV_MULTIPLOSCARTOES WHERE MCA_CODIGO_EMPRESA = "
+        "VEN_CODIGO_EMPRESA AND MCA_CODIGO_ESTAB = VEN_CODIGO_ESTAB AND MCA_NUMERO_VENDA = VEN_NUMERO "
+        "AND MCA_SERIE_VENDA = VEN_SERIE AND MCA_DT_VENDA = VEN_DT_EMISSAO AND "
+        "MCA_DEBITO_CREDITO = '%1')"_s;
+    const QString movements = u"(SELECT SUM(SAN_VALOR) FROM PDV_SANGRIASUPRIMENTO WHERE SAN_CODIGO_EMPRESA = ? AND "
+                              "SAN_CODIGO_ESTAB = ? AND SAN_DT_EMISSAO BETWEEN ? AND ? AND SAN_TIPO = '%1')"_s;
+    const QString sql =
+        u"SELECT SUM(VEN_VLR_DINHEIRO), SUM(VEN_VLR_TROCO), SUM(VEN_VLR_CH_VISTA), SUM(VEN_VLR_CH_PRE), "
+        "SUM(VEN_VLR_TICKET), SUM(VEN_VLR_CONTA_CORRENTE), SUM(VEN_VLR_ITENS), SUM(VEN_VLR_TOTAL), COUNT(*), "
+        "SUM(IIF(VEN_OPERACAO_CARTAO = 'CR', CARTAO, COALESCE(CREDITO, 0))), "
+        "SUM(IIF(VEN_OPERACAO_CARTAO IN ('DV', 'DP'), CARTAO, COALESCE(DEBITO, 0))), %1, %2 FROM (SELECT "
+        "VEN_VLR_DINHEIRO, VEN_VLR_TROCO, VEN_VLR_CH_VISTA, VEN_VLR_CH_PRE, VEN_VLR_TICKET, VEN_VLR_CONTA_CORRENTE, "
+        "VEN_VLR_ITENS, VEN_VLR_TOTAL, VEN_OPERACAO_CARTAO, VEN_VLR_CARTAO + VEN_VLR_CARTAO_POS AS CARTAO, "
+        "%3 AS CREDITO, %4 AS DEBITO FROM PDV_VENDA WHERE VEN_CODIGO_EMPRESA = ? AND VEN_CODIGO_ESTAB = ? AND "
+        "VEN_SERIE = ? AND VEN_DT_EMISSAO BETWEEN ? AND ?)"_s.arg(movements.arg(u"SAN"), movements.arg(u"SUP"),
+                                                                  cards.arg(u"CR"), cards.arg(u"DV"));
+    const Value company = g.sessao.Empresa, establishment = g.sessao.Estabelecimento;
+    const Values values =
+        g.DM.read()
+            .query(sql, {company, establishment, filtro.de, filtro.ate, company, establishment, filtro.de, filtro.ate,
+                         company, establishment, filtro.caixa, filtro.de, filtro.ate})
+            .at(0);
+    if (platform::firebird::asInteger(values.at(8)) != salesADay)
         qFatal("The sum found another day.");
 }
 
@@ -154,8 +167,7 @@ void measureWindow(station::TG& g, const cash::FiltroResumo& day)
         if (keys.text(u"lbl_Total_Vr_Liquido"_s) != u"2.000,00"_s)
             qFatal("The window shows %s.", qPrintable(keys.text(u"lbl_Total_Vr_Liquido"_s)));
     };
-    const std::vector<double> times =
-        figures::medianMilliseconds({search, [&] { sumInOneQuery(g, day); }});
+    const std::vector<double> times = figures::medianMilliseconds({search, [&] { sumInOneQuery(g, day); }});
     figures::print("resumo_day_window_ms", times[0]);
     figures::print("resumo_day_sql_sum_ms", times[1]);
     figures::print("resumo_day_over_sql_sum", times[0] / times[1]);

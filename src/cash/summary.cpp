@@ -424,8 +424,10 @@ std::optional<Resumo> Localizar(TG& g, FiltroResumo typed, CampoResumo* recusado
     std::vector<Venda> counted;
     for (const CupomResumo& cupom : first->cupons)
         counted.push_back(cupom.header);
-    g.DMXML.repairSummarySales(counted);
-    std::optional<Resumo> second = pass(g, *filtro);
+    // The sums are read again only when the repair changed some of the rows that they add.
+    bool repaired = false;
+    g.DMXML.repairSummarySales(counted, u"S"_s, &repaired);
+    std::optional<Resumo> second = repaired ? pass(g, *filtro) : std::move(first);
     if (second) {
         second->pendentes = pendentes;
         if (second->cupons.empty())

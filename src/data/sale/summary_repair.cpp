@@ -38,14 +38,14 @@ std::vector<Venda> toRelease(Store& store, const std::vector<Venda>& sales, cons
         const std::span<const Venda> some =
             std::span(sales).subspan(first, std::min(salesACount, sales.size() - first));
         const bool rowsChange =
-            Marked<ItemVenda>{ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM, ITV_SERIE_CUPOM,
-                              ITV_DT_HR_CUPOM, ITV_EXPORTOU_BD_CENTRALIZADO}
+            Marked<ItemVenda>{ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM,
+                              ITV_SERIE_CUPOM,    ITV_DT_HR_CUPOM,  ITV_EXPORTOU_BD_CENTRALIZADO}
                 .lacks(store, some, flag) ||
-            Marked<ParcelaVenda>{PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA, PAR_SERIE_VENDA, PAR_DT_VENDA,
-                                 PAR_EXPORTOU_BD_CENTRALIZADO}
+            Marked<ParcelaVenda>{PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA,
+                                 PAR_SERIE_VENDA,    PAR_DT_VENDA,     PAR_EXPORTOU_BD_CENTRALIZADO}
                 .lacks(store, some, flag) ||
-            Marked<MultiploCartao>{MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA, MCA_SERIE_VENDA,
-                                   MCA_DT_VENDA, MCA_EXPORTOU_BD_CENTRALIZADO}
+            Marked<MultiploCartao>{MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA,
+                                   MCA_SERIE_VENDA,    MCA_DT_VENDA,     MCA_EXPORTOU_BD_CENTRALIZADO}
                 .lacks(store, some, flag);
         std::ranges::copy_if(some, std::back_inserter(changing),
                              [&](const Venda& header) { return rowsChange || headerNeedsRelease(header, flag); });
@@ -55,8 +55,10 @@ std::vector<Venda> toRelease(Store& store, const std::vector<Venda>& sales, cons
 
 } // namespace
 
-bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& flag)
+bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& flag, bool* wrote)
 {
+    if (wrote)
+        *wrote = false;
     if (sales.empty())
         return true;
     try {
@@ -72,8 +74,11 @@ bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& 
             for (const RegistroVenda& before : Seleciona_Vendas(database, toRelease(database, stored, flag))) {
                 RegistroVenda after = before;
                 isAnyRecomputed = LiberarVendaBanco(after, flag) || isAnyRecomputed;
-                if (after != before)
+                if (after != before) {
                     writeChanges(database, before, after);
+                    if (wrote)
+                        *wrote = true;
+                }
             }
         });
         if (isAnyRecomputed)
