@@ -20,7 +20,7 @@ constexpr qint64 highestNumber = 999'999;
 
 bool isSixDigits(const QString& number)
 {
-    return number.size() == 6 && std::ranges::all_of(number, [](QChar c) { return c.isDigit(); });
+    return number.size() == 6 && std::ranges::all_of(number, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 /// The highest number of the register's recent notes, as a number. The numbers are texts, padded to six digits for an
