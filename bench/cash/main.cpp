@@ -1,13 +1,17 @@
 // The cash summary must cost in proportion to its period: a month of one register against one of its days, in a
-// database of 20 registers that each sold 100 sales a day for 30 days.
+// database of 20 registers that each sold 100 sales a day for 30 days. Through its window, a day must cost about what
+// summing the same rows costs.
 #include "cash/summary.h"
+#include "cash/summary_screen.h"
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "demo/shop.h"
 #include "dialogs/window_prompts.h"
+#include "driver/driver.h"
 #include "figures/figures.h"
 #include "issuing/fiscal_modes.h"
 #include "platform/text.h"
+#include "shell/screens.h"
 #include "station/access.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -118,6 +122,58 @@ void fill(station::TG& g)
     }
 }
 
+/// The same day's figures in one query: the sales by means of payment, the cards split by their kind or by their rows,
+/// the count, and the movements by kind.
+void sumInOneQuery(station::TG& g, const cash::FiltroResumo& filtro)
+{
+    const QString cards =
+        u"(SELECT SUM(MCA_VALOR) FROM PDV_MULTIPLOSCARTOES WHERE MCA_CODIGO_EMPRESA = "
+        "VEN_CODIGO_EMPRESA AND MCA_CODIGO_ESTAB = VEN_CODIGO_ESTAB AND MCA_NUMERO_VENDA = VEN_NUMERO "
+        "AND MCA_SERIE_VENDA = VEN_SERIE AND MCA_DT_VENDA = VEN_DT_EMISSAO AND "
+        "MCA_DEBITO_CREDITO = '%1')"_s;
+    const QString movements = u"(SELECT SUM(SAN_VALOR) FROM PDV_SANGRIASUPRIMENTO WHERE SAN_CODIGO_EMPRESA = ? AND "
+                              "SAN_CODIGO_ESTAB = ? AND SAN_DT_EMISSAO BETWEEN ? AND ? AND SAN_TIPO = '%1')"_s;
+    const QString sql =
+        u"SELECT SUM(VEN_VLR_DINHEIRO), SUM(VEN_VLR_TROCO), SUM(VEN_VLR_CH_VISTA), SUM(VEN_VLR_CH_PRE), "
+        "SUM(VEN_VLR_TICKET), SUM(VEN_VLR_CONTA_CORRENTE), SUM(VEN_VLR_ITENS), SUM(VEN_VLR_TOTAL), COUNT(*), "
+        "SUM(IIF(VEN_OPERACAO_CARTAO = 'CR', CARTAO, COALESCE(CREDITO, 0))), "
+        "SUM(IIF(VEN_OPERACAO_CARTAO IN ('DV', 'DP'), CARTAO, COALESCE(DEBITO, 0))), %1, %2 FROM (SELECT "
+        "VEN_VLR_DINHEIRO, VEN_VLR_TROCO, VEN_VLR_CH_VISTA, VEN_VLR_CH_PRE, VEN_VLR_TICKET, VEN_VLR_CONTA_CORRENTE, "
+        "VEN_VLR_ITENS, VEN_VLR_TOTAL, VEN_OPERACAO_CARTAO, VEN_VLR_CARTAO + VEN_VLR_CARTAO_POS AS CARTAO, "
+        "%3 AS CREDITO, %4 AS DEBITO FROM PDV_VENDA WHERE VEN_CODIGO_EMPRESA = ? AND VEN_CODIGO_ESTAB = ? AND "
+        "VEN_SERIE = ? AND VEN_DT_EMISSAO BETWEEN ? AND ?)"_s.arg(movements.arg(u"SAN"), movements.arg(u"SUP"),
+                                                                  cards.arg(u"CR"), cards.arg(u"DV"));
+    const Value company = g.sessao.Empresa, establishment = g.sessao.Estabelecimento;
+    const Values values =
+        g.DM.read()
+            .query(sql, {company, establishment, filtro.de, filtro.ate, company, establishment, filtro.de, filtro.ate,
+                         company, establishment, filtro.caixa, filtro.de, filtro.ate})
+            .at(0);
+    if (platform::firebird::asInteger(values.at(8)) != salesADay)
+        qFatal("The sum found another day.");
+}
+
+/// F5 in the summary's window over the same day, against the sum of its rows in one query.
+void measureWindow(station::TG& g, const cash::FiltroResumo& day)
+{
+    driver::Driver keys([](const QString& problem) { qFatal("%s", qPrintable(problem)); });
+    keys.start([&] { shell::AbreResumoCaixa(g); });
+    keys.expectWindow<cash::Tfrm_ConResumoCaixa>();
+    keys.fill(u"msk_Caixa"_s, day.caixa);
+    keys.fill(u"msk_De"_s, day.de.dateText());
+    keys.fill(u"msk_Ate"_s, day.ate.dateText());
+    const auto search = [&] {
+        keys.press(Qt::Key_F5);
+        if (keys.text(u"lbl_Total_Vr_Liquido"_s) != u"2.000,00"_s)
+            qFatal("The window shows %s.", qPrintable(keys.text(u"lbl_Total_Vr_Liquido"_s)));
+    };
+    const std::vector<double> times = figures::medianMilliseconds({search, [&] { sumInOneQuery(g, day); }});
+    figures::print("resumo_day_window_ms", times[0]);
+    figures::print("resumo_day_sql_sum_ms", times[1]);
+    figures::print("resumo_day_over_sql_sum", times[0] / times[1]);
+    keys.press(Qt::Key_F8);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -144,4 +200,5 @@ int main(int argc, char** argv)
     figures::print("resumo_day_ms", times[0]);
     figures::print("resumo_month_ms", times[1]);
     figures::print("resumo_month_over_day", times[1] / times[0]);
+    measureWindow(g, day);
 }

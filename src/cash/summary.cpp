@@ -8,6 +8,8 @@
 #include "station/access.h"
 #include "station/tg.h"
 
+#include <QHash>
+
 namespace cash {
 
 using namespace data;
@@ -111,36 +113,112 @@ Where<Venda> salesOf(const TG& g, const FiltroResumo& filtro)
     return where;
 }
 
-DivisaoCartao cardRowsOf(Transaction& database, const Venda& h)
+bool splitsByItsRows(const Venda& header)
 {
-    DivisaoCartao split;
-    const auto add = [&](const QString& mark, Currency value) {
-        if (mark == u"CR")
-            split.credito += value;
-        else if (mark == u"DV" || mark == u"DP")
-            split.debito += value;
-    };
-    const std::vector<MultiploCartao> cards =
-        database.select(MCA_CODIGO_EMPRESA == h[VEN_CODIGO_EMPRESA] && MCA_CODIGO_ESTAB == h[VEN_CODIGO_ESTAB] &&
-                            MCA_NUMERO_VENDA == h[VEN_NUMERO] && MCA_SERIE_VENDA == h[VEN_SERIE] &&
-                            MCA_DT_VENDA == h[VEN_DT_EMISSAO].dateOnly(),
-                        {MCA_TIPO_CARTAO, MCA_CONTADOR, MCA_NUMERO_SERIE_IF});
-    // A blank mark on the first row discards the rows of that table.
-    if (!cards.empty() && !cards.front()[MCA_DEBITO_CREDITO].isEmpty()) {
-        for (const MultiploCartao& card : cards)
-            add(card[MCA_DEBITO_CREDITO], card[MCA_VALOR]);
-    }
-    const std::vector<TransacaoTEF> transactions =
-        database.select(TEF_CODIGO_EMPRESA == h[VEN_CODIGO_EMPRESA] && TEF_CODIGO_ESTAB == h[VEN_CODIGO_ESTAB] &&
-                            TEF_NUMERO_VENDA == h[VEN_NUMERO] && TEF_SERIE_VENDA == h[VEN_SERIE] &&
-                            TEF_DT_VENDA == h[VEN_DT_EMISSAO].dateOnly() && TEF_009_STATUS != data::undoneCardStatus,
-                        {TEF_013_CODIGO_AUTORIZACAO, TEF_NUMERO_SERIE_IF});
-    if (!transactions.empty() && !transactions.front()[TEF_DEBITO_CREDITO].isEmpty()) {
-        for (const TransacaoTEF& transaction : transactions)
-            add(transaction[TEF_DEBITO_CREDITO], transaction[TEF_003_VLR_TOTAL]);
-    }
-    return split;
+    const QString kind = header[VEN_OPERACAO_CARTAO];
+    return !(header[VEN_VLR_CARTAO] + header[VEN_VLR_CARTAO_POS]).isZero() && kind != u"CR" && kind != u"DV" &&
+           kind != u"DP";
 }
+
+/// The rows of each of these sales that `rowsOf` names, in `order` within each sale, read many sales a statement.
+template <class R>
+std::vector<std::vector<R>> rowsOfEach(Transaction& database, const std::vector<Venda>& headers,
+                                       const std::function<Where<R>(const Venda&)>& rowsOf,
+                                       const std::function<bool(const R&, const Venda&)>& belongs,
+                                       const Order<R>& order)
+{
+    constexpr size_t salesAStatement = 50;
+    std::vector<std::vector<R>> rows(headers.size());
+    for (size_t first = 0; first < headers.size(); first += salesAStatement) {
+        const size_t last = std::min(first + salesAStatement, headers.size());
+        Where<R> any = rowsOf(headers[first]);
+        for (size_t i = first + 1; i < last; ++i)
+            any = any || rowsOf(headers[i]);
+        for (const R& row : database.select(any, order)) {
+            for (size_t i = first; i < last; ++i) {
+                if (belongs(row, headers[i]))
+                    rows[i].push_back(row);
+            }
+        }
+    }
+    return rows;
+}
+
+/// How the card rows of each sale split its card amount between credit and debit, for the sales that it rests on.
+class CardRows {
+public:
+    CardRows(Transaction& database, const std::vector<Venda>& sales)
+    {
+        std::ranges::copy_if(sales, std::back_inserter(headers_), splitsByItsRows);
+        for (size_t sale = 0; sale < headers_.size(); ++sale)
+            places_.insert(keyOf(headers_[sale]), sale);
+        cards_ = rowsOfEach<MultiploCartao>(
+            database, headers_,
+            [](const Venda& h) {
+                return MCA_CODIGO_EMPRESA == h[VEN_CODIGO_EMPRESA] && MCA_CODIGO_ESTAB == h[VEN_CODIGO_ESTAB] &&
+                       MCA_NUMERO_VENDA == h[VEN_NUMERO] && MCA_SERIE_VENDA == h[VEN_SERIE] &&
+                       MCA_DT_VENDA == h[VEN_DT_EMISSAO].dateOnly();
+            },
+            [](const MultiploCartao& row, const Venda& h) {
+                return row[MCA_NUMERO_VENDA] == h[VEN_NUMERO] && row[MCA_SERIE_VENDA] == h[VEN_SERIE] &&
+                       row[MCA_DT_VENDA] == h[VEN_DT_EMISSAO].dateOnly() &&
+                       row[MCA_CODIGO_EMPRESA] == h[VEN_CODIGO_EMPRESA] && row[MCA_CODIGO_ESTAB] == h[VEN_CODIGO_ESTAB];
+            },
+            {MCA_TIPO_CARTAO, MCA_CONTADOR, MCA_NUMERO_SERIE_IF});
+        transactions_ = rowsOfEach<TransacaoTEF>(
+            database, headers_,
+            [](const Venda& h) {
+                return TEF_CODIGO_EMPRESA == h[VEN_CODIGO_EMPRESA] && TEF_CODIGO_ESTAB == h[VEN_CODIGO_ESTAB] &&
+                       TEF_NUMERO_VENDA == h[VEN_NUMERO] && TEF_SERIE_VENDA == h[VEN_SERIE] &&
+                       TEF_DT_VENDA == h[VEN_DT_EMISSAO].dateOnly() && TEF_009_STATUS != data::undoneCardStatus;
+            },
+            [](const TransacaoTEF& row, const Venda& h) {
+                return row[TEF_NUMERO_VENDA] == h[VEN_NUMERO] && row[TEF_SERIE_VENDA] == h[VEN_SERIE] &&
+                       row[TEF_DT_VENDA] == h[VEN_DT_EMISSAO].dateOnly() &&
+                       row[TEF_CODIGO_EMPRESA] == h[VEN_CODIGO_EMPRESA] && row[TEF_CODIGO_ESTAB] == h[VEN_CODIGO_ESTAB];
+            },
+            {TEF_013_CODIGO_AUTORIZACAO, TEF_NUMERO_SERIE_IF});
+    }
+
+    DivisaoCartao operator()(const Venda& h) const
+    {
+        DivisaoCartao split;
+        const auto found = places_.constFind(keyOf(h));
+        if (found == places_.cend())
+            return split;
+        const size_t sale = *found;
+        const auto add = [&](const QString& mark, Currency value) {
+            if (mark == u"CR")
+                split.credito += value;
+            else if (mark == u"DV" || mark == u"DP")
+                split.debito += value;
+        };
+        // A blank mark on the first row discards the rows of that table.
+        const std::vector<MultiploCartao>& cards = cards_[sale];
+        if (!cards.empty() && !cards.front()[MCA_DEBITO_CREDITO].isEmpty()) {
+            for (const MultiploCartao& card : cards)
+                add(card[MCA_DEBITO_CREDITO], card[MCA_VALOR]);
+        }
+        const std::vector<TransacaoTEF>& transactions = transactions_[sale];
+        if (!transactions.empty() && !transactions.front()[TEF_DEBITO_CREDITO].isEmpty()) {
+            for (const TransacaoTEF& transaction : transactions)
+                add(transaction[TEF_DEBITO_CREDITO], transaction[TEF_003_VLR_TOTAL]);
+        }
+        return split;
+    }
+
+private:
+    static QString keyOf(const Venda& h)
+    {
+        return QString::number(h[VEN_CODIGO_EMPRESA]) + u'|' + h[VEN_CODIGO_ESTAB] + u'|' + h[VEN_NUMERO] + u'|' +
+               h[VEN_SERIE] + u'|' + QString::number(h[VEN_DT_EMISSAO].raw());
+    }
+
+    std::vector<Venda> headers_;
+    QHash<QString, size_t> places_;
+    std::vector<std::vector<MultiploCartao>> cards_;
+    std::vector<std::vector<TransacaoTEF>> transactions_;
+};
 
 /// One pass: nothing after a message when the database fails.
 std::optional<Resumo> pass(TG& g, const FiltroResumo& filtro)
@@ -156,12 +234,16 @@ std::optional<Resumo> pass(TG& g, const FiltroResumo& filtro)
             movements = movements && SAN_CODIGO_OPERADOR == filtro.operador.trimmed();
         if (!filtro.de.isZero())
             movements = movements && SAN_DT_EMISSAO.between(filtro.de.dateOnly(), filtro.ate.dateOnly());
+        const CardRows cards(database, vendas);
+        QHash<QString, QString> names;
         Fontes fontes{
-            .cartoes = [&](const Venda& header) { return cardRowsOf(database, header); },
+            .cartoes = cards,
             .nomeCliente =
                 [&](const QString& code) {
+                    if (const auto known = names.constFind(code); known != names.cend())
+                        return *known;
                     const std::optional<Cliente> customer = database.find(CLR_CODIGO == code);
-                    return customer ? (*customer)[CLR_NOME] : QString();
+                    return names[code] = customer ? (*customer)[CLR_NOME] : QString();
                 },
             .movimentos = database.select(movements, {SAN_DT_EMISSAO, SAN_TIPO, SAN_NUMERO_COO}),
             .sangriaDiminui = g.config.SangriaDiminuiResumo,
@@ -335,8 +417,10 @@ std::optional<Resumo> Localizar(TG& g, FiltroResumo typed, CampoResumo* recusado
     std::vector<Venda> counted;
     for (const CupomResumo& cupom : first->cupons)
         counted.push_back(cupom.header);
-    g.DMXML.repairSummarySales(counted);
-    std::optional<Resumo> second = pass(g, *filtro);
+    // The sums are read again only when the repair changed some of the rows that they add.
+    bool repaired = false;
+    g.DMXML.repairSummarySales(counted, u"S"_s, &repaired);
+    std::optional<Resumo> second = repaired ? pass(g, *filtro) : std::move(first);
     if (second) {
         second->pendentes = pendentes;
         if (second->cupons.empty())

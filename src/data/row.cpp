@@ -70,6 +70,9 @@ Table::Table(QString name, std::span<const ColumnInfo> columns, std::vector<Inde
     const auto words = std::ranges::stable_partition(this->indexes, std::not_fn(&Index::isWords));
     wordIndexes.assign(words.begin(), words.end());
     this->indexes.erase(words.begin(), words.end());
+    const auto central = std::ranges::stable_partition(this->indexes, std::not_fn(&Index::isDatabaseOnly));
+    databaseIndexes.assign(central.begin(), central.end());
+    this->indexes.erase(central.begin(), central.end());
     for (const ColumnInfo& column : columns) {
         if (column.isKey)
             key.push_back(int(blank.size()));
@@ -90,8 +93,10 @@ QString Table::creation(QString (*definitionOf)(const ColumnInfo&)) const
 
 QString Table::creation(const Index& index) const
 {
-    return u"CREATE %1INDEX %2 ON %3 %4"_s.arg(index.isUnique ? u"UNIQUE "_s : QString(), index.name, name,
-                                               namesOf(*this, index.columns));
+    // Only the database keeps a descending index, and says so before the name.
+    return u"CREATE %1%2INDEX %3 ON %4 %5"_s.arg(index.isUnique ? u"UNIQUE "_s : QString(),
+                                                 index.isDescending ? u"DESCENDING "_s : QString(), index.name, name,
+                                                 namesOf(*this, index.columns));
 }
 
 void Record::setValue(int position, Value value)

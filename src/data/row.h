@@ -40,6 +40,10 @@ struct Index {
     /// Finds the rows whose one text column holds a given piece anywhere, whatever its case and accents. Only the local
     /// tables keep one.
     bool isWords = false;
+    /// Walked from its highest key down, as when the highest number is looked for.
+    bool isDescending = false;
+    /// Kept by the database alone: a local file holds too few rows for it to pay.
+    bool isDatabaseOnly = false;
 };
 
 struct Table {
@@ -54,6 +58,8 @@ struct Table {
     std::vector<Index> indexes;
     /// Apart from `indexes`, which both kinds of store keep.
     std::vector<Index> wordIndexes;
+    /// Apart from `indexes` too: the database's alone.
+    std::vector<Index> databaseIndexes;
     /// Positions of the key's columns.
     std::vector<int> key;
     /// The names of all the columns, between commas.

@@ -231,10 +231,11 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
         // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent.
         pending.toSend = transaction.count(ofThisStation && inPeriod && mayHavePendingWork(PendingWork::Send));
         // Authorised first attempts that wait for their substitution, and sales given up at the sale screen that a
-        // query found authorised.
-        pending.toCancel =
-            transaction.count(ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
-                              (awaitsSubstitution() || mayBeGivenUpAuthorised()));
+        // query found authorised. Each kind is named by a value that few rows hold and an index serves (a copy's
+        // number is never below the empty text, and a given-up sale is cancelled), where a "different" serves none.
+        pending.toCancel = transaction.count(
+            ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
+            ((VEN_NR_CCF > QString() && awaitsSubstitution()) || (isCancelled() && mayBeGivenUpAuthorised())));
     } catch (const DatabaseError& error) {
         environment_.log(u"001 - ERRO:  Erro ao Verificar se existe NFC-e para ser enviada para SEFAZ. "_s +
                          error.message());

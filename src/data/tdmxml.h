@@ -99,7 +99,8 @@ public:
     /// it, and marks them and their items, instalments and card rows for the central database, writing only what
     /// changes, in one transaction. A sale that the local files still hold is left to them. Logs its failure, and
     /// returns false then. `flag` marks the rows, and a header whose totals it recomputed; another header gets "S".
-    bool repairSummarySales(const std::vector<Venda>& sales, const QString& flag = u"S"_s);
+    /// `wrote`, when given, tells whether it changed any row.
+    bool repairSummarySales(const std::vector<Venda>& sales, const QString& flag = u"S"_s, bool* wrote = nullptr);
 
     /// Into the database, or into Log.cds until that answers. Throws only when neither takes the line.
     void saveLog(Log line);

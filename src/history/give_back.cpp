@@ -83,9 +83,11 @@ void completeGiveBack(TG& g, Venda row)
 void completeGiveBacks(TG& g)
 {
     try {
+        // However old its note, a give-back is owed by a cancelled row whose owed text is not empty: "greater than
+        // empty" takes the same rows as "different", and lets the index on the two read those rows alone.
         const std::vector<Venda> owing =
             g.DM.read().select(VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
-                               VEN_SERIE == g.sessao.Caixa && isCancelled() && VEN_DEVOLUCAO != QString());
+                               VEN_SERIE == g.sessao.Caixa && isCancelled() && VEN_DEVOLUCAO > QString());
         for (const Venda& row : owing)
             completeGiveBack(g, row);
     } catch (const DatabaseError& error) {

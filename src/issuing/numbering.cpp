@@ -18,14 +18,32 @@ namespace {
 constexpr qint64 widestGap = 10;
 constexpr qint64 highestNumber = 999'999;
 
+bool isSixDigits(const QString& number)
+{
+    return number.size() == 6 && std::ranges::all_of(number, [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+/// The highest number of the register's recent notes, as a number. The numbers are texts, padded to six digits for an
+/// NFC-e: a text of six digits that sorts above all the others is also the highest number, since a shorter text
+/// below it is a smaller number. So the number's index is walked down from the top for the highest text, and every
+/// number of the period is read only when that one is not of six digits.
 qint64 highestRecentNumber(station::TG& g)
 {
     const DateTime today = g.clock.today();
     const DateTime since = today - std::chrono::days(g.config.DiasPesquisaContingencia);
-    return platform::firebird::asInteger(g.DM.read().queryValue(
-        u"SELECT MAX(CAST(VEN_NUMERO AS INTEGER)) FROM PDV_VENDA WHERE VEN_CODIGO_EMPRESA = ? AND VEN_CODIGO_ESTAB = ? "
-        "AND VEN_SERIE = ? AND VEN_DT_EMISSAO BETWEEN ? AND ?"_s,
-        {g.sessao.Empresa, g.sessao.Estabelecimento, g.sessao.Caixa, since, today}));
+    const QString ofPeriod = u" FROM PDV_VENDA WHERE VEN_CODIGO_EMPRESA = ? AND VEN_CODIGO_ESTAB = ? AND VEN_SERIE = ? "
+                             "AND VEN_DT_EMISSAO BETWEEN ? AND ?"_s;
+    const platform::firebird::Values parameters{g.sessao.Empresa, g.sessao.Estabelecimento, g.sessao.Caixa, since,
+                                                today};
+    data::Transaction reading = g.DM.read();
+    const QString highest = platform::firebird::asText(reading.queryValue(
+        u"SELECT FIRST 1 VEN_NUMERO"_s + ofPeriod +
+            u" ORDER BY VEN_CODIGO_EMPRESA DESC, VEN_CODIGO_ESTAB DESC, VEN_SERIE DESC, VEN_NUMERO DESC"_s,
+        parameters));
+    if (highest.isEmpty() || isSixDigits(highest))
+        return highest.toLongLong();
+    return platform::firebird::asInteger(
+        reading.queryValue(u"SELECT MAX(CAST(VEN_NUMERO AS INTEGER))"_s + ofPeriod, parameters));
 }
 
 qint64 highestStoredNumber(station::TG& g)

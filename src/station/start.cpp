@@ -149,7 +149,7 @@ bool IniciaEstacao(TG& g)
         CriaDiretorios(g);
         requireDatabase(g);
         const data::Upgrade upgrade = data::upgradeDatabase(g.DM);
-        if (upgrade != data::Upgrade::Current && upgrade != data::Upgrade::Done)
+        if (upgrade == data::Upgrade::Declined || upgrade == data::Upgrade::InUse)
             return false;
         IdentificaEstacao(g);
         return g.DMXML.VerificaConexao() != data::Connectivity::Unusable;

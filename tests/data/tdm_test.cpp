@@ -38,6 +38,37 @@ TEST_F(MainModule, AnUpgradeIsConfirmedWaitsForTheOthersAndKeepsTheRows)
     EXPECT_EQ(dm->Valor_Gerador(GEN_VEN_CONTADOR), 2);
 }
 
+TEST_F(MainModule, AnUpgradeThatOnlyAddsIndexesMayWait)
+{
+    const auto indexesPresent = [&] {
+        qint64 present = 0;
+        for (const Index& index : Venda::table().databaseIndexes)
+            present +=
+                qint64(dm->read().query(u"SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"_s, {index.name}).size());
+        return present;
+    };
+    dm->Desconecta_BD();
+    dm->write([](Transaction& t) {
+        for (const Index& index : Venda::table().databaseIndexes)
+            t.execute(u"DROP INDEX "_s + index.name);
+        t.remove(Where<Versao>{});
+        t.insert(Versao().set(VER_NUMERO, requiredSchemaVersion).set(VER_DT_ATUALIZACAO, DateTime(2027, 1, 1)));
+    });
+    ASSERT_EQ(indexesPresent(), 0);
+
+    EXPECT_EQ(upgradeDatabase(*dm), Upgrade::Deferred);
+    answer = true;
+    TDM other({.station = [this] { return station; }});
+    ASSERT_TRUE(other.VerificaConexaoBanco());
+    EXPECT_EQ(upgradeDatabase(*dm), Upgrade::Deferred);
+    EXPECT_THAT(shown, ElementsAre(Has(u"enquanto houver outros usuários conectados"_s)));
+    other.Desconecta_BD();
+
+    EXPECT_EQ(upgradeDatabase(*dm), Upgrade::Done);
+    EXPECT_EQ(indexesPresent(), qint64(Venda::table().databaseIndexes.size()));
+    EXPECT_EQ(upgradeDatabase(*dm), Upgrade::Current);
+}
+
 TEST_F(MainModule, GeneratorsPeekTakeAndRestart)
 {
     dm->setGenerator(GEN_VEN_CONTADOR, 120);

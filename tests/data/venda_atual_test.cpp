@@ -1,4 +1,5 @@
 #include "checkout.h"
+#include "platform/text.h"
 
 using namespace data;
 using testing::ElementsAre;
@@ -170,3 +171,62 @@ TEST_F(CurrentSale, AFileLostWhileItHeldNothingDoesNotStopOfflineSales)
 }
 
 } // namespace
+
+TEST_F(CurrentSale, SalesReadTogetherAreThoseReadOneByOne)
+{
+    openFullSale();
+    const RegistroVenda full = storedSales().at(0);
+    // More sales than one statement asks for, some with the same number in another series or on another day, and
+    // one without any row beside its header.
+    dm->write([&](Transaction& t) {
+        for (int n = 1; n <= 120; ++n) {
+            RegistroVenda sale = full;
+            sale.header.set(VEN_NUMERO, platform::IntToStrZero(n % 60 + 500, 6))
+                .set(VEN_SERIE, n % 2 ? u"001"_s : u"002"_s)
+                .set(VEN_DT_EMISSAO, full.header[VEN_DT_EMISSAO] - std::chrono::days(n / 60))
+                .set(VEN_IDENTIFICADOR, newIdentifier());
+            if (n == 7)
+                sale = RegistroVenda{sale.header};
+            stampKeys(sale);
+            Incluir_Venda(t, sale);
+        }
+    });
+    Transaction reading = dm->read();
+    const std::vector<Venda> headers = reading.select<Venda>({}, {VEN_IDENTIFICADOR});
+    ASSERT_EQ(headers.size(), 121u);
+    const std::vector<RegistroVenda> together = Seleciona_Vendas(reading, headers);
+    ASSERT_EQ(together.size(), headers.size());
+    for (size_t i = 0; i < headers.size(); ++i)
+        EXPECT_EQ(together[i], Seleciona_Venda(reading, headers[i])) << headers[i][VEN_NUMERO].toStdString();
+}
+
+TEST_F(CurrentSale, TheSummaryMarksEveryRowThatLacksItsMarkAmongManySales)
+{
+    openFullSale();
+    const RegistroVenda full = storedSales().at(0);
+    std::vector<Venda> headers;
+    dm->write([&](Transaction& t) {
+        for (int n = 1; n <= 70; ++n) {
+            RegistroVenda sale = full;
+            sale.header.set(VEN_NUMERO, platform::IntToStrZero(n + 500, 6)).set(VEN_IDENTIFICADOR, newIdentifier());
+            stampKeys(sale);
+            LiberarVendaBanco(sale, u"S"_s);
+            if (n == 3)
+                sale.items.back().set(ITV_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
+            if (n == 55)
+                sale.cards.front().clear(MCA_EXPORTOU_BD_CENTRALIZADO);
+            if (n == 60)
+                sale.instalments.front().set(PAR_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
+            if (n == 61)
+                sale.header.set(VEN_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
+            Incluir_Venda(t, sale);
+            headers.push_back(sale.header);
+        }
+    });
+    ASSERT_TRUE(local->repairSummarySales(headers));
+    Transaction reading = dm->read();
+    EXPECT_EQ(reading.count(ITV_EXPORTOU_BD_CENTRALIZADO != u"S"_s && ITV_NUMERO_CUPOM > u"000500"_s), 0);
+    EXPECT_EQ(reading.count(MCA_EXPORTOU_BD_CENTRALIZADO != u"S"_s && MCA_NUMERO_VENDA > u"000500"_s), 0);
+    EXPECT_EQ(reading.count(PAR_EXPORTOU_BD_CENTRALIZADO != u"S"_s && PAR_NUMERO_VENDA > u"000500"_s), 0);
+    EXPECT_EQ(reading.count(VEN_EXPORTOU_BD_CENTRALIZADO != u"S"_s && VEN_NUMERO > u"000500"_s), 0);
+}

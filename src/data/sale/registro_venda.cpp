@@ -10,6 +10,7 @@ namespace {
 /// How the rows of one table hang from a sale.
 template <class R>
 struct Children {
+    using Row = R;
     std::vector<R> RegistroVenda::*rows;
     Column<R, qint64> company;
     Column<R, QString> establishment, number, series;
@@ -40,12 +41,21 @@ struct Children {
         copy(station, VEN_NR_SERIE_IMPRESSORA_FISCAL);
     }
 
-    std::vector<R> read(Store& store, const Venda& header) const
+    bool belongs(const R& row, const Venda& header) const
+    {
+        return row[number] == header[VEN_NUMERO] && row[series] == header[VEN_SERIE] &&
+               row[date] == header[VEN_DT_EMISSAO] && row[company] == header[VEN_CODIGO_EMPRESA] &&
+               row[establishment] == header[VEN_CODIGO_ESTAB];
+    }
+
+    std::vector<R> read(Store& store, const Venda& header) const { return read(store, of(header)); }
+
+    std::vector<R> read(Store& store, const Where<R>& where) const
     {
         Order<R> byKey;
         for (const int position : R::table().key)
             byKey.push_back({clauses::sort(R::table().columns[position], false)});
-        return store.select(of(header), byKey);
+        return store.select(where, byKey);
     }
 };
 
@@ -193,6 +203,33 @@ RegistroVenda Seleciona_Venda(Store& store, const Venda& header)
     RegistroVenda sale{header};
     forEachChildTable([&](const auto& children) { sale.*children.rows = children.read(store, header); });
     return sale;
+}
+
+std::vector<RegistroVenda> Seleciona_Vendas(Store& store, std::span<const Venda> headers)
+{
+    // A statement asks for the rows of this many sales, each found by its key, as one read of each would.
+    constexpr size_t salesAStatement = 50;
+    std::vector<RegistroVenda> sales;
+    sales.reserve(headers.size());
+    for (const Venda& header : headers)
+        sales.push_back({header});
+    for (size_t first = 0; first < sales.size(); first += salesAStatement) {
+        const std::span<RegistroVenda> some =
+            std::span(sales).subspan(first, std::min(salesAStatement, sales.size() - first));
+        forEachChildTable([&](const auto& children) {
+            using R = typename std::decay_t<decltype(children)>::Row;
+            Where<R> any = children.of(some.front().header);
+            for (const RegistroVenda& sale : some.subspan(1))
+                any = any || children.of(sale.header);
+            for (R& row : children.read(store, any)) {
+                const auto owner = std::ranges::find_if(
+                    some, [&](const RegistroVenda& sale) { return children.belongs(row, sale.header); });
+                if (owner != some.end())
+                    ((*owner).*children.rows).push_back(std::move(row));
+            }
+        });
+    }
+    return sales;
 }
 
 void Incluir_Venda(Store& store, const RegistroVenda& sale)

@@ -5,6 +5,7 @@
 #include "data/schema/sale_rows.h"
 
 #include <optional>
+#include <span>
 
 namespace data {
 
@@ -46,6 +47,8 @@ Currency cashOf(const Venda& header);
 
 /// The sale of a header that was read from `store`.
 RegistroVenda Seleciona_Venda(Store& store, const Venda& header);
+/// The sales of these headers, as `Seleciona_Venda` reads each, in a few statements.
+std::vector<RegistroVenda> Seleciona_Vendas(Store& store, std::span<const Venda> headers);
 /// Writes the sale under its key, in place of whatever is there. Writing it twice changes nothing.
 void Incluir_Venda(Store& store, const RegistroVenda& sale);
 /// Removes the sale that has this header's key, with all its rows.

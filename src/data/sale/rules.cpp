@@ -389,10 +389,26 @@ bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag)
     return lacksTotals;
 }
 
+namespace {
+
+bool lacksTotals(const Venda& header)
+{
+    return header[VEN_VLR_ITENS].isZero() || header[VEN_VLR_TOTAL].isZero();
+}
+
+} // namespace
+
+bool headerNeedsRelease(const Venda& header, const QString& flag)
+{
+    const bool recomputed = lacksTotals(header);
+    return recomputed || (wasPaidByTef(header) && hasNoPayment(header)) ||
+           header[VEN_EXPORTOU_BD_CENTRALIZADO] != (recomputed ? flag : u"S"_s);
+}
+
 bool LiberarVendaBanco(RegistroVenda& sale, const QString& flag)
 {
     Venda& header = sale.header;
-    const bool lacksTotals = header[VEN_VLR_ITENS].isZero() || header[VEN_VLR_TOTAL].isZero();
+    const bool lacksTotals = data::lacksTotals(header);
     if (lacksTotals) {
         header.set(VEN_VLR_ITENS, sale.itemsTotal());
         header.set(VEN_VLR_TOTAL, totalOf(header));

@@ -78,5 +78,8 @@ bool Liberar_Venda_Retaguarda(RegistroVenda& sale, const QString& flag = u"S"_s)
 /// The same for a sale that the database holds already, whose summary the history repairs: the totals, the TEF card
 /// and the export flags. An issued CF-e keeps its apportionment, and the grid its flag.
 bool LiberarVendaBanco(RegistroVenda& sale, const QString& flag);
+/// Whether `LiberarVendaBanco` would change this header, or read the sale's rows to do it; it also marks the items,
+/// instalments and card rows that `flag` does not mark yet.
+bool headerNeedsRelease(const Venda& header, const QString& flag);
 
 } // namespace data

@@ -5,23 +5,80 @@
 
 namespace data {
 
-bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& flag)
+namespace {
+
+/// How the rows that the release marks hang from a sale.
+template <class R>
+struct Marked {
+    Column<R, qint64> company;
+    Column<R, QString> establishment, number, series;
+    Column<R, DateTime> date;
+    Column<R, QString> mark;
+
+    /// Whether any row of these sales lacks the mark: one count, whatever their number.
+    bool lacks(Store& store, std::span<const Venda> sales, const QString& flag) const
+    {
+        Where<R> any;
+        for (const Venda& h : sales) {
+            const Where<R> of = company == h[VEN_CODIGO_EMPRESA] && establishment == h[VEN_CODIGO_ESTAB] &&
+                                number == h[VEN_NUMERO] && series == h[VEN_SERIE] && date == h[VEN_DT_EMISSAO];
+            any = any.clause.sql.isEmpty() ? of : any || of;
+        }
+        return store.count(any && mark != flag) > 0;
+    }
+};
+
+/// The sales that the release would change: a header that it changes, and every sale of a few whose marked rows it
+/// changes. The others stand as it would leave them, and are not read.
+std::vector<Venda> toRelease(Store& store, const std::vector<Venda>& sales, const QString& flag)
 {
+    constexpr size_t salesACount = 50;
+    std::vector<Venda> changing;
+    for (size_t first = 0; first < sales.size(); first += salesACount) {
+        const std::span<const Venda> some =
+            std::span(sales).subspan(first, std::min(salesACount, sales.size() - first));
+        const bool rowsChange =
+            Marked<ItemVenda>{ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM,
+                              ITV_SERIE_CUPOM,    ITV_DT_HR_CUPOM,  ITV_EXPORTOU_BD_CENTRALIZADO}
+                .lacks(store, some, flag) ||
+            Marked<ParcelaVenda>{PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA,
+                                 PAR_SERIE_VENDA,    PAR_DT_VENDA,     PAR_EXPORTOU_BD_CENTRALIZADO}
+                .lacks(store, some, flag) ||
+            Marked<MultiploCartao>{MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA,
+                                   MCA_SERIE_VENDA,    MCA_DT_VENDA,     MCA_EXPORTOU_BD_CENTRALIZADO}
+                .lacks(store, some, flag);
+        std::ranges::copy_if(some, std::back_inserter(changing),
+                             [&](const Venda& header) { return rowsChange || headerNeedsRelease(header, flag); });
+    }
+    return changing;
+}
+
+} // namespace
+
+bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& flag, bool* wrote)
+{
+    if (wrote)
+        *wrote = false;
     if (sales.empty())
         return true;
     try {
         const std::vector<Venda> local = vendaAtual.localHeaders();
         bool isAnyRecomputed = false;
+        std::vector<Venda> stored;
+        for (const Venda& header : sales) {
+            if (std::ranges::none_of(local, [&](const Venda& row) { return row.hasKeyOf(header); }))
+                stored.push_back(header);
+        }
         dm_.write([&](Transaction& database) {
             isAnyRecomputed = false;
-            for (const Venda& header : sales) {
-                if (std::ranges::any_of(local, [&](const Venda& row) { return row.hasKeyOf(header); }))
-                    continue;
-                const RegistroVenda before = Seleciona_Venda(database, header);
+            for (const RegistroVenda& before : Seleciona_Vendas(database, toRelease(database, stored, flag))) {
                 RegistroVenda after = before;
                 isAnyRecomputed = LiberarVendaBanco(after, flag) || isAnyRecomputed;
-                if (after != before)
+                if (after != before) {
                     writeChanges(database, before, after);
+                    if (wrote)
+                        *wrote = true;
+                }
             }
         });
         if (isAnyRecomputed)

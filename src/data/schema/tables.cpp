@@ -31,6 +31,18 @@ Index words(Index index)
     return index;
 }
 
+Index databaseOnly(Index index)
+{
+    index.isDatabaseOnly = true;
+    return index;
+}
+
+Index descending(Index index)
+{
+    index.isDescending = true;
+    return databaseOnly(index);
+}
+
 template <class... R>
 std::vector<const Table*> tablesOf()
 {
@@ -48,8 +60,14 @@ std::vector<const Table*> tablesOf()
         return table;                                                                                                  \
     }
 
+// The database's own indexes keep the counts of pending notes, the give-backs owed and the highest number from
+// reading every note stored: each serves a condition on a value that few rows hold, or the numbers from the top.
 ZOZ_DEFINE(Venda, "PDV_VENDA", ZOZ_VENDA_COLUMNS, indexOn(u"IND_VEN_IDENTIFICADOR"_s, VEN_IDENTIFICADOR),
-           indexOn(u"IND_VEN_EMISSAO"_s, VEN_DT_EMISSAO), indexOn(u"IND_VEN_CHAVE"_s, VEN_A05_ID))
+           indexOn(u"IND_VEN_EMISSAO"_s, VEN_DT_EMISSAO), indexOn(u"IND_VEN_CHAVE"_s, VEN_A05_ID),
+           descending(indexOn(u"IND_VEN_NUMERO"_s, VEN_CODIGO_EMPRESA, VEN_CODIGO_ESTAB, VEN_SERIE, VEN_NUMERO)),
+           databaseOnly(indexOn(u"IND_VEN_PROTOCOLO"_s, VEN_NR_PROTOCOLO)),
+           databaseOnly(indexOn(u"IND_VEN_CANCELADA"_s, VEN_VENDA_CANCELADA, VEN_DEVOLUCAO)),
+           databaseOnly(indexOn(u"IND_VEN_CCF"_s, VEN_NR_CCF)))
 
 ZOZ_DEFINE(ItemVenda, "PDV_ITENSVENDA", ZOZ_ITEM_VENDA_COLUMNS)
 ZOZ_DEFINE(GradeItemVenda, "PDV_GRADEITENSVENDA", ZOZ_GRADE_ITEM_VENDA_COLUMNS)

@@ -100,9 +100,11 @@ QStringList addMissing(Transaction& transaction, std::span<const Table* const> t
                 }
             }
         }
-        for (const Index& index : table->indexes) {
-            if (!indexes.contains(index.name))
-                transaction.execute(table->creation(index));
+        for (const std::vector<Index>* kept : {&table->indexes, &table->databaseIndexes}) {
+            for (const Index& index : *kept) {
+                if (!indexes.contains(index.name))
+                    transaction.execute(table->creation(index));
+            }
         }
     }
     for (const QString& generator : generators) {
@@ -139,13 +141,14 @@ Upgrade upgradeDatabase(TDM& dm)
         return Upgrade::Current;
 
     const QString versions = u"da versão %1 para a versão %2"_s.arg(version).arg(schemaVersion);
+    const bool mayWait = version >= requiredSchemaVersion;
     if (!environment.confirm(u"Confirmação"_s,
                              u"O Banco de Dados precisa ser atualizado %1. Confirma a atualização ?"_s.arg(versions)))
-        return Upgrade::Declined;
+        return mayWait ? Upgrade::Deferred : Upgrade::Declined;
     if (const int others = dm.DB_PRINCIPAL.otherAttachments(); others > 0) {
         environment.show(u"O Banco de Dados não pode ser atualizado enquanto houver outros usuários conectados."_s,
                          u"Outras conexões: %1. Feche os programas que usam o banco e tente novamente."_s.arg(others));
-        return Upgrade::InUse;
+        return mayWait ? Upgrade::Deferred : Upgrade::InUse;
     }
 
     environment.wait(u"Aguarde, atualizando o Banco de Dados..."_s);

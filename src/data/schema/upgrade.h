@@ -8,7 +8,11 @@ namespace data {
 class TDM;
 
 /// Raised whenever a table, column, index or program is added.
-inline constexpr int schemaVersion = 3;
+inline constexpr int schemaVersion = 4;
+/// The oldest version that the program runs on: version 3 holds the owed write-backs of pre-sales. The versions after
+/// it only add indexes, without which the program still works, more slowly: version 4 gives the queries that grow with
+/// the notes stored theirs.
+inline constexpr int requiredSchemaVersion = 3;
 
 /// The counter of sale numbers, which are also the NFC-e numbers.
 inline const QString GEN_VEN_CONTADOR = u"GEN_VEN_CONTADOR"_s;
@@ -27,6 +31,8 @@ enum class Upgrade {
     Done,
     Declined, ///< The operator said no.
     InUse,    ///< Others are attached; the operator was told.
+    /// Declined, or others are attached, where what is missing only speeds the program up: it goes on without it.
+    Deferred,
 };
 
 /// Asks the operator, then adds what the main database lacks. An interrupted upgrade is completed by the next.
