@@ -52,7 +52,7 @@ bool isHeldElsewhere(const PreVenda& row, const QString& station)
 
 bool carries(const Venda& sale, qint64 preSale)
 {
-    return sale[VEN_NUMERO_PREVENDA] == preSale && !isCancelled(documentState(sale));
+    return sale[VEN_NUMERO_PREVENDA] == preSale && !isCancelled(sale);
 }
 
 PreSaleRefusal billedAt(const QString& station, const QString& coupon)
@@ -482,7 +482,7 @@ void PreSaleStore::claimOwedGroups()
     Transaction database = dm_.read();
     for (const RetornoPreVenda& note : database.select(RPV_AGRUPADA == u"S"_s, {RPV_DT_INCLUSAO})) {
         const auto sale = database.find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
-        if (sale && !isCancelled(documentState(*sale)))
+        if (sale && !isCancelled(*sale))
             writeBack(*sale, note[RPV_COMANDA] == u"S", true, false);
     }
 }
@@ -674,7 +674,7 @@ void retryWriteBacks(TDM& dm)
         for (const RetornoPreVenda& note : dm.read().select(Where<RetornoPreVenda>(), {RPV_DT_INCLUSAO})) {
             const auto sale = dm.read().find(VEN_IDENTIFICADOR == note[RPV_IDENTIFICADOR]);
             // A sale cancelled since bills nothing, and its pre-sale or comanda may be billed again.
-            if (sale && !isCancelled(documentState(*sale)) &&
+            if (sale && !isCancelled(*sale) &&
                 writeBackOnce(dm, *sale, note[RPV_COMANDA] == u"S", note[RPV_AGRUPADA] == u"S"))
                 continue;
             dm.write([&](Transaction& transaction) { transaction.remove(note.sameKey()); });

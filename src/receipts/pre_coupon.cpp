@@ -8,6 +8,7 @@
 #include "receipts/printer_setup.h"
 #include "station/log.h"
 #include "station/tg.h"
+#include "station/twin.h"
 
 using printing::FormatarValorBR;
 using printing::literal;
@@ -93,7 +94,7 @@ QStringList RodapePreCupom(const data::Venda& header, const station::SessaoPDV& 
     QString note = printing::literalLines(observation.trimmed(), u"</lf>"_s);
     if (!session.Operador.Codigo.isEmpty())
         note += u" OPERADOR: "_s + codeAndName(session.Operador);
-    const QString origin = (session.SAT ? u"SAT: "_s : QString()) + session.Identificador + u' ' + header[VEN_NUMERO];
+    const QString origin = station::Twin{u"", u"SAT: "}(session) + session.Identificador + u' ' + header[VEN_NUMERO];
     return {rule,
             plain + u"OBSERVAÇÕES"_s,
             plain + note,

@@ -8,6 +8,7 @@
 #include "receipts/common_lines.h"
 #include "station/products.h"
 #include "station/tg.h"
+#include "station/twin.h"
 
 using printing::literal;
 using station::TG;
@@ -19,8 +20,8 @@ QStringList productTicket(const data::Venda& header, const station::SessaoPDV& s
                           const QString& product)
 {
     const QString rule = u"</ae></n></linha_simples>"_s;
-    const QString device =
-        session.SAT ? u"SAT:  "_s + header[VEN_B05_NSERIESAT] : u"NFCe:  "_s + header[VEN_NR_SERIE_IMPRESSORA_FISCAL];
+    const QString device = station::Twin{u"NFCe:  ", u"SAT:  "}(session) +
+                           (session.SAT ? header[VEN_B05_NSERIESAT] : header[VEN_NR_SERIE_IMPRESSORA_FISCAL]);
     QStringList lines = {u"</zera>"_s, u"</ce><n>"_s + literal(device) + u' ' + emissionOf(header),
                          u"</ce><n>"_s + literal(header[VEN_A05_ID]), rule};
     if (const QString code = header[VEN_CODIGO_VENDEDOR]; !code.isEmpty())

@@ -109,34 +109,35 @@ QString saleScreenLine(station::TG& g, bool isSaleOpen)
 {
     const station::SessaoPDV& session = g.sessao;
     const QString& number = g.venda.NumeroCupom;
-    if (session.SAT && !platform::isBlank(session.Identificador))
-        return u"SAT: "_s + session.Identificador + u" CF-e P: "_s + number + satStateText(g);
-    if (session.SAT && !platform::isBlank(g.fiscal.StatusSAT))
-        return g.fiscal.StatusSAT.left(100);
-    if (const QString customer = isSaleOpen ? customerLine(g) : QString(); !customer.isEmpty())
-        return customer;
-
+    const auto customer = [&] { return isSaleOpen ? customerLine(g) : QString(); };
     const QString who = u"OP: "_s + session.Operador.Codigo + u'-' + session.Operador.Nome;
-    if (!session.SAT)
-        return session.Identificador + u"-CX: "_s + session.Caixa + u' ' + who + u"-NFC-e: "_s + number;
-    return who + u"-SAT: -CX: %1-SEÇÃO/RETORNO: %2 - %3-CF-e: %4- ARREDONDANDO"_s.arg(session.Caixa, g.fiscal.SessaoSAT,
-                                                                                      g.fiscal.RetornoSAT, number);
+    if (session.SAT) {
+        if (!platform::isBlank(session.Identificador))
+            return u"SAT: "_s + session.Identificador + u" CF-e P: "_s + number + satStateText(g);
+        if (!platform::isBlank(g.fiscal.StatusSAT))
+            return g.fiscal.StatusSAT.left(100);
+        return platform::orIfBlank(customer(),
+                                   who + u"-SAT: -CX: %1-SEÇÃO/RETORNO: %2 - %3-CF-e: %4- ARREDONDANDO"_s.arg(
+                                             session.Caixa, g.fiscal.SessaoSAT, g.fiscal.RetornoSAT, number));
+    }
+    return platform::orIfBlank(customer(), session.Identificador + u"-CX: "_s + session.Caixa + u' ' + who +
+                                               u"-NFC-e: "_s + number);
 }
 
 QString paymentScreenLine(station::TG& g)
 {
     const station::SessaoPDV& session = g.sessao;
     const QString who = session.Operador.Codigo + u'-' + session.Operador.Nome;
-    const QString stationText =
-        session.SAT
-            ? u"OP: %1-SAT: %2-CX: %3-CF_e P: %4"_s.arg(who, session.Identificador, session.Caixa, g.venda.NumeroCupom)
-            : u"%1-CX: %2-OP: %3-CF-e P: %4"_s.arg(session.Identificador, session.Caixa, who, g.venda.NumeroCupom);
-    const QString line = platform::orIfBlank(customerLine(g), stationText);
-    if (session.SAT && !session.Identificador.isEmpty())
+    if (!session.SAT)
+        return platform::orIfBlank(
+            customerLine(g),
+            u"%1-CX: %2-OP: %3-CF-e P: %4"_s.arg(session.Identificador, session.Caixa, who, g.venda.NumeroCupom));
+    const QString line = platform::orIfBlank(
+        customerLine(g),
+        u"OP: %1-SAT: %2-CX: %3-CF_e P: %4"_s.arg(who, session.Identificador, session.Caixa, g.venda.NumeroCupom));
+    if (!session.Identificador.isEmpty())
         return line + satStateText(g);
-    if (session.SAT)
-        return platform::orIfBlank(g.fiscal.StatusSAT.left(100), line);
-    return line;
+    return platform::orIfBlank(g.fiscal.StatusSAT.left(100), line);
 }
 
 } // namespace sale

@@ -1,5 +1,5 @@
 // The two kinds of fiscal document share the sale and payment screens. What they do differently is the station's
-// fiscal mode (`TG::fiscalMode`); what they only word differently is a `Twin`.
+// fiscal mode (`TG::fiscalMode`); what they only word differently is a `station::Twin`.
 #pragma once
 
 #include "platform/error.h"
@@ -12,8 +12,6 @@ class TG;
 }
 
 namespace sale {
-
-using station::Twin;
 
 /// "NFC-e" or "CF-e".
 QString documentOf(const station::TG& g);

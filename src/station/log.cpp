@@ -3,6 +3,7 @@
 #include "data/tdmxml.h"
 #include "platform/text.h"
 #include "station/tg.h"
+#include "station/twin.h"
 
 namespace station {
 namespace {
@@ -14,7 +15,7 @@ QString stationAndUser(const SessaoPDV& sessao)
 {
     QString text;
     if (!isBlank(sessao.Identificador))
-        text += (sessao.SAT ? u" SAT: "_s : u" .Caixa: "_s) + sessao.Identificador;
+        text += Twin{u" .Caixa: ", u" SAT: "}(sessao) + sessao.Identificador;
     if (!isBlank(sessao.Usuario.Nome))
         text += u" Usuário: "_s + sessao.Usuario.Nome;
     return text;

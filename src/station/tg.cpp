@@ -102,7 +102,12 @@ data::StationValues TG::stationValues() const
 
 QString Twin::operator()(const TG& g) const
 {
-    return (g.sessao.SAT ? sat : nfce).toString();
+    return (*this)(g.sessao);
+}
+
+QString Twin::operator()(const SessaoPDV& sessao) const
+{
+    return (sessao.SAT ? sat : nfce).toString();
 }
 
 QString Twin::operator()(const FiscalMode& mode) const

@@ -8,12 +8,15 @@ namespace station {
 
 class FiscalMode;
 class TG;
+struct SessaoPDV;
 
 struct Twin {
     QStringView nfce, sat;
 
     /// In the words of the station's mode.
     QString operator()(const TG& g) const;
+    /// In the words of the session's mode, for a text that has the session and not the station.
+    QString operator()(const SessaoPDV& sessao) const;
     /// In the words of `mode`, for a rule that has the mode and not the station.
     QString operator()(const FiscalMode& mode) const;
 };

@@ -31,6 +31,7 @@ bool oneOf(DocumentState state)
 }
 
 const NamedChange everyChange[] = {
+    {"begun", changes::begun, oneOf<NoDocument>},
     {"readied", changes::readied, [](DocumentState s) { return !isCancelled(s); }},
     {"sent", [](Venda& h) { changes::sent(h, true, day, timeOfDay); }, oneOf<InDoubt>},
     {"sent, not to be sent", [](Venda& h) { changes::sent(h, false, day, timeOfDay); }, oneOf<Refused, Closed>},

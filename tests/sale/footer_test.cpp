@@ -1,3 +1,5 @@
+#include "data/tdmxml.h"
+#include "demo/names.h"
 #include "sale/footer.h"
 #include "shop/shop.h"
 
@@ -42,6 +44,31 @@ TEST(Footer, TheSatLinesPreferTheDeviceThenItsLastStatus)
         name(till.g, c.identifier, c.status);
         EXPECT_EQ(saleScreenLine(till.g, false), c.sale) << c.identifier << c.status;
         EXPECT_EQ(paymentScreenLine(till.g), c.payment) << c.identifier << c.status;
+    }
+}
+
+TEST(Footer, AnOpenSalesCustomerComesAfterTheDeviceAndItsStatusAndBeforeTheStationLine)
+{
+    for (const bool isSat : {false, true}) {
+        shop::Shop till(isSat ? shop::satMode : shop::Options{});
+        till.sell(demo::produto::arroz);
+        till.g.DMXML.vendaAtual.edit([](data::RegistroVenda& sale) {
+            sale.header.set(VEN_CODIGO_CLIENTE, u"000099"_s).set(VEN_NOME_CLIENTE, u"RITA"_s);
+        });
+        const QString customer = u"000099-RITA"_s;
+        SCOPED_TRACE(isSat);
+        name(till.g, isSat ? QString() : u"PDV01"_s, {});
+        EXPECT_EQ(saleScreenLine(till.g, true), customer);
+        EXPECT_NE(saleScreenLine(till.g, false), customer);
+        EXPECT_EQ(paymentScreenLine(till.g), customer);
+        if (!isSat)
+            continue;
+        name(till.g, u"900004019"_s, {});
+        EXPECT_EQ(saleScreenLine(till.g, true), u"SAT: 900004019 CF-e P: 000123"_s + satStateText(till.g));
+        EXPECT_EQ(paymentScreenLine(till.g), customer + satStateText(till.g));
+        name(till.g, {}, u"LOG"_s);
+        EXPECT_EQ(saleScreenLine(till.g, true), u"LOG"_s);
+        EXPECT_EQ(paymentScreenLine(till.g), u"LOG"_s);
     }
 }
 

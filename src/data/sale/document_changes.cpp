@@ -87,6 +87,12 @@ QString stateName(DocumentState state)
 
 namespace changes {
 
+Venda& begun(Venda& header)
+{
+    require("begun", header, [](DocumentState state) { return state == NoDocument; });
+    return header.set(VEN_TPEMIS, emissaoNormal);
+}
+
 Venda& readied(Venda& header)
 {
     require("readied", header, [](DocumentState state) { return !isCancelled(state); });

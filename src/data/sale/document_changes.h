@@ -27,6 +27,8 @@ QString stateName(DocumentState state);
 namespace changes {
 
 // The sale in progress, on its way to a document.
+/// A new sale: no document yet, to be issued in the normal emission.
+Venda& begun(Venda& header);
 /// The closing starts: the sale is no longer given up, whatever an older version left.
 Venda& readied(Venda& header);
 /// The document is stored before it leaves: in doubt until its answer when `awaitsAnswer`, with the time of its first

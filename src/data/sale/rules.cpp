@@ -1,6 +1,7 @@
 #include "data/sale/rules.h"
 
 #include "data/sale/apportionment.h"
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "platform/one_of.h"
 #include "platform/text.h"
@@ -188,7 +189,6 @@ Venda newHeader(const QString& number, const StationValues& station, const Estab
         .set(VEN_TIPO, station.documentType)
         .set(VEN_B04_MOD, model)
         .set(VEN_MODELO_ECF, model)
-        .set(VEN_TPEMIS, emissaoNormal)
         .set(VEN_B10_TPAMB, station.fiscalEnvironment)
         .set(VEN_B11_CNPJ, station.softwareHouseCnpj)
         .set(VEN_B12_SIGNAC, station.signAC)
@@ -199,7 +199,7 @@ Venda newHeader(const QString& number, const StationValues& station, const Estab
     for (const auto marker : {VEN_TEF, VEN_PENDENTE, VEN_CORTESIA})
         header.set(marker, u"N"_s);
     copyEmitter(header, establishment);
-    return header;
+    return changes::begun(header);
 }
 
 void RunningTotals::Sums::add(const ItemVenda& item, bool isSat)

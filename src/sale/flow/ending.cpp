@@ -22,9 +22,10 @@ using station::refuse;
 
 namespace {
 
-constexpr Twin cancellationFailed{u"002 - ERRO NFC-e:  Ao Cancelar a %1.", u"002 - ERRO NFC-e:  Ao Cancelar %1."};
-constexpr Twin cancelled{u"Pré Venda %1 Cancelada com sucesso na tela de emissão de NFC-e. ",
-                         u"Venda %1 Cancelada com sucesso na tela de emissão do Cupom SAT. "};
+constexpr station::Twin cancellationFailed{u"002 - ERRO NFC-e:  Ao Cancelar a %1.",
+                                           u"002 - ERRO NFC-e:  Ao Cancelar %1."};
+constexpr station::Twin cancelled{u"Pré Venda %1 Cancelada com sucesso na tela de emissão de NFC-e. ",
+                                  u"Venda %1 Cancelada com sucesso na tela de emissão do Cupom SAT. "};
 
 /// A higher tip is a surcharge on the whole sale, and not an item.
 constexpr Currency highestTipItem = 10_brl;

@@ -23,7 +23,7 @@ using station::refuse;
 
 namespace {
 
-constexpr Twin checkingDevice{u"", u"Verifica Status do SAT"};
+constexpr station::Twin checkingDevice{u"", u"Verifica Status do SAT"};
 
 constexpr qsizetype mostItems = 500;
 constexpr qsizetype longestSerialNumber = 24;

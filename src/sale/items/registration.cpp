@@ -21,7 +21,7 @@ using station::refuse;
 
 namespace {
 
-constexpr Twin printingItem{u"Imprimindo item %1 no NFC-e", u"Imprimindo item %1 no SAT"};
+constexpr station::Twin printingItem{u"Imprimindo item %1 no NFC-e", u"Imprimindo item %1 no SAT"};
 
 constexpr Currency quantityLimit = 10'000_brl;
 

@@ -92,7 +92,7 @@ private:
     void complete();
     void reportFailure(const std::exception& error);
 
-    void step(const wording::Twin& text) { view_.RegistraLogVenda(text(g_)); }
+    void step(const station::Twin& text) { view_.RegistraLogVenda(text(g_)); }
     void announce(const QString& title, const QString& step);
     bool decline(const QString& message, PaymentFields focus = {});
 

@@ -17,7 +17,7 @@ struct InstalmentKind {
     PaymentField field;
     /// When its dialog is asked for without a value, and when the instalments do not add up to the value.
     QStringView lacksValue;
-    wording::Twin differs;
+    station::Twin differs;
 
     bool isCheque() const { return field == PaymentField::ChPre; }
 };

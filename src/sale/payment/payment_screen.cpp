@@ -118,12 +118,17 @@ void Tfrm_FormaPagamento::closeCourtesy()
 
 void Tfrm_FormaPagamento::adaptToStation()
 {
-    const bool isSat = g_.sessao.SAT;
-    if (!isSat)
+    // The CF-e's payment has no key of its own for cash, the service's status or the PIN pad, and no other program
+    // opens its screen.
+    const std::initializer_list<QWidget*> nfceKeys = {ui_->btn_F2, ui_->btn_StatusServico, ui_->btn_PINPAD};
+    if (g_.sessao.SAT) {
+        for (QWidget* key : nfceKeys)
+            key->hide();
+    } else {
         screen_.emplace(g_, station::CodigoTela::Pagamento);
-    ui_->btn_F2->setVisible(!isSat);
-    ui_->btn_StatusServico->setVisible(!isSat);
-    ui_->btn_PINPAD->setVisible(!isSat);
+        for (QWidget* key : nfceKeys)
+            key->show();
+    }
     ui_->btn_CancelarGorneta->setVisible(tender_.hasTip());
     ui_->dbedt_VlrTicket->setVisible(!g_.config.ValeFrete);
     ui_->dbedt_VlrValeFrete->setVisible(g_.config.ValeFrete);

@@ -24,8 +24,8 @@ using station::refuse;
 
 namespace {
 
-constexpr Twin confirmGroup{u"Confirma a Emissão do NFC-e das Comandas Informadas ?",
-                            u"Confirma a Emissão do CF-e das Comandas Informadas ?"};
+constexpr station::Twin confirmGroup{u"Confirma a Emissão do NFC-e das Comandas Informadas ?",
+                                     u"Confirma a Emissão do CF-e das Comandas Informadas ?"};
 
 /// The copy's fields that differ by mode and by whether the sale groups comandas.
 struct CopyFields {
