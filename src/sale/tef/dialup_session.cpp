@@ -180,9 +180,19 @@ bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
     return impresso;
 }
 
-bool SessaoArquivosTEF::vendaEmAberto(const QString& documento) const
+std::optional<SessaoArquivosTEF::Recusa> SessaoArquivosTEF::recusaCartao(const QString& documento, Currency valor) const
 {
-    return g.DMXML.vendaAtual.exists() && !documento.isEmpty();
+    // The sale being paid is the coupon open.
+    if (!g.DMXML.vendaAtual.exists() || documento.isEmpty())
+        return Recusa{u"O Cupom Fiscal já foi Finalizado ou Cancelado. A operação TEF deve ser cancelada."_s, true};
+    return recusaCheque(valor);
+}
+
+std::optional<SessaoArquivosTEF::Recusa> SessaoArquivosTEF::recusaCheque(Currency valor)
+{
+    if (!valor.isPositive())
+        return Recusa{u"Informe o Valor da Transação."_s};
+    return std::nullopt;
 }
 
 bool SessaoArquivosTEF::cartao(int gerenciador, const QString& documento, const QString& valor)

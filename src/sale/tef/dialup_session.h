@@ -56,8 +56,15 @@ public:
     void naoConfirma();
     // One step for each key; the screen shows what each leaves, and asks its own questions first.
 
-    /// Whether the sale that the screen pays, coupon `documento`, is still open to take a card.
-    bool vendaEmAberto(const QString& documento) const;
+    /// Why a key may not charge: the sale that it pays has ended, or no value is given.
+    struct Recusa {
+        QString texto;
+        bool vendaEncerrada = false;
+    };
+    /// F6 to F8's refusal of `valor` for the coupon `documento`; nothing when the card may be charged.
+    std::optional<Recusa> recusaCartao(const QString& documento, Currency valor) const;
+    /// F7's cheque and F9 and F10's refusal of `valor`.
+    static std::optional<Recusa> recusaCheque(Currency valor);
     /// F6 to F8: a card of `valor`, in whole cents, for the coupon `documento` through `gerenciador`, up to its
     /// voucher file. Its answer, read once, is then `resposta()`.
     bool cartao(int gerenciador, const QString& documento, const QString& valor);

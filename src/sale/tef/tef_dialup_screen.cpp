@@ -248,19 +248,17 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
 {
     if (enterHeld() || !requireManager(manager))
         return;
-    // The sale being paid is the coupon open.
-    if (!sessao_.vendaEmAberto(ui_->edDoctoVinculado->text())) {
-        station::DestravarTecladoGeral(g_);
-        FocaControle(ui_->btn_CancelarTransacaoPendente);
-        station::refuse(g_.prompts,
-                        u"O Cupom Fiscal já foi Finalizado ou Cancelado. A operação TEF deve ser cancelada."_s);
-    }
     const Currency value = ui_->curedt_ValorTransacaoTEF->value();
-    if (!value.isPositive()) {
-        HabilitaBotoesTEF();
-        CalculaValoresTEF({});
-        focusValue();
-        station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
+    if (const auto refusal = sessao_.recusaCartao(ui_->edDoctoVinculado->text(), value)) {
+        if (refusal->vendaEncerrada) {
+            station::DestravarTecladoGeral(g_);
+            FocaControle(ui_->btn_CancelarTransacaoPendente);
+        } else {
+            HabilitaBotoesTEF();
+            CalculaValoresTEF({});
+            focusValue();
+        }
+        station::refuse(g_.prompts, refusal->texto);
     }
     button->setEnabled(false);
     confirmEnabled_ = true;
@@ -297,10 +295,10 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
     if (enterHeld() || !requireManager(manager))
         return;
     const Currency value = ui_->curedt_ValorTransacaoTEF->value();
-    if (!value.isPositive()) {
+    if (const auto refusal = sessao_.recusaCheque(value)) {
         HabilitaBotoesTEF();
         focusValue();
-        station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
+        station::refuse(g_.prompts, refusal->texto);
     }
     button->setEnabled(false);
     confirmEnabled_ = true;

@@ -653,6 +653,28 @@ TEST_F(DialUpSession, AFailedVoucherUndoesTheCardAndCancelsTheOnesConfirmed)
     EXPECT_TRUE(tef::dialup::TrocaArquivos::cartoesRegistrados().empty());
 }
 
+TEST_F(DialUpSession, RefusesAKeyWithoutASaleOrAValue)
+{
+    const QString coupon = g.DMXML.vendaAtual.header()[VEN_NUMERO];
+    const QString finished = u"O Cupom Fiscal já foi Finalizado ou Cancelado. A operação TEF deve ser cancelada."_s;
+    const QString noValue = u"Informe o Valor da Transação."_s;
+    const struct {
+        QString coupon;
+        Currency value;
+        QString card, cheque;
+    } cases[] = {
+        {coupon, 30_brl, {}, {}},   {coupon, 0_brl, noValue, noValue}, {coupon, -1_brl, noValue, noValue},
+        {{}, 30_brl, finished, {}}, {{}, 0_brl, finished, noValue},
+    };
+    for (const auto& c : cases) {
+        const auto card = session.recusaCartao(c.coupon, c.value);
+        EXPECT_EQ(card ? card->texto : QString(), c.card) << c.coupon.toStdString() << ' ' << c.value.raw();
+        EXPECT_EQ(card && card->vendaEncerrada, c.card == finished);
+        const auto cheque = sale::SessaoArquivosTEF::recusaCheque(c.value);
+        EXPECT_EQ(cheque ? cheque->texto : QString(), c.cheque);
+    }
+}
+
 TEST_F(DialUpPayment, F11WithNothingPendingSaysSoOnceAndLeavesTheScreen)
 {
     ringUp(3);
