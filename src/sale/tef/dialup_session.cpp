@@ -204,6 +204,28 @@ bool SessaoArquivosTEF::cartao(int gerenciador, const QString& documento, const 
     return aprovado;
 }
 
+PassoCartao SessaoArquivosTEF::cobraCartao(int gerenciador, const QString& documento, Currency valor)
+{
+    PassoCartao passo;
+    passo.aprovado = cartao(gerenciador, documento, station::FormataValorTEF(valor));
+    passo.textoOperador = resposta().textoOperador;
+    if (!passo.aprovado)
+        return passo;
+    if (visao)
+        visao->DesabilitaBotoesTEF();
+    passo.gravado = gravaTransacao(valor);
+    if (!passo.gravado)
+        return passo;
+    passo.restante = visao ? visao->MostraValoresTEF() : Currency();
+    if (!comprovante(int(g.DMXML.vendaAtual.sale().tef.size()), passo.restante)) {
+        desfazTudo();
+        passo.desfeito = true;
+        return passo;
+    }
+    passo.confirmado = confirma();
+    return passo;
+}
+
 bool SessaoArquivosTEF::cheque(int gerenciador, const QString& documento, const QString& valor)
 {
     troca.novoPedido(

@@ -632,17 +632,16 @@ TEST_F(DialUpSession, AFailedVoucherUndoesTheCardAndCancelsTheOnesConfirmed)
     ASSERT_TRUE(session.gravaTransacao(10_brl));
     ASSERT_TRUE(session.comprovante(1, 20_brl));
     step([&] { ASSERT_TRUE(session.confirma()); });
-    ASSERT_TRUE(charge(20_brl));
-    ASSERT_TRUE(session.gravaTransacao(20_brl));
-    // The printer has gone.
+    // The printer has gone before the second card's voucher.
     g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
-    bool printed = true;
-    step([&] { printed = session.comprovante(2, {}); });
-    EXPECT_FALSE(printed);
-    // As F11 after it.
-    begin([&] { session.desfazTudo(); });
+    sale::PassoCartao second;
+    begin([&] { second = session.cobraCartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], 20_brl); });
     cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
     awaitStep();
+    EXPECT_TRUE(second.aprovado);
+    EXPECT_TRUE(second.gravado);
+    EXPECT_TRUE(second.desfeito);
+    EXPECT_FALSE(second.confirmado);
 
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"desfeita"_s, u"confirmada"_s));
     EXPECT_EQ(managers[0].ledger()[2].operation, u"CNC");
