@@ -180,9 +180,19 @@ bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
     return impresso;
 }
 
-bool SessaoArquivosTEF::vendaEmAberto(const QString& documento) const
+std::optional<SessaoArquivosTEF::Recusa> SessaoArquivosTEF::recusaCartao(const QString& documento, Currency valor) const
 {
-    return g.DMXML.vendaAtual.exists() && !documento.isEmpty();
+    // The sale being paid is the coupon open.
+    if (!g.DMXML.vendaAtual.exists() || documento.isEmpty())
+        return Recusa{u"O Cupom Fiscal já foi Finalizado ou Cancelado. A operação TEF deve ser cancelada."_s, true};
+    return recusaCheque(valor);
+}
+
+std::optional<SessaoArquivosTEF::Recusa> SessaoArquivosTEF::recusaCheque(Currency valor)
+{
+    if (!valor.isPositive())
+        return Recusa{u"Informe o Valor da Transação."_s};
+    return std::nullopt;
 }
 
 bool SessaoArquivosTEF::cartao(int gerenciador, const QString& documento, const QString& valor)
@@ -192,6 +202,28 @@ bool SessaoArquivosTEF::cartao(int gerenciador, const QString& documento, const 
     const bool aprovado = troca.TEFVendaCartao();
     religaTeclas();
     return aprovado;
+}
+
+PassoCartao SessaoArquivosTEF::cobraCartao(int gerenciador, const QString& documento, Currency valor)
+{
+    PassoCartao passo;
+    passo.aprovado = cartao(gerenciador, documento, station::FormataValorTEF(valor));
+    passo.textoOperador = resposta().textoOperador;
+    if (!passo.aprovado)
+        return passo;
+    if (visao)
+        visao->DesabilitaBotoesTEF();
+    passo.gravado = gravaTransacao(valor);
+    if (!passo.gravado)
+        return passo;
+    passo.restante = visao ? visao->MostraValoresTEF() : Currency();
+    if (!comprovante(int(g.DMXML.vendaAtual.sale().tef.size()), passo.restante)) {
+        desfazTudo();
+        passo.desfeito = true;
+        return passo;
+    }
+    passo.confirmado = confirma();
+    return passo;
 }
 
 bool SessaoArquivosTEF::cheque(int gerenciador, const QString& documento, const QString& valor)

@@ -24,6 +24,18 @@ public:
     virtual void ExibeMensagemTEF(const QStringList& linhas) = 0;
     /// The CNC dialog; nothing when it was left with "Cancelar".
     virtual std::optional<tef::dialup::DadosCNC> DialogoCNC(const tef::dialup::DadosCNC& dados, bool cancelar) = 0;
+    /// The values shown brought up to date with the sale's rows; what remains to charge.
+    virtual Currency MostraValoresTEF() = 0;
+};
+
+/// What a card's step leaves for the screen to show.
+struct PassoCartao {
+    bool aprovado = false;   ///< the manager approved it
+    bool gravado = false;    ///< its row and our record were written
+    bool desfeito = false;   ///< its voucher failed: it was undone, with what the screen confirmed
+    bool confirmado = false; ///< its CNF was taken
+    QString textoOperador;   ///< the manager's text for the operator
+    Currency restante;       ///< what remains to charge after it
 };
 
 class SessaoArquivosTEF final : public tef::dialup::TrocaArquivosHost {
@@ -56,11 +68,21 @@ public:
     void naoConfirma();
     // One step for each key; the screen shows what each leaves, and asks its own questions first.
 
-    /// Whether the sale that the screen pays, coupon `documento`, is still open to take a card.
-    bool vendaEmAberto(const QString& documento) const;
+    /// Why a key may not charge: the sale that it pays has ended, or no value is given.
+    struct Recusa {
+        QString texto;
+        bool vendaEncerrada = false;
+    };
+    /// F6 to F8's refusal of `valor` for the coupon `documento`; nothing when the card may be charged.
+    std::optional<Recusa> recusaCartao(const QString& documento, Currency valor) const;
+    /// F7's cheque and F9 and F10's refusal of `valor`.
+    static std::optional<Recusa> recusaCheque(Currency valor);
     /// F6 to F8: a card of `valor`, in whole cents, for the coupon `documento` through `gerenciador`, up to its
     /// voucher file. Its answer, read once, is then `resposta()`.
     bool cartao(int gerenciador, const QString& documento, const QString& valor);
+    /// F6 to F8 as a whole: the card of `valor`, then, in this order, our record and its row, its voucher and its
+    /// CNF. A voucher that fails undoes it and cancels what the screen confirmed.
+    PassoCartao cobraCartao(int gerenciador, const QString& documento, Currency valor);
     /// F7's electronic cheque and F9 and F10's consultations, under the customer's document.
     bool cheque(int gerenciador, const QString& documento, const QString& valor);
     /// F3 to F5: a manager's administrative function, its voucher and its CNF.

@@ -248,48 +248,45 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
 {
     if (enterHeld() || !requireManager(manager))
         return;
-    // The sale being paid is the coupon open.
-    if (!sessao_.vendaEmAberto(ui_->edDoctoVinculado->text())) {
-        station::DestravarTecladoGeral(g_);
-        FocaControle(ui_->btn_CancelarTransacaoPendente);
-        station::refuse(g_.prompts,
-                        u"O Cupom Fiscal já foi Finalizado ou Cancelado. A operação TEF deve ser cancelada."_s);
-    }
     const Currency value = ui_->curedt_ValorTransacaoTEF->value();
-    if (!value.isPositive()) {
-        HabilitaBotoesTEF();
-        CalculaValoresTEF({});
-        focusValue();
-        station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
+    if (const auto refusal = sessao_.recusaCartao(ui_->edDoctoVinculado->text(), value)) {
+        if (refusal->vendaEncerrada) {
+            station::DestravarTecladoGeral(g_);
+            FocaControle(ui_->btn_CancelarTransacaoPendente);
+        } else {
+            HabilitaBotoesTEF();
+            CalculaValoresTEF({});
+            focusValue();
+        }
+        station::refuse(g_.prompts, refusal->texto);
     }
     button->setEnabled(false);
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
     ui_->lbl_MensagemOperador->clear();
-    const bool approved = sessao_.cartao(manager, ui_->edDoctoVinculado->text(), station::FormataValorTEF(value));
-    showOperatorText();
-    if (!approved) {
+    const PassoCartao step = sessao_.cobraCartao(manager, ui_->edDoctoVinculado->text(), value);
+    ui_->lbl_MensagemOperador->setText(step.textoOperador);
+    if (!step.aprovado) {
         CalculaValoresTEF({});
         HabilitaBotoesTEF();
         focusValue();
         return;
     }
-    DesabilitaBotoesTEF();
-    if (!sessao_.gravaTransacao(value)) {
+    if (!step.gravado) {
         HabilitaBotoesTEF();
         CalculaValoresTEF({});
         return;
     }
-    const auto remaining = CalculaValoresTEF({});
-    const int rows = int(g_.DMXML.vendaAtual.sale().tef.size());
-    if (!sessao_.comprovante(rows, remaining.value_or(remaining_))) {
-        notConfirm();
+    if (step.desfeito) {
+        ui_->btnNaoConfirmaOperacao->setEnabled(false);
+        confirmEnabled_ = false;
+        end(Rejected);
         confirmEnabled_ = false;
         ui_->btnNaoConfirmaOperacao->setEnabled(true);
         CalculaValoresTEF({});
         return;
     }
-    confirm();
+    confirmed(step.confirmado);
 }
 
 void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
@@ -297,10 +294,10 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
     if (enterHeld() || !requireManager(manager))
         return;
     const Currency value = ui_->curedt_ValorTransacaoTEF->value();
-    if (!value.isPositive()) {
+    if (const auto refusal = sessao_.recusaCheque(value)) {
         HabilitaBotoesTEF();
         focusValue();
-        station::refuse(g_.prompts, u"Informe o Valor da Transação."_s);
+        station::refuse(g_.prompts, refusal->texto);
     }
     button->setEnabled(false);
     confirmEnabled_ = true;
@@ -340,10 +337,20 @@ void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
     FocaControle(button);
 }
 
+Currency Tfrm_TEFArquivos::MostraValoresTEF()
+{
+    return CalculaValoresTEF({}).value_or(remaining_);
+}
+
 void Tfrm_TEFArquivos::confirm()
 {
+    confirmed(sessao_.confirma());
+}
+
+void Tfrm_TEFArquivos::confirmed(bool taken)
+{
     confirmEnabled_ = false;
-    if (!sessao_.confirma())
+    if (!taken)
         return;
     // A cheque's consultation covers its whole value.
     if (remaining_.isZero() || sessao_.modo == ModoTEF::Cheque) {

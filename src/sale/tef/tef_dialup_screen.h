@@ -31,6 +31,7 @@ private:
     void DesabilitaBotoesTEF() override;
     void ExibeMensagemTEF(const QStringList& lines) override;
     std::optional<tef::dialup::DadosCNC> DialogoCNC(const tef::dialup::DadosCNC& dados, bool cancelar) override;
+    Currency MostraValoresTEF() override;
     void bindKeys();
     void prepare();
     /// F3 to F8, the keys of one manager each.
@@ -40,6 +41,8 @@ private:
     void cheque(int manager, QAbstractButton* button);
     void administrative(int manager, QAbstractButton* button);
     void confirm();
+    /// After a CNF, taken or not: the screen ends once nothing remains, or asks for the next card.
+    void confirmed(bool taken);
     void notConfirm();
     void finishInCash();
     void cancelAll();

@@ -4,6 +4,7 @@
 #include "dialogs/tef_dialup_windows.h"
 #include "platform/paths.h"
 #include "sale/tef/tef_dialup_screen.h"
+#include "servers/devices.h"
 #include "servers/firebird_server.h"
 #include "station/tef.h"
 
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using testing::ElementsAre;
 
@@ -515,6 +518,173 @@ TEST_F(KilledClosingOffline, TheOpenSalesCardIsCancelledAndACardOfASaleOutOfSigh
     EXPECT_EQ(kept[0].nsu, u"424242");
     ASSERT_EQ(g.DMXML.vendaAtual.sale().tef.size(), 1u);
     EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_009_STATUS], u"999");
+}
+
+/// The sale's local files refuse every write for as long as it lives, as a full disk does.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        EXPECT_EQ(system_->xSetSystemCall(system_, "pwrite64",
+                                          reinterpret_cast<sqlite3_syscall_ptr>(+[](int, const void*, size_t, off64_t) {
+                                              errno = ENOSPC;
+                                              return ssize_t(-1);
+                                          })),
+                  SQLITE_OK);
+    }
+    ~FullDisk() { system_->xSetSystemCall(system_, nullptr, nullptr); }
+
+private:
+    sqlite3_vfs* system_ = sqlite3_vfs_find(nullptr);
+};
+
+/// The session's steps driven as the card screen drives them, with no screen shown.
+class DialUpSession : public DialUpPayment {
+protected:
+    DialUpSession() { ringUp(3); }
+
+    /// Runs the step as the program would, where it may show its messages.
+    void step(const std::function<void()>& action)
+    {
+        begin(action);
+        awaitStep();
+    }
+    void begin(const std::function<void()>& action)
+    {
+        finished_ = false;
+        cashier.start([this, action] {
+            action();
+            finished_ = true;
+        });
+    }
+    void awaitStep()
+    {
+        cashier.waitUntil([&] { return finished_; }, std::chrono::seconds(30));
+    }
+
+    bool charge(Currency value)
+    {
+        bool approved = false;
+        step([&] {
+            approved = session.cartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO],
+                                      station::FormataValorTEF(value));
+        });
+        return approved;
+    }
+
+    const std::vector<data::TransacaoTEF>& rows() const { return g.DMXML.vendaAtual.sale().tef; }
+
+    sale::SessaoArquivosTEF session{g, sale::ModoTEF::Cartao};
+
+private:
+    bool finished_ = true;
+};
+
+TEST_F(DialUpSession, AnApprovedCardHasItsRowItsVoucherAndItsConfirmation)
+{
+    ASSERT_TRUE(charge(30_brl));
+    ASSERT_TRUE(session.gravaTransacao(30_brl));
+    const QString nsu = managers[0].ledger()[0].nsu;
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0][TEF_012_NSU], nsu);
+    EXPECT_EQ(rows()[0][TEF_003_VLR_TOTAL], 30_brl);
+    EXPECT_EQ(rows()[0][TEF_009_STATUS], u"0");
+    bool printed = false;
+    step([&] { printed = session.comprovante(1, {}); });
+    ASSERT_TRUE(printed);
+    EXPECT_THAT(takePrinted(), Has(u"REDECARD CRT"_s));
+    bool confirmed = false;
+    step([&] { confirmed = session.confirma(); });
+    EXPECT_TRUE(confirmed);
+    EXPECT_TRUE(session.TEFConfirmado);
+
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+    EXPECT_EQ(managers[0].requests().back().operation, u"CNF");
+    const auto records = tef::dialup::TrocaArquivos::cartoesRegistrados();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].nsu, nsu);
+    EXPECT_TRUE(records[0].cnfEnviado);
+}
+
+TEST_F(DialUpSession, ARowThatCannotBeWrittenUndoesTheCard)
+{
+    ASSERT_TRUE(charge(30_brl));
+    bool written = true;
+    {
+        const FullDisk disk;
+        begin([&] { written = session.gravaTransacao(30_brl); });
+        cashier.expectMessage(u"Erro ao Incluir Registros na tabela PDV_TEF. Cupom "_s);
+    }
+    cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
+    awaitStep();
+    EXPECT_FALSE(written);
+
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s));
+    EXPECT_EQ(managers[0].requests().back().operation, u"NCN");
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(tef::dialup::TrocaArquivos::cartoesRegistrados().empty());
+}
+
+TEST_F(DialUpSession, AFailedVoucherUndoesTheCardAndCancelsTheOnesConfirmed)
+{
+    ASSERT_TRUE(charge(10_brl));
+    ASSERT_TRUE(session.gravaTransacao(10_brl));
+    ASSERT_TRUE(session.comprovante(1, 20_brl));
+    step([&] { ASSERT_TRUE(session.confirma()); });
+    // The printer has gone before the second card's voucher.
+    g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
+    sale::PassoCartao second;
+    begin([&] { second = session.cobraCartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], 20_brl); });
+    cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
+    awaitStep();
+    EXPECT_TRUE(second.aprovado);
+    EXPECT_TRUE(second.gravado);
+    EXPECT_TRUE(second.desfeito);
+    EXPECT_FALSE(second.confirmado);
+
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"desfeita"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[2].operation, u"CNC");
+    EXPECT_FALSE(session.TEFConfirmado);
+    ASSERT_EQ(rows().size(), 2u);
+    for (const auto& row : rows())
+        EXPECT_EQ(row[TEF_009_STATUS], u"999");
+    EXPECT_TRUE(tef::dialup::TrocaArquivos::cartoesRegistrados().empty());
+}
+
+TEST_F(DialUpSession, RefusesAKeyWithoutASaleOrAValue)
+{
+    const QString coupon = g.DMXML.vendaAtual.header()[VEN_NUMERO];
+    const QString finished = u"O Cupom Fiscal já foi Finalizado ou Cancelado. A operação TEF deve ser cancelada."_s;
+    const QString noValue = u"Informe o Valor da Transação."_s;
+    const struct {
+        QString coupon;
+        Currency value;
+        QString card, cheque;
+    } cases[] = {
+        {coupon, 30_brl, {}, {}},   {coupon, 0_brl, noValue, noValue}, {coupon, -1_brl, noValue, noValue},
+        {{}, 30_brl, finished, {}}, {{}, 0_brl, finished, noValue},
+    };
+    for (const auto& c : cases) {
+        const auto card = session.recusaCartao(c.coupon, c.value);
+        EXPECT_EQ(card ? card->texto : QString(), c.card) << c.coupon.toStdString() << ' ' << c.value.raw();
+        EXPECT_EQ(card && card->vendaEncerrada, c.card == finished);
+        const auto cheque = sale::SessaoArquivosTEF::recusaCheque(c.value);
+        EXPECT_EQ(cheque ? cheque->texto : QString(), c.cheque);
+    }
+}
+
+TEST_F(DialUpPayment, F11WithNothingPendingSaysSoOnceAndLeavesTheScreen)
+{
+    ringUp(3);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"Não existe nenhuma operação pendente"_s);
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_TRUE(isSelling());
+    EXPECT_TRUE(managers[0].ledger().empty());
 }
 
 class DialUpAfterACrash : public DialUpPayment {
