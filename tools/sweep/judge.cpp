@@ -218,13 +218,23 @@ struct Judge {
     /// An NFC-e of the day before is refused at the closing key, and so is a denied one while the customer waits: the
     /// cashier cancels the sale. A copy that was issued off line is denied after the customer has left with the goods,
     /// and the sale stands.
+    /// While the query is down, a cancellation that the authority registered may still be asked on its row, and gives
+    /// nothing back until a query records it.
+    bool stillAsks(bool ofTheNextCustomer) const
+    {
+        const auto asking = salesWhere([&](const SaleBook& sale) {
+            return isNextSale(sale) == ofTheNextCustomer && classOf(sale.header) == SaleClass::Issued &&
+                   sale.header[VEN_DEVOLUCAO].contains(u'P');
+        });
+        return circumstances.isQueryDown && !asking.empty();
+    }
     bool isSold() const
     {
-        return !circumstances.cancelsInHistory && (!purchase.closesAfterMidnight || after.shop.isSat) &&
-               (!circumstances.isDenied || !documents().empty());
+        return (!circumstances.cancelsInHistory || stillAsks(false)) &&
+               (!purchase.closesAfterMidnight || after.shop.isSat) && (!circumstances.isDenied || !documents().empty());
     }
     /// The next customer's sale stands, unless the manager cancels it as the swept one.
-    bool isNextSold() const { return next && !circumstances.cancelsInHistory; }
+    bool isNextSold() const { return next && (!circumstances.cancelsInHistory || stillAsks(true)); }
 
     void checkDocument();
     void checkStoredSale(const LiveDocument& document);

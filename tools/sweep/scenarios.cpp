@@ -451,7 +451,6 @@ const std::vector<Scenario>& scenarios()
          .afterSale = cancellationUnconfirmed,
          .asksToRetry = true,
          .every = often,
-         .isSampled = false,
          .cancelsInHistory = true,
          .purchase = u"admission"_s,
          .isQueryDown = true},
