@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace data {
@@ -173,7 +174,7 @@ private:
             return false;
         {
             const std::scoped_lock lock(turn_);
-            if (seen_.contains(*identity))
+            if (seen_.contains({path, *identity}))
                 return true;
         }
         const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
@@ -185,15 +186,15 @@ private:
         if (!isSynced || identityOf(path) != identity)
             return false;
         const std::scoped_lock lock(turn_);
-        seen_.insert(*identity);
+        seen_.emplace(path, *identity);
         return true;
     }
 
     sqlite3_vfs* real_;
     sqlite3_vfs vfs_{};
     std::mutex turn_;
-    /// Each journal whose name this process has synced.
-    std::set<Identity> seen_;
+    /// Each journal whose name this process has synced, by that name: one renamed is to be synced where it now is.
+    std::set<std::pair<std::string, Identity>> seen_;
 };
 
 } // namespace
