@@ -17,6 +17,8 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 struct Ways {
     std::vector<double> closings, untilIdle, ready, ready3;
     std::vector<double> syncsPerSale, syncsPerRelease;
+    /// Of `syncsPerSale`: until the sale window is back, in the next sale's F5, and in its three items.
+    std::vector<double> syncsOfClosing, syncsOfOpening, syncsOfItems;
 };
 
 constexpr std::chrono::milliseconds slowSync{8};
@@ -68,7 +70,9 @@ double measureClosings(Counter& counter, Floor& floor)
             qFatal("A sale was not authorised and printed.");
         way.closings.push_back(Milliseconds(lastByte.load() - start).count());
 
+        const syncs::Count closed = syncs::counted();
         counter.startSale();
+        const syncs::Count opened = syncs::counted();
         for (int item = 0; item < nextItems; ++item) {
             counter.cashier.type(demo::produto::generated((round + 1) * items + item).barcode);
             counter.millisecondsOfKey(Qt::Key_Return);
@@ -79,6 +83,9 @@ double measureClosings(Counter& counter, Floor& floor)
         const syncs::Count ready = syncs::counted();
         counter.g.DMXML.finishRelease();
         way.syncsPerSale.push_back(static_cast<double>((ready - before).others));
+        way.syncsOfClosing.push_back(static_cast<double>((closed - before).others));
+        way.syncsOfOpening.push_back(static_cast<double>((opened - closed).others));
+        way.syncsOfItems.push_back(static_cast<double>((ready - opened).others));
         way.syncsPerRelease.push_back(static_cast<double>((syncs::counted() - before).apart));
         if (!isSlow)
             syncFloors.push_back(floor.syncMilliseconds());
@@ -100,6 +107,9 @@ double measureClosings(Counter& counter, Floor& floor)
     figures::print("ready3_over_sync_floor", figures::median(ways.ready3) / syncFloor);
     figures::print("syncs_per_sale", figures::median(ways.syncsPerSale));
     figures::print("syncs_per_release", figures::median(ways.syncsPerRelease));
+    figures::print("syncs_of_closing", figures::median(ways.syncsOfClosing));
+    figures::print("syncs_of_opening", figures::median(ways.syncsOfOpening));
+    figures::print("syncs_of_three_items", figures::median(ways.syncsOfItems));
     figures::print("close_slow_disk_ms", figures::median(slowWays.closings));
     figures::print("ready3_slow_disk_ms", figures::median(slowWays.ready3));
     figures::print("ready3_slow_disk_over_sync", figures::median(slowWays.ready3) / Milliseconds(slowSync).count());
