@@ -3,6 +3,8 @@
 
 #include "data/database.h"
 
+#include <QFile>
+
 #include <memory>
 
 struct sqlite3;
@@ -18,13 +20,19 @@ public:
     /// between the things that are compared with it, so that a load on the machine weighs on both alike.
     double milliseconds();
 
+    /// The time of one `fdatasync` of a small file just written, plus one forced-write Firebird commit of one row: the
+    /// least that a step which is durable in both can wait for the disk.
+    double syncMilliseconds();
+
 private:
     void inSQLite(const char* sql);
+    void commitRow();
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> sqlite_;
     data::Database firebird_;
     QString database_;
     qint64 rows_ = 0;
+    QFile small_;
 };
 
 } // namespace bench

@@ -68,38 +68,44 @@ DatabaseError translated(const DatabaseError& error)
 }
 
 Transaction::Transaction(platform::firebird::Transaction transaction)
-    : Store(Dialect::Firebird), transaction_(std::move(transaction))
+    : Store(Dialect::Firebird), transaction_(std::make_shared<platform::firebird::Transaction>(std::move(transaction)))
+{
+}
+
+Transaction::Transaction(std::shared_ptr<platform::firebird::Transaction> kept)
+    : Store(Dialect::Firebird), transaction_(std::move(kept)), isKept_(true)
 {
 }
 
 void Transaction::commit()
 {
-    translating([&] { transaction_.commit(); });
+    if (!isKept_)
+        translating([&] { transaction_->commit(); });
 }
 
 qint64 Transaction::execute(const QString& sql, const Values& parameters)
 {
-    return translating([&] { return transaction_.execute(sql, parameters); });
+    return translating([&] { return transaction_->execute(sql, parameters); });
 }
 
 std::vector<Values> Transaction::query(const QString& sql, const Values& parameters)
 {
-    return translating([&] { return transaction_.query(sql, parameters); });
+    return translating([&] { return transaction_->query(sql, parameters); });
 }
 
 Value Transaction::queryValue(const QString& sql, const Values& parameters)
 {
-    return translating([&] { return transaction_.queryValue(sql, parameters); });
+    return translating([&] { return transaction_->queryValue(sql, parameters); });
 }
 
 qint64 Transaction::generator(const QString& name, qint64 increment)
 {
-    return translating([&] { return transaction_.generator(name, increment); });
+    return translating([&] { return transaction_->generator(name, increment); });
 }
 
 void Transaction::fetch(const Clause& statement, std::span<const ColumnInfo>, const std::function<void(Values&)>& visit)
 {
-    translating([&] { transaction_.forEach(withWidePatterns(statement.sql), statement.values, visit); });
+    translating([&] { transaction_->forEach(withWidePatterns(statement.sql), statement.values, visit); });
 }
 
 qint64 Transaction::change(const Table&, const Clause& statement)
@@ -111,9 +117,15 @@ Transaction Database::begin(const QString& setting, const platform::firebird::Lo
                             platform::firebird::Access access,
                             const std::shared_ptr<platform::firebird::SilentServers>& silentServers)
 {
+    const bool isKept = access == platform::firebird::Access::ReadOnly && keepers_ > 0;
     if (connection_ && setting == setting_ && !connection_->isLost()) {
+        if (isKept && reading_)
+            return Transaction(reading_);
         try {
-            return Transaction(connection_->begin(access));
+            if (!isKept)
+                return Transaction(connection_->begin(access));
+            reading_ = std::make_shared<platform::firebird::Transaction>(connection_->begin(access));
+            return Transaction(reading_);
         } catch (const DatabaseError& error) {
             // The server may have been restarted since the last use, and then a new connection works.
             if (error.failure() != Failure::Unreachable)
@@ -121,6 +133,7 @@ Transaction Database::begin(const QString& setting, const platform::firebird::Lo
         }
     }
 
+    reading_.reset();
     connection_.reset();
     hasFailed_ = true;
     if (platform::isBlank(setting))
@@ -130,8 +143,17 @@ Transaction Database::begin(const QString& setting, const platform::firebird::Lo
                             silentServers);
         setting_ = setting;
         hasFailed_ = false;
-        return Transaction(connection_->begin(access));
+        if (!isKept)
+            return Transaction(connection_->begin(access));
+        reading_ = std::make_shared<platform::firebird::Transaction>(connection_->begin(access));
+        return Transaction(reading_);
     });
+}
+
+Database::KeptReads::~KeptReads()
+{
+    if (--database_.keepers_ == 0)
+        database_.reading_.reset();
 }
 
 bool Database::isOnline() const
@@ -147,6 +169,7 @@ int Database::otherAttachments()
 void Database::disconnect()
 {
     hasFailed_ = !isOnline();
+    reading_.reset();
     connection_.reset();
 }
 

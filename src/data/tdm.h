@@ -53,6 +53,8 @@ public:
     Transaction read();
     /// A transaction on `BancoLocalPDV`, to be committed.
     Transaction begin(platform::firebird::Access = platform::firebird::Access::ReadWrite);
+    /// While it lives, the reads of `read` share one transaction: for a step that reads several times.
+    Database::KeptReads keepReads() { return DB_PRINCIPAL.keepReads(); }
     /// Runs `work` in a transaction on `BancoLocalPDV` and commits it.
     void write(const std::function<void(Transaction&)>& work);
     /// On `BancoCentralizadoPDV` and `BancoRetaguarda`, by the paths of `Seleciona_Caminho_Retaguarda`.

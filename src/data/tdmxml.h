@@ -30,6 +30,9 @@ enum class Delivery {
     Failed, ///< As `Kept`, after an error that was reported.
 };
 
+/// The name of the thread of `TDMXML::releaseAside`, by which the sync counts of the bench tell its calls apart.
+inline constexpr const char* releaseThreadName = "zoz-release";
+
 class TDMXML {
     TDM& dm_;
     /// The mapped C:\Kelm\Pdv\Bd.

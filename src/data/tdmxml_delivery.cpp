@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <malloc.h>
+#include <pthread.h>
 
 namespace data {
 
@@ -114,6 +115,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     isReleasing_ = true;
     try {
         aside.thread = std::thread([&aside, this] {
+            pthread_setname_np(pthread_self(), releaseThreadName);
             aside.delivery = aside.xml.deliver(aside.isCashBooked);
             // Nothing is kept for the next release: it reads the files and the database as they are then.
             aside.xml.closeFiles();
@@ -173,6 +175,7 @@ Delivery TDMXML::Atualiza_Retaguarda()
 
 Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
 {
+    const auto reads = dm_.keepReads();
     QString number;
     try {
         const bool isOnline = dm_.VerificaConexaoBanco();

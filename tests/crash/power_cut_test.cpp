@@ -39,7 +39,14 @@ public:
         syncFolder();
         sync(name);
     }
-    void sync(const QString& name) { tell(verb::sync, name); }
+    void sync(const QString& name, const QString& span = {}) { tell(verb::sync, name, span); }
+    /// Unseen, as a write through a mapping is.
+    void overwrite(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytes);
+    }
     void syncFolder() { cut.hear({std::string(verb::sync), root(), {}}); }
     void rename(const QString& from, const QString& to)
     {
@@ -96,6 +103,40 @@ TEST(PowerCut, KeepsAWriteThroughButNotTheWritesBeforeIt)
 
     disk.cut.strike(false);
     EXPECT_EQ(disk.content(u"ZOZ.FDB"_s), QByteArray("aaaaaaaa\0\0\0\0cccc", 16));
+}
+
+TEST(PowerCut, KeepsOfAMappedFileWhatItsSyncsCovered)
+{
+    const struct {
+        const char* what;
+        QString span;
+        QByteArray left;
+    } cases[] = {
+        {"a sync of the whole file", {}, "bbbb"},
+        {"a sync of the mapping's first half", u"0 2"_s, "bbaa"},
+    };
+    for (const auto& c : cases) {
+        Disk disk;
+        disk.lay(u"index"_s, "aaaa");
+        disk.tell(verb::map, u"index"_s);
+        disk.overwrite(u"index"_s, "bbbb");
+        disk.sync(u"index"_s, c.span);
+        disk.overwrite(u"index"_s, "cccc");
+
+        disk.cut.strike(false);
+        EXPECT_EQ(disk.content(u"index"_s), c.left) << c.what;
+    }
+}
+
+TEST(PowerCut, AFlushMakesNothingDurable)
+{
+    Disk disk;
+    disk.lay(u"log"_s, "first ");
+    disk.append(u"log"_s, "second");
+    disk.tell(verb::flush, u"log"_s);
+
+    disk.cut.strike(false);
+    EXPECT_EQ(disk.content(u"log"_s), "first ");
 }
 
 TEST(PowerCut, TornKeepsTheFirstHalfOfWhatChanged)

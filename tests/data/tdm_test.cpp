@@ -69,6 +69,23 @@ TEST_F(MainModule, AnUpgradeThatOnlyAddsIndexesMayWait)
     EXPECT_EQ(upgradeDatabase(*dm), Upgrade::Current);
 }
 
+TEST_F(MainModule, ReadsKeptForAStepShareATransactionAndSeeWhatAnotherConnectionCommits)
+{
+    const auto transactionOfARead = [this] {
+        return dm->read().queryValue(u"SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"_s);
+    };
+    TDM other({.station = [this] { return station; }});
+    const qint64 companies = dm->read().count<Empresa>();
+    {
+        const auto reads = dm->keepReads();
+        const Value kept = transactionOfARead();
+        other.write([](Transaction& t) { t.insert(Empresa().set(EMP_CODIGO, 77)); });
+        EXPECT_EQ(dm->read().count<Empresa>(), companies + 1);
+        EXPECT_EQ(transactionOfARead(), kept);
+    }
+    EXPECT_NE(transactionOfARead(), transactionOfARead());
+}
+
 TEST_F(MainModule, GeneratorsPeekTakeAndRestart)
 {
     dm->setGenerator(GEN_VEN_CONTADOR, 120);

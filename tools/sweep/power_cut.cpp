@@ -94,8 +94,12 @@ void PowerCut::hear(const Report& report)
         rename(path);
         if (isModelled(report.detail))
             rename(report.detail);
+    } else if (report.verb == verb::map) {
+        dirty(path);
+        if (const auto status = statusOf(path))
+            mapped_.insert(status->st_ino);
     } else if (report.verb == verb::sync) {
-        sync(path);
+        sync(path, report.detail);
     }
 }
 
@@ -146,15 +150,30 @@ void PowerCut::keepBeforeRemoving(const QString& path)
         gone_[status->st_ino] = durableContent(status->st_ino, path);
 }
 
-void PowerCut::sync(const QString& path)
+void PowerCut::sync(const QString& path, const QString& span)
 {
     const auto status = statusOf(path);
     if (!status)
         return;
-    if (S_ISDIR(status->st_mode))
+    if (S_ISDIR(status->st_mode)) {
         listings_.erase(path);
-    else
-        preimages_.erase(status->st_ino);
+        return;
+    }
+    const auto preimage = preimages_.find(status->st_ino);
+    if (!span.isEmpty() && preimage != preimages_.end()) {
+        // Only that part of a mapping reaches the disk.
+        const qint64 offset = span.section(u' ', 0, 0).toLongLong(), size = span.section(u' ', 1, 1).toLongLong();
+        const QByteArray now = contentOf(path).mid(offset, size);
+        QByteArray& durable = preimage->second;
+        if (durable.size() < offset + now.size())
+            durable.resize(offset + now.size(), '\0');
+        durable.replace(offset, now.size(), now);
+        return;
+    }
+    preimages_.erase(status->st_ino);
+    // What is written through the mapping from now on is as unseen as what was before.
+    if (mapped_.contains(status->st_ino))
+        dirty(path);
 }
 
 QByteArray PowerCut::durableContent(ino_t inode, const QString& currentPath) const
@@ -240,6 +259,7 @@ QStringList PowerCut::strike(bool isTorn)
     preimages_.clear();
     listings_.clear();
     gone_.clear();
+    mapped_.clear();
     for (QString& path : changed)
         path = root_.relativeFilePath(path);
     changed.removeDuplicates();

@@ -1,5 +1,6 @@
 // What a power cut leaves of the files under a root, from the watched process's reports: each file's content as of its
-// last sync, and each folder's names as of the folder's last sync. Everything else is lost.
+// last sync, and each folder's names as of the folder's last sync. Everything else is lost. A file mapped shared and
+// writable changes unseen, so it counts as changed from its mapping on, and again after each of its syncs.
 #pragma once
 
 #include "sweep/station_process.h"
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace sweep {
 
@@ -44,7 +46,7 @@ private:
     void dirty(const QString& path);
     void rename(const QString& name);
     void keepBeforeRemoving(const QString& path);
-    void sync(const QString& path);
+    void sync(const QString& path, const QString& span);
     QByteArray durableContent(ino_t inode, const QString& currentPath) const;
 
     QDir root_;
@@ -56,6 +58,8 @@ private:
     /// The durable content of files whose names went.
     std::map<ino_t, QByteArray> gone_;
     std::optional<ThroughWrite> throughWrite_;
+    /// The files that have been mapped shared and writable; the next cut keeps them as they were at their last sync.
+    std::set<ino_t> mapped_;
 };
 
 } // namespace sweep

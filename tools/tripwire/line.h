@@ -28,8 +28,15 @@ inline constexpr std::string_view truncate = "truncate";
 inline constexpr std::string_view rename = "rename";
 /// Of a file or a folder.
 inline constexpr std::string_view remove = "remove";
-/// `fsync` or `fdatasync` of a file, or of a folder for its names.
+/// `fsync` or `fdatasync` of a file, or of a folder for its names; or `msync` with `MS_SYNC` of a mapped file, with
+/// the detail "<offset> <size>" of the part that it syncs.
 inline constexpr std::string_view sync = "sync";
+/// A file mapped shared and writable: what is written through the mapping passes unseen, so the file is to be taken
+/// as changed from then on, and after each of its syncs.
+inline constexpr std::string_view map = "map";
+/// `sync_file_range`, or `msync` without `MS_SYNC`: the file's pages start on their way to the disk, which they may
+/// not have reached when the power goes, so it makes nothing durable.
+inline constexpr std::string_view flush = "flush";
 inline constexpr std::string_view send = "send";
 inline constexpr std::string_view receive = "receive";
 /// Of a database transaction; it has no subject.

@@ -1,13 +1,14 @@
-// A library for LD_PRELOAD that reports each change to a file or a name, each sync and each use of a TCP socket before
-// it happens, and fails it when the watcher says so. The watcher decides everything, so the program needs to know
-// nothing of it. Calls that the C library makes inside itself (`fwrite` reaching `write`) pass unseen: tests/crash
-// compares what it reports with a trace of the system calls.
+// A library for LD_PRELOAD that reports each change to a file or a name, each mapping that can change a file, each sync
+// and each use of a TCP socket before it happens, and fails it when the watcher says so. The watcher decides
+// everything, so the program needs to know nothing of it. Calls that the C library makes inside itself (`fwrite`
+// reaching `write`) pass unseen: tests/crash compares what it reports with a trace of the system calls.
 #include "tripwire/line.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <ibase.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -15,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -144,6 +146,40 @@ bool allowsRemove(int folder, const char* path)
 bool allowsCreate(int folder, const char* path)
 {
     return exists(folder, path) || allows(verb::create, absolute(folder, path));
+}
+
+/// The files mapped shared and writable, by the address of their mapping.
+struct Mapping {
+    size_t size = 0;
+    off64_t offset = 0;
+    std::string path;
+};
+
+struct Mappings {
+    std::mutex turn;
+    std::map<const char*, Mapping> byStart;
+};
+
+Mappings& mappings()
+{
+    // Never destroyed: a thread may still unmap while the process ends.
+    static auto* all = new Mappings;
+    return *all;
+}
+
+/// The mapping that holds `address`, and the offset in its file of that address; an empty path for none.
+std::pair<std::string, off64_t> mappedAt(const void* address)
+{
+    Mappings& all = mappings();
+    const std::scoped_lock lock(all.turn);
+    const char* const place = static_cast<const char*>(address);
+    auto next = all.byStart.upper_bound(place);
+    if (next == all.byStart.begin())
+        return {};
+    const auto& [start, mapping] = *std::prev(next);
+    if (place >= start + mapping.size)
+        return {};
+    return {mapping.path, mapping.offset + (place - start)};
 }
 
 } // namespace
@@ -291,6 +327,58 @@ int fsync(int file)
 }
 
 int fdatasync(int file) __attribute__((alias("fsync")));
+
+// Memory and private copies pass unseen: only a shared and writable mapping of a file changes the file.
+void* mmap64(void* address, size_t size, int protection, int flags, int file, off64_t offset) noexcept
+{
+    struct stat status {};
+    const bool changesFile = file >= 0 && (flags & MAP_TYPE) != MAP_PRIVATE && (protection & PROT_WRITE) != 0 &&
+                             fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    if (!changesFile)
+        return NEXT(mmap64)(address, size, protection, flags, file, offset);
+    const std::string path = pathOf(file);
+    if (!allows(verb::map, path))
+        return MAP_FAILED;
+    void* const mapped = NEXT(mmap64)(address, size, protection, flags, file, offset);
+    if (mapped != MAP_FAILED) {
+        Mappings& all = mappings();
+        const std::scoped_lock lock(all.turn);
+        all.byStart[static_cast<const char*>(mapped)] = {size, offset, path};
+    }
+    return mapped;
+}
+
+void* mmap(void* address, size_t size, int protection, int flags, int file, off_t offset) noexcept
+    __attribute__((alias("mmap64")));
+
+int munmap(void* address, size_t size) noexcept
+{
+    {
+        Mappings& all = mappings();
+        const std::scoped_lock lock(all.turn);
+        const char* const start = static_cast<const char*>(address);
+        all.byStart.erase(all.byStart.lower_bound(start), all.byStart.lower_bound(start + size));
+    }
+    return NEXT(munmap)(address, size);
+}
+
+// As `fsync`, a sync of a mapping need not wait for the disk; its flags are still checked.
+int msync(void* address, size_t size, int flags)
+{
+    const auto [path, offset] = mappedAt(address);
+    if (path.empty())
+        return NEXT(msync)(address, size, flags);
+    if ((flags & MS_SYNC) == 0)
+        return allows(verb::flush, path) ? NEXT(msync)(address, size, flags) : -1;
+    return allows(verb::sync, path, std::to_string(offset) + ' ' + std::to_string(size))
+               ? NEXT(msync)(address, size, flags & ~MS_SYNC)
+               : -1;
+}
+
+int sync_file_range(int file, off64_t offset, off64_t size, unsigned int flags)
+{
+    return allows(verb::flush, pathOf(file)) ? NEXT(sync_file_range)(file, offset, size, flags) : -1;
+}
 
 int rename(const char* from, const char* to) noexcept
 {

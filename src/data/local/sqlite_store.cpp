@@ -10,8 +10,17 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace data {
 
@@ -108,14 +117,95 @@ void removeAbandonedDrafts(const QFileInfo& file)
     }
 }
 
+/// SQLite takes a journal that it opens to write as one it may have just made, and syncs its folder at its first sync
+/// so that its name is durable: at every transaction, since each one opens the journal anew. This opens a journal
+/// whose folder this process has synced since the journal was made as the existing file that it is, so that its
+/// transactions sync the journal and the file alone; the folder of any other is synced here first, once. A journal
+/// removed and made again, or put in place, is another file, and has its folder synced again.
+class KeptJournals {
+    using Identity = std::tuple<unsigned, unsigned, quint64, qint64, unsigned>;
+
+public:
+    static const char* vfsName()
+    {
+        static KeptJournals kept;
+        return kept.vfs_.zName;
+    }
+
+private:
+    KeptJournals() : real_(sqlite3_vfs_find(nullptr))
+    {
+        vfs_ = *real_;
+        vfs_.zName = "zoz-kept-journals";
+        vfs_.pAppData = this;
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = open;
+        if (sqlite3_vfs_register(&vfs_, 0) != SQLITE_OK)
+            throw LocalStoreError(u"Erro ao preparar os arquivos locais."_s);
+    }
+
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto& kept = *static_cast<KeptJournals*>(vfs->pAppData);
+        const bool mayBeNew = name != nullptr && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
+        if (mayBeNew && kept.isNamedDurably(name)) {
+            const int status = kept.real_->xOpen(kept.real_, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags);
+            if (status == SQLITE_OK)
+                return status;
+        }
+        return kept.real_->xOpen(kept.real_, name, file, flags, outFlags);
+    }
+
+    /// The file at `path` by its device, inode and birth: an inode freed by a removal may soon be another file's.
+    static std::optional<Identity> identityOf(const char* path)
+    {
+        struct statx status {};
+        if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &status) != 0 ||
+            !S_ISREG(status.stx_mode) || (status.stx_mask & STATX_BTIME) == 0)
+            return std::nullopt;
+        return Identity{status.stx_dev_major, status.stx_dev_minor, status.stx_ino, status.stx_btime.tv_sec,
+                        status.stx_btime.tv_nsec};
+    }
+
+    bool isNamedDurably(const char* path)
+    {
+        const std::optional<Identity> identity = identityOf(path);
+        if (!identity)
+            return false;
+        {
+            const std::scoped_lock lock(turn_);
+            if (seen_.contains({path, *identity}))
+                return true;
+        }
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
+        const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        const bool isSynced = ::fsync(descriptor) == 0;
+        ::close(descriptor);
+        if (!isSynced || identityOf(path) != identity)
+            return false;
+        const std::scoped_lock lock(turn_);
+        seen_.emplace(path, *identity);
+        return true;
+    }
+
+    sqlite3_vfs* real_;
+    sqlite3_vfs vfs_{};
+    std::mutex turn_;
+    /// Each journal whose name this process has synced, by that name: one renamed is to be synced where it now is.
+    std::set<std::pair<std::string, Identity>> seen_;
+};
+
 } // namespace
 
 SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
     : Store(Dialect::SQLite), connection_(nullptr, sqlite3_close_v2)
 {
     sqlite3* connection = nullptr;
-    const int status = sqlite3_open_v2(qUtf8Printable(paths.front()), &connection,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int status =
+        sqlite3_open_v2(qUtf8Printable(paths.front()), &connection,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, KeptJournals::vfsName());
     connection_.reset(connection);
     check(status);
     check(sqlite3_busy_timeout(connection, lockWaitMilliseconds));
