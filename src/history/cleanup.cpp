@@ -309,8 +309,7 @@ bool substituteInPass(TG& g, const Venda& row, const BatchView& view)
         return false;
     view.show(u"CANC. SUB. NFC-e: %1 PELA NFC-e: %2"_s.arg(n, m));
     if (!g.fiscalMode().status(g)) {
-        station::GravaLog(g,
-                          u"001 - ERRO:   Cancelamento por Substituição. "_s + g.NFe.WebServices.StatusServico.xMotivo,
+        station::GravaLog(g, u"001 - ERRO:   Cancelamento por Substituição. "_s + g.fiscal.StatusServico.xMotivo,
                           {.cupom = n});
         return false;
     }
@@ -375,7 +374,7 @@ Venda CancelarPorSubstituicao(TG& g, Historico&, const Venda& selected)
             u"Confirmação"_s))
         throw Abort();
     if (!g.fiscalMode().status(g))
-        station::refuse(g.prompts, g.NFe.WebServices.StatusServico.xMotivo);
+        station::refuse(g.prompts, g.fiscal.StatusServico.xMotivo);
 
     std::optional<Venda> recorded;
     try {
