@@ -44,6 +44,9 @@ enum class Decisao { Pular, Inutilizar, Cancelar };
 /// What becomes of one row of a pass over first attempts. A query may tell, and its record is then in `row`.
 Decisao testaLinha(TG& g, Historico& historico, Venda& row)
 {
+    // Nothing can be asked of the authority about a note without a key, given up or not.
+    if (!hasKey(row))
+        return Decisao::Pular;
     const DocumentState state = documentState(row);
     if (state == DocumentState::GivenUpInDoubt || state == DocumentState::GivenUpAuthorised) {
         // Given up at the sale screen: the query tells whether the authority holds it, and records its protocol.
@@ -54,7 +57,7 @@ Decisao testaLinha(TG& g, Historico& historico, Venda& row)
         row = consulted;
         return documentState(consulted) == DocumentState::GivenUpAuthorised ? Decisao::Cancelar : Decisao::Pular;
     }
-    if (isCancelled(state) || !hasKey(row))
+    if (isCancelled(state))
         return Decisao::Pular;
     const bool isLinked = hasLink(row);
     if (isLinked && !row[VEN_NUMERO].trimmed().isEmpty()) {
@@ -306,8 +309,7 @@ bool substituteInPass(TG& g, const Venda& row, const BatchView& view)
         return false;
     view.show(u"CANC. SUB. NFC-e: %1 PELA NFC-e: %2"_s.arg(n, m));
     if (!g.fiscalMode().status(g)) {
-        station::GravaLog(g,
-                          u"001 - ERRO:   Cancelamento por Substituição. "_s + g.NFe.WebServices.StatusServico.xMotivo,
+        station::GravaLog(g, u"001 - ERRO:   Cancelamento por Substituição. "_s + g.fiscal.StatusServico.xMotivo,
                           {.cupom = n});
         return false;
     }
@@ -372,7 +374,7 @@ Venda CancelarPorSubstituicao(TG& g, Historico&, const Venda& selected)
             u"Confirmação"_s))
         throw Abort();
     if (!g.fiscalMode().status(g))
-        station::refuse(g.prompts, g.NFe.WebServices.StatusServico.xMotivo);
+        station::refuse(g.prompts, g.fiscal.StatusServico.xMotivo);
 
     std::optional<Venda> recorded;
     try {

@@ -160,7 +160,7 @@ void MostrarStatusServico(TG& g)
     } catch (const nfe::EPdvDFeException& error) {
         station::refuse(g.prompts, error.message());
     }
-    const sefaz::TNFeStatusServico& answer = g.NFe.WebServices.StatusServico;
+    const station::ServiceStatus& answer = g.fiscal.StatusServico;
     const auto moment = [](DateTime when) { return when.isZero() ? QString() : when.format(u"dd/mm/yyyy hh:nn:ss"); };
     g.prompts.ExibeMensagemSimples(
         u"Status do Serviço\r\n Ambiente (tpAmb): %1\r\n Versão (verAplic):%2\r\n Status (cStat): %3\r\n Motivo "

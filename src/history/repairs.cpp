@@ -327,12 +327,13 @@ bool marcaNaoEnviada(TG& g, Historia, const Venda& selected, const std::vector<V
     return true;
 }
 
-bool liberaExportacao(TG& g, Historia historia, const Venda& selected, const std::vector<Venda>& listed)
+bool liberaExportacao(TG& g, Historia, const Venda& selected, const std::vector<Venda>& listed)
 {
     requirePassword(g);
     if (!g.prompts.confirm(u"Liberar a Venda: %1 para Exportação ?"_s.arg(selected[VEN_NUMERO]), u"Confirmação"_s))
         return false;
-    if (!g.DMXML.repairSummarySales(listed, isSat(historia) ? u"S"_s : u"N"_s))
+    // Each history lists the sales of its own kind.
+    if (!g.DMXML.repairSummarySales(listed, isSatDocument(selected) ? u"S"_s : u"N"_s))
         station::refuse(g.prompts, u"Erro ao Liberar Venda para Retaguarda."_s);
     g.prompts.ExibeMensagem(processed);
     return true;

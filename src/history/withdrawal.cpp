@@ -270,7 +270,7 @@ Venda Envio::unsent(const issuing::Answer& answer, const QString& id)
                           {.cupom = number_});
         if (!lote)
             g_.prompts.ExibeMensagemSimples(reasonOf(answer));
-    } else if (const QString motive = g_.NFe.WebServices.Consulta.xMotivo; lote) {
+    } else if (const QString motive = answer.lastQueryReason; lote) {
         show(u"ERRO. NFC-e: %1 NÃO ENVIADA"_s.arg(number_));
         station::GravaLog(
             g_,

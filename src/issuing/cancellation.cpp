@@ -129,12 +129,12 @@ void cancelPreNFCe(station::TG& g)
 
     current.requireStored();
     const bool keepsNumber = data::keepsNumber(data::documentState(open));
-    const QString series = keepsNumber ? open[VEN_SERIE] : [&] {
-        data::Transaction reading = g.DM.read();
-        return data::changes::seriesOfCancelled(reading, open);
-    }();
+    QString series = open[VEN_SERIE];
     current.editOnline(
-        [&](data::RegistroVenda& sale) {
+        [&](data::Transaction& transaction, data::RegistroVenda& sale) {
+            // Counted in the transaction that writes it: the count and the new series see the same rows.
+            if (!keepsNumber)
+                series = data::changes::seriesOfCancelled(transaction, open);
             markCancelled(sale.header, series);
             sale.header.set(VEN_EXPORTOU_RETAGUARDA, u"S"_s)
                 .set(VEN_HR_EMISSAO, g.clock.now().timeOnly())

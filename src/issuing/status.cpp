@@ -130,6 +130,15 @@ bool serviceStatus(TG& g)
 
     sefaz::TNFeStatusServico& service = g.NFe.WebServices.StatusServico;
     g.fiscal.SefazOnLine = service.Executar();
+    g.fiscal.StatusServico = {.tpAmb = service.tpAmb,
+                              .verAplic = service.verAplic,
+                              .cStat = service.cStat,
+                              .xMotivo = service.xMotivo,
+                              .cUF = service.cUF,
+                              .dhRecbto = service.dhRecbto,
+                              .tMed = service.tMed,
+                              .dhRetorno = service.dhRetorno,
+                              .xObs = service.xObs};
     // Only a service that is down says when it will be back.
     publish(g, service.dhRetorno.isZero() ? service.dhRecbto : service.dhRetorno, service.dhRecbto, service.verAplic);
     describeEnvironment(g);

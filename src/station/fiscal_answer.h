@@ -2,7 +2,9 @@
 // contingency thread. Nothing here knows the station.
 #pragma once
 
+#include "nfe/codes/document.h"
 #include "nfe/error.h"
+#include "platform/date_time.h"
 #include "platform/text.h"
 
 #include <optional>
@@ -49,6 +51,24 @@ struct FiscalAnswer {
     /// Of a query: an authorisation that gives no digest, while the station holds the signed document. Two sales of
     /// one day under one number have one key, so it proves nothing, and the outcome is `Undecided`.
     bool lacksDigest = false;
+    /// Of a send: the reason that the component's query service still holds from its last query, if any, which the
+    /// history gives for a send authorised without a protocol.
+    QString lastQueryReason;
+};
+
+/// What the authority's status service answered, as the history shows it.
+struct ServiceStatus {
+    nfe::TTipoAmbiente tpAmb{};
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    DateTime dhRecbto;
+    /// The authority's average time, in seconds.
+    int tMed = 0;
+    /// When a service out of operation expects to be back.
+    DateTime dhRetorno;
+    QString xObs;
 };
 
 /// A first attempt cancelled in favour of the copy that re-issued it.

@@ -4,6 +4,7 @@
 
 #include "data/sale/promotions.h"
 #include "platform/currency.h"
+#include "station/fiscal_answer.h"
 #include "station/screens.h"
 
 namespace station {
@@ -96,6 +97,8 @@ struct EstadoFiscal {
     QString VersaoStatusFiscal;
     /// "PRODUÇÃO" or "HOMOLOGAÇÃO".
     QString DescricaoAmbiente;
+    /// What the authority's service answered when the NFC-e mode last asked its status.
+    ServiceStatus StatusServico;
     /// "SAT EM OPERAÇÃO", "SAT INOPERANTE" or the device's last log line.
     QString StatusSAT;
     /// The session number and the result code of the device's last answer.

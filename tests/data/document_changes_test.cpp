@@ -190,6 +190,29 @@ TEST(DocumentChanges, ASendWithoutAnAnswerClosesTheFirstAttemptAndOpensItsCopy)
         EXPECT_THROW(changes::replacedByCopy(writtenRow(from).columns.header(), u"000124"_s), StateRefusal) << from;
 }
 
+TEST(DocumentChanges, ARecordOfTheAuthorityIsKeptAndNeverOverwritten)
+{
+    const auto cancelledUnder = [](const QString& p) { return [p](Venda& h) { changes::cancelled(h, p, 135, {}); }; };
+    const auto voidedUnder = [](const QString& p) { return [p](Venda& h) { changes::voided(h, p, 102, {}); }; };
+    const struct {
+        const char* from;
+        std::function<void(Venda&)> again, other;
+    } cases[] = {
+        {"first attempt, cancelled by substitution", cancelledUnder(u"135270000000003 "_s), cancelledUnder(protocol)},
+        {"in doubt, and a query found it cancelled", cancelledUnder(u"135270000000003"_s), cancelledUnder(protocol)},
+        {"cancelled by the device, its cash owed", cancelledUnder(u"135270000000003"_s), cancelledUnder(protocol)},
+        {"first attempt, voided", voidedUnder(u" 135270000000002"_s), voidedUnder(protocol)},
+    };
+    for (const auto& c : cases) {
+        const Venda before = writtenRow(c.from).columns.header();
+        Venda header = before;
+        EXPECT_NO_THROW(c.again(header)) << c.from;
+        EXPECT_EQ(header, before) << c.from;
+        EXPECT_THROW(c.other(header), StateRefusal) << c.from;
+        EXPECT_EQ(header, before) << c.from;
+    }
+}
+
 class StoredChange : public Checkout {
 protected:
     Venda storedRow(const char* what)

@@ -2,6 +2,7 @@
 // writes, with and without its key, as a courtesy, and finished with a difference.
 #include "data/sale/document_state.h"
 #include "data/sale/sale_look.h"
+#include "written_headers.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST(SaleLook, EachListMarksASaleByItsOwnRule)
         EXPECT_EQ(nameOf(saleLook(c.row, SaleList::SatHistory)), QString::fromLatin1(c.looks.satHistory)) << c.what;
         EXPECT_EQ(nameOf(saleLook(c.row, SaleList::NfceSummary)), QString::fromLatin1(c.looks.nfceSummary)) << c.what;
         EXPECT_EQ(nameOf(saleLook(c.row, SaleList::SatSummary)), QString::fromLatin1(c.looks.satSummary)) << c.what;
+    }
+}
+
+TEST(SaleLook, AKeyALinkOrAProtocolOfSpacesMarksASaleAsABlankOne)
+{
+    // Over every combination that the program writes, as a restore or another program may leave its blanks.
+    for (const written_headers::Written& row : written_headers::written) {
+        written_headers::Columns spaced = row.columns;
+        spaced.spaces = true;
+        const Venda plain = row.columns.header(), withSpaces = spaced.header();
+        for (const SaleList list :
+             {SaleList::NfceHistory, SaleList::SatHistory, SaleList::NfceSummary, SaleList::SatSummary})
+            EXPECT_EQ(nameOf(saleLook(withSpaces, list)), nameOf(saleLook(plain, list)))
+                << row.what << " " << int(list);
     }
 }
 

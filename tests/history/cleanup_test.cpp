@@ -389,6 +389,23 @@ TEST_F(Cleanup, ASaleGivenUpInDoubtIsCancelledWhenTheAuthorityHoldsItAndVoidedWh
 
 namespace {
 
+TEST_F(Cleanup, APassSkipsASaleGivenUpInDoubtWhoseKeyIsSpaces)
+{
+    sellAuthorised(*this, 5);
+    g.DM.write([](data::Transaction& t) {
+        t.update(VEN_NUMERO == u"000005"_s,
+                 {VEN_VENDA_CANCELADA.to(u"S"_s), VEN_ENVIO_INCERTO.to(u"S"_s), VEN_NR_PROTOCOLO.to(QString()),
+                  VEN_STATUS_NFCE.to(QString()), VEN_A05_ID.to(QString(44, u' '))});
+    });
+    ASSERT_EQ(stateOf(u"000005"_s), DocumentState::GivenUpInDoubt);
+    historico.automatico = true;
+    g.JustificativaNFCe = history::justificativaContingencia;
+    history::CancelarInutilizarContingencia(g, historico, VEN_NUMERO == u"000005"_s, {});
+    EXPECT_EQ(authority.stateOf(1, 5), NumberState::Authorised) << "nothing was asked of the authority";
+    EXPECT_EQ(stateOf(u"000005"_s), DocumentState::GivenUpInDoubt);
+    EXPECT_EQ(row(u"000005"_s)[VEN_A05_ID], QString(44, u' '));
+}
+
 TEST_F(Cleanup, VoidingANumberAgainKeepsTheProtocolThatTheAuthorityGaveItBefore)
 {
     sellOffline(*this, 123);

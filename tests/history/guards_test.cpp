@@ -73,6 +73,14 @@ TEST(Guards, EachOperationRefusesWhatItMayNotTouch)
         {Operacao::InformarCancelamento, cancelled(), u"NFC-e já foi Cancelada."_s},
         {Operacao::ImprimirComprovante, authorised(), u"NFC-e não foi Cancelada/Inutilizada"_s},
         {Operacao::ImprimirComprovante, cancelled(), {}},
+        // A key, a link or a protocol of spaces, as a restore or another program may leave it, is blank.
+        {Operacao::Cancelar, authorised().set(VEN_A05_ID, QString(44, u' ')), u"sem Chave de acesso."_s},
+        {Operacao::Cancelar, authorised().set(VEN_NR_PROTOCOLO, QString(15, u' ')), u"sem Protocolo de envio"_s},
+        {Operacao::Enviar, unsent().set(VEN_NR_CCF, u"   "_s), {}},
+        {Operacao::Inutilizar, authorised().set(VEN_NR_PROTOCOLO, QString(15, u' ')), {}},
+        {Operacao::EnviarEmail, unsent().set(VEN_NR_PROTOCOLO, QString(15, u' ')), u"E-mail não pode ser enviado"_s},
+        {Operacao::Enviar, cancelled().set(VEN_A06_CHCANC, QString(15, u' ')).set(VEN_NR_PROTOCOLO, {}),
+         u"Realize a Consulta para atualizar o protocolo."_s},
     };
     for (const auto& c : cases) {
         const std::optional<Recusa> found = recusa(c.operacao, c.row);

@@ -38,6 +38,20 @@ bool isNfce(const Venda& header, DocumentState state)
     return !isSatDocument(header) && !isSatState(state);
 }
 
+/// Whether the header already stands where a change that records the authority's `protocol` in `column` leads: as
+/// it is when it holds that very protocol, so that a retry writes nothing twice. One that holds another is refused:
+/// the authority's record is never overwritten.
+bool holdsAlready(const char* change, const Venda& header, DocumentState target, Column<Venda, QString> column,
+                  const QString& protocol)
+{
+    const DocumentState state = documentState(header);
+    if (state != target)
+        return false;
+    if (header[column].trimmed() != protocol.trimmed())
+        throw StateRefusal(change, header, state);
+    return true;
+}
+
 QString withoutLetter(QString letters, char16_t letter)
 {
     return letters.remove(QChar(letter));
@@ -242,8 +256,7 @@ Venda& cancelledWithoutDocument(Venda& header)
 
 Venda& cancelled(Venda& header, const QString& protocol, int cStat, const QString& xml)
 {
-    const DocumentState state = documentState(header);
-    if (state == Cancelled && header[VEN_A06_CHCANC] == protocol)
+    if (holdsAlready("cancelled", header, Cancelled, VEN_A06_CHCANC, protocol))
         return header;
     if (isSatDocument(header)) {
         require("cancelled", header, [](DocumentState s) { return isAnyOf(s, {IssuedBySat, SatCancellationAsked}); });
@@ -264,8 +277,7 @@ Venda& cancelled(Venda& header, const QString& protocol, int cStat, const QStrin
 
 Venda& voided(Venda& header, const QString& protocol, int cStat, const QString& xml)
 {
-    const DocumentState state = documentState(header);
-    if (state == Voided && header[VEN_NR_PROTOCOLO_INUTILIZACAO] == protocol)
+    if (holdsAlready("voided", header, Voided, VEN_NR_PROTOCOLO_INUTILIZACAO, protocol))
         return header;
     require("voided", header, [&](DocumentState s) {
         return isNfce(header, s) && !isAuthorised(s) && !isAnyOf(s, {Cancelled, GivenUpAuthorised});
@@ -280,7 +292,7 @@ Venda& voided(Venda& header, const QString& protocol, int cStat, const QString& 
 Venda& typedProtocol(Venda& header, Typed kind, const QString& protocol)
 {
     const auto column = kind == Typed::Voiding ? VEN_NR_PROTOCOLO_INUTILIZACAO : VEN_A06_CHCANC;
-    if (isCancelled(documentState(header)) && header[column] == protocol)
+    if (isCancelled(documentState(header)) && header[column].trimmed() == protocol.trimmed())
         return header;
     require("typedProtocol", header, [&](DocumentState state) {
         return isNfce(header, state) && !isAnyOf(state, {Cancelled, Voided});

@@ -344,9 +344,15 @@ void VendaAtual::batch(const std::function<void()>& work)
 void VendaAtual::editOnline(const std::function<void(RegistroVenda&)>& change,
                             const std::function<void(Transaction&)>& alongside)
 {
+    editOnline([&](Transaction&, RegistroVenda& sale) { change(sale); }, alongside);
+}
+
+void VendaAtual::editOnline(const std::function<void(Transaction&, RegistroVenda&)>& change,
+                            const std::function<void(Transaction&)>& alongside)
+{
     // The local commit decides: it comes after all that the database can refuse, and before the database's own.
-    const RegistroVenda next = changed(change);
     Transaction transaction = dm_.begin();
+    const RegistroVenda next = changed([&](RegistroVenda& sale) { change(transaction, sale); });
     writeToDatabase(transaction, sale_, completed(next));
     if (alongside)
         alongside(transaction);

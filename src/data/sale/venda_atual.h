@@ -60,6 +60,9 @@ public:
     /// with whatever `alongside` writes. Should only the last commit fail, the change stands and is sent later.
     void editOnline(const std::function<void(RegistroVenda&)>& change,
                     const std::function<void(Transaction&)>& alongside = {});
+    /// The same, with a change that reads the database inside the transaction that writes it.
+    void editOnline(const std::function<void(Transaction&, RegistroVenda&)>& change,
+                    const std::function<void(Transaction&)>& alongside = {});
     /// Saves `closed` as the last state of this sale's header and goes on with a copy of the sale under `next`, a
     /// header with another number; all or nothing, and only on line, as `editOnline`. A `closed` with VEN_NR_CCF
     /// books no stock, balance or cash: its copy does.

@@ -8,8 +8,6 @@
 #include "history/cancellation.h"
 #include "history/sat/sat_documents.h"
 #include "issuing/events.h"
-#include "issuing/sat/setup.h"
-#include "issuing/status.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "receipts/printer_setup.h"
@@ -35,12 +33,6 @@ const QString failurePrefix = u"Falha durante a tentativa de Cancelamento.\r\n"_
 std::optional<Venda> stored(TG& g, const Venda& row)
 {
     return g.DM.read().find(row.sameKey());
-}
-
-bool deviceAnswers(TG& g)
-{
-    return issuing::InicializaSAT(g) && issuing::AtivaSAT(g) && issuing::VerificaSATOperacao(g) &&
-           g.fiscalMode().status(g);
 }
 
 /// What both cancellations of a CF-e write beside the state's own columns.
@@ -168,7 +160,9 @@ std::optional<Venda> CancelarCFe(TG& g, const Venda& selected)
         g.prompts.ExibeMensagem(u"Não foi possível cancelar o CF-e. Não existe conexão com o Banco de Dados."_s);
         throw Abort();
     }
-    if (!deviceAnswers(g))
+    // The device's status brings it up, activates it and asks whether it is in operation, each step telling why it
+    // failed.
+    if (!g.fiscalMode().status(g))
         throw Abort();
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         throw Abort();

@@ -6,6 +6,7 @@
 #include "issuing/contingency/thread.h"
 #include "platform/process.h"
 #include "station/access.h"
+#include "station/fiscal_mode.h"
 #include "station/log.h"
 #include "station/start.h"
 #include "station/tg.h"
@@ -58,7 +59,8 @@ void AbreHistoricoNFCe(TG& g)
 void AbreHistoricoNFCePendentes(TG& g)
 {
     try {
-        if (!g.config.AbreConsultaNFCePendentes || g.sessao.SAT)
+        // Only notes issued off line wait for the authority after their closing.
+        if (!g.config.AbreConsultaNFCePendentes || !g.fiscalMode().issuesOffline())
             return;
         const std::optional<PendingNFCe> pending = g.DM.Verifica_NFCe_Pendentes(false);
         if (!pending || pending->total() <= 0 ||

@@ -79,7 +79,12 @@ public:
     {
         return issuing::voidNumber(g.NFe, g.emitente.CNPJ, header, justification);
     }
-    Answer sendStored(station::TG& g, const QString& lote) const override { return sendDocument(g.NFe, lote); }
+    Answer sendStored(station::TG& g, const QString& lote) const override
+    {
+        Answer answer = sendDocument(g.NFe, lote);
+        answer.lastQueryReason = g.NFe.WebServices.Consulta.xMotivo;
+        return answer;
+    }
     Answer substituteStored(station::TG& g, const data::Venda& replaced, const Substitution& substitute) const override
     {
         return issuing::cancelBySubstitution(g.NFe, replaced, substitute);
