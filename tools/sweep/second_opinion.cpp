@@ -1,5 +1,6 @@
 #include "sweep/second_opinion.h"
 
+#include "data/sale/document_changes.h"
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "demo/names.h"
@@ -42,7 +43,7 @@ QStringList secondOpinion(const Books& books)
         const data::DocumentState state = data::documentState(sale.header);
         if (std::ranges::find(agreeing.at(kind), state) == agreeing.at(kind).end())
             faults += u"the sale %1 %2 is %3 to the judge but in state %4 to the program"_s.arg(
-                sale.header[VEN_NUMERO], sale.header[VEN_SERIE], nameOf(kind), QString::number(int(state)));
+                sale.header[VEN_NUMERO], sale.header[VEN_SERIE], nameOf(kind), data::stateName(state));
     }
     const data::StationValues values{.database = books.shop.station.toText(),
                                      .login = books.shop.login,
