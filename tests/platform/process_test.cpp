@@ -59,6 +59,11 @@ TEST(Floors, OnlyIncludesFromLowerFloorsPassAndNoWindowBelowTheDialogs)
         {u"receipts/CMakeLists.txt"_s, u"zoz_library(receipts WINDOWS PUBLIC data)"_s, false},
         {u"receipts/CMakeLists.txt"_s, u"zoz_library(receipts PUBLIC data)"_s, true},
         {u"sat/a.ui"_s, u"<ui/>"_s, false},
+        // The card managers' session shows nothing, though its folder holds the card screen.
+        {u"sale/tef/dialup_session.cpp"_s, u"#include <QMessageBox>"_s, false},
+        {u"sale/tef/dialup_session.h"_s, u"#include \"widgets/form.h\""_s, false},
+        {u"sale/tef/dialup_session.cpp"_s, u"#include \"station/tg.h\""_s, true},
+        {u"sale/tef/tef_dialup_screen.cpp"_s, u"#include <QMessageBox>"_s, true},
     };
     for (const auto& c : cases) {
         const support::TemporaryRoot source;

@@ -46,6 +46,18 @@ struct Dialup : testing::Test {
     {
         troca.novoPedido(manager, {.documento = document, .valor = value, .moeda = u"0"_s});
     }
+
+    /// TEF_DIAL takes a card and answers it only after the exchange has given up waiting; back once it has.
+    void chargeTefDialLate(const Managers& managers)
+    {
+        managers[TefDial].script({{.answerDelayMs = 4500}});
+        card(TefDial);
+        EXPECT_FALSE(troca.TEFVendaCartao());
+        EXPECT_TRUE(troca.aguardaResposta(TefDial));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 };
 
 TEST_F(Dialup, RequestsCarryTheCounterAndTheMarkersOfTheirManager)
@@ -127,17 +139,11 @@ TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
 {
     Managers managers;
     const auto& dial = managers[TefDial];
-    dial.script({{.answerDelayMs = 4500}});
-    card(TefDial);
-    EXPECT_FALSE(troca.TEFVendaCartao());
-    EXPECT_TRUE(troca.aguardaResposta(TefDial));
+    chargeTefDialLate(managers);
     EXPECT_THAT(host.messages.join(u'|'), Has(u"não respondeu a tempo"_s));
     const size_t requests = dial.requests().size();
 
     // Another manager's key is not held up by it, nor does it confirm that answer once it has come.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s) && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     card(HiperTef);
     EXPECT_TRUE(troca.TEFVendaCartao());
     EXPECT_THAT(linesOf(u"C:\\RazuZADE\\TEF.Imp"_s), testing::Contains(u"HIPERCARD CRT"_s));
@@ -151,6 +157,27 @@ TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
     EXPECT_FALSE(troca.aguardaResposta(TefDial));
     EXPECT_EQ(troca.resposta().status, u"0");
     EXPECT_TRUE(exists(u"C:\\RazuZADE\\TEF.Imp"_s));
+}
+
+TEST_F(Dialup, AHeldCardIsConfirmedThroughItsManagerOnceItsAnswerIsGone)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    chargeTefDialLate(managers);
+    card(HiperTef);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    const QString nsu = troca.resposta().nsu;
+    // A hostile manager takes its approved answer away before the CNF.
+    platform::removeFile(mapped(u"C:\\HIPERTEF\\Resp\\INTPOS.001"_s));
+
+    EXPECT_TRUE(troca.TEFFechaOperacao());
+    EXPECT_EQ(managers[HiperTef].requests().back().operation, u"CNF");
+    EXPECT_THAT(managers[HiperTef].requests().back().lines, testing::Contains(u"012-000 = "_s + nsu));
+    EXPECT_EQ(managers[HiperTef].ledger().back().state, u"confirmada");
+    EXPECT_EQ(dial.requests().back().operation, u"CRT");
+    EXPECT_EQ(dial.ledger().back().state, u"aprovada");
+    EXPECT_TRUE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    EXPECT_FALSE(troca.retido());
 }
 
 TEST_F(Dialup, ARequestThatTheManagerNeverTookIsWithdrawn)
@@ -288,8 +315,8 @@ TEST_F(Dialup, APendingAnswerIsFoundInTheManagersOrderUnlessTheHeldCardsOwnWaits
         {{TefDisc, HiperTef}, {}, HiperTef},
         {{TefDisc, HiperTef, TefDial}, {}, TefDial},
         {{TefDial, HiperTef}, HiperTef, HiperTef},
-        // Once the held card's answer is gone, nothing of this exchange waits.
-        {{TefDisc}, HiperTef, TefDisc},
+        // The held card waits for its own manager's answer: another's is never taken for it.
+        {{TefDisc}, HiperTef, {}},
         {{}, {}, {}},
     };
     for (const auto& c : cases) {

@@ -11,9 +11,9 @@
 #include "station/tef.h"
 #include "station/tg.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace sale {
@@ -122,19 +122,14 @@ SessaoArquivosTEF::SessaoArquivosTEF(station::TG& g, ModoTEF modo)
 {
 }
 
-void SessaoArquivosTEF::desligaTeclas()
+template <typename Troca>
+auto SessaoArquivosTEF::travaSemTela(Troca&& troca)
 {
     if (visao)
-        visao->DesabilitaBotoesTEF();
+        return troca();
     station::TravarTecladoGeral(g);
-    QCoreApplication::processEvents();
-}
-
-void SessaoArquivosTEF::religaTeclas()
-{
-    if (visao)
-        visao->HabilitaBotoesTEF();
-    station::DestravarTecladoGeral(g);
+    const auto libera = qScopeGuard([this] { station::DestravarTecladoGeral(g); });
+    return troca();
 }
 
 void SessaoArquivosTEF::ExibeMensagemTEF(const QStringList& linhas)
@@ -145,14 +140,20 @@ void SessaoArquivosTEF::ExibeMensagemTEF(const QStringList& linhas)
 
 void SessaoArquivosTEF::Aviso(const QString& texto)
 {
-    religaTeclas();
-    g.prompts.ExibeMensagemSimples(texto, u"Aviso TEF."_s);
+    mensagem(texto, u"Aviso TEF."_s);
 }
 
 void SessaoArquivosTEF::MensagemSimples(const QString& texto)
 {
-    religaTeclas();
-    g.prompts.ExibeMensagemSimples(texto);
+    mensagem(texto, {});
+}
+
+void SessaoArquivosTEF::mensagem(const QString& texto, const QString& titulo)
+{
+    if (visao)
+        return visao->MensagemTEF(texto, titulo);
+    station::DestravarTecladoGeral(g);
+    g.prompts.ExibeMensagemSimples(texto, titulo);
 }
 
 void SessaoArquivosTEF::GravaLog(const QString& linha)
@@ -198,10 +199,7 @@ std::optional<SessaoArquivosTEF::Recusa> SessaoArquivosTEF::recusaCheque(Currenc
 bool SessaoArquivosTEF::cartao(int gerenciador, const QString& documento, const QString& valor)
 {
     troca.novoPedido(gerenciador, {.documento = documento, .valor = valor, .moeda = u"0"_s});
-    desligaTeclas();
-    const bool aprovado = troca.TEFVendaCartao();
-    religaTeclas();
-    return aprovado;
+    return travaSemTela([this] { return troca.TEFVendaCartao(); });
 }
 
 PassoCartao SessaoArquivosTEF::cobraCartao(int gerenciador, const QString& documento, Currency valor)
@@ -211,18 +209,42 @@ PassoCartao SessaoArquivosTEF::cobraCartao(int gerenciador, const QString& docum
     passo.textoOperador = resposta().textoOperador;
     if (!passo.aprovado)
         return passo;
-    if (visao)
-        visao->DesabilitaBotoesTEF();
     passo.gravado = gravaTransacao(valor);
     if (!passo.gravado)
         return passo;
     passo.restante = visao ? visao->MostraValoresTEF() : Currency();
     if (!comprovante(int(g.DMXML.vendaAtual.sale().tef.size()), passo.restante)) {
-        desfazTudo();
+        passo.fim = desfazTudo().fim;
         passo.desfeito = true;
         return passo;
     }
     passo.confirmado = confirma();
+    // A cheque's consultation covers its whole value.
+    if (passo.confirmado && (passo.restante.isZero() || modo == ModoTEF::Cheque))
+        passo.fim = FimTela::Concluida;
+    return passo;
+}
+
+PassoCartao SessaoArquivosTEF::consultaCheque(int gerenciador, const QString& documento, Currency valor)
+{
+    PassoCartao passo;
+    passo.aprovado = cheque(gerenciador, documento, station::FormataValorTEF(valor));
+    passo.textoOperador = resposta().textoOperador;
+    if (!passo.aprovado) {
+        // A consultation answered without voucher lines.
+        if (consultaAtendida(gerenciador))
+            passo.fim = FimTela::Concluida;
+        return passo;
+    }
+    if (!comprovante(1, {})) {
+        passo.fim = desfazTudo().fim;
+        passo.desfeito = true;
+        return passo;
+    }
+    passo.confirmado = confirma();
+    // A cheque's consultation covers its whole value.
+    if (passo.confirmado)
+        passo.fim = FimTela::Concluida;
     return passo;
 }
 
@@ -231,26 +253,22 @@ bool SessaoArquivosTEF::cheque(int gerenciador, const QString& documento, const 
     troca.novoPedido(
         gerenciador,
         {.documento = documento, .valor = valor, .tipoPessoa = tipoPessoa, .documentoPessoa = documentoCliente});
-    desligaTeclas();
-    const bool aprovado = troca.TEFVendaCheque();
-    religaTeclas();
-    return aprovado;
+    return travaSemTela([this] { return troca.TEFVendaCheque(); });
 }
 
-void SessaoArquivosTEF::administrativa(int gerenciador)
+PassoCartao SessaoArquivosTEF::administrativa(int gerenciador)
 {
     troca.novoPedido(gerenciador);
-    desligaTeclas();
-    const bool feita = troca.TEFModoAdministrativo();
-    religaTeclas();
-    if (!feita)
-        return;
-    if (visao)
-        visao->DesabilitaBotoesTEF();
-    if (!troca.TEFImprimeComprovante(false, 1, {}))
-        naoConfirma();
-    else
-        troca.TEFFechaOperacao();
+    PassoCartao passo;
+    passo.aprovado = travaSemTela([this] { return troca.TEFModoAdministrativo(); });
+    if (passo.aprovado) {
+        if (!troca.TEFImprimeComprovante(false, 1, {}))
+            naoConfirma();
+        else
+            passo.confirmado = troca.TEFFechaOperacao();
+    }
+    passo.textoOperador = resposta().textoOperador;
+    return passo;
 }
 
 bool SessaoArquivosTEF::consultaAtendida(int gerenciador)
@@ -270,13 +288,16 @@ bool SessaoArquivosTEF::comprovante(int linhas, Currency restante)
     return troca.TEFImprimeComprovante(true, linhas, restante);
 }
 
-bool SessaoArquivosTEF::comprovanteEmDinheiro()
+PassoCartao SessaoArquivosTEF::emDinheiro()
 {
     troca.restauraContagem();
-    return troca.TEFImprimeComprovante(true, 2, {});
+    PassoCartao passo;
+    if (troca.TEFImprimeComprovante(true, 2, {}))
+        passo.fim = FimTela::Concluida;
+    return passo;
 }
 
-void SessaoArquivosTEF::desfazTudo()
+PassoCartao SessaoArquivosTEF::desfazTudo()
 {
     troca.TEFLimpaCampos();
     naoConfirma();
@@ -286,6 +307,7 @@ void SessaoArquivosTEF::desfazTudo()
     const QString pasta = platform::mapPath(tef::dialup::pastaTrabalho.toString());
     for (const QString& temporario : QDir(pasta).entryList({u"*.TMP"_s, u"*.tmp"_s}, QDir::Files))
         platform::removeFile(platform::mapPath(tef::dialup::pastaTrabalho.toString() + temporario));
+    return {.fim = FimTela::Desfeita};
 }
 
 bool SessaoArquivosTEF::gravaTransacao(Currency valor)
@@ -360,7 +382,17 @@ void SessaoArquivosTEF::recupera()
     aplica(g, troca, troca.TEFVerificaOperacaoPendente());
 }
 
-void SessaoArquivosTEF::cancelaTodas()
+void SessaoArquivosTEF::fechaTela(bool desfazPendente, Currency restante)
+{
+    if (desfazPendente)
+        naoConfirma();
+    // Leaving with something left to charge is leaving without a confirmation.
+    if (modo == ModoTEF::Cartao && restante.isPositive() && TEFConfirmado)
+        cancelaConfirmadas();
+    excluiArquivosTemporarios();
+}
+
+PassoCartao SessaoArquivosTEF::cancelaTodas()
 {
     const std::vector<data::TransacaoTEF> linhas = g.DMXML.vendaAtual.sale().tef;
     QStringList falhas;
@@ -389,11 +421,9 @@ void SessaoArquivosTEF::cancelaTodas()
         cartao->nsu = dados.nsu;
         cartao->rede = dados.rede;
         cartao->valor = platform::SomenteNumeros(dados.valor);
-        desligaTeclas();
-        const bool cancelada =
-            cancela(g, troca, *cartao, tef::dialup::dataCNC(dados.data), tef::dialup::horaCNC(dados.hora));
-        religaTeclas();
-        if (!cancelada)
+        if (!travaSemTela([&] {
+                return cancela(g, troca, *cartao, tef::dialup::dataCNC(dados.data), tef::dialup::horaCNC(dados.hora));
+            }))
             falhas += naoCancelada(*cartao);
     }
     TEFConfirmado = false;
@@ -403,6 +433,7 @@ void SessaoArquivosTEF::cancelaTodas()
         station::DestravarTecladoGeral(g);
         g.prompts.ExibeMensagem(u"Última(s) Transação(ões) TEF NÃO foi(ram) cancelada(s). "_s, falhas.join(u'\n'));
     }
+    return {.fim = FimTela::Desfeita};
 }
 
 void SessaoArquivosTEF::cancelaConfirmadas()
@@ -411,10 +442,7 @@ void SessaoArquivosTEF::cancelaConfirmadas()
     for (const CartaoRegistrado& cartao : troca.cartoesRegistrados()) {
         if (!confirmadas_.contains(cartao.nsu))
             continue;
-        desligaTeclas();
-        const bool cancelada = cancela(g, troca, cartao, cartao.data, cartao.hora);
-        religaTeclas();
-        if (!cancelada)
+        if (!travaSemTela([&] { return cancela(g, troca, cartao, cartao.data, cartao.hora); }))
             falhas += naoCancelada(cartao);
     }
     confirmadas_.clear();

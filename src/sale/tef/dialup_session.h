@@ -13,13 +13,13 @@ class TG;
 
 namespace sale {
 
-/// How the session reaches the card screen that shows it.
+/// How the session reaches the card screen that shows it. The screen owns its keys: it takes them away around each
+/// step, and gives them back while a step's message or dialog waits for the operator.
 class VisaoArquivosTEF {
 public:
     virtual ~VisaoArquivosTEF() = default;
-    /// The screen's operation keys off; and back as its mode wants them.
-    virtual void DesabilitaBotoesTEF() = 0;
-    virtual void HabilitaBotoesTEF() = 0;
+    /// A message of the exchange inside a step, titled `titulo` unless that is empty.
+    virtual void MensagemTEF(const QString& texto, const QString& titulo) = 0;
     /// The message window's four lines, for three seconds.
     virtual void ExibeMensagemTEF(const QStringList& linhas) = 0;
     /// The CNC dialog; nothing when it was left with "Cancelar".
@@ -28,14 +28,18 @@ public:
     virtual Currency MostraValoresTEF() = 0;
 };
 
-/// What a card's step leaves for the screen to show.
+/// Whether a step leaves the card screen open, or done with what it charged kept or undone.
+enum class FimTela { Aberta, Concluida, Desfeita };
+
+/// What a key's step leaves for the card screen to show.
 struct PassoCartao {
     bool aprovado = false;   ///< the manager approved it
-    bool gravado = false;    ///< its row and our record were written
+    bool gravado = false;    ///< a card's row and our record were written
     bool desfeito = false;   ///< its voucher failed: it was undone, with what the screen confirmed
     bool confirmado = false; ///< its CNF was taken
     QString textoOperador;   ///< the manager's text for the operator
     Currency restante;       ///< what remains to charge after it
+    FimTela fim = FimTela::Aberta;
 };
 
 class SessaoArquivosTEF final : public tef::dialup::TrocaArquivosHost {
@@ -54,18 +58,11 @@ public:
     /// The screen that shows the session, while it does.
     VisaoArquivosTEF* visao = nullptr;
 
-    /// Around each step of the exchange: the screen's keys off, the keyboard locked and the windows brought up to
-    /// date; then the keys back as the screen's mode wants them, and the keyboard free.
-    void desligaTeclas();
-    void religaTeclas();
-
     /// Writes the row of the card just approved for `valor`, and our record of it. Undoes the card (NCN) when
     /// either cannot be written; false then.
     bool gravaTransacao(Currency valor);
     /// The voucher file and the CNF of the pending answer; `TEFConfirmado` once the manager took it.
     bool confirma();
-    /// The NCN of the pending answer; its card's row is marked undone at once.
-    void naoConfirma();
     // One step for each key; the screen shows what each leaves, and asks its own questions first.
 
     /// Why a key may not charge: the sale that it pays has ended, or no value is given.
@@ -81,21 +78,29 @@ public:
     /// voucher file. Its answer, read once, is then `resposta()`.
     bool cartao(int gerenciador, const QString& documento, const QString& valor);
     /// F6 to F8 as a whole: the card of `valor`, then, in this order, our record and its row, its voucher and its
-    /// CNF. A voucher that fails undoes it and cancels what the screen confirmed.
+    /// CNF. A voucher that fails undoes it and cancels what the screen confirmed. The screen is done once nothing
+    /// remains to charge.
     PassoCartao cobraCartao(int gerenciador, const QString& documento, Currency valor);
-    /// F7's electronic cheque and F9 and F10's consultations, under the customer's document.
-    bool cheque(int gerenciador, const QString& documento, const QString& valor);
+    /// F9 and F10: a cheque's consultation of `valor` under the customer's document, its voucher and its CNF. The
+    /// screen is done once it is answered, or undone when its voucher failed.
+    PassoCartao consultaCheque(int gerenciador, const QString& documento, Currency valor);
     /// F3 to F5: a manager's administrative function, its voucher and its CNF.
-    void administrativa(int gerenciador);
-    /// A cheque's answer that approved nothing but answers its consultation: its voucher, and the screen is done.
-    /// False when it does not answer one or its voucher failed (undone then).
-    bool consultaAtendida(int gerenciador);
+    PassoCartao administrativa(int gerenciador);
     /// The voucher step of the card or cheque just approved, `restante` still to charge, `linhas` rows in the sale.
     bool comprovante(int linhas, Currency restante);
-    /// F2 once the rest is in cash: the vouchers of the cards already in, together.
-    bool comprovanteEmDinheiro();
+    /// F2 once the rest is in cash: the vouchers of the cards already in, together; the screen is done once they
+    /// printed.
+    PassoCartao emDinheiro();
     /// F11: the answer pending undone, what the screen confirmed cancelled, and the working copies gone.
-    void desfazTudo();
+    PassoCartao desfazTudo();
+    /// F12, once the screen has asked: one CNC for each live row, last first, each confirmed before the next. The
+    /// rows that could not be cancelled are told with NSU and value.
+    PassoCartao cancelaTodas();
+    /// Clean-up and recovery when the screen is shown.
+    void recupera();
+    /// As the screen closes: the answer pending undone when `desfazPendente`, what the screen confirmed cancelled
+    /// when `restante` is still to charge, and the working files gone.
+    void fechaTela(bool desfazPendente, Currency restante);
     /// The last answer read, and the manager of the last operation.
     const tef::dialup::Resposta& resposta() const { return troca.resposta(); }
     int gerenciador() const { return troca.indice; }
@@ -104,14 +109,6 @@ public:
     void apagaCopiaAnterior() { troca.apagaCopiaAnterior(); }
     /// Once the screen has closed: the working files go.
     void excluiArquivosTemporarios() { troca.TEFExcluirArquviosTemp(); }
-    /// Clean-up and recovery when the screen is shown.
-    void recupera();
-    /// F12: one CNC for each live row, last first, each confirmed before the next. The rows that could not be
-    /// cancelled are told with NSU and value.
-    void cancelaTodas();
-    /// The cards that this screen confirmed, cancelled through their managers without a dialog; the ones that
-    /// could not be are told and logged.
-    void cancelaConfirmadas();
 
     // The exchange's host.
     void ExibeMensagemTEF(const QStringList& linhas) override;
@@ -123,6 +120,23 @@ public:
     bool ImprimeComprovante(const QStringList& linhas, int vias) override;
 
 private:
+    /// The cheque's request and its answer, up to its voucher file.
+    bool cheque(int gerenciador, const QString& documento, const QString& valor);
+    /// A cheque's answer that approved nothing but answers its consultation: its voucher. False when it does not
+    /// answer one or its voucher failed (undone then).
+    bool consultaAtendida(int gerenciador);
+    /// The NCN of the pending answer; its card's row is marked undone at once.
+    void naoConfirma();
+    /// The cards that this screen confirmed, cancelled through their managers without a dialog; the ones that
+    /// could not be are told and logged.
+    void cancelaConfirmadas();
+    /// A message of the exchange: the screen's when it shows, else the station's.
+    void mensagem(const QString& texto, const QString& titulo);
+    /// Runs an exchange; without a screen, which holds its own keys, the keyboard is locked through it, as a
+    /// closing's is.
+    template <typename Troca>
+    auto travaSemTela(Troca&& troca);
+
     tef::dialup::TrocaArquivos troca;
     /// NSUs of the cards approved on this showing and confirmed.
     QStringList confirmadas_;

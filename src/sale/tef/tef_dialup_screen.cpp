@@ -13,8 +13,9 @@
 #include "ui_tef_dialup_screen.h"
 #include "widgets/application.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace sale {
@@ -80,18 +81,41 @@ void Tfrm_TEFArquivos::warnOfLongOperations()
                                                  u"Administrativas: Banco 24 horas - Cheque Eletrônico"_s);
 }
 
+void Tfrm_TEFArquivos::holdKeys()
+{
+    DesabilitaBotoesTEF();
+    station::TravarTecladoGeral(g_);
+}
+
+template <typename Step>
+auto Tfrm_TEFArquivos::during(Step&& step)
+{
+    holdKeys();
+    QCoreApplication::processEvents();
+    const auto release = qScopeGuard([this] { station::DestravarTecladoGeral(g_); });
+    return step();
+}
+
+void Tfrm_TEFArquivos::MensagemTEF(const QString& texto, const QString& titulo)
+{
+    // The operator answers with the keys back; the step then goes on without them.
+    HabilitaBotoesTEF();
+    g_.prompts.ExibeMensagemSimples(texto, titulo);
+    holdKeys();
+}
+
 void Tfrm_TEFArquivos::ExibeMensagemTEF(const QStringList& lines)
 {
-    // The keys stay off while the message shows.
-    DesabilitaBotoesTEF();
+    // The keys stay off while the message shows, as they are through the step.
     dialogs::TEFExibeMensagem(lines);
-    HabilitaBotoesTEF();
 }
 
 std::optional<DadosCNC> Tfrm_TEFArquivos::DialogoCNC(const DadosCNC& dados, bool cancelar)
 {
+    HabilitaBotoesTEF();
     dialogs::Tfrm_CNC dialog(g_.prompts, dados, cancelar, g_.clock.today().date());
     dialog.exec();
+    holdKeys();
     return dialog.dados();
 }
 
@@ -239,11 +263,6 @@ void Tfrm_TEFArquivos::focusValue()
         FocaControle(ui_->curedt_ValorTransacaoTEF);
 }
 
-void Tfrm_TEFArquivos::showOperatorText()
-{
-    ui_->lbl_MensagemOperador->setText(sessao_.resposta().textoOperador);
-}
-
 void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
 {
     if (enterHeld() || !requireManager(manager))
@@ -264,8 +283,10 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
     ui_->lbl_MensagemOperador->clear();
-    const PassoCartao step = sessao_.cobraCartao(manager, ui_->edDoctoVinculado->text(), value);
+    const PassoCartao step = during([&] { return sessao_.cobraCartao(manager, ui_->edDoctoVinculado->text(), value); });
     ui_->lbl_MensagemOperador->setText(step.textoOperador);
+    if (step.fim != FimTela::Aberta)
+        return finish(step.fim);
     if (!step.aprovado) {
         CalculaValoresTEF({});
         HabilitaBotoesTEF();
@@ -277,16 +298,16 @@ void Tfrm_TEFArquivos::card(int manager, QAbstractButton* button)
         CalculaValoresTEF({});
         return;
     }
-    if (step.desfeito) {
-        ui_->btnNaoConfirmaOperacao->setEnabled(false);
-        confirmEnabled_ = false;
-        end(Rejected);
-        confirmEnabled_ = false;
-        ui_->btnNaoConfirmaOperacao->setEnabled(true);
-        CalculaValoresTEF({});
+    confirmEnabled_ = false;
+    // A CNF that was not taken leaves only F11 open.
+    if (!step.confirmado)
         return;
+    HabilitaBotoesTEF();
+    ui_->curedt_ValorTransacaoTEF->setValue(remaining_);
+    if (g_.config.PermiteMultiplosCartoes) {
+        ui_->curedt_ValorTransacaoTEF->setEnabled(true);
+        FocaControle(ui_->curedt_ValorTransacaoTEF);
     }
-    confirmed(step.confirmado);
 }
 
 void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
@@ -302,23 +323,14 @@ void Tfrm_TEFArquivos::cheque(int manager, QAbstractButton* button)
     button->setEnabled(false);
     confirmEnabled_ = true;
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
-    const bool approved = sessao_.cheque(manager, ui_->edDoctoVinculado->text(), station::FormataValorTEF(value));
-    showOperatorText();
-    if (approved) {
-        if (!sessao_.comprovante(1, {})) {
-            notConfirm();
-            confirmEnabled_ = false;
-            ui_->btnNaoConfirmaOperacao->setEnabled(true);
-        } else {
-            confirm();
-        }
-    } else if (sessao_.consultaAtendida(manager)) {
-        // A consultation answered without voucher lines.
-        ui_->btnNaoConfirmaOperacao->setEnabled(false);
+    const PassoCartao step =
+        during([&] { return sessao_.consultaCheque(manager, ui_->edDoctoVinculado->text(), value); });
+    ui_->lbl_MensagemOperador->setText(step.textoOperador);
+    if (step.fim != FimTela::Aberta)
+        return finish(step.fim);
+    if (step.aprovado)
         confirmEnabled_ = false;
-        end(Accepted);
-        return;
-    }
+    HabilitaBotoesTEF();
     button->setEnabled(true);
     FocaControle(button);
 }
@@ -328,10 +340,9 @@ void Tfrm_TEFArquivos::administrative(int manager, QAbstractButton* button)
     if ((enterHeld() && !(manager == HiperTef && g_.fiscalMode().rules().startsHiperTefUnderHeldEnter)) ||
         !requireManager(manager))
         return;
-    DesabilitaBotoesTEF();
     ui_->lbl_MensagemOperador->clear();
-    sessao_.administrativa(manager);
-    showOperatorText();
+    const PassoCartao step = during([&] { return sessao_.administrativa(manager); });
+    ui_->lbl_MensagemOperador->setText(step.textoOperador);
     HabilitaBotoesTEF();
     button->setEnabled(true);
     FocaControle(button);
@@ -342,36 +353,16 @@ Currency Tfrm_TEFArquivos::MostraValoresTEF()
     return CalculaValoresTEF({}).value_or(remaining_);
 }
 
-void Tfrm_TEFArquivos::confirm()
+void Tfrm_TEFArquivos::finish(FimTela fim)
 {
-    confirmed(sessao_.confirma());
-}
-
-void Tfrm_TEFArquivos::confirmed(bool taken)
-{
+    ui_->btnNaoConfirmaOperacao->setEnabled(false);
     confirmEnabled_ = false;
-    if (!taken)
-        return;
-    // A cheque's consultation covers its whole value.
-    if (remaining_.isZero() || sessao_.modo == ModoTEF::Cheque) {
-        ui_->btnNaoConfirmaOperacao->setEnabled(false);
-        end(Accepted);
-        return;
-    }
-    HabilitaBotoesTEF();
-    ui_->curedt_ValorTransacaoTEF->setValue(remaining_);
-    if (g_.config.PermiteMultiplosCartoes) {
-        ui_->curedt_ValorTransacaoTEF->setEnabled(true);
-        FocaControle(ui_->curedt_ValorTransacaoTEF);
-    }
+    end(fim == FimTela::Concluida ? Accepted : Rejected);
 }
 
 void Tfrm_TEFArquivos::notConfirm()
 {
-    sessao_.desfazTudo();
-    ui_->btnNaoConfirmaOperacao->setEnabled(false);
-    confirmEnabled_ = false;
-    end(Rejected);
+    finish(during([&] { return sessao_.desfazTudo(); }).fim);
 }
 
 void Tfrm_TEFArquivos::finishInCash()
@@ -381,13 +372,11 @@ void Tfrm_TEFArquivos::finishInCash()
     if (!done)
         return;
     remaining_ = {};
-    if (!sessao_.comprovanteEmDinheiro()) {
-        focusValue();
-        return;
-    }
-    ui_->btnNaoConfirmaOperacao->setEnabled(false);
-    confirmEnabled_ = false;
-    end(Accepted);
+    const PassoCartao step = during([&] { return sessao_.emDinheiro(); });
+    if (step.fim != FimTela::Aberta)
+        return finish(step.fim);
+    HabilitaBotoesTEF();
+    focusValue();
 }
 
 void Tfrm_TEFArquivos::cancelAll()
@@ -403,10 +392,7 @@ void Tfrm_TEFArquivos::cancelAll()
         focusValue();
         return;
     }
-    sessao_.cancelaTodas();
-    ui_->btnNaoConfirmaOperacao->setEnabled(false);
-    confirmEnabled_ = false;
-    end(Rejected);
+    finish(during([&] { return sessao_.cancelaTodas(); }).fim);
 }
 
 void Tfrm_TEFArquivos::end(int result)
@@ -420,15 +406,12 @@ void Tfrm_TEFArquivos::closing()
     // Alt+F4 leaves the screen and its cards as they are; only its own keys end it.
     if (!ending_ && (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier))
         throw Abort();
-    if (ui_->btnNaoConfirmaOperacao->isEnabled() && confirmEnabled_) {
-        sessao_.naoConfirma();
+    const bool pending = ui_->btnNaoConfirmaOperacao->isEnabled() && confirmEnabled_;
+    during([&] { sessao_.fechaTela(pending, remaining_); });
+    if (pending) {
         ui_->btnNaoConfirmaOperacao->setEnabled(false);
         confirmEnabled_ = false;
     }
-    // Leaving with something left to charge is leaving without a confirmation.
-    if (sessao_.modo == ModoTEF::Cartao && remaining_.isPositive() && sessao_.TEFConfirmado)
-        sessao_.cancelaConfirmadas();
-    sessao_.excluiArquivosTemporarios();
 }
 
 } // namespace sale

@@ -26,12 +26,19 @@ public:
 private:
     void showValues(Currency original);
     void warnOfLongOperations();
-    // How the session reaches this screen: its keys, its messages and the cancellation's dialog.
-    void HabilitaBotoesTEF() override;
-    void DesabilitaBotoesTEF() override;
+    // How the session reaches this screen: its messages, the cancellation's dialog and the values shown.
+    void MensagemTEF(const QString& texto, const QString& titulo) override;
     void ExibeMensagemTEF(const QStringList& lines) override;
     std::optional<tef::dialup::DadosCNC> DialogoCNC(const tef::dialup::DadosCNC& dados, bool cancelar) override;
     Currency MostraValoresTEF() override;
+    /// The keys that the mode opens, and the keyboard free.
+    void HabilitaBotoesTEF();
+    void DesabilitaBotoesTEF();
+    /// While a step runs: the keys off and the keyboard locked.
+    void holdKeys();
+    /// Runs one of the session's steps with the keys held, the windows first brought up to date.
+    template <typename Step>
+    auto during(Step&& step);
     void bindKeys();
     void prepare();
     /// F3 to F8, the keys of one manager each.
@@ -40,9 +47,8 @@ private:
     void card(int manager, QAbstractButton* button);
     void cheque(int manager, QAbstractButton* button);
     void administrative(int manager, QAbstractButton* button);
-    void confirm();
-    /// After a CNF, taken or not: the screen ends once nothing remains, or asks for the next card.
-    void confirmed(bool taken);
+    /// The screen's end that a step asked for.
+    void finish(FimTela fim);
     void notConfirm();
     void finishInCash();
     void cancelAll();
@@ -51,7 +57,6 @@ private:
     void closing();
     bool requireManager(int manager);
     void focusValue();
-    void showOperatorText();
 
     SessaoArquivosTEF& sessao_;
     station::TG& g_;

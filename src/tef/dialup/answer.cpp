@@ -1,3 +1,5 @@
+// Reads the exchange's files: a manager's answer, each "NNN-NNN = value" line trimmed, into one typed answer, its
+// status file, and our own records' lines; and writes and removes those files for the exchange.
 #include "tef/dialup/answer.h"
 
 #include "platform/encoding.h"
@@ -9,12 +11,15 @@
 #include <QRegularExpression>
 
 namespace tef::dialup {
+namespace {
 
+/// A line's value from `posicao` (1-based) to its end, trimmed.
 QString TEFValorCampo(const QString& linha, int posicao)
 {
     return linha.mid(posicao - 1).trimmed();
 }
 
+/// Trimmed, less one leading and one trailing double quote.
 QString TEFRetiraAspas(const QString& texto)
 {
     QString limpo = texto.trimmed();
@@ -25,6 +30,7 @@ QString TEFRetiraAspas(const QString& texto)
     return limpo;
 }
 
+/// The key of a line already trimmed: its first seven characters, or three for 019, 020, 021 and 029.
 QString chaveDaLinha(const QString& linha)
 {
     const QString tres = linha.left(3);
@@ -32,6 +38,8 @@ QString chaveDaLinha(const QString& linha)
         return tres;
     return linha.left(7);
 }
+
+} // namespace
 
 bool Resposta::responde(const QString& operacaoPedido) const
 {

@@ -10,14 +10,6 @@
 
 namespace tef::dialup {
 
-/// A line's value from `posicao` (1-based) to its end, trimmed.
-QString TEFValorCampo(const QString& linha, int posicao);
-/// Trimmed, less one leading and one trailing double quote.
-QString TEFRetiraAspas(const QString& texto);
-
-/// The key of a line already trimmed: its first seven characters, or three for 019, 020, 021 and 029.
-QString chaveDaLinha(const QString& linha);
-
 /// A manager's answer, read once. Every text is trimmed; a missing key is empty.
 struct Resposta {
     QString primeira; ///< the first line, trimmed, which names the operation

@@ -210,9 +210,12 @@ bool TrocaArquivos::TEFCriaArquivoREQIntPos001()
 
 std::optional<int> TrocaArquivos::respostaAguardando() const
 {
-    // A card of this exchange is settled with its own manager only: another's late answer waits for that
-    // manager's key, or for the next recovery. With none of its own waiting, the first found is the one.
-    const bool proprio = retido_ && existe(respostaDe(*retido_));
+    // A card of this exchange is settled with its own manager only, from its request until its CNF or NCN,
+    // whatever that manager makes of its file meanwhile: another's late answer waits for that manager's key, or
+    // for the next recovery. With none of its own waiting, the first found is the one.
+    if (retido_ && !resposta_.vazia && !resposta_.nadaAConfirmar())
+        return retido_;
+    const bool proprio = retido_ && (resposta_.vazia || existe(respostaDe(*retido_)));
     const std::vector<int> candidatos =
         proprio ? std::vector<int>{*retido_} : std::vector<int>{int(TefDial), int(HiperTef), int(TefDisc)};
     for (const int candidato : candidatos) {
@@ -376,7 +379,10 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
     if (ok)
         return true;
     const bool retirado = retiraPedidoNaoTomado();
-    // A card request that the manager took may yet be approved: no new request may take its place.
+    // A request that the manager never took holds nothing; a card request that it took may yet be approved, and no
+    // new request may take its place.
+    if (retirado && comResposta(operacao))
+        retido_.reset();
     if (!retirado && operacao == u"CRT")
         aguardaRespostaAtrasada(indice);
     return false;

@@ -106,8 +106,9 @@ public:
     /// The voucher count of the answer before the last `TEFLimpaCampos`, which F2's voucher step takes again.
     void restauraContagem() { linhasComprovante_ = linhasComprovanteSalvas_; }
 
-    /// Where an answer waits to be settled: the held manager's when it holds one, else the first of TEF_DIAL,
-    /// HIPERTEF and TEF_DISC that holds one. Nothing when that answer is empty. Selects nothing.
+    /// Where an answer waits to be settled: while a card is held, its manager's only, and once its answer is read
+    /// that manager's whatever becomes of its file; else the first of TEF_DIAL, HIPERTEF and TEF_DISC that holds
+    /// one. Nothing when that answer is empty. Selects nothing.
     std::optional<int> respostaAguardando() const;
 
     void TEFLimpaCampos();

@@ -26,9 +26,6 @@ public:
     virtual void Aguarda(int milissegundos) = 0;
     /// Through the library: whether its default manager may serve, the operator told when not.
     virtual bool VerificaGPTEFDLL() = 0;
-    /// The text of the step in progress.
-    virtual void Passo(const QString& /*texto*/) {}
-
     /// Prints `vias` copies of a voucher; false when it could not.
     virtual bool ImprimeComprovante(const QStringList& linhas, int vias) = 0;
     /// Before a card's voucher: whether the sale may still take it, the operator's keys back first.

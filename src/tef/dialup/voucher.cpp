@@ -101,14 +101,11 @@ bool TrocaArquivos::imprimeComprovante(bool vendaCartao, int linhasTEF, Currency
         arquivoCopia = pastaTrabalho.toString() + u"MULTIPLOS.TMP"_s;
     if (config_.viasComprovante != 1 && config_.viasComprovante != 2)
         config_.viasComprovante = 2;
-    host_.Passo(u"Finalizando a Venda..."_s);
     if (linhasComprovante_ == 0) {
         return !vendaCartao || host_.VerificaVenda() == VerificacaoVenda::Segue;
     }
     if (vendaCartao && host_.VerificaVenda() != VerificacaoVenda::Segue)
         return false;
-    host_.Passo(vendaCartao ? u"Imprimindo Comprovante de Crédito ou Débito..."_s
-                            : u"Imprimindo Relatório Gerencial..."_s);
     QStringList linhas;
     try {
         const QString copia = platform::mapPath(arquivoCopia);
@@ -121,7 +118,6 @@ bool TrocaArquivos::imprimeComprovante(bool vendaCartao, int linhasTEF, Currency
     // The card voucher goes in blocks of 16 lines, at most 21 of them.
     if (vendaCartao && linhas.size() > 16 * 21)
         linhas = linhas.mid(0, 16 * 21);
-    host_.Passo(u"Imprimindo Comprovante TEF..."_s);
     if (!host_.ImprimeComprovante(linhas, config_.viasComprovante))
         return false;
     TEFExcluirArquviosTemp();

@@ -64,6 +64,23 @@ protected:
         awaitTheScreen();
     }
 
+    /// The cashier rings up and pays the whole sale by F6; `settled` is what the closing says first as it settles
+    /// what earlier ones left with the managers.
+    void payByF6(int units, const std::optional<QString>& settled = {})
+    {
+        ringUp(units);
+        cashier.press(Qt::Key_F1);
+        if (settled)
+            cashier.expectMessage(*settled);
+        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        cashier.press(Qt::Key_F6);
+        awaitTheEnd();
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        g.DMXML.finishRelease();
+        EXPECT_FALSE(isSelling());
+    }
+
     demo::DialUpManagers managers;
 };
 
@@ -334,6 +351,14 @@ TEST_F(DialUpPayment, AnotherManagersLateAnswerIsLeftAloneByTheCardThatF8Charges
     ASSERT_EQ(hiper.size(), 1);
     EXPECT_THAT(tef::dialup::leLinhas(platform::mapPath(u"C:\\RazuZADE\\HIPERTEF\\"_s + hiper[0])),
                 testing::Contains(u"010-000 = HIPERCARD"_s));
+    // So is our record of it, its CNF written.
+    const auto records = tef::dialup::TrocaArquivos::cartoesRegistrados();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].gerenciador, tef::dialup::HiperTef);
+    EXPECT_EQ(records[0].rede, u"HIPERCARD");
+    EXPECT_EQ(records[0].nsu, managers[2].ledger()[0].nsu);
+    EXPECT_EQ(records[0].valor, u"6000");
+    EXPECT_TRUE(records[0].cnfEnviado);
     cashier.press(Qt::Key_F8);
     awaitTheEnd();
 
@@ -346,6 +371,17 @@ TEST_F(DialUpPayment, AnotherManagersLateAnswerIsLeftAloneByTheCardThatF8Charges
     EXPECT_THAT(states(0), ElementsAre(u"aprovada"_s));
     EXPECT_THAT(printedAtClose, Has(u"HIPERCARD CRT"_s));
     EXPECT_THAT(printedAtClose, testing::Not(Has(u"REDECARD"_s)));
+
+    // The next closing undoes it before the next customer's card is charged, once.
+    payByF6(3, u"Última transação TEF foi cancelada."_s);
+    const data::RegistroVenda next = paidSale();
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s, u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 0);
+    EXPECT_THAT(states(2), ElementsAre(u"confirmada"_s, u"confirmada"_s));
+    ASSERT_EQ(next.tef.size(), 1u);
+    EXPECT_EQ(next.tef[0][TEF_012_NSU], managers[0].ledger()[1].nsu);
+    EXPECT_EQ(next.header[VEN_VLR_CARTAO], 30_brl);
+    EXPECT_TRUE(tef::dialup::TrocaArquivos::cartoesRegistrados().empty());
 }
 
 TEST_F(DialUpPayment, AnApprovedAnswerOfAnEarlierRequestIsUndoneAndTheCardIsChargedOnce)
@@ -689,21 +725,6 @@ TEST_F(DialUpPayment, F11WithNothingPendingSaysSoOnceAndLeavesTheScreen)
 
 class DialUpAfterACrash : public DialUpPayment {
 protected:
-    /// The cashier rings up and pays the whole sale by F6.
-    void payByF6(int units)
-    {
-        ringUp(units);
-        cashier.press(Qt::Key_F1);
-        // A closing first settles what earlier ones left with the managers.
-        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
-        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-        cashier.press(Qt::Key_F6);
-        awaitTheEnd();
-        cashier.expectWindow<sale::Tfrm_Venda>();
-        g.DMXML.finishRelease();
-        EXPECT_FALSE(isSelling());
-    }
-
     /// Our record of the sale's card, as a kill after its document and before the record went leaves it.
     void keepRecordOf(const data::RegistroVenda& sale)
     {
