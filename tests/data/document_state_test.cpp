@@ -78,8 +78,10 @@ bool isSettledSince(const Venda& header, const Venda& stored)
 
 TEST(DocumentState, NamesEachCombinationThatTheProgramWrites)
 {
-    for (const Written& row : written)
+    for (const Written& row : written) {
         EXPECT_EQ(documentState(row.columns.header()), row.state) << row.what;
+        EXPECT_TRUE(isLeftByAWriter(row.columns.header())) << row.what;
+    }
 }
 
 TEST(DocumentState, AnswersAsTheChecksThatItReplaced)
@@ -213,45 +215,24 @@ TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
     }
 }
 
-/// What every writer keeps, of this program's versions, another station's or the back office's: a CF-e carries none
-/// of the authority's columns and an NFC-e no session; a cancelled sale is closed too, and only a cancelled one takes
-/// the series of the cancelled; an off-line copy is never sent
-/// in doubt, links to no copy, and keeps no denial, which only the answer to a note sent normally records; an NFC-e
-/// closes with a document, but for the three tools of the history that close one without (a generated number's
-/// placeholder, a "P" sale taken back to the register's series, a provisional voiding removed), none of which leaves
-/// it in doubt.
-bool isLeftByAWriter(const Columns& c)
-{
-    const bool isSat = c.tipo == u"SAT";
-    const bool holdsNFCeColumns = c.tpEmis == emissaoOffLine || c.incerto || c.transmitida || !c.status.isEmpty() ||
-                                  c.rejeitada || c.protocolo || c.link || c.inutilizacao || c.chCanc;
-    if (isSat ? holdsNFCeColumns : c.sessao != 0)
-        return false;
-    const bool isOffline = c.tpEmis == emissaoOffLine;
-    const bool isDenial = !c.status.isEmpty();
-    const bool tookSeriesOfCancelled = c.serie.startsWith(u'P');
-    // An NFC-e is closed with its protocol, as the copy issued off line, or as the attempt that such a copy replaced.
-    const bool closesWithoutDocument = !isSat && c.encerrada && !c.cancelada && !c.protocolo && !isOffline && !c.link;
-    return !(closesWithoutDocument && c.incerto) && (!c.cancelada || c.encerrada) &&
-           (!tookSeriesOfCancelled || c.cancelada) && !(isOffline && (c.incerto || c.link)) &&
-           !(isDenial && (isOffline || c.incerto));
-}
-
 TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
 {
     int checked = 0;
     for (unsigned long bits = 0; bits < combinations; ++bits) {
         const Combination on(bits);
         const Columns columns = combination(on);
-        if (!isLeftByAWriter(columns))
+        const Venda header = columns.header();
+        if (!isLeftByAWriter(header))
             continue;
         ++checked;
-        const Venda header = columns.header();
         const DocumentState state = documentState(header);
         SCOPED_TRACE(on.to_string());
         EXPECT_EQ(isOfflineCopy(state), former::isOfflineCopy(header));
         EXPECT_EQ(isBookable(state), former::isBookable(header));
-        EXPECT_EQ(!mayChange(state), former::isFrozen(header));
+        // A cancelled sale that is still open changes no more, whatever the checks before the state let through.
+        if (!columns.cancelada || columns.encerrada) {
+            EXPECT_EQ(!mayChange(state), former::isFrozen(header));
+        }
         // The pass lists no row cancelled or holding a cancellation's or a voiding's protocol (`mayHavePendingWork`),
         // whatever else it says; the state gives such a row no work at all.
         if (!columns.cancelada && !columns.inutilizacao && !columns.chCanc) {
@@ -260,7 +241,10 @@ TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
         if (!former::wasFinished(header)) {
             EXPECT_EQ(awaitsQuery(state), former::awaitsQuery(header));
             EXPECT_EQ(isOutcomeUnknown(state), former::isOutcomeUnknown(header));
-            EXPECT_EQ(isDenied(state), former::isDenied(header));
+            // A copy that the pass found denied, taken back to be issued again, is closed as it is.
+            if (!isOfflineCopy(state)) {
+                EXPECT_EQ(isDenied(state), former::isDenied(header));
+            }
         }
     }
     EXPECT_GT(checked, 500);
