@@ -74,6 +74,13 @@ bool isSettledSince(const Venda& header, const Venda& stored)
 
 } // namespace former
 
+/// The one difference from those checks: a sale cancelled while still open, as the query of its open note or the
+/// history's cancellation of a row never closed leaves it, changes no more, and is released at once.
+bool isCancelledWhileOpen(const Venda& h)
+{
+    return h[VEN_VENDA_CANCELADA] == u"S" && h[VEN_VENDA_ENCERRADA] != u"S";
+}
+
 } // namespace
 
 TEST(DocumentState, NamesEachCombinationThatTheProgramWrites)
@@ -101,9 +108,7 @@ TEST(DocumentState, AnswersAsTheChecksThatItReplaced)
         EXPECT_EQ(pendingWork(state), former::pendingWork(header));
         EXPECT_EQ(isAuthorised(state) && !isCancelled(state),
                   !header[VEN_NR_PROTOCOLO].isEmpty() && !isCancelled(state));
-        // The one difference: a note found cancelled by the query of its open sale was closed as an earlier version
-        // left it, and the query releases it at once.
-        if (std::string_view(row.what) != "in doubt, and a query found it cancelled") {
+        if (!isCancelledWhileOpen(header)) {
             EXPECT_EQ(!mayChange(state), former::isFrozen(header));
         }
         // What is asked only of the sale in progress.
@@ -229,8 +234,7 @@ TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
         SCOPED_TRACE(on.to_string());
         EXPECT_EQ(isOfflineCopy(state), former::isOfflineCopy(header));
         EXPECT_EQ(isBookable(state), former::isBookable(header));
-        // A cancelled sale that is still open changes no more, whatever the checks before the state let through.
-        if (!columns.cancelada || columns.encerrada) {
+        if (!isCancelledWhileOpen(header)) {
             EXPECT_EQ(!mayChange(state), former::isFrozen(header));
         }
         // The pass lists no row cancelled or holding a cancellation's or a voiding's protocol (`mayHavePendingWork`),
