@@ -17,6 +17,8 @@ struct NamedChange {
     std::function<void(Venda&)> apply;
     /// Where it may lead, when it changes anything.
     std::function<bool(DocumentState)> leadsTo;
+    /// From where its result stands as it is; from elsewhere the same save goes on with another change.
+    std::function<bool(DocumentState)> standsFrom = [](DocumentState) { return true; };
 };
 
 bool anywhere(DocumentState)
@@ -40,7 +42,12 @@ const NamedChange everyChange[] = {
     {"authorised", [](Venda& h) { changes::authorised(h, protocol, 100); },
      [](DocumentState s) { return isAuthorised(s) || oneOf<GivenUpAuthorised, Rejected, ReplacedSetAside>(s); }},
     {"denied", [](Venda& h) { changes::denied(h, 302); }, anywhere},
-    {"documentClosed", [](Venda& h) { changes::documentClosed(h, 0); }, [](DocumentState s) { return isFinished(s); }},
+    // A note in doubt is closed with its document just before the authorisation is recorded.
+    {"documentClosed", [](Venda& h) { changes::documentClosed(h, 0); }, [](DocumentState s) { return isFinished(s); },
+     [](DocumentState s) { return !isOutcomeUnknown(s); }},
+    {"documentClosed, then authorised",
+     [](Venda& h) { changes::authorised(changes::documentClosed(h, 100), protocol, 100); },
+     [](DocumentState s) { return isAuthorised(s) || oneOf<GivenUpAuthorised, Rejected, ReplacedSetAside>(s); }},
     {"reopened", changes::reopened, [](DocumentState s) { return !isFinished(s); }},
     {"copyDropped", changes::copyDropped, oneOf<InDoubt, Unresolved, Refused, NoDocument, Denied, DeniedOnSending>},
     {"satSessionOpened", [](Venda& h) { changes::satSessionOpened(h, 4300); }, oneOf<SessionPending>},
@@ -106,6 +113,9 @@ TEST(DocumentChanges, EachLeadsWhereItIsNamedOrRefusesAndWritesNothing)
             if (header == before)
                 continue;
             EXPECT_TRUE(change.leadsTo(documentState(header))) << stateName(documentState(header));
+            if (change.standsFrom(row.state)) {
+                EXPECT_TRUE(isLeftByAWriter(header)) << stateName(documentState(header));
+            }
             // A retry finds the row where the change led, and writes nothing twice.
             Venda again = header;
             try {
@@ -126,7 +136,7 @@ TEST(DocumentChanges, TheRoadsOfASaleAreAllowed)
     } roads[] = {
         {"new NFC-e", "sent", InDoubt},
         {"sent, no answer yet", "authorised", Authorised},
-        {"sent, no answer yet", "documentClosed", Closed},
+        {"sent, no answer yet", "documentClosed, then authorised", Authorised},
         {"rejected at sending", "unsettled", NoDocument},
         {"sent, no answer yet", "unsettled", Unresolved},
         {"denied at sending", "unsettled", Denied},
@@ -171,8 +181,10 @@ TEST(DocumentChanges, TheRoadsOfASaleAreAllowed)
     };
     for (const auto& road : roads) {
         Venda header = writtenRow(road.from).columns.header();
-        EXPECT_NO_THROW(named(road.change).apply(header)) << road.from << " / " << road.change;
-        EXPECT_EQ(documentState(header), road.to) << road.from << " / " << road.change;
+        SCOPED_TRACE(std::string(road.from) + " / " + road.change);
+        EXPECT_NO_THROW(named(road.change).apply(header));
+        EXPECT_EQ(documentState(header), road.to);
+        EXPECT_TRUE(isLeftByAWriter(header));
     }
 }
 

@@ -74,12 +74,21 @@ bool isSettledSince(const Venda& header, const Venda& stored)
 
 } // namespace former
 
+/// The one difference from those checks: a sale cancelled while still open, as the query of its open note or the
+/// history's cancellation of a row never closed leaves it, changes no more, and is released at once.
+bool isCancelledWhileOpen(const Venda& h)
+{
+    return h[VEN_VENDA_CANCELADA] == u"S" && h[VEN_VENDA_ENCERRADA] != u"S";
+}
+
 } // namespace
 
 TEST(DocumentState, NamesEachCombinationThatTheProgramWrites)
 {
-    for (const Written& row : written)
+    for (const Written& row : written) {
         EXPECT_EQ(documentState(row.columns.header()), row.state) << row.what;
+        EXPECT_TRUE(isLeftByAWriter(row.columns.header())) << row.what;
+    }
 }
 
 TEST(DocumentState, AnswersAsTheChecksThatItReplaced)
@@ -99,9 +108,7 @@ TEST(DocumentState, AnswersAsTheChecksThatItReplaced)
         EXPECT_EQ(pendingWork(state), former::pendingWork(header));
         EXPECT_EQ(isAuthorised(state) && !isCancelled(state),
                   !header[VEN_NR_PROTOCOLO].isEmpty() && !isCancelled(state));
-        // The one difference: a note found cancelled by the query of its open sale was closed as an earlier version
-        // left it, and the query releases it at once.
-        if (std::string_view(row.what) != "in doubt, and a query found it cancelled") {
+        if (!isCancelledWhileOpen(header)) {
             EXPECT_EQ(!mayChange(state), former::isFrozen(header));
         }
         // What is asked only of the sale in progress.
@@ -213,45 +220,23 @@ TEST(DocumentState, EveryCombinationHasOneWhoseEndIsTheColumns)
     }
 }
 
-/// What every writer keeps, of this program's versions, another station's or the back office's: a CF-e carries none
-/// of the authority's columns and an NFC-e no session; a cancelled sale is closed too, and only a cancelled one takes
-/// the series of the cancelled; an off-line copy is never sent
-/// in doubt, links to no copy, and keeps no denial, which only the answer to a note sent normally records; an NFC-e
-/// closes with a document, but for the three tools of the history that close one without (a generated number's
-/// placeholder, a "P" sale taken back to the register's series, a provisional voiding removed), none of which leaves
-/// it in doubt.
-bool isLeftByAWriter(const Columns& c)
-{
-    const bool isSat = c.tipo == u"SAT";
-    const bool holdsNFCeColumns = c.tpEmis == emissaoOffLine || c.incerto || c.transmitida || !c.status.isEmpty() ||
-                                  c.rejeitada || c.protocolo || c.link || c.inutilizacao || c.chCanc;
-    if (isSat ? holdsNFCeColumns : c.sessao != 0)
-        return false;
-    const bool isOffline = c.tpEmis == emissaoOffLine;
-    const bool isDenial = !c.status.isEmpty();
-    const bool tookSeriesOfCancelled = c.serie.startsWith(u'P');
-    // An NFC-e is closed with its protocol, as the copy issued off line, or as the attempt that such a copy replaced.
-    const bool closesWithoutDocument = !isSat && c.encerrada && !c.cancelada && !c.protocolo && !isOffline && !c.link;
-    return !(closesWithoutDocument && c.incerto) && (!c.cancelada || c.encerrada) &&
-           (!tookSeriesOfCancelled || c.cancelada) && !(isOffline && (c.incerto || c.link)) &&
-           !(isDenial && (isOffline || c.incerto));
-}
-
 TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
 {
     int checked = 0;
     for (unsigned long bits = 0; bits < combinations; ++bits) {
         const Combination on(bits);
         const Columns columns = combination(on);
-        if (!isLeftByAWriter(columns))
+        const Venda header = columns.header();
+        if (!isLeftByAWriter(header))
             continue;
         ++checked;
-        const Venda header = columns.header();
         const DocumentState state = documentState(header);
         SCOPED_TRACE(on.to_string());
         EXPECT_EQ(isOfflineCopy(state), former::isOfflineCopy(header));
         EXPECT_EQ(isBookable(state), former::isBookable(header));
-        EXPECT_EQ(!mayChange(state), former::isFrozen(header));
+        if (!isCancelledWhileOpen(header)) {
+            EXPECT_EQ(!mayChange(state), former::isFrozen(header));
+        }
         // The pass lists no row cancelled or holding a cancellation's or a voiding's protocol (`mayHavePendingWork`),
         // whatever else it says; the state gives such a row no work at all.
         if (!columns.cancelada && !columns.inutilizacao && !columns.chCanc) {
@@ -260,7 +245,10 @@ TEST(DocumentState, EveryCombinationThatAWriterLeavesAnswersAsBefore)
         if (!former::wasFinished(header)) {
             EXPECT_EQ(awaitsQuery(state), former::awaitsQuery(header));
             EXPECT_EQ(isOutcomeUnknown(state), former::isOutcomeUnknown(header));
-            EXPECT_EQ(isDenied(state), former::isDenied(header));
+            // A copy that the pass found denied, taken back to be issued again, is closed as it is.
+            if (!isOfflineCopy(state)) {
+                EXPECT_EQ(isDenied(state), former::isDenied(header));
+            }
         }
     }
     EXPECT_GT(checked, 500);

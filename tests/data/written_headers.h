@@ -82,6 +82,9 @@ inline const Written written[] = {
      {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"100"_s, .protocolo = true},
      AuthorisedLate},
     {"the copy, rejected by the pass", {.encerrada = true, .tpEmis = emissaoOffLine, .rejeitada = true}, Rejected},
+    {"the copy, denied as a query told",
+     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"302"_s},
+     OfflineUnsent},
     {"the copy, denied by the pass",
      {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"302"_s, .rejeitada = true},
      Rejected},
@@ -150,6 +153,9 @@ inline const Written written[] = {
      {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .chCanc = true, .devolucao = u"C"_s},
      Cancelled},
     {"CF-e sale cancelled", {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
+    {"CF-e that the device never issued, cancelled in the history",
+     {.tipo = u"SAT"_s, .cancelada = true},
+     SaleCancelled},
     {"CF-e cancelled in the database, its key of spaces",
      {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .spaces = true},
      SaleCancelled},
@@ -157,5 +163,31 @@ inline const Written written[] = {
      {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .spaces = true},
      Authorised},
 };
+
+/// Whether a writer leaves these columns, of this program's versions, another station's or the back office's. A CF-e
+/// holds none of the authority's columns but the key of its cancellation, and an NFC-e no session. Only a cancelled
+/// sale takes the series of the cancelled, and a cancelled one may be open: so the query of an open note that finds it
+/// cancelled leaves it, and the history's cancellation or voiding of a row that was never closed. An off-line copy is
+/// never sent in doubt and links to no copy, but its number may be denied like any other, as the contingency pass or a
+/// query finds, and the copy taken back from there to be issued again keeps that denial until it closes. An NFC-e
+/// closes with a document, but for the three tools of the history that close one without (a generated number's
+/// placeholder, a "P" sale taken back to the register's series, a provisional voiding removed), none of which leaves it
+/// in doubt.
+inline bool isLeftByAWriter(const Venda& h)
+{
+    const auto isSet = [&](auto column) { return !h[column].trimmed().isEmpty(); };
+    const bool isClosed = h[VEN_VENDA_ENCERRADA] == u"S", isCancelled = h[VEN_VENDA_CANCELADA] == u"S";
+    const bool isOffline = wasIssuedOffline(h), isUncertain = h[VEN_ENVIO_INCERTO] == u"S";
+    const bool holdsDenial = isDenial(h[VEN_STATUS_NFCE].toInt());
+    const bool holdsNfceColumns = isOffline || isUncertain || !h[VEN_DT_TRANSMISSAO].isZero() ||
+                                  isSet(VEN_STATUS_NFCE) || h[VEN_NOTA_REJEITADA] == u"S" || holdsProtocol(h) ||
+                                  hasLink(h) || holdsVoiding(h) || (holdsCancellation(h) && !isCancelled);
+    if (isSatDocument(h) ? holdsNfceColumns : h[VEN_SAT_NR_SESSAO] != 0)
+        return false;
+    const bool closesWithoutDocument =
+        !isSatDocument(h) && isClosed && !isCancelled && !holdsProtocol(h) && !isOffline && !hasLink(h);
+    return !(closesWithoutDocument && isUncertain) && (!tookSeriesOfCancelled(h) || isCancelled) &&
+           !(isOffline && (isUncertain || hasLink(h))) && !(holdsDenial && isUncertain);
+}
 
 } // namespace written_headers

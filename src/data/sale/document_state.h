@@ -32,7 +32,7 @@ enum class DocumentState {
     Denied,             ///< Open: the authority denied its use, as a query confirmed. It must be cancelled.
     SessionPending,     ///< Open: it went to the SAT device, which has not said whether it issued the CF-e.
     OfflineCopy,        ///< Open: the copy, of type 9, that replaces an attempt without an answer. It must be closed as
-                        ///< it is.
+                        ///< it is, also when it is taken back with a denial that the pass or a query recorded.
     OfflineUnsent,      ///< Closed off line; the contingency pass has yet to send it.
     Authorised,         ///< Closed with the authority's protocol.
     AuthorisedLate,     ///< Closed off line, and authorised since by the contingency pass.
@@ -48,7 +48,8 @@ enum class DocumentState {
     SatCancellationAsked, ///< Issued by the SAT, and its cancellation went to the device under the session on the row,
                           ///< which may have made it. Only asking the device for that session settles it.
     Voided,               ///< Its number was voided at the authority.
-    Cancelled,            ///< Its document was cancelled at the authority.
+    Cancelled,            ///< Its document was cancelled: the NFC-e at the authority, the CF-e by the SAT device, whose
+                          ///< cancellation's key the row keeps as an NFC-e keeps its protocol.
     SaleCancelled,        ///< Given up before it had a document.
     GivenUpInDoubt,       ///< Given up at the sale screen after a send without an answer: the authority may hold its
                           ///< document, which a query tells; it must then be cancelled, or else its number voided.
@@ -56,8 +57,9 @@ enum class DocumentState {
 };
 
 /// The one reader of the header's fiscal columns. Every combination of them has a state: where columns disagree, as no
-/// version of this program writes them, the first of cancelled, closed and then open decides. A column of spaces is
-/// blank.
+/// version of this program writes them, the first of cancelled, closed and then open decides. A cancelled sale is over
+/// whether it was closed or not: the query of an open note that finds it cancelled, and the history's cancellation or
+/// voiding of a row that was never closed, leave it open. A column of spaces is blank.
 DocumentState documentState(const Venda& header);
 
 /// 110 and 301 to 303: the authority denied the use of the number.
