@@ -12,9 +12,11 @@ Lane::Lane(shop::Options options) : Shop(std::move(options))
     prompts.forwardTo(&windows_);
 }
 
-void Lane::openScreen()
+void Lane::openScreen(const QStringList& openingMessages)
 {
     cashier.start([this] { screen_.emplace(g).exec(); });
+    for (const QString& message : openingMessages)
+        cashier.expectMessage(message);
     cashier.expectWindow<sale::Tfrm_Venda>();
 }
 

@@ -22,8 +22,8 @@ public:
 
     support::Operator cashier;
 
-    /// Shows the sale screen, idle.
-    void openScreen();
+    /// Shows the sale screen, idle, past the messages that its opening shows, in their order.
+    void openScreen(const QStringList& openingMessages = {});
     /// F5, after `openScreen` when the screen is not up, and past the warning of an NFC-e in homologation.
     void startSale();
     /// The screen vanishes, as in a power cut, and comes up again on a new station.

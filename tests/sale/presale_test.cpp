@@ -276,8 +276,7 @@ protected:
     /// operator was told; `restoreCentral` brings the database back.
     QString closeWithoutCentral(const QString& paid)
     {
-        central_ = g.DM.paths().central;
-        pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
+        dropCentral();
         cashier.press(Qt::Key_F12);
         cashier.expectMessage(u"Erro ao Atualizar a Pré Venda/DAV "_s);
         cashier.expectWindow<sale::Tfrm_FormaPagamento>();
@@ -288,6 +287,11 @@ protected:
             u"Não foi possível atualizar a Pré Venda/DAV desta venda. A venda foi concluída."_s);
     }
 
+    void dropCentral()
+    {
+        central_ = g.DM.paths().central;
+        pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s));
+    }
     void restoreCentral() { pointAt(EMP_CAMINHO_BD_PDV_CENTRALIZADO, central_); }
 
     /// Those comandas billed together while the central database is gone, which is back now. Gives the sale's number.
@@ -378,6 +382,39 @@ TEST_F(Comandas, AClosingWhoseCentralDatabaseIsGoneEndsAndTheComandaIsRefusedUnt
     cashier.press(Qt::Key_F6);
     cashier.expectInput(u"Informe o Número da Comanda:"_s, u"7"_s);
     cashier.expectMessage(u"COMANDA LIBERADA."_s);
+}
+
+TEST_F(Comandas, F6AsksAgainWhetherTheShopTakesPreSalesUntilTheCentralDatabaseTells)
+{
+    const QString unanswered = u"Erro ao Verificar se o Estabelecimento trabalha com Pré Venda "_s;
+    const auto untilCentralIsBack = [&] {
+        dropCentral();
+        openScreen({unanswered});
+        cashier.press(Qt::Key_F6);
+        cashier.expectMessage(unanswered);
+        EXPECT_FALSE(isSelling());
+        restoreCentral();
+    };
+
+    untilCentralIsBack();
+    cashier.press(Qt::Key_F6);
+    cashier.expectWindow<dialogs::Tfrm_ConPreVenda>();
+    cashier.press(Qt::Key_F8);
+    cashier.press(Qt::Key_F8);
+
+    // Without pre-sales F6 has nothing to bring, and once that is told it stays off.
+    g.DM.write([](data::Transaction& central) { central.remove<data::PreVenda>({}); });
+    untilCentralIsBack();
+    cashier.press(Qt::Key_F6);
+    cashier.pressUnavailable(Qt::Key_F6);
+    cashier.press(Qt::Key_F8);
+
+    // Comandas come whatever the central database holds.
+    g.config.Comanda = true;
+    untilCentralIsBack();
+    cashier::bringComanda(cashier, u"7"_s);
+    ASSERT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
 }
 
 TEST_F(Comandas, AClosingWhoseBackOfficeIsGoneEndsAndTheNextStartClosesTheOrderAndItsTable)

@@ -553,14 +553,13 @@ const std::vector<Scenario>& scenarios()
          .cards = CardRoute::Library},
         {.name = u"sat-card"_s, .isSat = true, .stage = payByCard, .purchase = u"card"_s, .cards = CardRoute::Library},
         // A dial-up manager whose first status comes after "Intervalo Entre as Transacoes": the cashier presses F6
-        // again. Until the station remembers the card request that went out, a second card is charged.
+        // again, which must take the late answer rather than charge a second card.
         {.name = u"dialup-card-late-status"_s,
          .stage = payByDialUpCardLate,
          .every = often,
          .purchase = u"card"_s,
          .cards = CardRoute::DialUp},
-        // The card library answers 5 s late after the charge, or never, so that the sweep ends the frozen station. The
-        // stand-in library's delay and silence come with its own change; until then these are the plain card sale.
+        // The card library answers 5 s late after the charge, or never, so that the sweep ends the frozen station.
         {.name = u"card-late"_s,
          .stage = payByLateCard,
          .every = often,
@@ -575,17 +574,16 @@ const std::vector<Scenario>& scenarios()
         {.name = u"presale"_s, .stage = offerPreSale, .purchase = u"presale"_s},
         {.name = u"comanda"_s, .stage = offerComanda, .purchase = u"comanda"_s},
         // A database down at the closing: once it is back, the same station must refuse the order as billed by its
-        // sale, and the write-back must land by itself. Until it does, these fail.
+        // sale, and the write-back must land by itself. A restart while the central database is still down must not
+        // keep F6 from asking for the order again.
         {.name = u"comanda-central-down"_s,
          .stage = offerComanda,
          .every = often,
-         .isSampled = false,
          .purchase = u"comanda"_s,
          .outage = Outage::Central},
         {.name = u"presale-central-down"_s,
          .stage = offerPreSale,
          .every = often,
-         .isSampled = false,
          .purchase = u"presale"_s,
          .outage = Outage::Central},
         {.name = u"comanda-back-office-down"_s,
@@ -594,8 +592,7 @@ const std::vector<Scenario>& scenarios()
          .purchase = u"comanda"_s,
          .outage = Outage::BackOffice},
         {.name = u"sat-presale"_s, .isSat = true, .stage = offerPreSale, .every = often, .purchase = u"presale"_s},
-        // After a restart, the next dial-up card sale still cancels the card of a sale whose document was issued: until
-        // the closing decides each record by its sale, the shift that goes on fails these courses.
+        // After a restart, the next dial-up card sale must not cancel the card of a sale whose document was issued.
         {.name = u"dialup-card"_s,
          .stage = payByDialUpCard,
          .every = often,

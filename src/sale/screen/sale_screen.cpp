@@ -70,7 +70,7 @@ void Tfrm_Venda::adaptToSettings()
     ui_->mVendaEnviar->hide();
     ui_->lbl_Loja->setText(g_.DMXML.establishment().value_or(data::Estabelecimento())[ESR_DESCRICAO]);
     ui_->btn_LerPeso->setEnabled(g_.config.UtilizaBalanca);
-    ui_->btn_Seleciona_PreVenda->setEnabled(worksWithPreSales());
+    widgets::guard([this] { checkPreSales(); });
     if (!g_.sessao.SAT)
         return;
     ui_->btn_AbrirCupom->setText(u"F5\nIniciar CF-e"_s);

@@ -36,7 +36,10 @@ private:
     void tick();
     void pay();
     // sale_screen_presale.cpp: F6.
-    bool worksWithPreSales();
+    /// Asks whether the establishment keeps pre-sales centrally, or takes comandas, and enables F6 by the answer.
+    /// While that cannot be told, F6 stays enabled and asks again, since the database may be back by then. A failure
+    /// of the central database is told, and throws `Abort`.
+    void checkPreSales();
     void importPreSale();
     void showGroup(const std::vector<data::AgruparComanda>& group);
 
@@ -108,6 +111,8 @@ private:
     /// The entry mode, where barcodes may be as short as product codes.
     bool readsBarcode_ = false;
     bool hasPicture_ = false;
+    /// Whether F6 has anything to bring; nothing until the databases could tell.
+    std::optional<bool> offersPreSales_;
     /// Of the last sale, shown in place of the total until the next one opens.
     Currency change_;
     /// Shown in the footer in place of its line, until the next key.

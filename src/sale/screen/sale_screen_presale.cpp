@@ -13,22 +13,29 @@
 
 namespace sale {
 
-/// Whether the establishment keeps pre-sales centrally, or takes comandas.
-bool Tfrm_Venda::worksWithPreSales()
+void Tfrm_Venda::checkPreSales()
 {
-    if (!g_.DM.VerificaConexaoBanco())
-        return g_.config.Comanda;
+    offersPreSales_.reset();
+    ui_->btn_Seleciona_PreVenda->setEnabled(true);
+    if (!g_.DM.VerificaConexaoBanco()) {
+        // Comandas come without the central database; pre-sales are told of once the station's own answers.
+        if (g_.config.Comanda)
+            offersPreSales_ = true;
+        return;
+    }
+    bool hasAny = false;
     try {
         g_.prompts.showWait(u"Verificando se o NFC-e Trabalha com PV"_s);
-        const bool hasAny = preSales_.hasAny();
+        hasAny = preSales_.hasAny();
         g_.prompts.showWait({});
-        return hasAny || g_.config.Comanda;
     } catch (const platform::Error& error) {
         g_.prompts.showWait({});
         g_.prompts.ExibeMensagemSimples(
             u"Erro ao Verificar se o Estabelecimento trabalha com Pré Venda "_s + error.message(), u"ERRO"_s);
-        return false;
+        throw Abort();
     }
+    offersPreSales_ = hasAny || g_.config.Comanda;
+    ui_->btn_Seleciona_PreVenda->setEnabled(*offersPreSales_);
 }
 
 void Tfrm_Venda::importPreSale()
@@ -36,7 +43,9 @@ void Tfrm_Venda::importPreSale()
     requireEnterReleased(g_, u"Tecle F6 para Registrar a Pré Venda/DAV."_s);
     if (!(VerificaTransmissaoAnterior(g_) && VerificaDataVenda(g_)))
         return;
-    if (!ui_->btn_Seleciona_PreVenda->isEnabled())
+    if (!offersPreSales_)
+        checkPreSales();
+    if (offersPreSales_ && !*offersPreSales_)
         return;
     const PreSaleWindows windows{
         .choosePreSale =
