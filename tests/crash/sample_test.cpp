@@ -38,7 +38,7 @@ class Sale : public testing::TestWithParam<sweep::Course> {};
 
 TEST_P(Sale, HappensExactlyOnce)
 {
-    sweep::Sweep sweep(GetParam());
+    sweep::Sweep sweep(GetParam(), QStringLiteral(ZOZ_SURVEYS));
     const QStringList steps = sweep.survey();
     // The shortest course, the history's voiding on a full disk, has some fifteen steps.
     ASSERT_GT(steps.size(), 10) << "the preloaded library misses calls";

@@ -2,6 +2,7 @@
 //   zoz_sweep                   lists the courses, each with the share of its steps to try ("8" for every eighth)
 //   zoz_sweep COURSE            lists the points of one, with the step at which each strikes
 //   zoz_sweep COURSE STEP...    tries those points; prints "ok", "unreached" or "FAILED" and a transcript for each
+// With ZOZ_SWEEP_SURVEYS naming a folder, the courses of a scenario share their undisturbed sale there.
 #include "platform/error.h"
 #include "platform/firebird/address.h"
 #include "sweep/sweep.h"
@@ -27,7 +28,7 @@ void run(const QStringList& arguments)
         return;
     }
     const sweep::Course course = sweep::course(arguments.front());
-    sweep::Sweep sweep(course);
+    sweep::Sweep sweep(course, qEnvironmentVariable("ZOZ_SWEEP_SURVEYS"));
     if (arguments.size() == 1) {
         for (const QString& point : sweep.survey())
             say(point);

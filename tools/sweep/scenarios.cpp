@@ -261,6 +261,18 @@ void stopAuthority(demo::StandIns& standIns)
     standIns.authority.stop();
 }
 
+/// The station waits for the authority as little as its setting allows, [NFCe] "TimeOut": a held answer only has to
+/// outlast it, whatever its length. The contingency pass keeps a wait of its own.
+std::function<void(demo::StandIns&)> shortTimeOutAnd(const std::function<void(demo::StandIns&)>& more)
+{
+    return [=](demo::StandIns& standIns) {
+        station::ConfiguracaoPDV config = station::loadSettings().settings;
+        config.TimeOutNFCe = 10;
+        station::saveSettings(config);
+        more(standIns);
+    };
+}
+
 /// The shares of the steps that the sweep tries, so that it ends within half an hour on eight cores. A held answer
 /// waits for the station's time-out, [NFCe] "TimeOut".
 constexpr int often = 8;
@@ -281,11 +293,11 @@ const std::vector<Scenario>& scenarios()
          .stage = authorityFault(Service::Authorisation, Fault::DropAnswer)},
         {.name = u"held-answer"_s,
          .beginsAtClosing = true,
-         .stage = authorityFault(Service::Authorisation, Fault::HoldAnswer),
+         .stage = shortTimeOutAnd(authorityFault(Service::Authorisation, Fault::HoldAnswer)),
          .every = slow},
         {.name = u"hang"_s,
          .beginsAtClosing = true,
-         .stage = authorityFault(Service::Authorisation, Fault::Hang),
+         .stage = shortTimeOutAnd(authorityFault(Service::Authorisation, Fault::Hang)),
          .every = slow},
         {.name = u"http-error"_s,
          .beginsAtClosing = true,
@@ -418,7 +430,7 @@ const std::vector<Scenario>& scenarios()
          .cancelsInHistory = true,
          .purchase = u"admission"_s},
         {.name = u"history-cancel-held-event"_s,
-         .stage = printTickets,
+         .stage = shortTimeOutAnd(printTickets),
          .afterSale = faults({{Service::Event, {Fault::HoldAnswer}}}),
          .every = slow,
          .cancelsInHistory = true,
@@ -431,7 +443,7 @@ const std::vector<Scenario>& scenarios()
          .cancelsInHistory = true,
          .purchase = u"admission"_s},
         {.name = u"history-cancel-held-query"_s,
-         .stage = printTickets,
+         .stage = shortTimeOutAnd(printTickets),
          .afterSale = faults({{Service::Event, {Fault::DropAnswer}}, {Service::Query, {Fault::HoldAnswer}}}),
          .asksToRetry = true,
          .every = slow,
@@ -480,7 +492,7 @@ const std::vector<Scenario>& scenarios()
          .settlesInHistory = Settling::Voiding},
         {.name = u"history-void-held-voiding"_s,
          .beginsAtClosing = true,
-         .stage = stopAuthority,
+         .stage = shortTimeOutAnd(stopAuthority),
          .afterSale = backWith({{Service::Voiding, {Fault::HoldAnswer}}}),
          .asksToRetry = true,
          .every = slow,
@@ -511,7 +523,7 @@ const std::vector<Scenario>& scenarios()
          .settlesInHistory = Settling::Automatic},
         {.name = u"history-cleanup-held-query"_s,
          .beginsAtClosing = true,
-         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .stage = shortTimeOutAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
          .afterSale = faults({{Service::Query, {Fault::HoldAnswer}}}),
          .every = slow,
          .settlesInHistory = Settling::Automatic},
@@ -529,7 +541,7 @@ const std::vector<Scenario>& scenarios()
          .settlesInHistory = Settling::Automatic},
         {.name = u"history-cleanup-held-event"_s,
          .beginsAtClosing = true,
-         .stage = authorityFault(Service::Authorisation, Fault::DropAnswer),
+         .stage = shortTimeOutAnd(authorityFault(Service::Authorisation, Fault::DropAnswer)),
          .afterSale = faults({{Service::Event, {Fault::HoldAnswer}}}),
          .every = slow,
          .settlesInHistory = Settling::Automatic},

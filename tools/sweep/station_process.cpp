@@ -29,6 +29,11 @@ QProcessEnvironment environment()
 
 } // namespace
 
+QStringList stationPrograms()
+{
+    return {QString::fromUtf8(ZOZ_SWEEP_STATION), QString::fromUtf8(ZOZ_TRIPWIRE)};
+}
+
 StationProcess::StationProcess(const QStringList& arguments, const QString& outputFile, const QString& traceFile)
 {
     int ends[2];

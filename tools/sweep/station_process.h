@@ -17,6 +17,9 @@ struct Report {
     QString detail;
 };
 
+/// The station's program and the library preloaded into it.
+QStringList stationPrograms();
+
 /// Works in $ZOZ_ROOT under the preloaded library, and stands still from each report until it is answered.
 class StationProcess {
 public:

@@ -16,7 +16,10 @@
 #include "sweep/station_process.h"
 #include "tripwire/line.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QLockFile>
 #include <QScopeGuard>
 
 namespace sweep {
@@ -64,6 +67,12 @@ bool isCut(Mishap mishap)
     return strokeOf(mishap) == Mishap::Cut || mishap == Mishap::TornCut;
 }
 
+/// Its mark among the mishaps that a step may be one of. A torn cut strikes where a cut does.
+int bitOf(Mishap stroke)
+{
+    return 1 << static_cast<int>(stroke == Mishap::TornCut ? Mishap::Cut : stroke);
+}
+
 bool isWrite(const Report& call)
 {
     return call.verb == verb::extend || call.verb == verb::overwrite;
@@ -86,7 +95,8 @@ private:
     /// Whether the call is the step at which to strike.
     bool isTarget(const Report& call, int start);
     void hear(const Report& remark);
-    bool isStep(const Report& call);
+    /// Of which mishaps the call is a step, as `bitOf` them.
+    int mishapsStepping(const Report& call);
     bool isChangeHere(const Report& call) const;
     bool needsRoom(const Report& call) const;
     bool isToServer(const Report& call) const;
@@ -119,6 +129,8 @@ private:
     Recollection recollection_;
     Circumstances circumstances_;
     std::optional<PowerCut> powerCut_;
+    /// Which files a cut would take back, for the steps of a run that no cut strikes.
+    const PowerCut cutModel_;
     Report lastCall_;
     bool isCounting_ = false;
     bool isBroken_ = false;
@@ -137,7 +149,7 @@ Run::Run(Course course, servers::FirebirdServer* server, servers::FirebirdServer
          const Shop& shop, Point target, QString traceFile, bool cutsAtTheEnd)
     : course_(course), server_(server), outageServer_(outageServer), root_(root), shop_(shop), target_(target),
       stroke_(strokeOf(course.mishap)), traceFile_(std::move(traceFile)), cutsAtTheEnd_(cutsAtTheEnd),
-      purchase_(purchaseNamed(course.scenario->purchase)), clock_({}, purchase_.opensAt)
+      purchase_(purchaseNamed(course.scenario->purchase)), clock_({}, purchase_.opensAt), cutModel_(root, sparedByCuts)
 {
 }
 
@@ -267,10 +279,16 @@ bool Run::watch(int start)
 bool Run::isTarget(const Report& call, int start)
 {
     const bool isFirstStep = start == 1 && isCounting_ && !outcome_.hasStruck;
-    if (!(isFirstStep || isRecovering_) || !isStep(call))
+    if (!(isFirstStep || isRecovering_))
+        return false;
+    const int mishaps = mishapsStepping(call);
+    const QString step = QString::fromStdString(call.verb) + u' ' + placeOf(call);
+    if (isFirstStep && target_.first == 0 && mishaps != 0)
+        outcome_.everyStep += QString::number(mishaps) + u' ' + step;
+    if ((mishaps & bitOf(stroke_)) == 0)
         return false;
     QStringList& steps = isFirstStep ? outcome_.steps : outcome_.recoverySteps;
-    steps += QString::fromStdString(call.verb) + u' ' + placeOf(call);
+    steps += step;
     return steps.size() == (isFirstStep ? target_.first : target_.second);
 }
 
@@ -320,7 +338,7 @@ void Run::hear(const Report& report)
 }
 
 /// A mishap at any other call would meet the program as one at the next step does.
-bool Run::isStep(const Report& call)
+int Run::mishapsStepping(const Report& call)
 {
     const bool answersCommit = call.verb == verb::receive && std::exchange(isCommitting_, false);
     isCommitting_ |= call.verb == verb::commit;
@@ -328,21 +346,14 @@ bool Run::isStep(const Report& call)
     const bool repeats = isWrite(call) && call.verb == lastCall_.verb && call.subject == lastCall_.subject;
     lastCall_ = call;
 
-    switch (stroke_) {
-    case Mishap::Kill:
-        return call.verb == verb::send || (isChangeHere(call) && call.verb != verb::sync && !repeats);
-    case Mishap::ServerStopped:
-        return isToServer(call) && (call.verb == verb::send || answersCommit);
-    case Mishap::DiskFull:
-        return needsRoom(call) && !repeats;
-    case Mishap::Cut:
-    case Mishap::TornCut:
-        return call.verb == verb::send || (isChangeHere(call) && powerCut_->isModelled(call.subject) && !repeats);
-    case Mishap::SecondKill:
-    case Mishap::SecondCut:
-        break;
-    }
-    return false;
+    const bool isSend = call.verb == verb::send;
+    int mishaps = 0;
+    const auto mark = [&](Mishap mishap, bool isStep) { mishaps |= isStep ? bitOf(mishap) : 0; };
+    mark(Mishap::Kill, isSend || (isChangeHere(call) && call.verb != verb::sync && !repeats));
+    mark(Mishap::ServerStopped, isToServer(call) && (isSend || answersCommit));
+    mark(Mishap::DiskFull, needsRoom(call) && !repeats);
+    mark(Mishap::Cut, isSend || (isChangeHere(call) && cutModel_.isModelled(call.subject) && !repeats));
+    return mishaps;
 }
 
 bool Run::isChangeHere(const Report& call) const
@@ -468,7 +479,7 @@ Course course(const QString& name)
     return *found;
 }
 
-Sweep::Sweep(Course course) : course_(course)
+Sweep::Sweep(Course course, QString sharedSurveys) : course_(course), sharedSurveys_(std::move(sharedSurveys))
 {
     // Otherwise the engine is embedded, so that its own writes are among the steps.
     if (course.mishap == Mishap::ServerStopped)
@@ -484,13 +495,7 @@ Sweep::~Sweep() = default;
 
 QStringList Sweep::survey()
 {
-    const auto undisturbed = [this](Point point) {
-        Outcome outcome = strikeAt(point);
-        if (!outcome.faults.isEmpty())
-            throw platform::Error(course_.name() + u" fails undisturbed: "_s + describe(outcome));
-        return outcome;
-    };
-    const QStringList steps = undisturbed({}).steps;
+    const QStringList steps = undisturbedSteps();
     QStringList points;
     if (course_.mishap != Mishap::SecondKill && course_.mishap != Mishap::SecondCut) {
         for (int step = 1; step <= steps.size(); ++step)
@@ -504,6 +509,57 @@ QStringList Sweep::survey()
             points += Point{first, step}.name() + u' ' + recovery[step - 1];
     }
     return points;
+}
+
+Outcome Sweep::undisturbed(Point point)
+{
+    Outcome outcome = strikeAt(point);
+    if (!outcome.faults.isEmpty())
+        throw platform::Error(course_.name() + u" fails undisturbed: "_s + describe(outcome));
+    return outcome;
+}
+
+QStringList Sweep::undisturbedSteps()
+{
+    if (sharedSurveys_.isEmpty() || server_)
+        return undisturbed({}).steps;
+    const int mine = bitOf(strokeOf(course_.mishap));
+    QStringList steps;
+    for (const QString& line : sharedSurvey()) {
+        if (line.section(u' ', 0, 0).toInt() & mine)
+            steps += line.section(u' ', 1);
+    }
+    return steps;
+}
+
+QStringList Sweep::sharedSurvey()
+{
+    // The programs that ran the sale name its record, so that a new build surveys again.
+    QCryptographicHash programs(QCryptographicHash::Sha1);
+    const QStringList ran = stationPrograms() << QCoreApplication::applicationFilePath();
+    for (const QString& program : ran) {
+        const QFileInfo file(program);
+        programs.addData(u"%1 %2 %3\n"_s.arg(file.canonicalFilePath())
+                             .arg(file.size())
+                             .arg(file.lastModified().toMSecsSinceEpoch())
+                             .toUtf8());
+    }
+    QDir folder(sharedSurveys_);
+    folder.mkpath(u"."_s);
+    const QString name = course_.scenario->name + u'-' + QString::fromLatin1(programs.result().toHex().left(16));
+    const QString path = folder.filePath(name + u".steps"_s);
+    // The first course of the scenario surveys it; the others wait for its record.
+    QLockFile lock(path + u".lock"_s);
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        throw platform::Error(u"could not lock "_s + path);
+    if (QFileInfo::exists(path))
+        return QString::fromUtf8(platform::readFile(path)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList record = undisturbed({}).everyStep;
+    for (const QString& earlier : folder.entryList({course_.scenario->name + u'-' + QString(16, u'?') + u".steps"_s}))
+        folder.remove(earlier);
+    platform::writeFile(path, (record.join(u'\n') + u'\n').toUtf8());
+    return record;
 }
 
 Outcome Sweep::strikeAt(Point point)

@@ -58,6 +58,9 @@ struct Outcome {
     QStringList steps;
     /// Those of the restart and of its contingency pass, for a second mishap.
     QStringList recoverySteps;
+    /// Of a sale that nothing disturbs, each step of any mishap of its engine, as "mishaps verb place", the mishaps a
+    /// sum of `1 << Mishap`: the steps of each course that runs the same sale.
+    QStringList everyStep;
     /// A run may be a step or two shorter than the one before.
     bool hasStruck = false;
     /// Empty when all is well.
@@ -75,7 +78,9 @@ struct Outcome {
 /// Each run has a new shop, which is $ZOZ_ROOT meanwhile. So a process makes one run at a time.
 class Sweep {
 public:
-    explicit Sweep(Course);
+    /// The courses of a scenario whose station has the embedded engine run the same undisturbed sale: given a folder,
+    /// they survey it once between them, kept there for the programs that ran it.
+    explicit Sweep(Course, QString sharedSurveys = {});
     ~Sweep();
 
     /// The points of a sale that nothing disturbs, as "point verb place". For a second mishap, a sample of first
@@ -90,8 +95,15 @@ public:
 
 private:
     Outcome run(Point, const QString& traceFile, bool cutsAtTheEnd = false);
+    /// Throws when the sale goes wrong.
+    Outcome undisturbed(Point);
+    /// The steps of the sale that nothing disturbs, as "verb place".
+    QStringList undisturbedSteps();
+    /// Of this scenario's undisturbed sale, as `Outcome::everyStep`, from the shared folder or made there.
+    QStringList sharedSurvey();
 
     Course course_;
+    QString sharedSurveys_;
     std::unique_ptr<servers::FirebirdServer> server_;
     /// The scenario's database that goes down apart, on a server of its own.
     std::unique_ptr<servers::FirebirdServer> outageServer_;
