@@ -53,8 +53,13 @@ void expectEntriesFit(support::Operator& op)
         });
         op.snapshot(u"menu_%1x%2"_s.arg(size.width()).arg(size.height()), size);
         QWidget& menu = *op.front();
-        const QList<shell::Tile*> tiles = menu.findChildren<shell::Tile*>();
-        ASSERT_GT(tiles.size(), 10);
+        // A tile has no meta-object of its own, so the menu's other buttons would pass a cast through Qt's.
+        std::vector<const shell::Tile*> tiles;
+        for (const QPushButton* button : menu.findChildren<QPushButton*>()) {
+            if (const auto* tile = dynamic_cast<const shell::Tile*>(button))
+                tiles.push_back(tile);
+        }
+        ASSERT_GT(tiles.size(), 10u);
         for (const shell::Tile* tile : tiles) {
             const QRect place(tile->mapTo(&menu, QPoint()), tile->size());
             EXPECT_TRUE(menu.rect().contains(place)) << tile->objectName() << " at " << size.width();
