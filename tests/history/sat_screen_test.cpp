@@ -106,6 +106,8 @@ TEST_F(SatHistoryScreen, F9CancelsTheLastCouponAndThePrintsComeOut)
     op.expectMessage(u"Cancelamento realizado com Sucesso Chave:"_s);
     op.expectMessage(u"CF-e Cancelado com sucesso."_s);
     EXPECT_EQ(row(u"000124"_s)[VEN_VENDA_CANCELADA], u"S"_s);
+    EXPECT_EQ(list().currentItem()->text(1), u"000124"_s) << "the list stays on the coupon just cancelled";
+    EXPECT_EQ(op.text(u"edt_Chave"_s), row(u"000124"_s)[VEN_A05_ID]) << "and shows its details";
     EXPECT_THAT(takePrinted(), Has(u"CANCELAMENTO"_s));
     op.snapshot(u"sat_history_cancelled"_s, {1280, 800});
 

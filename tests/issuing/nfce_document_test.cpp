@@ -165,6 +165,9 @@ TEST_F(NFCeDocument, ListsThePaymentsInOrderWithTheBestCardDetailsAtHand)
     EXPECT_THAT(payments(), ElementsAre(u"03 4 02 2 1144 A1"_s, u"04 5 99"_s));
     config.TefDLL = true;
     EXPECT_THAT(payments(), ElementsAre(u"04 9 02 1 1144 T1"_s));
+    config.TefDLL = false;
+    sources.sale.cards.clear();
+    EXPECT_THAT(payments(), ElementsAre(u"04 9 02 1 1144 T1"_s)) << "a dial-up card, debit whatever its administrator";
 }
 
 TEST(NFCeWholeDocument, TheAuthorityTakesADeliveryPaidByCardWithRelief)

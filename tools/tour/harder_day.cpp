@@ -128,30 +128,24 @@ void requireVouchers(const QString& receipt, int count)
     }
 }
 
-/// The sale's card rows must be `values`, each confirmed, and its document must list them as cards; or, for the
-/// dial-up managers, whose cards the document does not tell apart, their sum as one card.
-void requireCardsInSale(const data::RegistroVenda& sale, const QByteArray& xml, QStringList values,
-                        bool listedApart = true)
+/// The sale's card rows must be `values`, each confirmed, and its document must list them apart, each with its row's
+/// kind: "03" for a credit card, "04" for a debit card.
+void requireCardsInSale(const data::RegistroVenda& sale, const QByteArray& xml, const QStringList& values)
 {
-    QStringList rows, listed;
+    QStringList rows, kinds, listed;
     for (const data::TransacaoTEF& card : sale.tef) {
         require(card[TEF_009_STATUS] == u"0", u"the sale's card rows confirmed"_s);
         rows << platform::formatDecimal(card[TEF_003_VLR_TOTAL]);
+        kinds << (card[TEF_DEBITO_CREDITO].trimmed() == u"CR" ? u"03 "_s : u"04 "_s) + rows.back();
     }
     for (const auto& [code, cents] : paymentsOf(xml)) {
         if (isCardPayment(code))
-            listed << shownAmount(cents);
+            listed << code + u' ' + shownAmount(cents);
     }
     require(rows == values,
             u"the sale's card rows to be %1; they are %2"_s.arg(values.join(u", "_s), rows.join(u", "_s)));
-    if (!listedApart) {
-        qint64 sum = 0;
-        for (const QString& value : values)
-            sum += centsOf(value);
-        values = {shownAmount(sum)};
-    }
-    require(listed == values,
-            u"the document to list the cards %1; it lists %2"_s.arg(values.join(u", "_s), listed.join(u", "_s)));
+    require(listed == kinds,
+            u"the document to list the cards %1; it lists %2"_s.arg(kinds.join(u", "_s), listed.join(u", "_s)));
 }
 
 /// On either card screen, F1 reaches the amount of the card, which the cashier types over.
@@ -521,8 +515,7 @@ std::optional<QStringList> lineOf(const QString& text, const QString& label)
 }
 
 /// Splits the cards of the sales whose documents stand into credit and debit, as the network, the manager or the POS
-/// answered them and the sale stored them: the document of a dial-up sale lists its cards as one payment, whose kind
-/// comes from the card administrators' table.
+/// answered them and the sale stored them.
 std::pair<qint64, qint64> creditAndDebit(const Visit& visit, const std::vector<Standing>& standing)
 {
     qint64 credit = 0, debit = 0;
@@ -606,7 +599,7 @@ void payByTwoDialUpManagers(Visit& visit, const demo::DialUpManagers& managers)
     cashier::awaitDialUpEnd(keys);
 
     const auto [sale, document] = requireSold(visit, paying, u"59.40"_s);
-    requireCardsInSale(sale, document.xml, {u"40,00"_s, u"19,40"_s}, false);
+    requireCardsInSale(sale, document.xml, {u"40,00"_s, u"19,40"_s});
     const struct {
         int index;
         size_t before;

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QScopeGuard>
+#include <QTreeWidget>
 
 namespace history {
 
@@ -30,6 +31,19 @@ using namespace data;
 using station::TG;
 
 namespace {
+
+/// Where `sale` stands in a new reading of the list.
+std::optional<int> indexOf(const std::vector<Venda>& rows, const Venda& sale)
+{
+    const auto isSale = [&](const Venda& row) {
+        return row[VEN_CODIGO_EMPRESA] == sale[VEN_CODIGO_EMPRESA] && row[VEN_CODIGO_ESTAB] == sale[VEN_CODIGO_ESTAB] &&
+               row[VEN_SERIE] == sale[VEN_SERIE] && row[VEN_NUMERO] == sale[VEN_NUMERO] &&
+               row[VEN_DT_EMISSAO] == sale[VEN_DT_EMISSAO] &&
+               row[VEN_NR_SERIE_IMPRESSORA_FISCAL] == sale[VEN_NR_SERIE_IMPRESSORA_FISCAL];
+    };
+    const auto found = std::ranges::find_if(rows, isSale);
+    return found == rows.end() ? std::nullopt : std::optional(int(found - rows.begin()));
+}
 
 } // namespace
 
@@ -323,6 +337,14 @@ void Tfrm_HistoricoECFSAT::cancelSelected()
         throw;
     }
     Localizar();
+    // A manager who has just cancelled a coupon looks at it next.
+    if (const std::optional<int> index = indexOf(rows_, row)) {
+        {
+            const QSignalBlocker quiet(ui_->dbg_Cupons);
+            ui_->dbg_Cupons->setCurrentItem(ui_->dbg_Cupons->topLevelItem(*index));
+        }
+        showDetails(*index);
+    }
 }
 
 void AbreHistoricoSAT(TG& g)

@@ -51,13 +51,21 @@ Payment onlyCardPayment(const data::Venda& header, const Administrator& administ
 void addCards(nfe::TpagCollection& payments, const NFCeSources& sources)
 {
     const data::RegistroVenda& sale = sources.sale;
-    if (const auto transactions = liveTransactions(sale); sources.config.TefDLL && !transactions.empty()) {
+    const auto transactions = liveTransactions(sale);
+    const auto addTransactions = [&] {
         for (const data::TransacaoTEF& transaction : transactions)
             payments.push_back(tefPayment(transaction, sources.administrator(transaction[TEF_TIPO_CARTAO])));
+    };
+    if (sources.config.TefDLL && !transactions.empty()) {
+        addTransactions();
     } else if (!sale.cards.empty()) {
         for (const data::MultiploCartao& card : sale.cards)
             payments.push_back(cardPayment(card[MCA_VALOR], card[MCA_DEBITO_CREDITO],
                                            sources.administrator(card[MCA_TIPO_CARTAO]), card[MCA_NR_AUTORIZACAO]));
+    } else if (!transactions.empty()) {
+        // The dial-up managers' cards: each is listed with the kind that its row and the cash summary give it, not
+        // as one payment of the kind of the last card's administrator.
+        addTransactions();
     } else {
         payments.push_back(onlyCardPayment(sale.header, sources.administrator(sale.header[VEN_CODIGO_ADM_CARTAO])));
     }
