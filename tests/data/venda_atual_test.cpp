@@ -80,6 +80,47 @@ TEST_F(CurrentSale, ARefusedSaveChangesNothing)
     EXPECT_TRUE(current().sale() == before);
 }
 
+TEST_F(CurrentSale, HeldEditsAreSavedTogetherBeforeAnyOtherSaveAndAtTheHoldsEnd)
+{
+    openFullSale();
+    const auto pay = [&](Currency cash, Currency ticket) {
+        current().edit([&](RegistroVenda& sale) { sale.header.set(VEN_VLR_DINHEIRO, cash); });
+        current().edit([&](RegistroVenda& sale) { sale.header.set(VEN_VLR_TICKET, ticket); });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> save;
+    } saves[] = {
+        {"saveHeld", [&] { current().saveHeld(); }},
+        {"editOnline", [&] { current().editOnline([](RegistroVenda&) {}); }},
+        {"batch", [&] { current().batch([] {}); }},
+    };
+    Currency cash = 1_brl;
+    for (const auto& save : saves) {
+        const VendaAtual::HeldEdits held(current());
+        const RegistroVenda before = current().sale();
+        pay(cash, 2_brl);
+        EXPECT_EQ(current().header()[VEN_VLR_DINHEIRO], cash) << save.name;
+        EXPECT_THAT(storedSales(), ElementsAre(before)) << save.name;
+        save.save();
+        EXPECT_EQ(storedSales().at(0).header[VEN_VLR_DINHEIRO], cash) << save.name;
+        // The hold is over: the next edit is saved at once.
+        pay(cash, 3_brl);
+        EXPECT_THAT(storedSales(), ElementsAre(current().sale())) << save.name;
+        cash += 1_brl;
+    }
+    {
+        const VendaAtual::HeldEdits held(current());
+        pay(9_brl, 4_brl);
+    }
+    const RegistroVenda last = current().sale();
+    EXPECT_THAT(storedSales(), ElementsAre(last));
+    restart();
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    EXPECT_TRUE(current().sale() == last);
+    EXPECT_EQ(last.header[VEN_VLR_DINHEIRO], 9_brl);
+}
+
 TEST_F(CurrentSale, MovesToACancelledSeriesAndGivesItsNumberBack)
 {
     openFullSale();

@@ -89,6 +89,7 @@ bool VendaAtual::isOpen() const
 bool VendaAtual::XML_Venda_Ler()
 {
     try {
+        saveHeld();
         // Read at one go: a release on its own thread, which reads the same files, then waits once for this reading
         // rather than taking turns with each of its steps.
         const auto held = files_->hold();
@@ -257,6 +258,7 @@ QString VendaAtual::nextNumber()
 
 void VendaAtual::begin(Venda header)
 {
+    saveHeld();
     // The opening of the sale has just read them, unless something has written to them since.
     if (files_->changes() != takenOver_)
         takeOver();
@@ -307,8 +309,10 @@ RegistroVenda VendaAtual::changed(const std::function<void(RegistroVenda&)>& cha
 
 void VendaAtual::edit(const std::function<void(RegistroVenda&)>& change)
 {
-    if (isBatching_) {
+    if (isBatching_ || isHolding_) {
         RegistroVenda next = changed(change);
+        if (!isBatching_ && !heldFrom_)
+            heldFrom_ = sale_;
         stampKeys(next, sale_);
         totals_.computeHeader(next);
         sale_ = std::move(next);
@@ -324,6 +328,7 @@ void VendaAtual::batch(const std::function<void()>& work)
 {
     if (isBatching_)
         return work();
+    saveHeld();
     const RegistroVenda before = sale_;
     isBatching_ = true;
     try {
@@ -344,6 +349,7 @@ void VendaAtual::batch(const std::function<void()>& work)
 void VendaAtual::editOnline(const std::function<void(RegistroVenda&)>& change,
                             const std::function<void(Transaction&)>& alongside)
 {
+    saveHeld();
     // The local commit decides: it comes after all that the database can refuse, and before the database's own.
     const RegistroVenda next = changed(change);
     Transaction transaction = dm_.begin();
@@ -356,6 +362,7 @@ void VendaAtual::editOnline(const std::function<void(RegistroVenda&)>& change,
 
 void VendaAtual::reissue(Venda closed, Venda next)
 {
+    saveHeld();
     const RegistroVenda first = completed(changed([&](RegistroVenda& sale) { sale.header = std::move(closed); }));
     RegistroVenda second = sale_;
     second.header = next.set(VEN_IDENTIFICADOR, newIdentifier());
@@ -379,12 +386,43 @@ void VendaAtual::reissue(Venda closed, Venda next)
 
 void VendaAtual::requireStored()
 {
+    // Held edits reach a database that is level with the files in their own commit.
+    if (!isLevel_)
+        saveHeld();
     Transaction transaction = dm_.begin();
     if (exists() && !isLevel_) {
         (isResumed() ? storeReleased : storeSale)(transaction, sale_);
         transaction.commit();
         isLevel_ = true;
     }
+}
+
+VendaAtual::HeldEdits::HeldEdits(VendaAtual& sale) : sale_(sale), isFirst_(!std::exchange(sale.isHolding_, true)) {}
+
+VendaAtual::HeldEdits::~HeldEdits()
+{
+    if (!isFirst_)
+        return;
+    try {
+        sale_.saveHeld();
+    } catch (const platform::Error& error) {
+        // Nothing may leave a destructor; the sale stands as it was last saved, and the operator is told.
+        const QString text = u"Não foi possível gravar a venda."_s;
+        sale_.dm_.environment().log(u"001 - ERRO:  "_s + text + u' ' + error.message());
+        sale_.dm_.environment().show(text, error.message());
+    }
+}
+
+void VendaAtual::saveHeld()
+{
+    isHolding_ = false;
+    if (!heldFrom_)
+        return;
+    RegistroVenda before = *std::exchange(heldFrom_, std::nullopt);
+    RegistroVenda next = std::exchange(sale_, before);
+    saveLocally(std::move(next));
+    if (!isLevel_ || sale_ != before)
+        writeThrough(before);
 }
 
 void VendaAtual::saveLocally(RegistroVenda next)
@@ -434,6 +472,7 @@ void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& 
 
 void VendaAtual::resume(RegistroVenda stored)
 {
+    saveHeld();
     takeOver();
     if (exists() || !localHeaders().empty())
         throw platform::Error(u"O Cupom número: %1 não foi encerrado corretamente."_s.arg(sale_.header[VEN_NUMERO]));
@@ -451,6 +490,7 @@ bool VendaAtual::isResumed() const
 
 bool VendaAtual::dropResumed()
 {
+    saveHeld();
     return isResumed() && drop(sale_);
 }
 
@@ -523,6 +563,7 @@ void VendaAtual::archive(const Venda& header) const
 
 void VendaAtual::forget(const RegistroVenda& sale)
 {
+    saveHeld();
     files_->transaction([&] { Excluir_Venda(*files_, sale.header); });
     if (sale.header.hasKeyOf(header()))
         sale_ = {};

@@ -211,6 +211,8 @@ void Issue::storeBeforeSending()
         header.set(VEN_XML_RECEBIDO, header[VEN_XML_GERADO]).set(VEN_CAMINHO_XML_RECEBIDO, path_);
         data::changes::sent(header, request_.enviar, g_.clock.today(), g_.clock.now().timeOnly());
     });
+    // With whatever the closing held back: the payment and the signed note are on disk before the note leaves.
+    g_.DMXML.vendaAtual.saveHeld();
     g_.venda.NumeroDuplicadoSEFAZ = false;
 }
 
@@ -394,6 +396,7 @@ void Issue::record(const Answer& answer)
         AtualizarVendaParcial(header, document(), answer, g_.sessao.Identificador);
         recordAnswer(header, answer, &document());
     });
+    g_.DMXML.vendaAtual.saveHeld();
     g_.venda.NumeroCupom = header()[VEN_NUMERO];
     GravaLog(g_, u"022 - AVISO: Finalizou a Atualização no BD da NFC-e: "_s + g_.venda.NumeroCupom);
     if (!answer.xml.isEmpty())
