@@ -113,12 +113,34 @@ TEST_F(CurrentSale, HeldEditsAreSavedTogetherBeforeAnyOtherSaveAndAtTheHoldsEnd)
         const VendaAtual::HeldEdits held(current());
         pay(9_brl, 4_brl);
     }
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+    const RegistroVenda stored = current().sale();
+
+    // Saved to the local files alone, the edits reach the database with the next save that does, or when it must.
+    const struct {
+        const char* name;
+        std::function<void()> level;
+    } levellings[] = {
+        {"edit", [&] { current().edit([](RegistroVenda& sale) { sale.header.set(VEN_VLR_TROCO, 1_brl); }); }},
+        {"requireStored", [&] { current().requireStored(); }},
+    };
+    for (const auto& levelling : levellings) {
+        const RegistroVenda before = storedSales().at(0);
+        {
+            const VendaAtual::HeldEdits held(current());
+            pay(cash, 5_brl);
+            current().saveHeldLocally();
+        }
+        EXPECT_THAT(storedSales(), ElementsAre(before)) << levelling.name;
+        levelling.level();
+        EXPECT_THAT(storedSales(), ElementsAre(current().sale())) << levelling.name;
+        cash += 1_brl;
+    }
     const RegistroVenda last = current().sale();
-    EXPECT_THAT(storedSales(), ElementsAre(last));
+    EXPECT_NE(last, stored);
     restart();
     ASSERT_TRUE(current().XML_Venda_Ler());
     EXPECT_TRUE(current().sale() == last);
-    EXPECT_EQ(last.header[VEN_VLR_DINHEIRO], 9_brl);
 }
 
 TEST_F(CurrentSale, MovesToACancelledSeriesAndGivesItsNumberBack)

@@ -117,7 +117,8 @@ void VendaAtual::takeOver()
                                   [](const Venda& row) { return row[VEN_IDENTIFICADOR]; });
 
     RegistroVenda stored = found == headers.end() ? RegistroVenda() : localSale(*found);
-    isLevel_ = isLevel_ && stored == sale_;
+    isLevel_ = isLevel_ && !databaseHas_ && stored == sale_;
+    databaseHas_.reset();
     sale_ = std::move(stored);
     takenOver_ = files_->changes();
 }
@@ -174,8 +175,10 @@ bool VendaAtual::drop(const RegistroVenda& sale)
             Excluir_Venda(*files_, sale.header);
             Excluir_Venda(*files_, first.header);
         });
-        if (sale.header.hasKeyOf(header()))
+        if (sale.header.hasKeyOf(header())) {
             sale_ = {};
+            databaseHas_.reset();
+        }
         return true;
     }
     // Sent without an answer: the authority may hold the new document, which a query of the row settles. Whatever
@@ -271,6 +274,7 @@ void VendaAtual::begin(Venda header)
     files_->insert(fresh.header);
     sale_ = std::move(fresh);
     isLevel_ = false;
+    databaseHas_.reset();
     keepCopies();
     writeThrough([&](Transaction& transaction) { storeBegun(transaction, sale_.header); });
 }
@@ -390,10 +394,11 @@ void VendaAtual::requireStored()
     if (!isLevel_)
         saveHeld();
     Transaction transaction = dm_.begin();
-    if (exists() && !isLevel_) {
-        (isResumed() ? storeReleased : storeSale)(transaction, sale_);
+    if (exists() && (!isLevel_ || databaseHas_)) {
+        writeToDatabase(transaction, sale_, sale_);
         transaction.commit();
         isLevel_ = true;
+        databaseHas_.reset();
     }
 }
 
@@ -415,14 +420,26 @@ VendaAtual::HeldEdits::~HeldEdits()
 
 void VendaAtual::saveHeld()
 {
+    saveHeld(true);
+}
+
+void VendaAtual::saveHeldLocally()
+{
+    saveHeld(false);
+}
+
+void VendaAtual::saveHeld(bool reachesDatabase)
+{
     isHolding_ = false;
     if (!heldFrom_)
         return;
     RegistroVenda before = *std::exchange(heldFrom_, std::nullopt);
     RegistroVenda next = std::exchange(sale_, before);
     saveLocally(std::move(next));
-    if (!isLevel_ || sale_ != before)
+    if (reachesDatabase && (!isLevel_ || sale_ != before))
         writeThrough(before);
+    else if (!reachesDatabase && isLevel_ && !databaseHas_ && sale_ != before)
+        databaseHas_ = std::move(before);
 }
 
 void VendaAtual::saveLocally(RegistroVenda next)
@@ -466,7 +483,7 @@ void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
 
 void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)
 {
-    if (!isLevel_ || !writeChanges(transaction, before, after))
+    if (!isLevel_ || !writeChanges(transaction, databaseHas_.value_or(before), after))
         (isResumed() ? storeReleased : storeSale)(transaction, after);
 }
 
@@ -480,6 +497,7 @@ void VendaAtual::resume(RegistroVenda stored)
     files_->transaction([&] { Incluir_Venda(*files_, stored); });
     sale_ = std::move(stored);
     isLevel_ = true;
+    databaseHas_.reset();
     keepCopies();
 }
 
@@ -499,8 +517,10 @@ void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
     try {
         commit();
         isLevel_ = true;
+        databaseHas_.reset();
     } catch (const platform::Error& error) {
         isLevel_ = false;
+        databaseHas_.reset();
         dm_.environment().log(u"011 - ERRO no Cupom Fiscal:  ao Incluir a Venda DIRETO NO BD: "_s + error.message());
     }
 }
@@ -565,14 +585,18 @@ void VendaAtual::forget(const RegistroVenda& sale)
 {
     saveHeld();
     files_->transaction([&] { Excluir_Venda(*files_, sale.header); });
-    if (sale.header.hasKeyOf(header()))
+    if (sale.header.hasKeyOf(header())) {
         sale_ = {};
+        databaseHas_.reset();
+    }
 }
 
 void VendaAtual::dropIfGone()
 {
-    if (exists() && isFinished(header()) && files_->count(header().sameKey()) == 0)
+    if (exists() && isFinished(header()) && files_->count(header().sameKey()) == 0) {
         sale_ = {};
+        databaseHas_.reset();
+    }
 }
 
 } // namespace data

@@ -74,6 +74,9 @@ public:
     /// Commits what the edits held and ends the hold, before a step that must find the sale on disk. A failure
     /// throws and drops what was held, as a failed `edit` would.
     void saveHeld();
+    /// As `saveHeld`, to the local files alone: the database, which follows them, takes it with the next save that
+    /// reaches it, in the same transaction.
+    void saveHeldLocally();
 
     /// As `edit`, but throws `DatabaseError` and changes nothing unless the database takes the change too, together
     /// with whatever `alongside` writes. Should only the last commit fail, the change stands and is sent later.
@@ -123,6 +126,7 @@ private:
     std::optional<Venda> resumedFirstAttemptOf(const Venda& copy);
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
     void saveLocally(RegistroVenda next);
+    void saveHeld(bool reachesDatabase);
     void writeThrough(const RegistroVenda& before);
     /// Runs `write` in a transaction of the database, on line; the database falls behind the sale when it fails.
     void writeThrough(const std::function<void(Transaction&)>& write);
@@ -148,6 +152,8 @@ private:
     /// Under `HeldEdits`; `heldFrom_` is the sale as last saved, while an edit waits for `saveHeld`.
     bool isHolding_ = false;
     std::optional<RegistroVenda> heldFrom_;
+    /// What the database holds of the sale, when it is level with an older save than `sale_`.
+    std::optional<RegistroVenda> databaseHas_;
     /// The files' `changes()` as `takeOver` last left them.
     qint64 takenOver_ = -1;
 };
