@@ -80,6 +80,69 @@ TEST_F(CurrentSale, ARefusedSaveChangesNothing)
     EXPECT_TRUE(current().sale() == before);
 }
 
+TEST_F(CurrentSale, HeldEditsAreSavedTogetherBeforeAnyOtherSaveAndAtTheHoldsEnd)
+{
+    openFullSale();
+    const auto pay = [&](Currency cash, Currency ticket) {
+        current().edit([&](RegistroVenda& sale) { sale.header.set(VEN_VLR_DINHEIRO, cash); });
+        current().edit([&](RegistroVenda& sale) { sale.header.set(VEN_VLR_TICKET, ticket); });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> save;
+    } saves[] = {
+        {"saveHeld", [&] { current().saveHeld(); }},
+        {"editOnline", [&] { current().editOnline([](RegistroVenda&) {}); }},
+        {"batch", [&] { current().batch([] {}); }},
+    };
+    Currency cash = 1_brl;
+    for (const auto& save : saves) {
+        const VendaAtual::HeldEdits held(current());
+        const RegistroVenda before = current().sale();
+        pay(cash, 2_brl);
+        EXPECT_EQ(current().header()[VEN_VLR_DINHEIRO], cash) << save.name;
+        EXPECT_THAT(storedSales(), ElementsAre(before)) << save.name;
+        save.save();
+        EXPECT_EQ(storedSales().at(0).header[VEN_VLR_DINHEIRO], cash) << save.name;
+        // The hold is over: the next edit is saved at once.
+        pay(cash, 3_brl);
+        EXPECT_THAT(storedSales(), ElementsAre(current().sale())) << save.name;
+        cash += 1_brl;
+    }
+    {
+        const VendaAtual::HeldEdits held(current());
+        pay(9_brl, 4_brl);
+    }
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+    const RegistroVenda stored = current().sale();
+
+    // Saved to the local files alone, the edits reach the database with the next save that does, or when it must.
+    const struct {
+        const char* name;
+        std::function<void()> level;
+    } levellings[] = {
+        {"edit", [&] { current().edit([](RegistroVenda& sale) { sale.header.set(VEN_VLR_TROCO, 1_brl); }); }},
+        {"requireStored", [&] { current().requireStored(); }},
+    };
+    for (const auto& levelling : levellings) {
+        const RegistroVenda before = storedSales().at(0);
+        {
+            const VendaAtual::HeldEdits held(current());
+            pay(cash, 5_brl);
+            current().saveHeldLocally();
+        }
+        EXPECT_THAT(storedSales(), ElementsAre(before)) << levelling.name;
+        levelling.level();
+        EXPECT_THAT(storedSales(), ElementsAre(current().sale())) << levelling.name;
+        cash += 1_brl;
+    }
+    const RegistroVenda last = current().sale();
+    EXPECT_NE(last, stored);
+    restart();
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    EXPECT_TRUE(current().sale() == last);
+}
+
 TEST_F(CurrentSale, MovesToACancelledSeriesAndGivesItsNumberBack)
 {
     openFullSale();

@@ -1,6 +1,9 @@
 #include "cashier/cashier.h"
 #include "lane/lane.h"
+#include "platform/paths.h"
 #include "sale/payment/payment_screen.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -14,6 +17,39 @@ protected:
     void chargeTip(Currency percentage)
     {
         changeEstablishment({ESR_CODIGO_PRODUTO_GORJETA.to(gorjeta.code), ESR_PERCENTUAL_GORJETA.to(percentage)});
+    }
+};
+
+/// The sale's header as a reader beside the station finds it on disk, with the number of commits of its file.
+struct HeaderOnDisk {
+    qint64 revision = 0;
+    Currency cash;
+    qint64 signedNoteSize = 0;
+
+    static HeaderOnDisk read()
+    {
+        const QByteArray path = platform::mapPath(u"C:\\Kelm\\Pdv\\Bd\\Venda.cds"_s).toUtf8();
+        sqlite3* file = nullptr;
+        HeaderOnDisk found;
+        if (sqlite3_open_v2(path.constData(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            const auto first = [&](const char* query) {
+                sqlite3_stmt* statement = nullptr;
+                sqlite3_prepare_v2(file, query, -1, &statement, nullptr);
+                std::vector<qint64> row;
+                if (sqlite3_step(statement) == SQLITE_ROW) {
+                    for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                        row.push_back(sqlite3_column_int64(statement, column));
+                }
+                sqlite3_finalize(statement);
+                return row;
+            };
+            found.revision = first("PRAGMA user_version").at(0);
+            const std::vector<qint64> header = first("SELECT VEN_VLR_DINHEIRO, LENGTH(VEN_XML_GERADO) FROM PDV_VENDA");
+            if (header.size() == 2)
+                found = {found.revision, Currency::fromRaw(header[0]), header[1]};
+        }
+        sqlite3_close(file);
+        return found;
     }
 };
 
@@ -36,6 +72,28 @@ TEST_F(ClosingKey, TheShortestSaleTakesACodeAndTwoKeys)
         EXPECT_FALSE(isSelling() || g.FechamentoEmAndamento || g.PagamentoAberto);
         EXPECT_EQ(cashier.focused(), u"msk_CodigoItem"_s);
     }
+}
+
+TEST_F(ClosingKey, TheTypedCashThePaymentAndTheSignedNoteAreOneCommitOnDiskBeforeTheNoteIsSent)
+{
+    startSale();
+    scan(arroz);
+    cashier::openPayment(cashier);
+    cashier.type(u"50,00"_s);
+    const HeaderOnDisk atKey = HeaderOnDisk::read();
+    std::optional<HeaderOnDisk> atSend;
+    authority.onRequest([&](const authority::Request& request) {
+        if (request.service == authority::Service::Authorisation && !atSend)
+            atSend = HeaderOnDisk::read();
+    });
+    cashier.press(Qt::Key_F12);
+    authority.onRequest([](const authority::Request&) {});
+
+    ASSERT_EQ(authority.liveDocuments().size(), 1);
+    ASSERT_TRUE(atSend);
+    EXPECT_EQ(atSend->cash, 50_brl);
+    EXPECT_GT(atSend->signedNoteSize, 0);
+    EXPECT_EQ(atSend->revision, atKey.revision + 1);
 }
 
 TEST_F(SatClosingKey, ASilentDeviceLeavesTheKeyUsableAndTheChangeStaysOnScreen)

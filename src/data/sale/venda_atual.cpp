@@ -89,6 +89,7 @@ bool VendaAtual::isOpen() const
 bool VendaAtual::XML_Venda_Ler()
 {
     try {
+        saveHeld();
         // Read at one go: a release on its own thread, which reads the same files, then waits once for this reading
         // rather than taking turns with each of its steps.
         const auto held = files_->hold();
@@ -116,7 +117,8 @@ void VendaAtual::takeOver()
                                   [](const Venda& row) { return row[VEN_IDENTIFICADOR]; });
 
     RegistroVenda stored = found == headers.end() ? RegistroVenda() : localSale(*found);
-    isLevel_ = isLevel_ && stored == sale_;
+    isLevel_ = isLevel_ && !databaseHas_ && stored == sale_;
+    databaseHas_.reset();
     sale_ = std::move(stored);
     takenOver_ = files_->changes();
 }
@@ -173,8 +175,10 @@ bool VendaAtual::drop(const RegistroVenda& sale)
             Excluir_Venda(*files_, sale.header);
             Excluir_Venda(*files_, first.header);
         });
-        if (sale.header.hasKeyOf(header()))
+        if (sale.header.hasKeyOf(header())) {
             sale_ = {};
+            databaseHas_.reset();
+        }
         return true;
     }
     // Sent without an answer: the authority may hold the new document, which a query of the row settles. Whatever
@@ -257,6 +261,7 @@ QString VendaAtual::nextNumber()
 
 void VendaAtual::begin(Venda header)
 {
+    saveHeld();
     // The opening of the sale has just read them, unless something has written to them since.
     if (files_->changes() != takenOver_)
         takeOver();
@@ -269,6 +274,7 @@ void VendaAtual::begin(Venda header)
     files_->insert(fresh.header);
     sale_ = std::move(fresh);
     isLevel_ = false;
+    databaseHas_.reset();
     keepCopies();
     writeThrough([&](Transaction& transaction) { storeBegun(transaction, sale_.header); });
 }
@@ -307,8 +313,10 @@ RegistroVenda VendaAtual::changed(const std::function<void(RegistroVenda&)>& cha
 
 void VendaAtual::edit(const std::function<void(RegistroVenda&)>& change)
 {
-    if (isBatching_) {
+    if (isBatching_ || isHolding_) {
         RegistroVenda next = changed(change);
+        if (!isBatching_ && !heldFrom_)
+            heldFrom_ = sale_;
         stampKeys(next, sale_);
         totals_.computeHeader(next);
         sale_ = std::move(next);
@@ -324,6 +332,7 @@ void VendaAtual::batch(const std::function<void()>& work)
 {
     if (isBatching_)
         return work();
+    saveHeld();
     const RegistroVenda before = sale_;
     isBatching_ = true;
     try {
@@ -350,6 +359,7 @@ void VendaAtual::editOnline(const std::function<void(RegistroVenda&)>& change,
 void VendaAtual::editOnline(const std::function<void(Transaction&, RegistroVenda&)>& change,
                             const std::function<void(Transaction&)>& alongside)
 {
+    saveHeld();
     // The local commit decides: it comes after all that the database can refuse, and before the database's own.
     Transaction transaction = dm_.begin();
     const RegistroVenda next = changed([&](RegistroVenda& sale) { change(transaction, sale); });
@@ -362,6 +372,7 @@ void VendaAtual::editOnline(const std::function<void(Transaction&, RegistroVenda
 
 void VendaAtual::reissue(Venda closed, Venda next)
 {
+    saveHeld();
     const RegistroVenda first = completed(changed([&](RegistroVenda& sale) { sale.header = std::move(closed); }));
     RegistroVenda second = sale_;
     second.header = next.set(VEN_IDENTIFICADOR, newIdentifier());
@@ -385,12 +396,56 @@ void VendaAtual::reissue(Venda closed, Venda next)
 
 void VendaAtual::requireStored()
 {
+    // Held edits reach a database that is level with the files in their own commit.
+    if (!isLevel_)
+        saveHeld();
     Transaction transaction = dm_.begin();
-    if (exists() && !isLevel_) {
-        (isResumed() ? storeReleased : storeSale)(transaction, sale_);
+    if (exists() && (!isLevel_ || databaseHas_)) {
+        writeToDatabase(transaction, sale_, sale_);
         transaction.commit();
         isLevel_ = true;
+        databaseHas_.reset();
     }
+}
+
+VendaAtual::HeldEdits::HeldEdits(VendaAtual& sale) : sale_(sale), isFirst_(!std::exchange(sale.isHolding_, true)) {}
+
+VendaAtual::HeldEdits::~HeldEdits()
+{
+    if (!isFirst_)
+        return;
+    try {
+        sale_.saveHeld();
+    } catch (const platform::Error& error) {
+        // Nothing may leave a destructor; the sale stands as it was last saved, and the operator is told.
+        const QString text = u"Não foi possível gravar a venda."_s;
+        sale_.dm_.environment().log(u"001 - ERRO:  "_s + text + u' ' + error.message());
+        sale_.dm_.environment().show(text, error.message());
+    }
+}
+
+void VendaAtual::saveHeld()
+{
+    saveHeld(true);
+}
+
+void VendaAtual::saveHeldLocally()
+{
+    saveHeld(false);
+}
+
+void VendaAtual::saveHeld(bool reachesDatabase)
+{
+    isHolding_ = false;
+    if (!heldFrom_)
+        return;
+    RegistroVenda before = *std::exchange(heldFrom_, std::nullopt);
+    RegistroVenda next = std::exchange(sale_, before);
+    saveLocally(std::move(next));
+    if (reachesDatabase && (!isLevel_ || sale_ != before))
+        writeThrough(before);
+    else if (!reachesDatabase && isLevel_ && !databaseHas_ && sale_ != before)
+        databaseHas_ = std::move(before);
 }
 
 void VendaAtual::saveLocally(RegistroVenda next)
@@ -434,12 +489,13 @@ void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
 
 void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)
 {
-    if (!isLevel_ || !writeChanges(transaction, before, after))
+    if (!isLevel_ || !writeChanges(transaction, databaseHas_.value_or(before), after))
         (isResumed() ? storeReleased : storeSale)(transaction, after);
 }
 
 void VendaAtual::resume(RegistroVenda stored)
 {
+    saveHeld();
     takeOver();
     if (exists() || !localHeaders().empty())
         throw platform::Error(u"O Cupom número: %1 não foi encerrado corretamente."_s.arg(sale_.header[VEN_NUMERO]));
@@ -447,6 +503,7 @@ void VendaAtual::resume(RegistroVenda stored)
     files_->transaction([&] { Incluir_Venda(*files_, stored); });
     sale_ = std::move(stored);
     isLevel_ = true;
+    databaseHas_.reset();
     keepCopies();
 }
 
@@ -457,6 +514,7 @@ bool VendaAtual::isResumed() const
 
 bool VendaAtual::dropResumed()
 {
+    saveHeld();
     return isResumed() && drop(sale_);
 }
 
@@ -465,8 +523,10 @@ void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
     try {
         commit();
         isLevel_ = true;
+        databaseHas_.reset();
     } catch (const platform::Error& error) {
         isLevel_ = false;
+        databaseHas_.reset();
         dm_.environment().log(u"011 - ERRO no Cupom Fiscal:  ao Incluir a Venda DIRETO NO BD: "_s + error.message());
     }
 }
@@ -529,15 +589,20 @@ void VendaAtual::archive(const Venda& header) const
 
 void VendaAtual::forget(const RegistroVenda& sale)
 {
+    saveHeld();
     files_->transaction([&] { Excluir_Venda(*files_, sale.header); });
-    if (sale.header.hasKeyOf(header()))
+    if (sale.header.hasKeyOf(header())) {
         sale_ = {};
+        databaseHas_.reset();
+    }
 }
 
 void VendaAtual::dropIfGone()
 {
-    if (exists() && isFinished(header()) && files_->count(header().sameKey()) == 0)
+    if (exists() && isFinished(header()) && files_->count(header().sameKey()) == 0) {
         sale_ = {};
+        databaseHas_.reset();
+    }
 }
 
 } // namespace data

@@ -5,6 +5,7 @@
 #include "data/sale/rules.h"
 
 #include <memory>
+#include <optional>
 
 namespace data {
 
@@ -56,6 +57,27 @@ public:
     /// Runs `work`, whose saves of this sale become one: all of them, or none when it throws. Meanwhile the sale reads
     /// as changed, and nothing reaches the files or the database.
     void batch(const std::function<void()>& work);
+    /// While one lives, and until `saveHeld`, `edit` changes the sale in memory only, where it reads as changed, so
+    /// that the saves of one step become one commit. Every other save, and the end of the first one, commit what was
+    /// held.
+    class HeldEdits {
+    public:
+        explicit HeldEdits(VendaAtual& sale);
+        ~HeldEdits();
+        HeldEdits(const HeldEdits&) = delete;
+        HeldEdits& operator=(const HeldEdits&) = delete;
+
+    private:
+        VendaAtual& sale_;
+        bool isFirst_;
+    };
+    /// Commits what the edits held and ends the hold, before a step that must find the sale on disk. A failure
+    /// throws and drops what was held, as a failed `edit` would.
+    void saveHeld();
+    /// As `saveHeld`, to the local files alone: the database, which follows them, takes it with the next save that
+    /// reaches it, in the same transaction.
+    void saveHeldLocally();
+
     /// As `edit`, but throws `DatabaseError` and changes nothing unless the database takes the change too, together
     /// with whatever `alongside` writes. Should only the last commit fail, the change stands and is sent later.
     void editOnline(const std::function<void(RegistroVenda&)>& change,
@@ -74,7 +96,8 @@ public:
     /// The card rows that are about to be deleted, where the station keeps sales in progress.
     void archiveCards() const;
 
-    /// Brings the database level with the local files, connecting when needed. Throws `DatabaseError` when it cannot.
+    /// Brings the database level with the local files, connecting when needed, and leaves held edits held when it is
+    /// level already. Throws `DatabaseError` when it cannot.
     void requireStored();
 
     /// Takes a stored, released sale back as the sale in progress, under its own identifier, number and rows, for the
@@ -106,6 +129,7 @@ private:
     std::optional<Venda> resumedFirstAttemptOf(const Venda& copy);
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
     void saveLocally(RegistroVenda next);
+    void saveHeld(bool reachesDatabase);
     void writeThrough(const RegistroVenda& before);
     /// Runs `write` in a transaction of the database, on line; the database falls behind the sale when it fails.
     void writeThrough(const std::function<void(Transaction&)>& write);
@@ -128,6 +152,11 @@ private:
     bool isLevel_ = false;
     /// Inside `batch`.
     bool isBatching_ = false;
+    /// Under `HeldEdits`; `heldFrom_` is the sale as last saved, while an edit waits for `saveHeld`.
+    bool isHolding_ = false;
+    std::optional<RegistroVenda> heldFrom_;
+    /// What the database holds of the sale, when it is level with an older save than `sale_`.
+    std::optional<RegistroVenda> databaseHas_;
     /// The files' `changes()` as `takeOver` last left them.
     qint64 takenOver_ = -1;
 };

@@ -211,6 +211,9 @@ void Issue::storeBeforeSending()
         header.set(VEN_XML_RECEBIDO, header[VEN_XML_GERADO]).set(VEN_CAMINHO_XML_RECEBIDO, path_);
         data::changes::sent(header, request_.enviar, g_.clock.today(), g_.clock.now().timeOnly());
     });
+    // With whatever the closing held back: the payment and the signed note are on disk before the note leaves. The
+    // database takes them with the answer, in one transaction.
+    g_.DMXML.vendaAtual.saveHeldLocally();
     g_.venda.NumeroDuplicadoSEFAZ = false;
 }
 
@@ -394,6 +397,7 @@ void Issue::record(const Answer& answer)
         AtualizarVendaParcial(header, document(), answer, g_.sessao.Identificador);
         recordAnswer(header, answer, &document());
     });
+    g_.DMXML.vendaAtual.saveHeld();
     g_.venda.NumeroCupom = header()[VEN_NUMERO];
     GravaLog(g_, u"022 - AVISO: Finalizou a Atualização no BD da NFC-e: "_s + g_.venda.NumeroCupom);
     if (!answer.xml.isEmpty())

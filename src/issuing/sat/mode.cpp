@@ -1,4 +1,5 @@
 // The CF-e as a fiscal mode: issued by the SAT device, once, whose session is asked about while its outcome is unknown.
+#include "data/tdmxml.h"
 #include "issuing/cancellation.h"
 #include "issuing/fiscal_modes.h"
 #include "issuing/identity.h"
@@ -36,6 +37,8 @@ public:
     bool isReady(station::TG& g) const override { return VerificaSATOperacao(g); }
     bool issue(station::TG& g, const station::Fechamento& fechamento) const override
     {
+        // The device keeps its session from the first call: what the closing held goes to disk before it.
+        g.DMXML.vendaAtual.saveHeld();
         return GerarXMLVenda_SAT(g, fechamento);
     }
     void noteIssued(station::TG&, const QString&) const override {}

@@ -109,6 +109,8 @@ private:
     bool dialUpConfirmed_ = false;
     /// The step that a failure from here on happened after, for its log line.
     QString context_;
+    /// The payment's saves after a card's session, until the document's.
+    std::optional<data::VendaAtual::HeldEdits> held_;
 };
 
 bool Closing::mayStart()
@@ -300,6 +302,8 @@ bool Closing::collect()
     tender_.save(Cancelar_TEF);
     if (!collectCard() || !collectCashCheque())
         return false;
+    // A card's session saved its own steps; the payment waits for the document's commit, before the send.
+    held_.emplace(g_.DMXML.vendaAtual);
     recordPayment();
     return true;
 }
@@ -370,6 +374,8 @@ bool Closing::collectCard()
 
 bool Closing::collectTef()
 {
+    // The card's record, row, voucher and confirmation each find what came before them on disk.
+    g_.DMXML.vendaAtual.saveHeld();
     view_.RegistraLogVenda(u"Iniciou TEF DLL"_s);
     if (g_.config.ObrigatorioAutorizacaoTEF) {
         // The operator names the card's operator and its authorisation before the card is charged.
@@ -420,6 +426,7 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
         tender_.title = u"Forma de Pagamento"_s;
         return false;
     }
+    g_.DMXML.vendaAtual.saveHeld();
     view_.RegistraLogVenda(u"Iniciou TEF"_s);
     SessaoArquivosTEF sessao(g_, modo);
     sessao.apagaCopiaAnterior();
@@ -452,6 +459,12 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
 
 void Closing::settleCardsWithoutDocument(bool announce)
 {
+    // What the closing recorded is on disk before a card is undone, as it was when the card's session ended.
+    try {
+        g_.DMXML.vendaAtual.saveHeld();
+    } catch (const platform::Error& error) {
+        station::GravaLog(g_, u"011 - ERRO no Cupom Fiscal:  "_s + error.message());
+    }
     if (!station::TEFPelaBiblioteca(g_.config) && !tender_.isIssued() &&
         data::cardFate(data::documentState(tender_.stored().header)) != data::CardFate::Keep) {
         // A manager's card was confirmed at its approval: without its document it is cancelled.

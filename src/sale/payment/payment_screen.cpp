@@ -195,19 +195,19 @@ void Tfrm_FormaPagamento::bindKindKeys()
 
 void Tfrm_FormaPagamento::bindPayingKeys()
 {
-    bindKey(Qt::Key_F1, ui_->btn_F1, afterExit([this] { finishWith(Cartao); }));
-    bindKey(Qt::Key_F9, ui_->btn_F9, afterExit([this] { finishWith(CartaoPOS); }));
-    bindClick(ui_->btn_F2, afterExit([this] { finishWith(Dinheiro); }));
+    bindKey(Qt::Key_F1, ui_->btn_F1, closingKey([this] { finishWith(Cartao); }));
+    bindKey(Qt::Key_F9, ui_->btn_F9, closingKey([this] { finishWith(CartaoPOS); }));
+    bindClick(ui_->btn_F2, closingKey([this] { finishWith(Dinheiro); }));
     bindKey(Qt::Key_F2, [this] {
         if (focusWidget() == editOf(Vendedor))
             lookUpSalesperson();
         else if (!ui_->btn_F2->isHidden() && tender_.accepts(Dinheiro))
-            afterExit([this] { finishWith(Dinheiro); })();
+            closingKey([this] { finishWith(Dinheiro); })();
     });
-    bindKey(Qt::Key_F12, ui_->btn_FecharCupom, afterExit([this] { finish(); }),
+    bindKey(Qt::Key_F12, ui_->btn_FecharCupom, closingKey([this] { finish(); }),
             unavailable(u"F12"_s, u"F12 não disponível ou já Pressionado..."_s));
     bindKey(Qt::CTRL | Qt::Key_F7, [this] {
-        (tender_.mayChooseKind(SaleKind::ContaCorrente) ? afterExit([this] { finishAsPending(); })
+        (tender_.mayChooseKind(SaleKind::ContaCorrente) ? closingKey([this] { finishAsPending(); })
                                                         : unavailable(u"F7"_s, alreadyChosen))();
     });
 }
@@ -233,6 +233,14 @@ widgets::Handler Tfrm_FormaPagamento::afterExit(widgets::Handler action)
 {
     return [this, action = std::move(action)] {
         checkFocusedField();
+        action();
+    };
+}
+
+widgets::Handler Tfrm_FormaPagamento::closingKey(widgets::Handler action)
+{
+    return [this, action = afterExit(std::move(action))] {
+        const data::VendaAtual::HeldEdits held(g_.DMXML.vendaAtual);
         action();
     };
 }

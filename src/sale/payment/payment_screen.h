@@ -45,6 +45,9 @@ private:
     void bindSideKeys();
     /// The exit check of the focused field comes first, and may veto the action.
     widgets::Handler afterExit(widgets::Handler action);
+    /// As `afterExit`, for a key that closes the sale: what the field and the closing save until the document is
+    /// stored for sending is one commit.
+    widgets::Handler closingKey(widgets::Handler action);
     widgets::Handler unavailable(const QString& key, const QString& message);
 
     QLineEdit* editOf(PaymentField field) const { return edits_[static_cast<qsizetype>(field)]; }
