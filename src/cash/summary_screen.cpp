@@ -118,6 +118,7 @@ Tfrm_ConResumoCaixa::Tfrm_ConResumoCaixa(station::TG& g, QWidget* parent)
                           u"Desconto"_s, u"Acréscimo"_s, u"Valor"_s, u"TEF"_s, u"Cortesia"_s});
     // Each column takes what its texts need, so that no name is cut; the list scrolls when they need more.
     widgets::layOutGrid(grid, {7, 8, 9}, -1);
+    widgets::fitColumns(grid);
 
     const bool unreadable = addCaptions();
     bindKeys();
@@ -292,6 +293,7 @@ void Tfrm_ConResumoCaixa::show(const Resumo& resumo)
         rows += rowOf(cupom);
     QTreeWidget& grid = *ui_->dbg_Cupons;
     widgets::fillGrid(grid, rows, -1);
+    widgets::fitColumns(grid);
     const SaleList list = isNfceSummary(g_) ? SaleList::NfceSummary : SaleList::SatSummary;
     for (int row = 0; row < grid.topLevelItemCount(); ++row) {
         const SaleLook look = saleLook(resumo.cupons[size_t(row)].header, list);
@@ -324,29 +326,41 @@ void Tfrm_ConResumoCaixa::showTotals(const Resumo& resumo)
 
 void Tfrm_ConResumoCaixa::showCounts(const Resumo& resumo)
 {
-    // The counts are rebuilt each time, as they are few.
-    auto& summary = static_cast<QGridLayout&>(*ui_->gb_Resumo->layout());
-    for (QLabel* old : ui_->gb_Resumo->findChildren<QLabel*>(u"count"_s, Qt::FindDirectChildrenOnly))
-        delete old;
-    int row = 0;
-    const auto addCount = [&](const QString& caption, const QString& count, const QString& value, bool isPart) {
-        for (auto [text, column] : {std::pair{caption, 2}, {count, 3}, {value, 4}}) {
-            QLabel* label = widgets::newLabel(column == 2 ? u"caption"_s : u"field"_s, text);
-            label->setObjectName(u"count"_s);
-            label->setAlignment(column == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-            label->setEnabled(!isPart);
-            summary.addWidget(label, row, column);
-        }
-        ++row;
+    struct Line {
+        QString caption, count, value;
+        bool isPart;
     };
+    std::vector<Line> lines;
     const std::vector<Contagem> counts = contagens(g_, resumo);
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        addCount(counts[i].rotulo, QString::number(counts[i].classe->quantidade),
-                 platform::formatDecimal(counts[i].classe->valor), counts[i].parcial);
+        lines.push_back({counts[i].rotulo, QString::number(counts[i].classe->quantidade),
+                         platform::formatDecimal(counts[i].classe->valor), counts[i].parcial});
         // The coupons issued come second, under the cancelled ones.
         if (i == 0)
-            addCount(station::Twin{u"NFC-e Emitidas:", u"Cupons Emitidos:"}(g_), QString::number(resumo.cupons.size()),
-                     {}, false);
+            lines.push_back({station::Twin{u"NFC-e Emitidas:", u"Cupons Emitidos:"}(g_),
+                             QString::number(resumo.cupons.size()),
+                             {},
+                             false});
+    }
+    // The lines are the mode's, put in at the first search; later ones change their texts alone, since a label put
+    // in or taken out lays the window out again, and the list measures every cell each time.
+    if (countLabels_.empty()) {
+        auto& summary = static_cast<QGridLayout&>(*ui_->gb_Resumo->layout());
+        for (int row = 0; row < int(lines.size()); ++row) {
+            for (int column = 2; column <= 4; ++column) {
+                QLabel* label = widgets::newLabel(column == 2 ? u"caption"_s : u"field"_s, {});
+                label->setObjectName(u"count"_s);
+                label->setAlignment(column == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                label->setEnabled(!lines[size_t(row)].isPart);
+                summary.addWidget(label, row, column);
+                countLabels_.push_back(label);
+            }
+        }
+    }
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        countLabels_[3 * row]->setText(lines[row].caption);
+        countLabels_[3 * row + 1]->setText(lines[row].count);
+        countLabels_[3 * row + 2]->setText(lines[row].value);
     }
 }
 

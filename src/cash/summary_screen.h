@@ -6,6 +6,7 @@
 #include "widgets/form.h"
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 
@@ -42,6 +43,8 @@ private:
     std::unique_ptr<Ui::SummaryScreen> ui_;
     std::optional<Resumo> resumo_;
     std::optional<FiltroResumo> filtro_;
+    /// The caption, count and value of each line of counts, row by row.
+    std::vector<QLabel*> countLabels_;
 };
 
 } // namespace cash

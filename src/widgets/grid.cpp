@@ -3,10 +3,13 @@
 #include "platform/error.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace widgets {
 namespace {
@@ -14,20 +17,18 @@ namespace {
 /// The palette role that a cell's text takes, as an int.
 constexpr int colourRole = Qt::UserRole + 0x4c0;
 
+/// Gives `grid` one `Filter`, known by `name`, at the first call.
+template <class Filter, class Grid>
+void installOnce(Grid& grid, const QString& name)
+{
+    if (!grid.template findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        (new Filter(grid))->setObjectName(name);
+}
+
 /// Paints the coloured rows of a tree's top level or of a table again in the colours of a new skin.
 class RowColours : public QObject {
 public:
-    explicit RowColours(QAbstractItemView& grid) : QObject(&grid), grid_(grid)
-    {
-        setObjectName(u"rowColours"_s);
-        grid.installEventFilter(this);
-    }
-
-    static void install(QAbstractItemView& grid)
-    {
-        if (!grid.findChild<RowColours*>(u"rowColours"_s, Qt::FindDirectChildrenOnly))
-            new RowColours(grid);
-    }
+    explicit RowColours(QAbstractItemView& grid) : QObject(&grid), grid_(grid) { grid.installEventFilter(this); }
 
     static void apply(QAbstractItemModel& model, int row, const QPalette& palette)
     {
@@ -50,6 +51,24 @@ public:
 
 private:
     QAbstractItemView& grid_;
+};
+
+/// Sizes the columns of a grid again when its skin or font changes, since their widths no longer follow by themselves.
+class FittedColumns : public QObject {
+public:
+    explicit FittedColumns(QTreeWidget& grid) : QObject(&grid), grid_(grid) { grid.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // After the header too has taken the new skin.
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            QMetaObject::invokeMethod(
+                this, [this] { fitColumns(grid_); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QTreeWidget& grid_;
 };
 
 /// Moves the current cell on Tab and Shift+Tab.
@@ -109,10 +128,36 @@ void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current)
     grid.setCurrentItem(grid.topLevelItem(std::min(current, grid.topLevelItemCount() - 1)));
 }
 
+void fitColumns(QTreeWidget& grid)
+{
+    installOnce<FittedColumns>(grid, u"fittedColumns"_s);
+    grid.ensurePolished();
+    QHeaderView& header = *grid.header();
+    const QFontMetrics metrics = grid.fontMetrics();
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (header.sectionResizeMode(column) == QHeaderView::Stretch)
+            continue;
+        header.setSectionResizeMode(column, QHeaderView::Interactive);
+        // Every cell of a column has the same font and padding, so the widest text makes the widest cell, and only
+        // that cell is measured as the list draws it.
+        int widest = -1, widestText = -1;
+        for (int row = 0; row < grid.topLevelItemCount(); ++row) {
+            if (const int width = metrics.horizontalAdvance(grid.topLevelItem(row)->text(column)); width > widestText) {
+                widest = row;
+                widestText = width;
+            }
+        }
+        int width = header.sectionSizeHint(column);
+        if (widest >= 0)
+            width = std::max(width, grid.sizeHintForIndex(grid.model()->index(widest, column)).width());
+        header.resizeSection(column, std::clamp(width, header.minimumSectionSize(), header.maximumSectionSize()));
+    }
+}
+
 void setRowColour(QTreeWidgetItem& row, QPalette::ColorRole role)
 {
     QTreeWidget& grid = *row.treeWidget();
-    RowColours::install(grid);
+    installOnce<RowColours>(grid, u"rowColours"_s);
     for (int column = 0; column < grid.columnCount(); ++column)
         row.setData(column, colourRole, int(role));
     RowColours::apply(*grid.model(), grid.indexOfTopLevelItem(&row), grid.palette());
@@ -120,7 +165,7 @@ void setRowColour(QTreeWidgetItem& row, QPalette::ColorRole role)
 
 void setRowColour(QTableWidget& grid, int row, QPalette::ColorRole role)
 {
-    RowColours::install(grid);
+    installOnce<RowColours>(grid, u"rowColours"_s);
     for (int column = 0; column < grid.columnCount(); ++column) {
         if (QTableWidgetItem* cell = grid.item(row, column))
             cell->setData(colourRole, int(role));

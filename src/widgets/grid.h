@@ -18,6 +18,11 @@ void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColu
 /// -1 highlights none.
 void fillGrid(QTreeWidget& grid, const QList<QStringList>& rows, int current = 0);
 
+/// Sizes the columns that do not take the spare width to their headings and widest texts, once, where `layOutGrid`
+/// leaves the grid to measure every cell at each layout, which a long list pays for at every search; and again when the
+/// skin or the font changes. Called after each filling of a flat list.
+void fitColumns(QTreeWidget& grid);
+
 /// Gives the text of a row of the grid the skin's colour of `role`, also after the skin changes.
 void setRowColour(QTreeWidgetItem& row, QPalette::ColorRole role);
 void setRowColour(QTableWidget& grid, int row, QPalette::ColorRole role);

@@ -11,6 +11,8 @@
 #include "widgets/theme.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLabel>
 #include <QTreeWidget>
 
 namespace {
@@ -220,6 +222,35 @@ TEST_F(Summary, KeepsTheHourWindowWithinItsBounds)
         op.press(Qt::Key_F5);
         EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), c.total) << c.de.toStdString() << ' ' << c.deHora.toStdString();
     }
+    op.press(Qt::Key_F8);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
+TEST_F(Summary, ASecondSearchShowsItsOwnCountsAndNamesWhole)
+{
+    storeSale(u"000701"_s, 5_brl);
+    openSummary();
+    const auto counts = [&] {
+        QStringList texts;
+        for (const QLabel* label : op.find(u"gb_Resumo"_s).findChildren<QLabel*>(u"count"_s))
+            texts += label->text();
+        return texts.join(u'|');
+    };
+    op.press(Qt::Key_F5);
+    EXPECT_THAT(counts(), Has(u"NFC-e Emitidas:|1||"_s));
+    EXPECT_THAT(counts(), Has(u"Transmitidas:|1|5,00|"_s));
+
+    storeSale(u"000702"_s, 7_brl, [](Venda& sale) {
+        sale.set(VEN_NOME_CLIENTE, u"MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI VASCONCELOS"_s);
+    });
+    op.press(Qt::Key_F5);
+    EXPECT_THAT(counts(), Has(u"NFC-e Emitidas:|2||"_s));
+    EXPECT_THAT(counts(), Has(u"Transmitidas:|2|12,00|"_s));
+    // What the list itself measures the cells to need.
+    const auto& grid = op.find<QTreeWidget>(u"dbg_Cupons"_s);
+    const QAbstractItemView& view = grid;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        EXPECT_GE(grid.header()->sectionSize(column), view.sizeHintForColumn(column)) << column;
     op.press(Qt::Key_F8);
     op.waitUntil([&] { return op.isFinished(); });
 }
