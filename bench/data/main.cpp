@@ -5,6 +5,7 @@
 #include "demo/shop.h"
 #include "figures/figures.h"
 #include "platform/text.h"
+#include "stores/stores.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -156,14 +157,7 @@ int main(int argc, char** argv)
     const QTemporaryDir root;
     qputenv("ZOZ_ROOT", root.path().toUtf8());
     demo::createShop(demo::largeShop);
-    const StationValues station{.database = demo::bancoLocal,
-                                .login = demo::ShopOptions().login,
-                                .company = demo::empresa,
-                                .establishment = demo::estabelecimento,
-                                .registerNumber = u"001"_s,
-                                .identifier = u"CAIXA1"_s};
-    TDM dm({.station = [&] { return station; },
-            .show = [](const QString& text, const QString& details) { qFatal("%s", qPrintable(text + details)); }});
+    TDM dm(stores::registerOne());
     TDMXML local(dm);
     measureRefresh(dm, local, root.path());
     measureSale(local);

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "station.h"
 #include "station/start.h"
+#include "stores/stores.h"
 #include "widgets/application.h"
 
 #include <QProcess>
@@ -188,14 +189,7 @@ public:
         qputenv("ZOZ_ROOT", QFile::encodeName(root_.path()));
         demo::createShop();
         standIns_.emplace();
-        const StationValues station{.database = demo::bancoLocal,
-                                    .login = demo::ShopOptions().login,
-                                    .company = demo::empresa,
-                                    .establishment = demo::estabelecimento,
-                                    .registerNumber = u"001"_s,
-                                    .identifier = u"CAIXA1"_s};
-        TDM dm({.station = [&] { return station; },
-                .show = [](const QString& text, const QString& details) { qFatal("%s", qPrintable(text + details)); }});
+        TDM dm(stores::registerOne());
         constexpr int highest = 100'000;
         const DateTime day(QDate::currentDate());
         const Shape shape{.today = day, .authorised = true, .station = station::computerName()};
@@ -283,14 +277,7 @@ void measureSearches()
     const QTemporaryDir root;
     qputenv("ZOZ_ROOT", root.path().toUtf8());
     demo::createShop();
-    const StationValues station{.database = demo::bancoLocal,
-                                .login = demo::ShopOptions().login,
-                                .company = demo::empresa,
-                                .establishment = demo::estabelecimento,
-                                .registerNumber = u"001"_s,
-                                .identifier = u"CAIXA1"_s};
-    TDM dm({.station = [&] { return station; },
-            .show = [](const QString& text, const QString& details) { qFatal("%s", qPrintable(text + details)); }});
+    TDM dm(stores::registerOne());
 
     constexpr int few = 1000, many = 100'000;
     // The day's sales are the last ones; the older ones are put in front of them.

@@ -558,9 +558,13 @@ bool TPdvTEFDCliSiTef::ProcessarRespostaPagamento(const QString& indice, Currenc
     return true;
 }
 
-bool TPdvTEFDCliSiTef::ADM()
+bool TPdvTEFDCliSiTef::executarComRelatorio(int modalidade, const QString& operacao, const QString& restricoes,
+                                            Currency valor, const QHash<int, QString>& respostas)
 {
-    int resultado = IniciaFuncaoSiTef(OperacaoADM, u"ADM"_s, Restricoes, {}, {});
+    respostasPreDefinidas_ = respostas;
+    // The answers are for this operation only, whether or not it reaches its finalisation.
+    const auto esquecer = qScopeGuard([this] { respostasPreDefinidas_.clear(); });
+    int resultado = IniciaFuncaoSiTef(modalidade, operacao, restricoes, {}, valor);
     if (resultado == continuar)
         resultado = ContinuaFuncaoSiTef();
     if (resultado != 0) {
@@ -570,6 +574,11 @@ bool TPdvTEFDCliSiTef::ADM()
     ProcessarResposta();
     apagarBackupTemporario();
     return true;
+}
+
+bool TPdvTEFDCliSiTef::ADM()
+{
+    return executarComRelatorio(OperacaoADM, u"ADM"_s, Restricoes, {}, {});
 }
 
 bool TPdvTEFDCliSiTef::CRT(const QString& indice, const QString& documento, int, Currency valor)
@@ -601,19 +610,9 @@ void TPdvTEFDCliSiTef::NCN(const QString&, const QString&, const QString& docume
 bool TPdvTEFDCliSiTef::CNC(const QString&, const QString& nsu, const QString&, Currency valor, const DateTime& dataHora)
 {
     const QString texto = platform::formatNumber(valor, u"0.00");
-    respostasPreDefinidas_ = {{146, texto}, {147, texto}, {515, dataHora.format(u"ddmmyyyy")}, {516, nsu.trimmed()}};
-    // The answers are for this cancellation only, whether or not it reaches its finalisation.
-    const auto esquecer = qScopeGuard([this] { respostasPreDefinidas_.clear(); });
-    int resultado = IniciaFuncaoSiTef(OperacaoCNC, u"CNC"_s, Restricoes.isEmpty() ? u"[10]"_s : Restricoes, {}, valor);
-    if (resultado == continuar)
-        resultado = ContinuaFuncaoSiTef();
-    if (resultado != 0) {
-        AvaliarErro(resultado);
-        return false;
-    }
-    ProcessarResposta();
-    apagarBackupTemporario();
-    return true;
+    return executarComRelatorio(
+        OperacaoCNC, u"CNC"_s, Restricoes.isEmpty() ? u"[10]"_s : Restricoes, valor,
+        {{146, texto}, {147, texto}, {515, dataHora.format(u"ddmmyyyy")}, {516, nsu.trimmed()}});
 }
 
 int TPdvTEFDCliSiTef::ObtemDadoPinPad(TPdvTEFDadoPinPad tipo, const QString& chaveAcesso, QString& dado,

@@ -147,6 +147,10 @@ protected:
 
 private:
     bool tratamentoRede() const;
+    /// An operation whose outcome is a report, not a payment: the dialogue, in which the library's questions of the
+    /// fields in `respostas` come answered, then the report printed.
+    bool executarComRelatorio(int modalidade, const QString& operacao, const QString& restricoes, Currency valor,
+                              const QHash<int, QString>& respostas);
     void ProcessarResposta();
     bool ProcessarRespostaPagamento(const QString& indice, Currency valor);
     /// Writes a field that the library delivered under its code; repeated codes keep their order.

@@ -56,7 +56,36 @@ struct Columns {
         fill(link, VEN_NR_CCF, u"124"_s);
         return row;
     }
+
+    /// These columns with those that `more` sets besides: its flags, and each of its values that is not the default.
+    Columns plus(const Columns& more) const
+    {
+        const Columns plain;
+        Columns sum = *this;
+        for (bool Columns::*flag :
+             {&Columns::encerrada, &Columns::cancelada, &Columns::incerto, &Columns::transmitida, &Columns::rejeitada,
+              &Columns::protocolo, &Columns::inutilizacao, &Columns::chCanc, &Columns::link, &Columns::spaces})
+            sum.*flag = sum.*flag || more.*flag;
+        for (QString Columns::*text :
+             {&Columns::tipo, &Columns::status, &Columns::serie, &Columns::devolucao, &Columns::key}) {
+            if (more.*text != plain.*text)
+                sum.*text = more.*text;
+        }
+        if (more.tpEmis != plain.tpEmis)
+            sum.tpEmis = more.tpEmis;
+        if (more.sessao != plain.sessao)
+            sum.sessao = more.sessao;
+        return sum;
+    }
 };
+
+/// The shapes that several writers start from.
+inline const Columns authorisedNote{.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true};
+/// Its cancellation authorised, by its own event or by substitution.
+inline const Columns cancelledNote = authorisedNote.plus({.cancelada = true, .status = u"135"_s, .chCanc = true});
+/// A first attempt sent in doubt, closed and linked to the off-line copy that replaced it.
+inline const Columns replacedAttempt{.encerrada = true, .incerto = true, .transmitida = true, .link = true};
+inline const Columns closedCopy{.encerrada = true, .tpEmis = emissaoOffLine};
 
 struct Written {
     const char* what;
@@ -68,26 +97,20 @@ struct Written {
 inline const Written written[] = {
     {"new NFC-e", {}, NoDocument},
     {"sent, no answer yet", {.incerto = true, .transmitida = true}, InDoubt},
-    {"authorised", {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true}, Authorised},
+    {"authorised", authorisedNote, Authorised},
     {"rejected at sending", {.transmitida = true, .status = u"225"_s}, Refused},
     {"not sent", {.transmitida = true}, Refused},
     {"denied at sending", {.transmitida = true, .status = u"301"_s}, DeniedOnSending},
     {"denied, as a query told", {.status = u"110"_s}, Denied},
     {"a query that settled nothing", {.incerto = true}, Unresolved},
     {"a query that found no such note", {.status = u"217"_s}, NoDocument},
-    {"first attempt, replaced", {.encerrada = true, .incerto = true, .transmitida = true, .link = true}, Replaced},
+    {"first attempt, replaced", replacedAttempt, Replaced},
     {"its open off-line copy", {.tpEmis = emissaoOffLine}, OfflineCopy},
-    {"the copy, closed", {.encerrada = true, .tpEmis = emissaoOffLine}, OfflineUnsent},
-    {"the copy, authorised by the pass",
-     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"100"_s, .protocolo = true},
-     AuthorisedLate},
-    {"the copy, rejected by the pass", {.encerrada = true, .tpEmis = emissaoOffLine, .rejeitada = true}, Rejected},
-    {"the copy, denied as a query told",
-     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"302"_s},
-     OfflineUnsent},
-    {"the copy, denied by the pass",
-     {.encerrada = true, .tpEmis = emissaoOffLine, .status = u"302"_s, .rejeitada = true},
-     Rejected},
+    {"the copy, closed", closedCopy, OfflineUnsent},
+    {"the copy, authorised by the pass", closedCopy.plus({.status = u"100"_s, .protocolo = true}), AuthorisedLate},
+    {"the copy, rejected by the pass", closedCopy.plus({.rejeitada = true}), Rejected},
+    {"the copy, denied as a query told", closedCopy.plus({.status = u"302"_s}), OfflineUnsent},
+    {"the copy, denied by the pass", closedCopy.plus({.status = u"302"_s, .rejeitada = true}), Rejected},
     {"first attempt, voided",
      {.encerrada = true,
       .cancelada = true,
@@ -96,47 +119,24 @@ inline const Written written[] = {
       .inutilizacao = true,
       .link = true},
      Voided},
-    {"first attempt, found authorised",
-     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .link = true},
-     ReplacedAuthorised},
-    {"first attempt, its voiding refused",
-     {.encerrada = true, .incerto = true, .transmitida = true, .rejeitada = true, .link = true},
-     ReplacedSetAside},
-    {"first attempt, cancelled by substitution",
-     {.encerrada = true,
-      .cancelada = true,
-      .transmitida = true,
-      .status = u"135"_s,
-      .protocolo = true,
-      .chCanc = true,
-      .link = true},
-     Cancelled},
+    {"first attempt, found authorised", authorisedNote.plus({.link = true}), ReplacedAuthorised},
+    {"first attempt, its voiding refused", replacedAttempt.plus({.rejeitada = true}), ReplacedSetAside},
+    {"first attempt, cancelled by substitution", cancelledNote.plus({.link = true}), Cancelled},
     {"pre-NFC-e cancelled", {.encerrada = true, .cancelada = true, .serie = u"P"_s}, SaleCancelled},
     {"cancelled in doubt, keeping its number",
      {.encerrada = true, .cancelada = true, .incerto = true, .transmitida = true},
      GivenUpInDoubt},
-    {"cancelled in doubt, and a query found it authorised",
-     {.encerrada = true, .cancelada = true, .transmitida = true, .status = u"100"_s, .protocolo = true},
+    {"cancelled in doubt, and a query found it authorised", authorisedNote.plus({.cancelada = true}),
      GivenUpAuthorised},
     {"cancelled after its denial", {.encerrada = true, .cancelada = true, .status = u"110"_s}, SaleCancelled},
     {"in doubt, and a query found it cancelled",
      {.cancelada = true, .status = u"101"_s, .protocolo = true, .chCanc = true},
      Cancelled},
     {"first attempt authorised after all, its cancellation asked in the history",
-     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .link = true, .devolucao = u"P"_s},
-     ReplacedAuthorised},
-    {"authorised, its cancellation asked in the history",
-     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .devolucao = u"P"_s},
+     authorisedNote.plus({.link = true, .devolucao = u"P"_s}), ReplacedAuthorised},
+    {"authorised, its cancellation asked in the history", authorisedNote.plus({.devolucao = u"P"_s}),
      CancellationAsked},
-    {"cancelled in the history, its cash and tickets owed",
-     {.encerrada = true,
-      .cancelada = true,
-      .transmitida = true,
-      .status = u"135"_s,
-      .protocolo = true,
-      .chCanc = true,
-      .devolucao = u"CI"_s},
-     Cancelled},
+    {"cancelled in the history, its cash and tickets owed", cancelledNote.plus({.devolucao = u"CI"_s}), Cancelled},
     // Three tools of the history close an NFC-e without a document.
     {"placeholder of a generated number", {.encerrada = true, .key = placeholderKey}, Closed},
     {"a \"P\" sale back in the register's series", {.encerrada = true}, Closed},
@@ -159,9 +159,7 @@ inline const Written written[] = {
     {"CF-e cancelled in the database, its key of spaces",
      {.tipo = u"SAT"_s, .encerrada = true, .cancelada = true, .spaces = true},
      SaleCancelled},
-    {"closed NFC-e, its link of spaces",
-     {.encerrada = true, .transmitida = true, .status = u"100"_s, .protocolo = true, .spaces = true},
-     Authorised},
+    {"closed NFC-e, its link of spaces", authorisedNote.plus({.spaces = true}), Authorised},
 };
 
 /// Whether a writer leaves these columns, of this program's versions, another station's or the back office's. A CF-e

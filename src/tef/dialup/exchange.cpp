@@ -1,19 +1,13 @@
-// The exchange itself: requests, their status and answers, the identification counter, the activation of a
-// manager, the operations, CNF, NCN and CNC, and the recovery of an answer left pending.
+// The exchange itself: a request written whole, the wait for its status and for its answer, and the operations that
+// are made of those.
 #include "tef/dialup/exchange.h"
 
 #include "platform/files.h"
-#include "platform/number_format.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/text.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-
-#include <unistd.h>
 
 namespace tef::dialup {
 namespace {
@@ -70,33 +64,6 @@ bool comResposta(const QString& operacao)
 }
 
 } // namespace
-
-const std::array<Gerenciador, 3>& gerenciadores()
-{
-    static const std::array<Gerenciador, 3> tabela = {{
-        {u"TEF_DIAL"_s,
-         u"C:\\TEF_DIAL\\"_s,
-         u"C:\\TEF_DIAL\\TEF_DIAL.EXE"_s,
-         {},
-         true,
-         u"Gerenciador Padrão não está ativo e será ativado automaticamente."_s},
-        {u"TEF_DISC"_s, u"C:\\TEF_DISC\\"_s, u"C:\\TEF_DISC\\TEF_DISC.EXE"_s, u"TESTE TECBAN"_s, true,
-         u"Gerenciador Padrão não está ativo e será ativado automaticamente"_s},
-        {u"HIPERTEF"_s, u"C:\\HIPERTEF\\"_s, u"C:\\HIPERTEF\\HIPERTEF.EXE"_s, u"TESTE HIPERCARD"_s, false,
-         u"Gerenciador Padrão não está ativo e será ativado automaticamente"_s},
-    }};
-    return tabela;
-}
-
-bool gerenciadorInstalado(int indice)
-{
-    return QFileInfo(platform::mapPath(gerenciadores()[size_t(indice)].pasta)).isDir();
-}
-
-bool algumGerenciadorInstalado()
-{
-    return gerenciadorInstalado(TefDial) || gerenciadorInstalado(TefDisc) || gerenciadorInstalado(HiperTef);
-}
 
 TrocaArquivos::TrocaArquivos(TrocaArquivosHost& host, ConfiguracaoTroca configuracao, const platform::Clock& clock,
                              QString* arquivoCopia)
@@ -155,45 +122,6 @@ void TrocaArquivos::TEFLimpaCampos()
     selecionaPasta(indice);
 }
 
-bool TrocaArquivos::TEFVerificaTEFParam()
-{
-    const QString contador = arquivoTrabalho(u"TEFParam.dat"_s);
-    try {
-        if (!QFileInfo::exists(contador))
-            platform::writeFile(contador, QByteArray(4, '\0'));
-        return true;
-    } catch (const platform::Error& error) {
-        falha(u"TEFVerificaTEFParam. Retornado: "_s, error.message());
-        return false;
-    }
-}
-
-std::optional<qint64> TrocaArquivos::TEFProximoNSU()
-{
-    if (!TEFVerificaTEFParam())
-        return std::nullopt;
-    const QString contador = arquivoTrabalho(u"TEFParam.dat"_s);
-    QFile arquivo(contador);
-    if (!arquivo.open(QIODevice::ReadWrite)) {
-        falha(u"TEFProximoNSU. Retornado: "_s, arquivo.errorString());
-        return std::nullopt;
-    }
-    const QByteArray lido = arquivo.read(4);
-    quint32 valor = 0;
-    for (int i = 0; i < lido.size(); ++i)
-        valor |= quint32(quint8(lido[i])) << (8 * i);
-    ++valor;
-    QByteArray escrito(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        escrito[i] = char((valor >> (8 * i)) & 0xff);
-    // In place and synced: after a power cut the next request must not reuse an identification.
-    if (!arquivo.seek(0) || arquivo.write(escrito) != 4 || !arquivo.flush() || ::fsync(arquivo.handle()) != 0) {
-        falha(u"TEFProximoNSU. Retornado: "_s, arquivo.errorString());
-        return std::nullopt;
-    }
-    return qint64(qint32(valor));
-}
-
 bool TrocaArquivos::TEFCriaArquivoREQIntPos001()
 {
     try {
@@ -206,71 +134,6 @@ bool TrocaArquivos::TEFCriaArquivoREQIntPos001()
         falha(u"TEFCriaArquivoREQIntPos001. Retornado: "_s, error.message());
         return false;
     }
-}
-
-std::optional<int> TrocaArquivos::respostaAguardando() const
-{
-    // A card of this exchange is settled with its own manager only, from its request until its CNF or NCN,
-    // whatever that manager makes of its file meanwhile: another's late answer waits for that manager's key, or
-    // for the next recovery. With none of its own waiting, the first found is the one.
-    if (retido_ && !resposta_.vazia && !resposta_.nadaAConfirmar())
-        return retido_;
-    const bool proprio = retido_ && (resposta_.vazia || existe(respostaDe(*retido_)));
-    const std::vector<int> candidatos =
-        proprio ? std::vector<int>{*retido_} : std::vector<int>{int(TefDial), int(HiperTef), int(TefDisc)};
-    for (const int candidato : candidatos) {
-        const QString resposta = respostaDe(candidato);
-        if (existe(resposta)) {
-            if (QFileInfo(resposta).size() == 0)
-                return std::nullopt;
-            return candidato;
-        }
-    }
-    return std::nullopt;
-}
-
-bool TrocaArquivos::tomaPendente(bool exibeMensagem)
-{
-    std::optional<int> gerenciador;
-    try {
-        gerenciador = respostaAguardando();
-        if (gerenciador && (retido_ != gerenciador || resposta_.vazia)) {
-            // Found pending: read now, once, and held until it is settled.
-            resposta_ = leResposta(leLinhas(respostaDe(*gerenciador)));
-            linhasComprovante_ = resposta_.linhasComprovante;
-            retido_ = gerenciador;
-        }
-    } catch (const platform::Error& error) {
-        falha(u"TEFVerificaTEFTmp. Retornado: "_s, error.message());
-        gerenciador.reset();
-    }
-    if (gerenciador && !resposta_.vazia) {
-        selecionaPasta(*gerenciador);
-        return true;
-    }
-    if (exibeMensagem) {
-        host_.Aviso(u"Não existe nenhuma operação pendente"_s);
-    }
-    return false;
-}
-
-std::optional<qint64> TrocaArquivos::identificacaoDaOperacao()
-{
-    if (gerenciadores()[size_t(indice)].avancaContador)
-        return TEFProximoNSU();
-    qint64 identificacao = ultimaIdentificacao_[size_t(indice)];
-    if (identificacao != 0)
-        return identificacao;
-    // After a restart the last identification is the counter's.
-    QFile arquivo(arquivoTrabalho(u"TEFParam.dat"_s));
-    if (arquivo.open(QIODevice::ReadOnly)) {
-        const QByteArray lido = arquivo.read(4);
-        quint32 valor = 0;
-        for (int i = 0; i < lido.size(); ++i)
-            valor |= quint32(quint8(lido[i])) << (8 * i);
-        identificacao = qint32(valor);
-    }
-    return identificacao;
 }
 
 QStringList TrocaArquivos::linhasDaOperacao(const QString& operacao, qint64 identificacao) const
@@ -427,30 +290,6 @@ bool TrocaArquivos::avaliaResposta001(const QString& resposta)
     return true;
 }
 
-bool TrocaArquivos::liquidaRespostaAvulsa(const Resposta& avulsa)
-{
-    const QString resposta = respostaDe(indice);
-    if (!avulsa.aprova()) {
-        // It approved nothing.
-        platform::removeFile(resposta);
-        return true;
-    }
-    const QStringList lida = leLinhas(resposta);
-    // The settlement has its own request and answer: this request's stay for its own answer.
-    const Pedido pedido = pedido_;
-    const int contagem = linhasComprovante_, salvas = linhasComprovanteSalvas_, atual = indice;
-    const qint64 identificacao = ultimaIdentificacao_[size_t(atual)];
-    liquida(atual, avulsa);
-    pedido_ = pedido;
-    resposta_ = {};
-    retido_ = atual;
-    linhasComprovante_ = contagem;
-    linhasComprovanteSalvas_ = salvas;
-    selecionaPasta(atual);
-    ultimaIdentificacao_[size_t(atual)] = identificacao;
-    return !existe(resposta) || leLinhas(resposta) != lida;
-}
-
 bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identificacao)
 {
     ocupado_ = true;
@@ -525,55 +364,6 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
     return ok;
 }
 
-void TrocaArquivos::AguardaIntervaloTEF()
-{
-    int segundos = config_.intervaloSegundos;
-    if (segundos != 3 && segundos != 5 && segundos != 7) {
-        segundos = 10;
-        config_.intervaloSegundos = 10;
-    }
-    host_.Aguarda(segundos * 1000);
-}
-
-bool TrocaArquivos::ativa(int alvo)
-{
-    const Gerenciador& gerenciador = gerenciadores()[size_t(alvo)];
-    selecionaPasta(alvo);
-    if (!QFileInfo(platform::mapPath(gerenciador.pasta + u"Resp"_s)).isDir())
-        return true;
-    platform::removeFile(arquivoGerenciador(u"Resp\\Intpos.Sts"_s));
-    const bool ativo = TEFGravaOperacao(u"ATV"_s);
-    AguardaIntervaloTEF();
-    if (ativo)
-        return true;
-    host_.MensagemSimples(gerenciador.mensagemAtivacao);
-    try {
-        const QString programa = platform::mapPath(gerenciador.programa);
-        platform::startDetached(programa, {}, QFileInfo(programa).absolutePath());
-        return true;
-    } catch (const platform::Error&) {
-        host_.MensagemSimples(u"Gerenciador Padrão NÃO foi ativado..."_s);
-        return false;
-    }
-}
-
-bool TrocaArquivos::TEFAtivaGerenciador()
-{
-    if (config_.biblioteca)
-        return host_.VerificaGPTEFDLL();
-    bool ok = false;
-    try {
-        platform::makeFolder(platform::mapPath(pastaTrabalho.toString()));
-        for (const Gerenciador& gerenciador : gerenciadores())
-            platform::makeFolder(arquivoTrabalho(gerenciador.nome));
-        ok = ativa(indice);
-    } catch (const platform::Error& error) {
-        host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
-        ok = false;
-    }
-    return ok;
-}
-
 bool TrocaArquivos::TEFModoAdministrativo()
 {
     return TEFAtivaGerenciador() && TEFGravaOperacao(u"ADM"_s) && TEFConfirmaOperacao();
@@ -607,118 +397,6 @@ bool TrocaArquivos::TEFVendaCartao()
 bool TrocaArquivos::TEFVendaCheque()
 {
     return TEFPedidoAutorizacaoCheque() && TEFConfirmaOperacao();
-}
-
-bool TrocaArquivos::TEFFechaOperacao()
-{
-    const bool ok = TEFGravaOperacao(u"CNF"_s);
-    if (ok && existe(arquivoTrabalho(u"TEF.Imp"_s))) {
-        try {
-            platform::removeFile(arquivoTrabalho(u"TEF.Imp"_s));
-            if (!arquivoCopia.isEmpty())
-                platform::removeFile(platform::mapPath(arquivoCopia));
-        } catch (const platform::Error& error) {
-            host_.GravaLog(u"004 - ERRO TEF: Erro na função TEFFechaOperacao "_s + error.message());
-        }
-    }
-    return ok;
-}
-
-std::optional<QString> TrocaArquivos::TEFNaoConfirmaOperacao()
-{
-    if (!tomaPendente(true))
-        return std::nullopt;
-    const Resposta lida = resposta_;
-    if (!lida.rede.isEmpty() && !lida.nsu.isEmpty()) {
-        QString texto =
-            u"Última transação TEF foi cancelada.\r\nRede: "_s + lida.rede + u"\r\nNSU: "_s + lida.nsu + u"\r\n"_s;
-        if (!lida.valor.isEmpty())
-            texto +=
-                u"Valor: "_s +
-                platform::formatDecimal(
-                    Currency::fromRaw(platform::parseInteger(lida.valor).value_or(0) * (Currency::scale / 100)), 2);
-        host_.MensagemSimples(texto);
-    }
-    if (lida.status != u"0") {
-        TEFConfirmaOperacao();
-        return std::nullopt;
-    }
-    if (!TEFGravaOperacao(u"NCN"_s))
-        return std::nullopt;
-    return lida.nsu;
-}
-
-bool TrocaArquivos::TEFCancelaCartao(const CartaoRegistrado& cartao, const QString& data, const QString& hora)
-{
-    if (!gerenciadorInstalado(cartao.gerenciador))
-        return false;
-    novoPedido(cartao.gerenciador, {.documento = cartao.documento,
-                                    .valor = cartao.valor,
-                                    .rede = cartao.rede,
-                                    .nsu = cartao.nsu,
-                                    .data = data,
-                                    .hora = hora});
-    if (!TEFAtivaGerenciador() || !TEFGravaOperacao(u"CNC"_s)) {
-        // A refused cancellation leaves an answer only when it was approved with a voucher.
-        return false;
-    }
-    // The cancellation's answer stays until its own CNF: confirm it before the next one reads it.
-    return TEFGravaOperacao(u"CNF"_s);
-}
-
-bool TrocaArquivos::TEFVerificaArquivosPendentes()
-{
-    try {
-        QStringList pastas = {pasta_};
-        for (const Gerenciador& gerenciador : gerenciadores())
-            pastas += gerenciador.pasta;
-        for (const QString& pasta : pastas) {
-            if (!QFileInfo(platform::mapPath(pasta)).isDir())
-                continue;
-            for (const QString& arquivo : {u"REQ\\IntPos.Tmp"_s, u"REQ\\IntPos.001"_s, u"RESP\\IntPos.Sts"_s})
-                platform::removeFile(platform::mapPath(pasta + arquivo));
-        }
-        for (const QString& arquivo : {u"TEF.Imp"_s, u"MULTIPLOS.TMP"_s, u"TEFParc.Txt"_s})
-            platform::removeFile(arquivoTrabalho(arquivo));
-        apagaPadrao(platform::mapPath(pastaTrabalho.toString()), u"*.TMP"_s);
-        return true;
-    } catch (const platform::Error& error) {
-        falha(u"TEFVerificaArquivosPendentes. Retornado: "_s, error.message());
-        return false;
-    }
-}
-
-std::optional<Pendencia> TrocaArquivos::TEFVerificaOperacaoPendente()
-{
-    TEFVerificaArquivosPendentes();
-    try {
-        // Nothing of this exchange waits yet: the answer is looked for in every manager's folder.
-        retido_.reset();
-        resposta_ = {};
-        if (!tomaPendente(false))
-            return std::nullopt;
-        return liquida(indice, resposta_);
-    } catch (const platform::Error& error) {
-        falha(u"TEFVerificaOperacaoPendente. Retornado: "_s, error.message());
-        return std::nullopt;
-    }
-}
-
-Pendencia TrocaArquivos::liquida(int gerenciador, const Resposta& lida)
-{
-    Pendencia pendencia{.nsu = lida.nsu, .rede = lida.rede, .operacao = lida.operacao};
-    const auto registro = cartaoRegistrado(lida.nsu, gerenciador);
-    selecionaPasta(gerenciador);
-    TEFLimpaCampos();
-    retido_ = gerenciador;
-    resposta_ = lida;
-    if (registro && registro->cnfEnviado) {
-        // Its CNF was written before the interruption: the manager may not have taken it.
-        pendencia.confirmada = TEFFechaOperacao();
-        return pendencia;
-    }
-    pendencia.desfeita = TEFNaoConfirmaOperacao().has_value();
-    return pendencia;
 }
 
 } // namespace tef::dialup

@@ -1,7 +1,9 @@
 // Card, cheque and administrative operations through the dial-up managers, outside programs that talk only through
 // files: a request in the manager's "REQ", its status and answer in "RESP", then a confirmation (CNF) or its refusal
-// (NCN). The exchange is in exchange.cpp, the vouchers built from the answers, their archive and the clean-up of the
-// working files in voucher.cpp, and our records of the approved cards in records.cpp; answer.h reads the files.
+// (NCN). The exchange is in exchange.cpp, the managers' table, activation and identification counter in managers.cpp,
+// the settling of the answers that wait, CNF, NCN, CNC and the recovery in settling.cpp, the vouchers built from the
+// answers, their archive and the clean-up of the working files in voucher.cpp, and our records of the approved cards
+// in records.cpp; answer.h reads the files.
 #pragma once
 
 #include "platform/clock.h"

@@ -49,14 +49,35 @@ protected:
     /// The exchange waits on its managers and its fixed pauses.
     void awaitTheEnd() { cashier::awaitDialUpEnd(cashier); }
 
+    /// F1 opens the card screen; `settled` is what the closing says first as it settles what earlier ones left with
+    /// the managers.
+    void openTheCardScreen(const std::optional<QString>& settled = {})
+    {
+        cashier.press(Qt::Key_F1);
+        if (settled)
+            cashier.expectMessage(*settled);
+        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
+        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    }
+
+    /// A sale of 100,00, of which F6 charges 60,00 by the first card; the screen then waits for the rest.
+    void chargeSixtyOfAHundred()
+    {
+        g.config.PermiteMultiplosCartoes = true;
+        ringUp(10);
+        openTheCardScreen();
+        cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+        cashier.press(Qt::Key_F6);
+        awaitTheScreen();
+    }
+
     /// F6 on a sale of 30,00, whose status the manager writes after the interval: the screen tells that it will look
     /// for the answer at the next operation.
     void pressF6WithTheStatusLate()
     {
         ringUp(3);
         managers[0].script({{.statusDelayMs = 4500}});
-        cashier.press(Qt::Key_F1);
-        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        openTheCardScreen();
         cashier.press(Qt::Key_F6);
         cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
         cashier.expectMessage(u"O Gerenciador TEF_DIAL não respondeu a tempo. A resposta será verificada na próxima "
@@ -69,11 +90,7 @@ protected:
     void payByF6(int units, const std::optional<QString>& settled = {})
     {
         ringUp(units);
-        cashier.press(Qt::Key_F1);
-        if (settled)
-            cashier.expectMessage(*settled);
-        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
-        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        openTheCardScreen(settled);
         cashier.press(Qt::Key_F6);
         awaitTheEnd();
         cashier.expectWindow<sale::Tfrm_Venda>();
@@ -87,8 +104,7 @@ protected:
 TEST_F(DialUpPayment, F6ChargesTheCardAndTheSaleIsIssuedWithIt)
 {
     ringUp(3);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
     // Nothing is clipped, on a small screen or a large one.
     for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)}) {
         cashier.start([&] {
@@ -133,26 +149,14 @@ TEST_F(DialUpPayment, TheVoucherPrintsAsManyCopiesAsSetInEitherForm)
     for (const auto& c : cases) {
         g.config.ImpressaoRapidaTEF = c.quick;
         g.config.TefNumeroVias = c.copies;
-        ringUp(3);
-        cashier.press(Qt::Key_F1);
-        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-        cashier.press(Qt::Key_F6);
-        awaitTheEnd();
-        cashier.expectWindow<sale::Tfrm_Venda>();
-        g.DMXML.finishRelease();
+        payByF6(3);
         EXPECT_EQ(takePrinted().count(u"REDECARD CRT"_s), c.copies) << (c.quick ? "quick, " : "slow, ") << c.copies;
     }
 }
 
 TEST_F(DialUpPayment, TwoManagersShareTheAmount)
 {
-    g.config.PermiteMultiplosCartoes = true;
-    ringUp(10);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
-    cashier.press(Qt::Key_F6);
-    awaitTheScreen();
+    chargeSixtyOfAHundred();
     EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
     snapshots(u"tef-dialup-second-card"_s);
     cashier.press(Qt::Key_F8);
@@ -171,13 +175,7 @@ TEST_F(DialUpPayment, TwoManagersShareTheAmount)
 
 TEST_F(DialUpPayment, F12CancelsEachCardThroughItsManagerAndTheSaleStaysOpen)
 {
-    g.config.PermiteMultiplosCartoes = true;
-    ringUp(10);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
-    cashier.press(Qt::Key_F6);
-    awaitTheScreen();
+    chargeSixtyOfAHundred();
     cashier.press(Qt::Key_F12);
     cashier.expectQuestion(u"Será CANCELADO O Cupom Fiscal e Todas as Transações TEF. Confirma ?"_s, true);
     cashier.expectWindow<dialogs::Tfrm_CNC>();
@@ -201,13 +199,7 @@ TEST_F(DialUpPayment, F12CancelsEachCardThroughItsManagerAndTheSaleStaysOpen)
 
 TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
 {
-    g.config.PermiteMultiplosCartoes = true;
-    ringUp(10);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
-    cashier.press(Qt::Key_F6);
-    awaitTheScreen();
+    chargeSixtyOfAHundred();
     managers[0].script({{.status = u"5"_s}});
     cashier.press(Qt::Key_F6);
     cashier.waitUntil([&] { return cashier.message().has_value(); });
@@ -225,13 +217,7 @@ TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
 
 TEST_F(DialUpPayment, AltF4LeavesTheScreenAndItsCardsAsTheyAre)
 {
-    g.config.PermiteMultiplosCartoes = true;
-    ringUp(10);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
-    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
-    cashier.press(Qt::Key_F6);
-    awaitTheScreen();
+    chargeSixtyOfAHundred();
     // The window manager answers Alt+F4 with a request to close.
     cashier.start([&] {
         QWidget* screen = cashier.front();
@@ -309,8 +295,7 @@ TEST_F(DialUpPayment, ALateApprovalLeftWithTheScreenIsUndoneAndTheNextCardCharge
     cashier.expectWindow<sale::Tfrm_FormaPagamento>();
     EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s));
 
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
     cashier.press(Qt::Key_F6);
     awaitTheEnd();
     const data::RegistroVenda sale = expectClosed(0_brl);
@@ -327,8 +312,7 @@ TEST_F(DialUpPayment, AnotherManagersLateAnswerIsLeftAloneByTheCardThatF8Charges
     g.config.PermiteMultiplosCartoes = true;
     ringUp(10);
     managers[0].script({{.statusDelayMs = 4500}});
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
     cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
     cashier.press(Qt::Key_F6);
     cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
@@ -388,8 +372,7 @@ TEST_F(DialUpPayment, AnApprovedAnswerOfAnEarlierRequestIsUndoneAndTheCardIsChar
 {
     ringUp(3);
     managers[0].script({{.earlierAnswer = true}});
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
     cashier.press(Qt::Key_F6);
     cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
     cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
@@ -407,8 +390,7 @@ TEST_F(DialUpPayment, AnAnswerWrittenInTwoHalvesIsApprovedOnce)
     ringUp(3);
     // Its first half comes once the station is already waiting for it.
     managers[0].script({{.answerDelayMs = 1500, .secondHalfDelayMs = 1500}});
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
     cashier.press(Qt::Key_F6);
     awaitTheEnd();
 
@@ -424,8 +406,7 @@ TEST_F(DialUpPayment, AnAnswerWrittenInTwoHalvesIsApprovedOnce)
 TEST_F(DialUpPayment, TheClosingForgetsOnlyTheRecordsOfItsOwnSale)
 {
     ringUp(3);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
     // Left by another sale, which the closing has not asked about.
     tef::dialup::TrocaArquivos::registraCartao(
         {tef::dialup::TefDial, u"424242"_s, u"REDECARD"_s, u"000077"_s, u"1500"_s, true, u"05032027"_s, u"093000"_s});
@@ -460,11 +441,7 @@ protected:
     {
         ringUp(3);
         chargeAndDie(g, 30_brl, confirmed);
-        cashier.press(Qt::Key_F1);
-        if (!confirmed)
-            cashier.expectMessage(u"Última transação TEF foi cancelada."_s);
-        cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
-        cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+        openTheCardScreen(confirmed ? std::nullopt : std::optional(u"Última transação TEF foi cancelada."_s));
         cashier.press(Qt::Key_F6);
         awaitTheEnd();
         const data::RegistroVenda sale = expectClosed(0_brl);
@@ -543,9 +520,7 @@ TEST_F(KilledClosingOffline, TheOpenSalesCardIsCancelledAndACardOfASaleOutOfSigh
     tef::dialup::TrocaArquivos::registraCartao(
         {tef::dialup::TefDial, u"424242"_s, u"REDECARD"_s, u"000077"_s, u"1500"_s, true, u"05032027"_s, u"093000"_s});
     server->stop();
-    cashier.press(Qt::Key_F1);
-    cashier.waitUntil([&] { return dynamic_cast<sale::Tfrm_TEFArquivos*>(cashier.front()) != nullptr; });
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
 
     EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s));
     EXPECT_EQ(managers[0].ledger()[1].operation, u"CNC");
@@ -713,8 +688,7 @@ TEST_F(DialUpSession, RefusesAKeyWithoutASaleOrAValue)
 TEST_F(DialUpPayment, F11WithNothingPendingSaysSoOnceAndLeavesTheScreen)
 {
     ringUp(3);
-    cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEFArquivos>();
+    openTheCardScreen();
     cashier.press(Qt::Key_F11);
     cashier.expectMessage(u"Não existe nenhuma operação pendente"_s);
     awaitTheEnd();

@@ -1,0 +1,196 @@
+// The settling of the answers that wait: where one waits, taking it once, its confirmation (CNF) or its undoing
+// (NCN), a card's cancellation (CNC), an answer to another request, and the recovery of one that an interrupted
+// operation left.
+#include "platform/files.h"
+#include "platform/number_format.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "tef/dialup/exchange.h"
+
+#include <QFileInfo>
+
+namespace tef::dialup {
+
+std::optional<int> TrocaArquivos::respostaAguardando() const
+{
+    // A card of this exchange is settled with its own manager only, from its request until its CNF or NCN,
+    // whatever that manager makes of its file meanwhile: another's late answer waits for that manager's key, or
+    // for the next recovery. With none of its own waiting, the first found is the one.
+    if (retido_ && !resposta_.vazia && !resposta_.nadaAConfirmar())
+        return retido_;
+    const bool proprio = retido_ && (resposta_.vazia || existe(respostaDe(*retido_)));
+    const std::vector<int> candidatos =
+        proprio ? std::vector<int>{*retido_} : std::vector<int>{int(TefDial), int(HiperTef), int(TefDisc)};
+    for (const int candidato : candidatos) {
+        const QString resposta = respostaDe(candidato);
+        if (existe(resposta)) {
+            if (QFileInfo(resposta).size() == 0)
+                return std::nullopt;
+            return candidato;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TrocaArquivos::tomaPendente(bool exibeMensagem)
+{
+    std::optional<int> gerenciador;
+    try {
+        gerenciador = respostaAguardando();
+        if (gerenciador && (retido_ != gerenciador || resposta_.vazia)) {
+            // Found pending: read now, once, and held until it is settled.
+            resposta_ = leResposta(leLinhas(respostaDe(*gerenciador)));
+            linhasComprovante_ = resposta_.linhasComprovante;
+            retido_ = gerenciador;
+        }
+    } catch (const platform::Error& error) {
+        falha(u"TEFVerificaTEFTmp. Retornado: "_s, error.message());
+        gerenciador.reset();
+    }
+    if (gerenciador && !resposta_.vazia) {
+        selecionaPasta(*gerenciador);
+        return true;
+    }
+    if (exibeMensagem) {
+        host_.Aviso(u"Não existe nenhuma operação pendente"_s);
+    }
+    return false;
+}
+
+bool TrocaArquivos::liquidaRespostaAvulsa(const Resposta& avulsa)
+{
+    const QString resposta = respostaDe(indice);
+    if (!avulsa.aprova()) {
+        // It approved nothing.
+        platform::removeFile(resposta);
+        return true;
+    }
+    const QStringList lida = leLinhas(resposta);
+    // The settlement has its own request and answer: this request's stay for its own answer.
+    const Pedido pedido = pedido_;
+    const int contagem = linhasComprovante_, salvas = linhasComprovanteSalvas_, atual = indice;
+    const qint64 identificacao = ultimaIdentificacao_[size_t(atual)];
+    liquida(atual, avulsa);
+    pedido_ = pedido;
+    resposta_ = {};
+    retido_ = atual;
+    linhasComprovante_ = contagem;
+    linhasComprovanteSalvas_ = salvas;
+    selecionaPasta(atual);
+    ultimaIdentificacao_[size_t(atual)] = identificacao;
+    return !existe(resposta) || leLinhas(resposta) != lida;
+}
+
+bool TrocaArquivos::TEFFechaOperacao()
+{
+    const bool ok = TEFGravaOperacao(u"CNF"_s);
+    if (ok && existe(arquivoTrabalho(u"TEF.Imp"_s))) {
+        try {
+            platform::removeFile(arquivoTrabalho(u"TEF.Imp"_s));
+            if (!arquivoCopia.isEmpty())
+                platform::removeFile(platform::mapPath(arquivoCopia));
+        } catch (const platform::Error& error) {
+            host_.GravaLog(u"004 - ERRO TEF: Erro na função TEFFechaOperacao "_s + error.message());
+        }
+    }
+    return ok;
+}
+
+std::optional<QString> TrocaArquivos::TEFNaoConfirmaOperacao()
+{
+    if (!tomaPendente(true))
+        return std::nullopt;
+    const Resposta lida = resposta_;
+    if (!lida.rede.isEmpty() && !lida.nsu.isEmpty()) {
+        QString texto =
+            u"Última transação TEF foi cancelada.\r\nRede: "_s + lida.rede + u"\r\nNSU: "_s + lida.nsu + u"\r\n"_s;
+        if (!lida.valor.isEmpty())
+            texto +=
+                u"Valor: "_s +
+                platform::formatDecimal(
+                    Currency::fromRaw(platform::parseInteger(lida.valor).value_or(0) * (Currency::scale / 100)), 2);
+        host_.MensagemSimples(texto);
+    }
+    if (lida.status != u"0") {
+        TEFConfirmaOperacao();
+        return std::nullopt;
+    }
+    if (!TEFGravaOperacao(u"NCN"_s))
+        return std::nullopt;
+    return lida.nsu;
+}
+
+bool TrocaArquivos::TEFCancelaCartao(const CartaoRegistrado& cartao, const QString& data, const QString& hora)
+{
+    if (!gerenciadorInstalado(cartao.gerenciador))
+        return false;
+    novoPedido(cartao.gerenciador, {.documento = cartao.documento,
+                                    .valor = cartao.valor,
+                                    .rede = cartao.rede,
+                                    .nsu = cartao.nsu,
+                                    .data = data,
+                                    .hora = hora});
+    if (!TEFAtivaGerenciador() || !TEFGravaOperacao(u"CNC"_s)) {
+        // A refused cancellation leaves an answer only when it was approved with a voucher.
+        return false;
+    }
+    // The cancellation's answer stays until its own CNF: confirm it before the next one reads it.
+    return TEFGravaOperacao(u"CNF"_s);
+}
+
+bool TrocaArquivos::TEFVerificaArquivosPendentes()
+{
+    try {
+        QStringList pastas = {pasta_};
+        for (const Gerenciador& gerenciador : gerenciadores())
+            pastas += gerenciador.pasta;
+        for (const QString& pasta : pastas) {
+            if (!QFileInfo(platform::mapPath(pasta)).isDir())
+                continue;
+            for (const QString& arquivo : {u"REQ\\IntPos.Tmp"_s, u"REQ\\IntPos.001"_s, u"RESP\\IntPos.Sts"_s})
+                platform::removeFile(platform::mapPath(pasta + arquivo));
+        }
+        for (const QString& arquivo : {u"TEF.Imp"_s, u"MULTIPLOS.TMP"_s, u"TEFParc.Txt"_s})
+            platform::removeFile(arquivoTrabalho(arquivo));
+        apagaPadrao(platform::mapPath(pastaTrabalho.toString()), u"*.TMP"_s);
+        return true;
+    } catch (const platform::Error& error) {
+        falha(u"TEFVerificaArquivosPendentes. Retornado: "_s, error.message());
+        return false;
+    }
+}
+
+std::optional<Pendencia> TrocaArquivos::TEFVerificaOperacaoPendente()
+{
+    TEFVerificaArquivosPendentes();
+    try {
+        // Nothing of this exchange waits yet: the answer is looked for in every manager's folder.
+        retido_.reset();
+        resposta_ = {};
+        if (!tomaPendente(false))
+            return std::nullopt;
+        return liquida(indice, resposta_);
+    } catch (const platform::Error& error) {
+        falha(u"TEFVerificaOperacaoPendente. Retornado: "_s, error.message());
+        return std::nullopt;
+    }
+}
+
+Pendencia TrocaArquivos::liquida(int gerenciador, const Resposta& lida)
+{
+    Pendencia pendencia{.nsu = lida.nsu, .rede = lida.rede, .operacao = lida.operacao};
+    const auto registro = cartaoRegistrado(lida.nsu, gerenciador);
+    selecionaPasta(gerenciador);
+    TEFLimpaCampos();
+    retido_ = gerenciador;
+    resposta_ = lida;
+    if (registro && registro->cnfEnviado) {
+        // Its CNF was written before the interruption: the manager may not have taken it.
+        pendencia.confirmada = TEFFechaOperacao();
+        return pendencia;
+    }
+    pendencia.desfeita = TEFNaoConfirmaOperacao().has_value();
+    return pendencia;
+}
+
+} // namespace tef::dialup
