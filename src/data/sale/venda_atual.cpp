@@ -116,7 +116,8 @@ void VendaAtual::takeOver()
                                   [](const Venda& row) { return row[VEN_IDENTIFICADOR]; });
 
     RegistroVenda stored = found == headers.end() ? RegistroVenda() : localSale(*found);
-    isLevel_ = isLevel_ && stored == sale_;
+    if (stored != sale_)
+        fallBehind();
     sale_ = std::move(stored);
     takenOver_ = files_->changes();
 }
@@ -268,7 +269,7 @@ void VendaAtual::begin(Venda header)
     RegistroVenda fresh = completed({header.set(VEN_IDENTIFICADOR, newIdentifier())});
     files_->insert(fresh.header);
     sale_ = std::move(fresh);
-    isLevel_ = false;
+    fallBehind();
     keepCopies();
     writeThrough([&](Transaction& transaction) { storeBegun(transaction, sale_.header); });
 }
@@ -315,9 +316,7 @@ void VendaAtual::edit(const std::function<void(RegistroVenda&)>& change)
         return;
     }
     const RegistroVenda before = sale_;
-    saveLocally(changed(change));
-    if (!isLevel_ || sale_ != before)
-        writeThrough(before);
+    follow(before, saveLocally(changed(change)));
 }
 
 void VendaAtual::batch(const std::function<void()>& work)
@@ -336,9 +335,7 @@ void VendaAtual::batch(const std::function<void()>& work)
     isBatching_ = false;
     RegistroVenda next = std::move(sale_);
     sale_ = before;
-    saveLocally(std::move(next));
-    if (!isLevel_ || sale_ != before)
-        writeThrough(before);
+    follow(before, saveLocally(std::move(next)));
 }
 
 void VendaAtual::editOnline(const std::function<void(RegistroVenda&)>& change,
@@ -381,17 +378,24 @@ void VendaAtual::requireStored()
 {
     Transaction transaction = dm_.begin();
     if (exists() && !isLevel_) {
-        (isResumed() ? storeReleased : storeSale)(transaction, sale_);
-        transaction.commit();
-        isLevel_ = true;
+        writeToDatabase(transaction, sale_, sale_);
+        try {
+            transaction.commit();
+        } catch (const platform::Error&) {
+            fallBehind();
+            throw;
+        }
+        markLevel();
     }
 }
 
-void VendaAtual::saveLocally(RegistroVenda next)
+bool VendaAtual::saveLocally(RegistroVenda next)
 {
     // The header's totals follow from the items and are worked out again on reading. So a new item changes one file
     // only, which SQLite commits with far fewer syncs than two.
     const bool isHeaderEdited = next.header != header();
+    const bool isOfItemsAlone =
+        !isHeaderEdited && next.instalments == sale_.instalments && next.cards == sale_.cards && next.tef == sale_.tef;
     stampKeys(next, sale_);
     totals_.computeHeader(next);
     RegistroVenda before = sale_;
@@ -409,6 +413,24 @@ void VendaAtual::saveLocally(RegistroVenda next)
     sale_ = std::move(next);
     if (isHeaderEdited)
         keepCopies();
+    return isOfItemsAlone;
+}
+
+void VendaAtual::follow(const RegistroVenda& before, bool isOfItemsAlone)
+{
+    const bool isKnown = isLevel_ || itemsAhead_;
+    if (isKnown && sale_ == before)
+        return;
+    // The items are safe in the local files. A database commit at each of them would cost a scan more than its own
+    // commit, and the sale's next save of another kind, which comes before anything reads them there, takes them.
+    if (isKnown && isOfItemsAlone && !isFinished(header()) && itemSavesAhead_ < itemsAheadAtMost) {
+        if (isLevel_)
+            itemsAhead_ = before;
+        isLevel_ = false;
+        ++itemSavesAhead_;
+        return;
+    }
+    writeThrough(before);
 }
 
 void VendaAtual::writeThrough(const RegistroVenda& before)
@@ -420,7 +442,7 @@ void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
 {
     // Trying to connect for every item would make an outage slow the sale down.
     if (!dm_.isOnline()) {
-        isLevel_ = false;
+        fallBehind();
         return;
     }
     commitOrFallBehind([&] { dm_.write(write); });
@@ -428,7 +450,8 @@ void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
 
 void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)
 {
-    if (!isLevel_ || !writeChanges(transaction, before, after))
+    const RegistroVenda* held = itemsAhead_ ? &*itemsAhead_ : isLevel_ ? &before : nullptr;
+    if (!held || !writeChanges(transaction, *held, after))
         (isResumed() ? storeReleased : storeSale)(transaction, after);
 }
 
@@ -440,7 +463,7 @@ void VendaAtual::resume(RegistroVenda stored)
     stored.header.set(VEN_LIBERADA, u"S"_s);
     files_->transaction([&] { Incluir_Venda(*files_, stored); });
     sale_ = std::move(stored);
-    isLevel_ = true;
+    markLevel();
     keepCopies();
 }
 
@@ -458,11 +481,24 @@ void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
 {
     try {
         commit();
-        isLevel_ = true;
+        markLevel();
     } catch (const platform::Error& error) {
-        isLevel_ = false;
+        fallBehind();
         dm_.environment().log(u"011 - ERRO no Cupom Fiscal:  ao Incluir a Venda DIRETO NO BD: "_s + error.message());
     }
+}
+
+void VendaAtual::markLevel()
+{
+    fallBehind();
+    isLevel_ = true;
+}
+
+void VendaAtual::fallBehind()
+{
+    isLevel_ = false;
+    itemsAhead_.reset();
+    itemSavesAhead_ = 0;
 }
 
 void VendaAtual::keepSnapshot() const

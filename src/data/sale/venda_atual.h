@@ -16,9 +16,14 @@ class TDM;
 /// Every save is one atomic, synced commit of the local files, and then one transaction of the database. It writes
 /// only the rows that changed, copies the header's key into every row and applies `computeHeader`. When it throws,
 /// nothing has changed. A database that fails does not fail a save: it catches up at the next one that reaches it.
-/// A save invalidates references to the sale's rows.
+/// An open sale's items saved alone stay in the local files until the sale's next save of another kind, or until
+/// `itemsAheadAtMost` of them wait: the database then takes them all in one transaction. A save invalidates
+/// references to the sale's rows.
 class VendaAtual {
 public:
+    /// Saves of items alone that the database may lack: what a file lost together with its copy takes with it.
+    static constexpr int itemsAheadAtMost = 20;
+
     /// With the `shared()` of another thread's instance, when there is one.
     VendaAtual(TDM& dm, const QString& folder, std::shared_ptr<SharedFiles> shared = {});
     ~VendaAtual();
@@ -102,12 +107,19 @@ private:
     /// issued off line that was itself resumed.
     std::optional<Venda> resumedFirstAttemptOf(const Venda& copy);
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
-    void saveLocally(RegistroVenda next);
+    /// True when only the items and their grid rows changed.
+    bool saveLocally(RegistroVenda next);
+    /// Brings the database level with a save whose earlier state was `before`, or lets it wait for a later save.
+    void follow(const RegistroVenda& before, bool isOfItemsAlone);
     void writeThrough(const RegistroVenda& before);
     /// Runs `write` in a transaction of the database, on line; the database falls behind the sale when it fails.
     void writeThrough(const std::function<void(Transaction&)>& write);
     void writeToDatabase(Transaction&, const RegistroVenda& before, const RegistroVenda& after);
     void commitOrFallBehind(const std::function<void()>& commit);
+    /// The database holds the sale as it is.
+    void markLevel();
+    /// The database's state of the sale is no longer known: the next write stores the sale whole.
+    void fallBehind();
     void restoreLostRows();
     void keepCopies() const;
     void copyReporting(const LocalFile& file, const QString& to) const;
@@ -123,6 +135,9 @@ private:
     RunningTotals totals_;
     /// The database is known to hold `sale_` as it is.
     bool isLevel_ = false;
+    /// The sale as the database holds it, while the items saved since are in the local files alone.
+    std::optional<RegistroVenda> itemsAhead_;
+    int itemSavesAhead_ = 0;
     /// Inside `batch`.
     bool isBatching_ = false;
     /// The files' `changes()` as `takeOver` last left them.
