@@ -16,9 +16,9 @@ class TDM;
 /// Every save is one atomic, synced commit of the local files, and then one transaction of the database. It writes
 /// only the rows that changed, copies the header's key into every row and applies `computeHeader`. When it throws,
 /// nothing has changed. A database that fails does not fail a save: it catches up at the next one that reaches it.
-/// An open sale's items saved alone stay in the local files until the sale's next save of another kind, or until
-/// `itemsAheadAtMost` of them wait: the database then takes them all in one transaction. A save invalidates
-/// references to the sale's rows.
+/// An open sale's items saved alone wait in the local files, `itemsAheadAtMost` saves at most, for the sale's next
+/// save of another kind or the next one of items past those: the database then takes them all in one transaction, as
+/// `requireStored` does at once. A save invalidates references to the sale's rows.
 class VendaAtual {
 public:
     /// Saves of items alone that the database may lack: what a file lost together with its copy takes with it.
