@@ -267,6 +267,7 @@ TEST_F(Outage, AnNFCeGetsNoNumberAndAServerThatCameBackUnseenIsUsedAtOnce)
     server.stop();
     server.start();
     sell(rice);
+    closeSale(10_brl);
     EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
 }
 

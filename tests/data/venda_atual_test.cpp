@@ -12,19 +12,53 @@ using CurrentSale = Checkout;
 TEST_F(CurrentSale, EverySaveReachesTheDatabaseAndSurvivesARestart)
 {
     openFullSale();
+    const RegistroVenda before = current().sale();
     sell(rice);
     const RegistroVenda sale = current().sale();
     EXPECT_EQ(sale.header[VEN_NUMERO], u"000001"_s);
     EXPECT_EQ(sale.header[VEN_VLR_TOTAL], 80_brl);
     EXPECT_EQ(sale.gridOf(sale.items[1]).value()[GIV_CODIGO], shirt);
-    EXPECT_THAT(storedSales(), ElementsAre(sale));
+    // The item waits for the sale's next save of another kind; the database holds the sale as it was before it.
+    EXPECT_THAT(storedSales(), ElementsAre(before));
+    current().saveHeader(Venda(sale.header).set(VEN_OBSERVACAO1, u"ENTREGAR"_s));
+    const RegistroVenda saved = current().sale();
+    EXPECT_THAT(storedSales(), ElementsAre(saved));
     EXPECT_EQ(current().nextNumber(), u"000002"_s);
 
     restart();
     ASSERT_TRUE(current().XML_Venda_Ler());
-    EXPECT_TRUE(current().sale() == sale);
+    EXPECT_TRUE(current().sale() == saved);
     EXPECT_THAT(support::thrownMessage([&] { openSale(); }), Has(u"não foi encerrado"_s));
     EXPECT_THAT(logged, IsEmpty());
+}
+
+TEST_F(CurrentSale, ItemsSavedAloneReachTheDatabaseInFewTransactions)
+{
+    openSale();
+    const auto storedItems = [&] { return storedSales().at(0).items.size(); };
+    for (int item = 0; item < VendaAtual::itemsAheadAtMost; ++item)
+        sell(rice);
+    EXPECT_EQ(storedItems(), 0);
+    EXPECT_EQ(storedSales().at(0).header[VEN_VLR_ITENS], Currency());
+    sell(shirt);
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+
+    // An item cancelled, and one sold after it, wait too; whatever reads the sale there brings them first.
+    current().edit([](RegistroVenda& sale) { sale.items.back().set(ITV_CANCELADO, u"S"_s); });
+    sell(rice);
+    EXPECT_EQ(storedItems(), VendaAtual::itemsAheadAtMost + 1);
+    current().requireStored();
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+
+    // After a restart the database's state is not known, and the next save stores the sale whole.
+    sell(rice);
+    restart();
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    sell(rice);
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+    sell(rice);
+    closeSale(300_brl);
+    EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
 }
 
 TEST_F(CurrentSale, KeepsOneRowPastMidnight)
@@ -56,6 +90,7 @@ TEST_F(CurrentSale, ACancelledItemLeavesTheTotalsAndKeepsItsPlaceInTheCount)
         sale.items[1].set(ITV_CODIGO_IMP, u"0001"_s);
         sale.items[2].set(ITV_CODIGO_IMP, u"0002"_s);
     });
+    current().requireStored();
     const std::vector<ItemVenda> stored = storedSales().at(0).items;
     EXPECT_THAT(stored, testing::UnorderedElementsAreArray(current().sale().items));
 }

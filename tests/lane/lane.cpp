@@ -94,6 +94,7 @@ QString Lane::total() const
 
 data::RegistroVenda Lane::storedSale()
 {
+    g.DMXML.vendaAtual.requireStored();
     data::Transaction database = g.DM.read();
     return data::Seleciona_Venda(database, database.find(header().sameKey()).value());
 }

@@ -49,7 +49,7 @@ public:
     const data::Venda& header() const { return g.DMXML.vendaAtual.header(); }
     /// The live items.
     std::vector<data::ItemVenda> items() const { return g.DMXML.vendaAtual.sale().liveItems(); }
-    /// The database's rows of the sale in progress.
+    /// The database's rows of the sale in progress, once it has taken the items that wait in the local files.
     data::RegistroVenda storedSale();
 
 private:

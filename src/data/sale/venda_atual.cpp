@@ -117,8 +117,8 @@ void VendaAtual::takeOver()
                                   [](const Venda& row) { return row[VEN_IDENTIFICADOR]; });
 
     RegistroVenda stored = found == headers.end() ? RegistroVenda() : localSale(*found);
-    isLevel_ = isLevel_ && !databaseHas_ && stored == sale_;
-    databaseHas_.reset();
+    if (stored != sale_)
+        fallBehind();
     sale_ = std::move(stored);
     takenOver_ = files_->changes();
 }
@@ -177,7 +177,7 @@ bool VendaAtual::drop(const RegistroVenda& sale)
         });
         if (sale.header.hasKeyOf(header())) {
             sale_ = {};
-            databaseHas_.reset();
+            fallBehind();
         }
         return true;
     }
@@ -273,8 +273,7 @@ void VendaAtual::begin(Venda header)
     RegistroVenda fresh = completed({header.set(VEN_IDENTIFICADOR, newIdentifier())});
     files_->insert(fresh.header);
     sale_ = std::move(fresh);
-    isLevel_ = false;
-    databaseHas_.reset();
+    fallBehind();
     keepCopies();
     writeThrough([&](Transaction& transaction) { storeBegun(transaction, sale_.header); });
 }
@@ -323,9 +322,7 @@ void VendaAtual::edit(const std::function<void(RegistroVenda&)>& change)
         return;
     }
     const RegistroVenda before = sale_;
-    saveLocally(changed(change));
-    if (!isLevel_ || sale_ != before)
-        writeThrough(before);
+    follow(before, saveLocally(changed(change)));
 }
 
 void VendaAtual::batch(const std::function<void()>& work)
@@ -345,9 +342,7 @@ void VendaAtual::batch(const std::function<void()>& work)
     isBatching_ = false;
     RegistroVenda next = std::move(sale_);
     sale_ = before;
-    saveLocally(std::move(next));
-    if (!isLevel_ || sale_ != before)
-        writeThrough(before);
+    follow(before, saveLocally(std::move(next)));
 }
 
 void VendaAtual::editOnline(const std::function<void(RegistroVenda&)>& change,
@@ -400,11 +395,15 @@ void VendaAtual::requireStored()
     if (!isLevel_)
         saveHeld();
     Transaction transaction = dm_.begin();
-    if (exists() && (!isLevel_ || databaseHas_)) {
+    if (exists() && !isLevel_) {
         writeToDatabase(transaction, sale_, sale_);
-        transaction.commit();
-        isLevel_ = true;
-        databaseHas_.reset();
+        try {
+            transaction.commit();
+        } catch (const platform::Error&) {
+            fallBehind();
+            throw;
+        }
+        markLevel();
     }
 }
 
@@ -442,17 +441,22 @@ void VendaAtual::saveHeld(bool reachesDatabase)
     RegistroVenda before = *std::exchange(heldFrom_, std::nullopt);
     RegistroVenda next = std::exchange(sale_, before);
     saveLocally(std::move(next));
-    if (reachesDatabase && (!isLevel_ || sale_ != before))
+    if (reachesDatabase && (!isLevel_ || sale_ != before)) {
         writeThrough(before);
-    else if (!reachesDatabase && isLevel_ && !databaseHas_ && sale_ != before)
+    } else if (!reachesDatabase && isLevel_ && sale_ != before) {
+        // The database keeps the sale as it was, and the next save that reaches it writes what changed since.
+        isLevel_ = false;
         databaseHas_ = std::move(before);
+    }
 }
 
-void VendaAtual::saveLocally(RegistroVenda next)
+bool VendaAtual::saveLocally(RegistroVenda next)
 {
     // The header's totals follow from the items and are worked out again on reading. So a new item changes one file
     // only, which SQLite commits with far fewer syncs than two.
     const bool isHeaderEdited = next.header != header();
+    const bool isOfItemsAlone =
+        !isHeaderEdited && next.instalments == sale_.instalments && next.cards == sale_.cards && next.tef == sale_.tef;
     stampKeys(next, sale_);
     totals_.computeHeader(next);
     RegistroVenda before = sale_;
@@ -470,6 +474,24 @@ void VendaAtual::saveLocally(RegistroVenda next)
     sale_ = std::move(next);
     if (isHeaderEdited)
         keepCopies();
+    return isOfItemsAlone;
+}
+
+void VendaAtual::follow(const RegistroVenda& before, bool isOfItemsAlone)
+{
+    const bool isKnown = isLevel_ || databaseHas_;
+    if (isKnown && sale_ == before)
+        return;
+    // The items are safe in the local files. A database commit at each of them would cost a scan more than its own
+    // commit, and the sale's next save of another kind, which comes before anything reads them there, takes them.
+    if (isKnown && isOfItemsAlone && !isFinished(header()) && itemSavesAhead_ < itemsAheadAtMost) {
+        if (isLevel_)
+            databaseHas_ = before;
+        isLevel_ = false;
+        ++itemSavesAhead_;
+        return;
+    }
+    writeThrough(before);
 }
 
 void VendaAtual::writeThrough(const RegistroVenda& before)
@@ -481,7 +503,7 @@ void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
 {
     // Trying to connect for every item would make an outage slow the sale down.
     if (!dm_.isOnline()) {
-        isLevel_ = false;
+        fallBehind();
         return;
     }
     commitOrFallBehind([&] { dm_.write(write); });
@@ -489,7 +511,8 @@ void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
 
 void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)
 {
-    if (!isLevel_ || !writeChanges(transaction, databaseHas_.value_or(before), after))
+    const RegistroVenda* held = databaseHas_ ? &*databaseHas_ : isLevel_ ? &before : nullptr;
+    if (!held || !writeChanges(transaction, *held, after))
         (isResumed() ? storeReleased : storeSale)(transaction, after);
 }
 
@@ -502,8 +525,7 @@ void VendaAtual::resume(RegistroVenda stored)
     stored.header.set(VEN_LIBERADA, u"S"_s);
     files_->transaction([&] { Incluir_Venda(*files_, stored); });
     sale_ = std::move(stored);
-    isLevel_ = true;
-    databaseHas_.reset();
+    markLevel();
     keepCopies();
 }
 
@@ -522,13 +544,24 @@ void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
 {
     try {
         commit();
-        isLevel_ = true;
-        databaseHas_.reset();
+        markLevel();
     } catch (const platform::Error& error) {
-        isLevel_ = false;
-        databaseHas_.reset();
+        fallBehind();
         dm_.environment().log(u"011 - ERRO no Cupom Fiscal:  ao Incluir a Venda DIRETO NO BD: "_s + error.message());
     }
+}
+
+void VendaAtual::markLevel()
+{
+    fallBehind();
+    isLevel_ = true;
+}
+
+void VendaAtual::fallBehind()
+{
+    isLevel_ = false;
+    databaseHas_.reset();
+    itemSavesAhead_ = 0;
 }
 
 void VendaAtual::keepSnapshot() const
@@ -593,7 +626,7 @@ void VendaAtual::forget(const RegistroVenda& sale)
     files_->transaction([&] { Excluir_Venda(*files_, sale.header); });
     if (sale.header.hasKeyOf(header())) {
         sale_ = {};
-        databaseHas_.reset();
+        fallBehind();
     }
 }
 
@@ -601,7 +634,7 @@ void VendaAtual::dropIfGone()
 {
     if (exists() && isFinished(header()) && files_->count(header().sameKey()) == 0) {
         sale_ = {};
-        databaseHas_.reset();
+        fallBehind();
     }
 }
 

@@ -17,9 +17,14 @@ class TDM;
 /// Every save is one atomic, synced commit of the local files, and then one transaction of the database. It writes
 /// only the rows that changed, copies the header's key into every row and applies `computeHeader`. When it throws,
 /// nothing has changed. A database that fails does not fail a save: it catches up at the next one that reaches it.
-/// A save invalidates references to the sale's rows.
+/// An open sale's items saved alone wait in the local files, `itemsAheadAtMost` saves at most, for the sale's next
+/// save of another kind or the next one of items past those: the database then takes them all in one transaction, as
+/// `requireStored` does at once. A save invalidates references to the sale's rows.
 class VendaAtual {
 public:
+    /// Saves of items alone that the database may lack: what a file lost together with its copy takes with it.
+    static constexpr int itemsAheadAtMost = 20;
+
     /// With the `shared()` of another thread's instance, when there is one.
     VendaAtual(TDM& dm, const QString& folder, std::shared_ptr<SharedFiles> shared = {});
     ~VendaAtual();
@@ -128,13 +133,20 @@ private:
     /// issued off line that was itself resumed.
     std::optional<Venda> resumedFirstAttemptOf(const Venda& copy);
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
-    void saveLocally(RegistroVenda next);
+    /// True when only the items and their grid rows changed.
+    bool saveLocally(RegistroVenda next);
     void saveHeld(bool reachesDatabase);
+    /// Brings the database level with a save whose earlier state was `before`, or lets it wait for a later save.
+    void follow(const RegistroVenda& before, bool isOfItemsAlone);
     void writeThrough(const RegistroVenda& before);
     /// Runs `write` in a transaction of the database, on line; the database falls behind the sale when it fails.
     void writeThrough(const std::function<void(Transaction&)>& write);
     void writeToDatabase(Transaction&, const RegistroVenda& before, const RegistroVenda& after);
     void commitOrFallBehind(const std::function<void()>& commit);
+    /// The database holds the sale as it is.
+    void markLevel();
+    /// The database's state of the sale is no longer known: the next write stores the sale whole.
+    void fallBehind();
     void restoreLostRows();
     void keepCopies() const;
     void copyReporting(const LocalFile& file, const QString& to) const;
@@ -150,13 +162,16 @@ private:
     RunningTotals totals_;
     /// The database is known to hold `sale_` as it is.
     bool isLevel_ = false;
+    /// The sale as the database holds it, while the saves since are in the local files alone: items saved alone,
+    /// which wait for the sale's next save of another kind, or the closing's saves before its answer.
+    std::optional<RegistroVenda> databaseHas_;
+    /// Of those, the item saves.
+    int itemSavesAhead_ = 0;
     /// Inside `batch`.
     bool isBatching_ = false;
     /// Under `HeldEdits`; `heldFrom_` is the sale as last saved, while an edit waits for `saveHeld`.
     bool isHolding_ = false;
     std::optional<RegistroVenda> heldFrom_;
-    /// What the database holds of the sale, when it is level with an older save than `sale_`.
-    std::optional<RegistroVenda> databaseHas_;
     /// The files' `changes()` as `takeOver` last left them.
     qint64 takenOver_ = -1;
 };
