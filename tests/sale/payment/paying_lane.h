@@ -6,6 +6,11 @@
 #include "sale/payment/payment_screen.h"
 #include "widgets/theme.h"
 
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
 class PayingLane : public lane::Lane {
 public:
     using Lane::Lane;
@@ -106,6 +111,22 @@ public:
         EXPECT_EQ(sale.header[VEN_VENDA_ENCERRADA], u"S"_s);
         EXPECT_EQ(sale.header[VEN_LIBERADA], u"S"_s);
         return sale;
+    }
+
+    /// A card screen's grid has room for a few cards without scrolling, and no visible key or field of the front
+    /// window is shorter than it asks.
+    void expectRoomForCards()
+    {
+        const auto& grid = cashier.find<QTableWidget>(u"grd_TEF"_s);
+        EXPECT_GE(grid.viewport()->height(), 3 * grid.verticalHeader()->defaultSectionSize())
+            << "room for a few cards without scrolling";
+        for (const QWidget* control : cashier.front()->findChildren<QWidget*>()) {
+            if (control->isVisible() &&
+                (qobject_cast<const QPushButton*>(control) || qobject_cast<const QLineEdit*>(control))) {
+                EXPECT_GE(control->height(), control->sizeHint().height())
+                    << qPrintable(control->objectName()) << " squeezed";
+            }
+        }
     }
 
     /// The front window in both skins, where screenshots are asked for.

@@ -70,16 +70,7 @@ protected:
         answerTheDialogue();
         cashier.expectWindow<sale::Tfrm_TEF>();
         EXPECT_EQ(cashier.text(u"lbl_ValorRestante"_s), u"Valor Restante: 40,00");
-        const auto& grid = cashier.find<QTableWidget>(u"grd_TEF"_s);
-        EXPECT_GE(grid.viewport()->height(), 3 * grid.verticalHeader()->defaultSectionSize())
-            << "room for a few cards without scrolling";
-        for (const QWidget* control : cashier.front()->findChildren<QWidget*>()) {
-            if (control->isVisible() &&
-                (qobject_cast<const QPushButton*>(control) || qobject_cast<const QLineEdit*>(control))) {
-                EXPECT_GE(control->height(), control->sizeHint().height())
-                    << qPrintable(control->objectName()) << " squeezed";
-            }
-        }
+        expectRoomForCards();
         cashier.press(Qt::Key_F6);
         answerTheDialogue();
     }
