@@ -62,7 +62,7 @@ protected:
         EXPECT_EQ(g.DMXML.moveCash(), cash);
     }
 
-    /// The first F9 of Must-show: the authority registers the event and its answer is lost, the query down.
+    /// A first F9 whose event the authority registers and whose answer is lost, the query down.
     void cancelWithTheAnswerLost()
     {
         authority.misbehave(Service::Event, Fault{.kind = Fault::DropAnswer});
