@@ -194,7 +194,7 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
         return recorded;
     }
     if (answer.result == StoredCancellation::Result::Unavailable) {
-        // Nothing left: a mark that this F9 wrote goes, one of an earlier event stays for the query.
+        // Nothing was sent: a mark that this F9 wrote goes, one of an earlier event stays for the query.
         if (!wasAsked)
             changeStored(g.DM, row, changes::askWithdrawn);
         station::GravaLog(g, u"012 - ERRO no CF-e:  .Erro ao Cancelar a NFC-e. "_s + answer.errorText,
