@@ -114,10 +114,17 @@ void requireStored(TG& g, const Venda& row)
     }
 }
 
-std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& selected)
+std::optional<Venda> CancelarNFCe(TG& g, Historico& historico, const Venda& selected,
+                                  const std::function<void()>& whenServiceDown)
 {
     if (!station::VerificaConexaoBanco(g)) {
         g.prompts.ExibeMensagem(u"Não foi possível cancelar o NFc-e. Não existe conexão com o Banco de Dados."_s);
+        throw Abort();
+    }
+    // The status routine logs why the service is down.
+    if (!g.fiscalMode().status(g)) {
+        if (whenServiceDown)
+            whenServiceDown();
         throw Abort();
     }
     if (!station::NumeroCaixa(g))
@@ -185,6 +192,18 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
             recordCancellation(g, row, answer.cStat, answer.protocol, answer.xml, justificativa, !historico.lote);
         tellCancelled(g, historico, recorded, answer.protocol, answer.cStat);
         return recorded;
+    }
+    if (answer.result == StoredCancellation::Result::Unavailable) {
+        // Nothing was sent: a mark that this F9 wrote goes, one of an earlier event stays for the query.
+        if (!wasAsked)
+            changeStored(g.DM, row, changes::askWithdrawn);
+        station::GravaLog(g, u"012 - ERRO no CF-e:  .Erro ao Cancelar a NFC-e. "_s + answer.errorText,
+                          {.cupom = row[VEN_NUMERO]});
+        g.prompts.ExibeMensagemSimples(answer.errorText);
+        if (historico.lote)
+            throw Abort();
+        g.prompts.ExibeMensagem(failurePrefix + u"Operation aborted"_s);
+        return std::nullopt;
     }
     if (answer.result == StoredCancellation::Result::Unsupported) {
         changeStored(g.DM, row, changes::askWithdrawn);

@@ -34,9 +34,11 @@ void warnOfCards(station::TG& g, const data::Venda& row, const QString& text, bo
 /// Refuses, after its message, a row that the local files still hold: their next save would undo a change here.
 void requireStored(station::TG& g, const data::Venda& row);
 
-/// F9 on `selected`. Refusals are shown and thrown as `Abort`. Returns the row as it was recorded; nothing when the
-/// operator gave up or the authority did not cancel it, which has then been told.
-std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, const data::Venda& selected);
+/// F9 on `selected`. Refusals are shown and thrown as `Abort`; a service out of operation calls `whenServiceDown`
+/// first. Returns the row as it was recorded; nothing when the operator gave up or the authority did not cancel it,
+/// which has then been told.
+std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, const data::Venda& selected,
+                                        const std::function<void()>& whenServiceDown = {});
 
 /// Sends the cancellation event of the stored `row` with `justificativa`, and records what the authority then
 /// holds with its give-backs. In a batch (`historico.lote`) a refusal is logged, else shown. Nothing when the note

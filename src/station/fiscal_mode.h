@@ -116,8 +116,9 @@ struct StoredCancellation {
         /// It answered that it holds a cancellation already (NFC-e), registered before: `cStat` and `xMotivo` say so.
         /// Only a query gives that cancellation's record.
         RegisteredBefore,
-        NoAnswer,   ///< Nothing came back, or nothing for this document: it may have been registered all the same.
-        Unsupported ///< The mode cancels no stored document: `xMotivo` says where to go.
+        NoAnswer,    ///< Nothing came back, or nothing for this document: it may have been registered all the same.
+        Unsupported, ///< The mode cancels no stored document: `xMotivo` says where to go.
+        Unavailable  ///< The service is out of operation, and nothing was sent: `errorText` says why.
     };
     Result result = Result::NoAnswer;
     int cStat = 0;
@@ -188,8 +189,9 @@ public:
     /// after the reason was shown or logged, changes nothing.
     virtual bool cancel(TG& g, bool showMessages = true) const = 0;
     /// Asks the authority to cancel a stored, authorised document of this station, with the operator's justification.
-    /// A missing setting is refused with `Abort`; with `needsService`, so is a service out of operation, after its
-    /// message. Any other failure is in the result, with what the query that followed found.
+    /// A missing setting is refused with `Abort`. With `needsService`, a service out of operation sends nothing: the
+    /// NFC-e answers `Unavailable`, the SAT refuses it with `Abort` after its message. Any other failure is in the
+    /// result, with what the query that followed found.
     virtual StoredCancellation cancelStored(TG& g, const data::Venda& header, const QString& justification,
                                             bool needsService = true) const = 0;
     /// Asks the authority for a stored document by its trimmed key, with its signed document loaded from the row or

@@ -4,6 +4,7 @@
 #include "history/screen/history_screen.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "servers/firebird_server.h"
 #include "servers/mail_server.h"
 #include "shop/shop.h"
 #include "support/operator.h"
@@ -30,6 +31,8 @@ using history::Tfrm_HistoricoNFCe;
 /// Sales 000005, 000006 and 000009 of this register, authorised, and 000012 of another.
 class HistoryScreen : public testing::Test, public shop::Shop {
 protected:
+    explicit HistoryScreen(shop::Options options = {}) : Shop(std::move(options)) {}
+
     dialogs::WindowPrompts windows{g};
     support::Operator op;
 
@@ -195,6 +198,59 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.expectInput(u"Justificativa"_s, u"curta"_s);
     op.expectMessage(u"deve conter mais de 15 caracteres."_s);
     op.press(Qt::Key_F8);
+}
+
+TEST_F(HistoryScreen, F9AsksNothingOfTheAuthorityThatTheServiceDownWouldLeaveUnsent)
+{
+    const Venda listed = g.DM.read().find(VEN_NUMERO == u"000005"_s).value();
+    listNotes();
+    // The status answers once, then the service stops before the event would leave.
+    authority.misbehave(authority::Service::Status, {.kind = authority::Fault::Proper});
+    authority.misbehave(authority::Service::Status, {.cStat = 108});
+    op.press(Qt::Key_F9);
+    op.expectQuestion(u"A NFC-e número: 000005-001 será Cancelada. Confirma ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"cliente desistiu da compra"_s);
+    op.expectMessage(u"Serviço Paralisado"_s);
+    EXPECT_EQ(op.expectMessage(u"Falha durante a tentativa de Cancelamento."_s),
+              u"Falha durante a tentativa de Cancelamento.\r\nOperation aborted"_s);
+    EXPECT_TRUE(authority.requests(authority::Service::Event).empty());
+    const Venda after = g.DM.read().find(VEN_NUMERO == u"000005"_s).value();
+    EXPECT_EQ(data::documentState(after), data::DocumentState::Authorised);
+    EXPECT_EQ(after[VEN_DEVOLUCAO], listed[VEN_DEVOLUCAO]) << "no mark for an event that never left";
+    EXPECT_TRUE(logText().contains(u"012 - ERRO no CF-e:  .Erro ao Cancelar a NFC-e. "_s));
+
+    // The service back, the next F9 asks afresh: no query of a cancellation that was never sent.
+    op.press(Qt::Key_F9);
+    op.expectQuestion(u"A NFC-e número: 000005-001 será Cancelada. Confirma ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"cliente desistiu da compra"_s);
+    op.expectMessage(u"NFC-e Cancelada com Sucesso."_s);
+    EXPECT_TRUE(authority.requests(authority::Service::Query).empty());
+    EXPECT_EQ(authority.stateOf(1, 5), NumberState::Cancelled);
+    op.press(Qt::Key_F8);
+}
+
+class HistoryScreenOnServer : public HistoryScreen {
+protected:
+    HistoryScreenOnServer() : HistoryScreen({.onServer = true}) {}
+};
+
+TEST_F(HistoryScreenOnServer, F9WithoutTheDatabaseSaysSoBeforeAskingTheAuthority)
+{
+    for (const bool serviceUp : {true, false}) {
+        SCOPED_TRACE(serviceUp ? "service up" : "service down");
+        listNotes();
+        const size_t asked = authority.requests(authority::Service::Status).size();
+        server->stop();
+        if (!serviceUp)
+            authority.misbehave(authority::Service::Status, {.cStat = 108}, authority::Authority::always);
+        op.press(Qt::Key_F9);
+        op.expectMessage(u"Não foi possível cancelar o NFc-e. Não existe conexão com o Banco de Dados."_s);
+        EXPECT_EQ(authority.requests(authority::Service::Status).size(), asked);
+        EXPECT_TRUE(authority.requests(authority::Service::Event).empty());
+        op.press(Qt::Key_F8);
+        authority.behave();
+        server->start();
+    }
 }
 
 TEST_F(HistoryScreen, GeneratesThePlaceholderOfABreakInTheNumberingDatedAsTheNumberAfterIt)

@@ -482,11 +482,7 @@ void Tfrm_HistoricoNFCe::cancelCurrent()
     if (!row)
         refuseWithoutRow({u"Selecione a NFC-e que será cancelada."_s,
                           u"Não existe NFC-e selecionada para cancelamento. "_s, true, true});
-    if (!g_.fiscalMode().status(g_)) {
-        FocaControle(ui_->msk_CodigoCliente);
-        throw Abort();
-    }
-    CancelarNFCe(g_, historico_, *row);
+    CancelarNFCe(g_, historico_, *row, [this] { FocaControle(ui_->msk_CodigoCliente); });
     PesquisarNFCe();
 }
 

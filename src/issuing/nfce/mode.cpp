@@ -122,7 +122,6 @@ station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::V
 {
     using Result = station::StoredCancellation::Result;
     ConfiguraNFCe(g, header[VEN_TPEMIS]);
-    station::StoredCancellation result;
     sefaz::TNFeStatusServico& status = g.NFe.WebServices.StatusServico;
     // The event is timed as the authority's clock answered, whose offset may not be the one that the event carries.
     DateTime when = g.clock.now();
@@ -133,20 +132,17 @@ station::StoredCancellation NFCeMode::cancelStored(station::TG& g, const data::V
             when = nfe::inOffset(status.dhRecbto, status.dhRecbtoOffset, eventOffset(g, header));
             answeredAt = g.clock.now();
         }
-        if (!isInOperation && needsService) {
-            g.prompts.ExibeMensagemSimples(status.Msg);
-            throw Abort();
-        }
+        if (!isInOperation && needsService)
+            return {.result = Result::Unavailable, .errorText = status.Msg};
     } catch (const nfe::EPdvDFeException& error) {
-        if (needsService) {
-            g.prompts.ExibeMensagemSimples(error.message());
-            throw Abort();
-        }
+        if (needsService)
+            return {.result = Result::Unavailable, .errorText = error.message()};
     }
 
     if (answeredAt)
         when = when + (g.clock.now() - *answeredAt);
     const Answer answer = cancelDocument(g.NFe, header, g.emitente.CNPJ, justification, when);
+    station::StoredCancellation result;
     result.cStat = answer.cStat;
     result.xMotivo = answer.xMotivo;
     result.errorText = answer.errorText;
