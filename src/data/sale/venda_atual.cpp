@@ -443,10 +443,9 @@ void VendaAtual::saveHeld(bool reachesDatabase)
     saveLocally(std::move(next));
     if (reachesDatabase && (!isLevel_ || sale_ != before)) {
         writeThrough(before);
-    } else if (!reachesDatabase && isLevel_ && sale_ != before) {
+    } else if (!reachesDatabase && sale_ != before) {
         // The database keeps the sale as it was, and the next save that reaches it writes what changed since.
-        isLevel_ = false;
-        databaseHas_ = std::move(before);
+        leaveDatabaseAt(before);
     }
 }
 
@@ -485,9 +484,7 @@ void VendaAtual::follow(const RegistroVenda& before, bool isOfItemsAlone)
     // The items are safe in the local files. A database commit at each of them would cost a scan more than its own
     // commit, and the sale's next save of another kind, which comes before anything reads them there, takes them.
     if (isKnown && isOfItemsAlone && !isFinished(header()) && itemSavesAhead_ < itemsAheadAtMost) {
-        if (isLevel_)
-            databaseHas_ = before;
-        isLevel_ = false;
+        leaveDatabaseAt(before);
         ++itemSavesAhead_;
         return;
     }
@@ -549,6 +546,13 @@ void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
         fallBehind();
         dm_.environment().log(u"011 - ERRO no Cupom Fiscal:  ao Incluir a Venda DIRETO NO BD: "_s + error.message());
     }
+}
+
+void VendaAtual::leaveDatabaseAt(const RegistroVenda& before)
+{
+    if (isLevel_)
+        databaseHas_ = before;
+    isLevel_ = false;
 }
 
 void VendaAtual::markLevel()

@@ -138,6 +138,8 @@ private:
     void saveHeld(bool reachesDatabase);
     /// Brings the database level with a save whose earlier state was `before`, or lets it wait for a later save.
     void follow(const RegistroVenda& before, bool isOfItemsAlone);
+    /// A save that stays in the local files: a database level with `before` keeps it as it knows it.
+    void leaveDatabaseAt(const RegistroVenda& before);
     void writeThrough(const RegistroVenda& before);
     /// Runs `write` in a transaction of the database, on line; the database falls behind the sale when it fails.
     void writeThrough(const std::function<void(Transaction&)>& write);
