@@ -135,6 +135,47 @@ TEST_F(Dialup, StatusAndAnswerAreCheckedAgainstTheRequest)
     EXPECT_TRUE(troca.aguardaResposta(TefDial));
 }
 
+TEST_F(Dialup, ACardRequestThatAnEndedExchangeLeftIsUndoneBeforeTheNextRequestReachesItsManager)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    // The manager takes the card and answers only after the exchange gave up on its status; that exchange then
+    // ends, as a killed station's or a closing's that was left, and the next one has only our records.
+    dial.script({{.statusDelayMs = 4500, .answerDelayMs = 2000}, {}});
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFVendaCartao());
+    TrocaArquivos next{host, {.intervaloSegundos = 3, .limiteRespostaSegundos = 20, .viasComprovante = 2}, clock};
+    EXPECT_FALSE(next.TEFVerificaOperacaoPendente().has_value());
+
+    next.novoPedido(TefDial, {.documento = u"124"_s, .valor = u"2000"_s, .moeda = u"0"_s});
+    EXPECT_TRUE(next.TEFVendaCartao());
+    EXPECT_TRUE(next.TEFFechaOperacao());
+    const auto ledger = dial.ledger();
+    ASSERT_EQ(ledger.size(), 2u);
+    EXPECT_EQ(ledger[0].document, u"123");
+    EXPECT_EQ(ledger[0].state, u"desfeita");
+    EXPECT_EQ(ledger[1].value, u"2000");
+    EXPECT_EQ(ledger[1].state, u"confirmada");
+    EXPECT_EQ(ledger[1].confirmations, 1);
+    EXPECT_THAT(host.messages.join(u'|'), Has(u"Última transação TEF foi cancelada."_s));
+    EXPECT_FALSE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
+}
+
+TEST_F(Dialup, ARecordedCardRequestThatNeverReachedItsManagerHoldsNothingUp)
+{
+    Managers managers;
+    // A kill after our record of the request and before the request was moved into place.
+    TrocaArquivos::registraPedido(TefDial, 7);
+    writeLines(u"C:\\TEF_DIAL\\REQ\\IntPos.tmp"_s, {u"000-000 = CRT"_s, u"001-000 = 7"_s, u"999-999 = 0"_s});
+    card(TefDial);
+    EXPECT_TRUE(troca.TEFVendaCartao());
+    EXPECT_TRUE(troca.TEFFechaOperacao());
+    EXPECT_THAT(host.messages, testing::IsEmpty());
+    ASSERT_EQ(managers[TefDial].ledger().size(), 1u);
+    EXPECT_EQ(managers[TefDial].ledger()[0].state, u"confirmada");
+    EXPECT_FALSE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
+}
+
 TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)
 {
     Managers managers;

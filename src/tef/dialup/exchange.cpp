@@ -174,14 +174,19 @@ bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
         resposta_ = {};
         retido_ = indice;
     }
+    const QString rascunho = arquivoGerenciador(u"REQ\\IntPos.tmp"_s);
+    const bool cartao = operacao == u"CRT";
     try {
-        // Whole before the manager can see it; refused while an earlier request is still there.
-        platform::writeFile(arquivoGerenciador(u"REQ\\IntPos.001"_s),
-                            textoArquivo(linhasDaOperacao(operacao, *identificacao)), platform::FileAccess::Shared,
-                            platform::IfExists::Refuse);
-        platform::removeFile(arquivoGerenciador(u"REQ\\IntPos.tmp"_s));
+        // Whole in "IntPos.tmp", and a card request in our records too, before the manager can see it; then moved
+        // into place at once, refused while an earlier request is still there.
+        platform::writeFile(rascunho, textoArquivo(linhasDaOperacao(operacao, *identificacao)));
+        if (cartao)
+            registraPedido(indice, *identificacao);
+        platform::moveFile(rascunho, arquivoGerenciador(u"REQ\\IntPos.001"_s), platform::IfExists::Refuse);
     } catch (const platform::Error& error) {
         falha(u"TEFGravaOperacao Retornado: "_s, error.message());
+        if (cartao && existe(rascunho))
+            esquecePedidoNaoEnviado();
         return false;
     }
     if (!TEFVerificaIntPosSts(operacao, *identificacao))
@@ -246,6 +251,8 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
     // new request may take its place.
     if (retirado && comResposta(operacao))
         retido_.reset();
+    if (retirado && operacao == u"CRT")
+        esquecePedidoNaoEnviado();
     if (!retirado && operacao == u"CRT")
         aguardaRespostaAtrasada(indice);
     return false;
@@ -268,6 +275,11 @@ bool TrocaArquivos::retiraPedidoNaoTomado()
 void TrocaArquivos::aguardaRespostaAtrasada(int gerenciador)
 {
     divergente_[size_t(gerenciador)] = true;
+    avisaRespostaAtrasada(gerenciador);
+}
+
+void TrocaArquivos::avisaRespostaAtrasada(int gerenciador)
+{
     host_.MensagemSimples(u"O Gerenciador %1 não respondeu a tempo. A resposta será verificada na próxima "
                           u"operação."_s.arg(gerenciadores()[size_t(gerenciador)].nome));
 }
@@ -325,6 +337,8 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
             resposta = respostaDe(gerenciador);
             Resposta lida = leResposta(leDepoisDeUmSegundo(resposta));
             ok = daOperacao(lida);
+            if (ok)
+                respostaDoPedidoChegou(gerenciador, lida);
             if (ok && lida.semNsu(operacao)) {
                 // The manager may still be writing it.
                 lida = leResposta(leDepoisDeUmSegundo(resposta));

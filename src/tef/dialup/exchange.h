@@ -157,6 +157,13 @@ public:
     static void esqueceCartao(const QString& nsu, int gerenciador);
     static std::vector<CartaoRegistrado> cartoesRegistrados();
     static std::optional<CartaoRegistrado> cartaoRegistrado(const QString& nsu, int gerenciador);
+    /// Our record of the card request `identificacao`, kept from before the manager can see it until its answer is
+    /// read or the request is known never to have been taken, so that no exchange after this one, in this process or
+    /// after a restart, sends that manager another request while the answer may yet come.
+    static void registraPedido(int gerenciador, qint64 identificacao);
+    /// The identification of the manager's recorded request; 0 when its record cannot be read.
+    static std::optional<qint64> pedidoRegistrado(int gerenciador);
+    static void esquecePedido(int gerenciador);
 
     /// Mapped paths of the current manager and of the working folder.
     QString arquivoGerenciador(const QString& relativo) const;
@@ -173,6 +180,20 @@ private:
     bool retiraPedidoNaoTomado();
     /// The manager took a request whose answer did not come: its key's next press waits for it.
     void aguardaRespostaAtrasada(int gerenciador);
+    /// The message that the manager's answer did not come in time.
+    void avisaRespostaAtrasada(int gerenciador);
+    /// Drops our record of the manager's card request, a failure logged.
+    void largaPedido(int gerenciador);
+    /// The current manager's card request was never taken: our record of it goes.
+    void esquecePedidoNaoEnviado();
+    /// `lida` was read from the manager's answer file: when it answers our recorded request, the record goes.
+    void respostaDoPedidoChegou(int gerenciador, const Resposta& lida);
+    /// Removes our recorded card request from the manager's "REQ" when it is still there, its record with it; false
+    /// when there is none, or the manager took it.
+    bool retiraPedidoNaoEnviado(int gerenciador);
+    /// Before a new request: the answer of a card request that an earlier exchange left with this manager is
+    /// awaited and undone. False, the operator told, when it did not come or could not be settled.
+    bool liquidaPedidoAnterior();
     /// Settles an answer to another request as the recovery would; false when it is still there.
     bool liquidaRespostaAvulsa(const Resposta& avulsa);
     /// The recovery's settlement of `lida`, the answer pending in `gerenciador`'s folder.

@@ -139,7 +139,7 @@ bool TrocaArquivos::TEFAtivaGerenciador()
         platform::makeFolder(platform::mapPath(pastaTrabalho.toString()));
         for (const Gerenciador& gerenciador : gerenciadores())
             platform::makeFolder(arquivoTrabalho(gerenciador.nome));
-        ok = ativa(indice);
+        ok = liquidaPedidoAnterior() && ativa(indice);
     } catch (const platform::Error& error) {
         host_.GravaLog(u"004 - ERRO TEF: "_s + error.message());
         ok = false;

@@ -1,5 +1,6 @@
 // Our records of the cards that the managers approved, one file each in the working folder, kept until the card's
-// sale ends: the manager, the NSU, the value, the date and whether its CNF was written.
+// sale ends: the manager, the NSU, the value, the date and whether its CNF was written. Beside them, one for each
+// manager, the card request that it may have taken and whose answer nobody has read yet.
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
@@ -35,7 +36,37 @@ void gravaRegistro(const CartaoRegistrado& cartao)
     platform::writeFile(arquivoRegistro(cartao.nsu, cartao.gerenciador), textoArquivo(linhas));
 }
 
+QString arquivoPedido(int gerenciador)
+{
+    return TrocaArquivos::arquivoTrabalho(u"PedidoTEF_"_s + gerenciadores()[size_t(gerenciador)].nome + u".req"_s);
+}
+
 } // namespace
+
+void TrocaArquivos::registraPedido(int gerenciador, qint64 identificacao)
+{
+    platform::writeFile(arquivoPedido(gerenciador),
+                        textoArquivo({u"000-000 = CRT"_s, u"001-000 = "_s + QString::number(identificacao)}));
+}
+
+std::optional<qint64> TrocaArquivos::pedidoRegistrado(int gerenciador)
+{
+    const QString arquivo = arquivoPedido(gerenciador);
+    if (!existe(arquivo))
+        return std::nullopt;
+    try {
+        if (const auto identificacao = platform::parseInteger(valorDe(leLinhas(arquivo), u"001-000")))
+            return *identificacao;
+    } catch (const platform::Error&) {
+    }
+    // Unreadable: a request of ours that its manager may hold all the same.
+    return 0;
+}
+
+void TrocaArquivos::esquecePedido(int gerenciador)
+{
+    platform::removeFile(arquivoPedido(gerenciador));
+}
 
 void TrocaArquivos::registraCartao(const CartaoRegistrado& cartao)
 {

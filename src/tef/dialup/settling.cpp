@@ -1,12 +1,14 @@
 // The settling of the answers that wait: where one waits, taking it once, its confirmation (CNF) or its undoing
-// (NCN), a card's cancellation (CNC), an answer to another request, and the recovery of one that an interrupted
-// operation left.
+// (NCN), a card's cancellation (CNC), an answer to another request, the card request that an earlier exchange left
+// with its manager, and the recovery of one that an interrupted operation left.
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tef/dialup/exchange.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tef::dialup {
@@ -42,6 +44,7 @@ bool TrocaArquivos::tomaPendente(bool exibeMensagem)
             resposta_ = leResposta(leLinhas(respostaDe(*gerenciador)));
             linhasComprovante_ = resposta_.linhasComprovante;
             retido_ = gerenciador;
+            respostaDoPedidoChegou(*gerenciador, resposta_);
         }
     } catch (const platform::Error& error) {
         falha(u"TEFVerificaTEFTmp. Retornado: "_s, error.message());
@@ -79,6 +82,92 @@ bool TrocaArquivos::liquidaRespostaAvulsa(const Resposta& avulsa)
     selecionaPasta(atual);
     ultimaIdentificacao_[size_t(atual)] = identificacao;
     return !existe(resposta) || leLinhas(resposta) != lida;
+}
+
+void TrocaArquivos::largaPedido(int gerenciador)
+{
+    try {
+        esquecePedido(gerenciador);
+    } catch (const platform::Error& error) {
+        falha(u"TEFGravaOperacao Retornado: "_s, error.message());
+    }
+}
+
+void TrocaArquivos::esquecePedidoNaoEnviado()
+{
+    largaPedido(indice);
+}
+
+void TrocaArquivos::respostaDoPedidoChegou(int gerenciador, const Resposta& lida)
+{
+    // From here the answer's file holds what the manager did, and every recovery finds it there.
+    const auto pedido = pedidoRegistrado(gerenciador);
+    if (pedido && (*pedido == 0 || (lida.responde(u"CRT"_s) && lida.confere(*pedido))))
+        largaPedido(gerenciador);
+}
+
+bool TrocaArquivos::retiraPedidoNaoEnviado(int gerenciador)
+{
+    const auto pedido = pedidoRegistrado(gerenciador);
+    if (!pedido)
+        return false;
+    const QString pasta = gerenciadores()[size_t(gerenciador)].pasta;
+    for (const QString& arquivo : {u"REQ\\IntPos.tmp"_s, u"REQ\\IntPos.001"_s}) {
+        const QString caminho = platform::mapPath(pasta + arquivo);
+        try {
+            if (!existe(caminho))
+                continue;
+            const QStringList linhas = leLinhas(caminho);
+            if (valorDe(linhas, u"000-000") != u"CRT" || valorDe(linhas, u"001-000") != QString::number(*pedido))
+                continue;
+            // Only a removal that finds it there shows that the manager never took it.
+            if (!QFile::remove(caminho))
+                continue;
+            platform::syncToDisk(QFileInfo(caminho).absolutePath());
+        } catch (const platform::Error& error) {
+            falha(u"TEFVerificaArquivosPendentes. Retornado: "_s, error.message());
+            continue;
+        }
+        largaPedido(gerenciador);
+        return true;
+    }
+    return false;
+}
+
+bool TrocaArquivos::liquidaPedidoAnterior()
+{
+    const int gerenciador = indice;
+    const auto pedido = pedidoRegistrado(gerenciador);
+    if (!pedido || retiraPedidoNaoEnviado(gerenciador))
+        return true;
+    // The manager took a card request of an exchange that has ended, a closing left or a station restarted, and
+    // nobody has read its answer: any other request would take that answer's place. It is awaited, and undone.
+    divergente_[size_t(gerenciador)] = false;
+    QElapsedTimer decorrido;
+    decorrido.start();
+    const qint64 limite = qint64(config_.limiteRespostaSegundos) * 1000;
+    try {
+        for (;;) {
+            if (!existe(aguardaArquivo(u"RESP\\IntPos.001"_s, limite - decorrido.elapsed()))) {
+                // A whole answer's wait: the manager holds nothing of it any more.
+                largaPedido(gerenciador);
+                avisaRespostaAtrasada(gerenciador);
+                return false;
+            }
+            const Resposta lida = leResposta(leDepoisDeUmSegundo(respostaDe(gerenciador)));
+            // Its status came after its wait: the next request must read its own.
+            platform::removeFile(arquivoGerenciador(u"RESP\\IntPos.Sts"_s));
+            const bool doPedido = *pedido == 0 || (lida.responde(u"CRT"_s) && lida.confere(*pedido));
+            respostaDoPedidoChegou(gerenciador, lida);
+            if (!liquidaRespostaAvulsa(lida))
+                return false;
+            if (doPedido)
+                return true;
+        }
+    } catch (const platform::Error& error) {
+        falha(u"TEFVerificaOperacaoPendente. Retornado: "_s, error.message());
+        return false;
+    }
 }
 
 bool TrocaArquivos::TEFFechaOperacao()
@@ -142,8 +231,10 @@ bool TrocaArquivos::TEFVerificaArquivosPendentes()
 {
     try {
         QStringList pastas = {pasta_};
-        for (const Gerenciador& gerenciador : gerenciadores())
-            pastas += gerenciador.pasta;
+        for (int gerenciador = TefDial; gerenciador <= HiperTef; ++gerenciador) {
+            retiraPedidoNaoEnviado(gerenciador);
+            pastas += gerenciadores()[size_t(gerenciador)].pasta;
+        }
         for (const QString& pasta : pastas) {
             if (!QFileInfo(platform::mapPath(pasta)).isDir())
                 continue;
@@ -178,6 +269,7 @@ std::optional<Pendencia> TrocaArquivos::TEFVerificaOperacaoPendente()
 
 Pendencia TrocaArquivos::liquida(int gerenciador, const Resposta& lida)
 {
+    respostaDoPedidoChegou(gerenciador, lida);
     Pendencia pendencia{.nsu = lida.nsu, .rede = lida.rede, .operacao = lida.operacao};
     const auto registro = cartaoRegistrado(lida.nsu, gerenciador);
     selecionaPasta(gerenciador);
