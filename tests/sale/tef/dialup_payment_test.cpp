@@ -386,6 +386,27 @@ TEST_F(DialUpPayment, AnApprovedAnswerOfAnEarlierRequestIsUndoneAndTheCardIsChar
     EXPECT_EQ(managers[0].ledger()[1].confirmations, 1);
 }
 
+TEST_F(DialUpPayment, AnAnswerCutAfterItsStatusIsUndoneAndTheNextPressChargesOnce)
+{
+    ringUp(3);
+    managers[0].script({{.cut = true}, {}});
+    openTheCardScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.waitUntil([&] { return cashier.message().has_value(); }, std::chrono::seconds(20));
+    cashier.expectMessage(u"A resposta do Gerenciador TEF_DIAL está incompleta. A transação TEF não foi aprovada."_s);
+    awaitTheScreen();
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s));
+    EXPECT_TRUE(g.DMXML.vendaAtual.sale().tefTotal().isZero());
+
+    cashier.press(Qt::Key_F6);
+    awaitTheEnd();
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    EXPECT_THAT(states(0), ElementsAre(u"desfeita"_s, u"confirmada"_s));
+    EXPECT_EQ(sale.tefTotal(), 30_brl);
+    EXPECT_EQ(sale.tef.back()[TEF_012_NSU], managers[0].ledger()[1].nsu);
+    EXPECT_EQ(sale.header[VEN_VLR_CARTAO], 30_brl);
+}
+
 TEST_F(DialUpPayment, AnAnswerWrittenInTwoHalvesIsApprovedOnce)
 {
     ringUp(3);
