@@ -131,10 +131,10 @@ std::vector<std::vector<R>> rowsOfEach(Transaction& database, const std::vector<
     std::vector<std::vector<R>> rows(headers.size());
     for (size_t first = 0; first < headers.size(); first += salesAStatement) {
         const size_t last = std::min(first + salesAStatement, headers.size());
-        Where<R> any = rowsOf(headers[first]);
-        for (size_t i = first + 1; i < last; ++i)
-            any = any || rowsOf(headers[i]);
-        for (const R& row : database.select(any, order)) {
+        std::vector<Where<R>> each;
+        for (size_t i = first; i < last; ++i)
+            each.push_back(rowsOf(headers[i]));
+        for (const R& row : database.select(anyOf(each), order)) {
             for (size_t i = first; i < last; ++i) {
                 if (belongs(row, headers[i]))
                     rows[i].push_back(row);
@@ -220,14 +220,35 @@ private:
     std::vector<std::vector<TransacaoTEF>> transactions_;
 };
 
+/// What the summary sums, shows and sorts its sales by, what the repair checks on a header, and what tells the class
+/// and the look of each: of a header's two hundred columns, the search reads these alone.
+const std::vector<Picked<Venda>>& summaryColumns()
+{
+    static const std::vector<Picked<Venda>> columns = [] {
+        std::vector<Picked<Venda>> read = stateColumns();
+        for (const Picked<Venda> column : std::initializer_list<Picked<Venda>>{
+                 VEN_HR_EMISSAO,         VEN_TURNO,          VEN_CODIGO_OPERADOR,
+                 VEN_CODIGO_CLIENTE,     VEN_NOME_CLIENTE,   VEN_VLR_DINHEIRO,
+                 VEN_VLR_TROCO,          VEN_VLR_CH_VISTA,   VEN_VLR_CH_PRE,
+                 VEN_VLR_CARTAO,         VEN_VLR_CARTAO_POS, VEN_OPERACAO_CARTAO,
+                 VEN_VLR_TICKET,         VEN_VLR_BOLETO,     VEN_VLR_PROMISSORIA,
+                 VEN_VLR_CONTA_CORRENTE, VEN_VLR_VALE_FRETE, VEN_VLR_ITENS,
+                 VEN_VLR_ACRESCIMO,      VEN_VLR_DESCONTO,   VEN_EXPORTOU_BD_CENTRALIZADO})
+            read.push_back(column);
+        return read;
+    }();
+    return columns;
+}
+
 /// One pass: nothing after a message when the database fails.
 std::optional<Resumo> pass(TG& g, const FiltroResumo& filtro)
 {
     try {
         station::Waiting waiting(g.prompts, u"Aguarde! Pesquisando dados..."_s);
         Transaction database = g.DM.read();
-        const std::vector<Venda> vendas = database.select(
-            salesOf(g, filtro), {VEN_CODIGO_EMPRESA, VEN_CODIGO_ESTAB, VEN_SERIE, VEN_DT_EMISSAO, VEN_NUMERO});
+        const std::vector<Venda> vendas =
+            database.select(summaryColumns(), salesOf(g, filtro),
+                            {VEN_CODIGO_EMPRESA, VEN_CODIGO_ESTAB, VEN_SERIE, VEN_DT_EMISSAO, VEN_NUMERO});
         Where<SangriaSuprimento> movements =
             SAN_CODIGO_EMPRESA == g.sessao.Empresa && SAN_CODIGO_ESTAB == g.sessao.Estabelecimento;
         if (!filtro.operador.trimmed().isEmpty())
@@ -403,6 +424,8 @@ std::optional<Resumo> Localizar(TG& g, FiltroResumo typed, CampoResumo* recusado
         return std::nullopt;
     if (pesquisado)
         *pesquisado = *filtro;
+    // The checks, the passes and the repair's search share one read transaction, which writes nothing.
+    const auto reads = g.DM.keepReads();
     g.DM.Verifica_Vendas_Nao_Exportadas(false);
     qint64 pendentes = 0;
     if (isNfceSummary(g)) {

@@ -194,6 +194,22 @@ Clause clauses::either(const Clause& a, const Clause& b)
     return a.sql.isEmpty() || b.sql.isEmpty() ? Clause() : joined(a, u" OR "_s, b);
 }
 
+Clause clauses::any(std::span<const Clause> conditions)
+{
+    if (conditions.empty())
+        return {u"1 = 0"_s};
+    if (std::ranges::any_of(conditions, [](const Clause& c) { return c.sql.isEmpty(); }))
+        return {};
+    QStringList terms;
+    Clause result;
+    for (const Clause& condition : conditions) {
+        terms += condition.sql;
+        result.values.insert(result.values.end(), condition.values.begin(), condition.values.end());
+    }
+    result.sql = u'(' + terms.join(u" OR "_s) + u')';
+    return result;
+}
+
 Clause clauses::negation(const Clause& condition)
 {
     // A plain NOT would drop the rows for which the condition is unknown.

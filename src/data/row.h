@@ -110,6 +110,7 @@ Clause containing(const ColumnInfo&, const QString& text);
 Clause sameKey(const Record&);
 Clause both(const Clause&, const Clause&);
 Clause either(const Clause&, const Clause&);
+Clause any(std::span<const Clause>);
 Clause negation(const Clause&);
 Clause assign(const ColumnInfo&, Value);
 Clause add(const ColumnInfo&, Value);
@@ -125,6 +126,16 @@ struct Where {
     Where operator||(const Where& other) const { return {clauses::either(clause, other.clause)}; }
     Where operator!() const { return {clauses::negation(clause)}; }
 };
+
+/// Any of these conditions, written once however many they are; none is false.
+template <class R>
+Where<R> anyOf(const std::vector<Where<R>>& conditions)
+{
+    std::vector<Clause> each;
+    for (const Where<R>& condition : conditions)
+        each.push_back(condition.clause);
+    return {clauses::any(each)};
+}
 
 /// One assignment of an update, such as `VEN_SERIE.to(series)`.
 template <class R>

@@ -22,11 +22,11 @@ Clause filtered(Clause statement, const Clause& where)
 }
 
 /// The cast makes Firebird hand over an XML as it was stored, instead of as text.
-QString firebirdSelectList(const Table& table)
+QString selectList(std::span<const ColumnInfo> columns, bool isFirebird)
 {
     QStringList terms;
-    for (const ColumnInfo& column : table.columns) {
-        const bool isBytes = column.kind == ColumnKind::Bytes;
+    for (const ColumnInfo& column : columns) {
+        const bool isBytes = isFirebird && column.kind == ColumnKind::Bytes;
         terms += isBytes ? u"CAST(%1 AS BLOB SUB_TYPE BINARY)"_s.arg(column.sqlName()) : column.sqlName();
     }
     return terms.join(u',');
@@ -46,7 +46,7 @@ void Store::scan(const Table& table, const Clause& where, const std::vector<Clau
                  const std::function<void(Record&)>& visit)
 {
     const bool isFirebird = dialect_ == Dialect::Firebird;
-    const QString list = isFirebird ? firebirdSelectList(table) : table.columnList;
+    const QString list = isFirebird ? selectList(table.columns, true) : table.columnList;
     Clause statement = filtered({u"SELECT "_s + list + u" FROM "_s + table.name}, where);
     append(statement, u" ORDER BY "_s, order);
     if (limit > 0)
@@ -58,10 +58,47 @@ void Store::scan(const Table& table, const Clause& where, const std::vector<Clau
     });
 }
 
+void Store::scan(const Table& table, std::span<const int> positions, const Clause& where,
+                 const std::vector<Clause>& order, const std::function<void(Record&)>& visit)
+{
+    std::vector<ColumnInfo> columns;
+    for (const int position : positions)
+        columns.push_back(table.columns[size_t(position)]);
+    Clause statement =
+        filtered({u"SELECT "_s + selectList(columns, dialect_ == Dialect::Firebird) + u" FROM "_s + table.name}, where);
+    append(statement, u" ORDER BY "_s, order);
+    fetch(statement, columns, [&](Values& values) {
+        QList<Value> whole = table.blank;
+        for (size_t i = 0; i < positions.size(); ++i)
+            whole[positions[i]] = std::move(values[i]);
+        Record row(table, std::move(whole));
+        visit(row);
+    });
+}
+
 qint64 Store::countRows(const Table& table, const Clause& where)
 {
     const ColumnInfo everyRow{.name = "*", .kind = ColumnKind::BigInteger};
     return platform::firebird::asInteger(aggregate(u"COUNT"_s, table, everyRow, where));
+}
+
+std::vector<qint64> Store::countParts(const Table& table, const Clause& where, const std::vector<Clause>& parts)
+{
+    Clause statement{u"SELECT COUNT(*)"_s};
+    for (const Clause& part : parts) {
+        statement.sql +=
+            u", SUM(CASE WHEN "_s + (part.sql.isEmpty() ? u"1 = 1"_s : part.sql) + u" THEN 1 ELSE 0 END)"_s;
+        statement.values.insert(statement.values.end(), part.values.begin(), part.values.end());
+    }
+    statement.sql += u" FROM "_s + table.name;
+    statement = filtered(std::move(statement), where);
+    const std::vector<ColumnInfo> columns(parts.size() + 1, ColumnInfo{.name = "*", .kind = ColumnKind::BigInteger});
+    std::vector<qint64> counts;
+    fetch(statement, columns, [&](Values& row) {
+        for (const Value& value : row)
+            counts.push_back(platform::firebird::asInteger(value));
+    });
+    return counts;
 }
 
 Value Store::aggregate(const QString& function, const Table& table, const ColumnInfo& column, const Clause& where)

@@ -13,6 +13,18 @@ using Order = std::type_identity_t<std::vector<Sort<R>>>;
 template <class R>
 using Changes = std::type_identity_t<std::vector<Change<R>>>;
 
+/// A column named in a list of those to read, whatever its type.
+template <class R>
+struct Picked {
+    template <class T>
+    Picked(Column<R, T> column) : position(column.position)
+    {
+    }
+    int position;
+};
+template <class R>
+using Picks = std::type_identity_t<std::vector<Picked<R>>>;
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -23,6 +35,18 @@ public:
     {
         std::vector<R> rows;
         scan(R::table(), where.clause, clausesOf(order), limit,
+             [&](Record& record) { static_cast<Record&>(rows.emplace_back()) = std::move(record); });
+        return rows;
+    }
+    /// Reads only `columns`, for a list that needs few of a wide table's: the others hold what a new row holds.
+    template <class R>
+    std::vector<R> select(const Picks<R>& columns, const Where<R>& where, const Order<R>& order = {})
+    {
+        std::vector<int> positions;
+        for (const Picked<R>& column : columns)
+            positions.push_back(column.position);
+        std::vector<R> rows;
+        scan(R::table(), positions, where.clause, clausesOf(order),
              [&](Record& record) { static_cast<Record&>(rows.emplace_back()) = std::move(record); });
         return rows;
     }
@@ -37,6 +61,15 @@ public:
     qint64 count(const Where<R>& where = {})
     {
         return countRows(R::table(), where.clause);
+    }
+    /// The count of the rows of `where`, and after it that of each of `parts` among them, in one statement.
+    template <class R>
+    std::vector<qint64> counts(const Where<R>& where, const std::vector<Where<R>>& parts)
+    {
+        std::vector<Clause> each;
+        for (const Where<R>& part : parts)
+            each.push_back(part.clause);
+        return countParts(R::table(), where.clause, each);
     }
     template <class R>
     Currency sum(Column<R, Currency> column, const Where<R>& where = {})
@@ -66,7 +99,10 @@ public:
     /// Hands over the rows of any table one by one. A `limit` of 0 takes all.
     void scan(const Table&, const Clause& where, const std::vector<Clause>& order, int limit,
               const std::function<void(Record&)>& visit);
+    void scan(const Table&, std::span<const int> positions, const Clause& where, const std::vector<Clause>& order,
+              const std::function<void(Record&)>& visit);
     qint64 countRows(const Table&, const Clause& where);
+    std::vector<qint64> countParts(const Table&, const Clause& where, const std::vector<Clause>& parts);
 
 protected:
     enum class Dialect { Firebird, SQLite };

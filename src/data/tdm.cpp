@@ -227,9 +227,12 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
     PendingNFCe pending;
     try {
         Transaction transaction = read();
-        pending.unsent = transaction.count(ofThisStation && inPeriod && holdsNoProtocol());
-        // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent.
-        pending.toSend = transaction.count(ofThisStation && inPeriod && mayHavePendingWork(PendingWork::Send));
+        // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent. Those
+        // to send hold no protocol either, so one statement counts both.
+        const std::vector<qint64> unsent =
+            transaction.counts(ofThisStation && inPeriod && holdsNoProtocol(), {mayHavePendingWork(PendingWork::Send)});
+        pending.unsent = unsent.at(0);
+        pending.toSend = unsent.at(1);
         // Authorised first attempts that wait for their substitution, and sales given up at the sale screen that a
         // query found authorised. Each kind is named by a value that few rows hold and an index serves (a copy's
         // number is never below the empty text, and a given-up sale is cancelled), where a "different" serves none.

@@ -1,5 +1,6 @@
 #include "checkout.h"
 #include "data/sale/document_state.h"
+#include "data/sale/sale_look.h"
 #include "written_headers.h"
 
 #include <bitset>
@@ -351,4 +352,30 @@ TEST(DocumentState, SaysHowTheCashSummaryCountsASale)
     Venda withoutKey = Columns{.tipo = u"SAT"_s, .encerrada = true, .cancelada = true}.header();
     EXPECT_EQ(cashSummaryClass(withoutKey, CashSummaryRule::Sat).kind, PreSale)
         << "a CF-e sale without a key, even cancelled";
+}
+
+TEST(DocumentState, AListThatReadsTheStateColumnsAloneAsksAsTheWholeHeaderDoes)
+{
+    const auto stateAlone = [](const Venda& whole) {
+        Venda read;
+        for (const Picked<Venda>& column : stateColumns())
+            read.setValue(column.position, whole.values()[column.position]);
+        return read;
+    };
+    for (const Written& row : written) {
+        for (const bool spaces : {false, true}) {
+            Columns columns = row.columns;
+            columns.spaces = spaces;
+            const Venda whole = columns.header(), alone = stateAlone(whole);
+            EXPECT_EQ(documentState(alone), documentState(whole)) << row.what;
+            for (const CashSummaryRule rule : {CashSummaryRule::Nfce, CashSummaryRule::Sat}) {
+                const CashSummaryClass a = cashSummaryClass(alone, rule), w = cashSummaryClass(whole, rule);
+                EXPECT_TRUE(a.kind == w.kind && a.isOffline == w.isOffline && a.isTransmitted == w.isTransmitted)
+                    << row.what;
+            }
+            for (const SaleList list :
+                 {SaleList::NfceHistory, SaleList::SatHistory, SaleList::NfceSummary, SaleList::SatSummary})
+                EXPECT_EQ(int(saleLook(alone, list)), int(saleLook(whole, list))) << row.what;
+        }
+    }
 }

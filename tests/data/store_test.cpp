@@ -92,6 +92,30 @@ TEST_F(BothStores, SelectByTypedConditions)
     });
 }
 
+TEST_F(BothStores, ReadChosenColumnsAndCountSeveralPartsAtOnce)
+{
+    onEach<Cliente>([&](Store& store) {
+        store.insert(customer(u"1"_s, u"JOANA"_s).set(CLR_STATUS, u"B"_s).set(CLR_VLR_LIMITE, 10_brl));
+        store.insert(customer(u"2"_s, u"LOJA"_s).set(CLR_VLR_LIMITE, 20.5_brl));
+        store.insert(customer(u"3"_s, u"JO_SILVA"_s).set(CLR_STATUS, u"B"_s));
+
+        const std::vector<Cliente> rows =
+            store.select({CLR_VLR_LIMITE, CLR_CODIGO}, CLR_CODIGO != u"3"_s, {CLR_CODIGO.descending()});
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][CLR_CODIGO], u"2"_s);
+        EXPECT_EQ(rows[0][CLR_VLR_LIMITE], 20.5_brl);
+        EXPECT_EQ(rows[1][CLR_VLR_LIMITE], 10_brl);
+        EXPECT_TRUE(rows[1] == Cliente().set(CLR_CODIGO, u"1"_s).set(CLR_VLR_LIMITE, 10_brl))
+            << "the others as a new row's";
+
+        const std::vector<Where<Cliente>> codes{CLR_CODIGO == u"1"_s, CLR_CODIGO == u"3"_s};
+        EXPECT_EQ(store.counts(CLR_CODIGO != u"2"_s, {CLR_STATUS == u"B"_s, CLR_VLR_LIMITE > 0_brl, anyOf(codes)}),
+                  (std::vector<qint64>{2, 2, 1, 2}));
+        EXPECT_EQ(store.counts(CLR_CODIGO == u"4"_s, {CLR_STATUS == u"B"_s}), (std::vector<qint64>{0, 0}));
+        EXPECT_EQ(store.count(anyOf<Cliente>({})), 0);
+    });
+}
+
 TEST_F(BothStores, ChangeRows)
 {
     onEach<Cliente>([&](Store& store) {

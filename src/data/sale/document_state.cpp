@@ -262,6 +262,38 @@ CashSummaryClass cashSummaryClass(const Venda& header, CashSummaryRule rule)
     return {Counted, wasIssuedOffline(header), isSet(header[VEN_NR_PROTOCOLO])};
 }
 
+const std::vector<Picked<Venda>>& stateColumns()
+{
+    static const std::vector<Picked<Venda>> columns{
+        VEN_CODIGO_EMPRESA,
+        VEN_CODIGO_ESTAB,
+        VEN_NUMERO,
+        VEN_SERIE,
+        VEN_DT_EMISSAO,
+        VEN_TIPO,
+        VEN_VENDA_ENCERRADA,
+        VEN_VENDA_CANCELADA,
+        VEN_TPEMIS,
+        VEN_ENVIO_INCERTO,
+        VEN_STATUS_NFCE,
+        VEN_NOTA_REJEITADA,
+        VEN_SAT_NR_SESSAO,
+        VEN_DT_TRANSMISSAO,
+        VEN_DEVOLUCAO,
+        VEN_LIBERADA,
+        VEN_A05_ID,
+        VEN_NR_PROTOCOLO,
+        VEN_NR_PROTOCOLO_INUTILIZACAO,
+        VEN_A06_CHCANC,
+        VEN_NR_CCF,
+        VEN_TEF,
+        VEN_CORTESIA,
+        VEN_VLR_TOTAL,
+        VEN_VLR_TOTAL_IF,
+    };
+    return columns;
+}
+
 bool tookSeriesOfCancelled(const Venda& header)
 {
     return header[VEN_SERIE].startsWith(u'P');

@@ -5,6 +5,7 @@
 
 #include "data/row.h"
 #include "data/schema/sale_header.h"
+#include "data/store.h"
 
 #include <optional>
 
@@ -152,6 +153,10 @@ enum class CashSummaryRule { Nfce, Sat };
 /// For the NFC-e summary, a replaced first attempt counts nowhere, and a sale given up before it had a document, also
 /// in doubt or after a denial, is cancelled. For the SAT summary, a sale without a key is a pre-sale.
 CashSummaryClass cashSummaryClass(const Venda& header, CashSummaryRule rule);
+
+/// The columns that `documentState`, the questions on a header beside it, `cashSummaryClass` and `saleLook` read, and
+/// the key: a list that reads only these of its headers may still ask them all.
+const std::vector<Picked<Venda>>& stateColumns();
 
 /// For a query: the rows among which `pendingWork` finds `work`. They may be more: decide each by its state.
 Where<Venda> mayHavePendingWork(PendingWork work);

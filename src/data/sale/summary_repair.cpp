@@ -18,13 +18,11 @@ struct Marked {
     /// Whether any row of these sales lacks the mark: one count, whatever their number.
     bool lacks(Store& store, std::span<const Venda> sales, const QString& flag) const
     {
-        Where<R> any;
-        for (const Venda& h : sales) {
-            const Where<R> of = company == h[VEN_CODIGO_EMPRESA] && establishment == h[VEN_CODIGO_ESTAB] &&
-                                number == h[VEN_NUMERO] && series == h[VEN_SERIE] && date == h[VEN_DT_EMISSAO];
-            any = any.clause.sql.isEmpty() ? of : any || of;
-        }
-        return store.count(any && mark != flag) > 0;
+        std::vector<Where<R>> each;
+        for (const Venda& h : sales)
+            each.push_back(company == h[VEN_CODIGO_EMPRESA] && establishment == h[VEN_CODIGO_ESTAB] &&
+                           number == h[VEN_NUMERO] && series == h[VEN_SERIE] && date == h[VEN_DT_EMISSAO]);
+        return store.count(anyOf(each) && mark != flag) > 0;
     }
 };
 
@@ -69,18 +67,25 @@ bool TDMXML::repairSummarySales(const std::vector<Venda>& sales, const QString& 
             if (std::ranges::none_of(local, [&](const Venda& row) { return row.hasKeyOf(header); }))
                 stored.push_back(header);
         }
-        dm_.write([&](Transaction& database) {
-            isAnyRecomputed = false;
-            for (const RegistroVenda& before : Seleciona_Vendas(database, toRelease(database, stored, flag))) {
-                RegistroVenda after = before;
-                isAnyRecomputed = LiberarVendaBanco(after, flag) || isAnyRecomputed;
-                if (after != before) {
-                    writeChanges(database, before, after);
-                    if (wrote)
-                        *wrote = true;
+        // Found by reads that write nothing; a write transaction only for what is to be written.
+        const std::vector<Venda> changing = [&] {
+            Transaction reading = dm_.read();
+            return toRelease(reading, stored, flag);
+        }();
+        if (!changing.empty()) {
+            dm_.write([&](Transaction& database) {
+                isAnyRecomputed = false;
+                for (const RegistroVenda& before : Seleciona_Vendas(database, changing)) {
+                    RegistroVenda after = before;
+                    isAnyRecomputed = LiberarVendaBanco(after, flag) || isAnyRecomputed;
+                    if (after != before) {
+                        writeChanges(database, before, after);
+                        if (wrote)
+                            *wrote = true;
+                    }
                 }
-            }
-        });
+            });
+        }
         if (isAnyRecomputed)
             dm_.environment().log(
                 u"022 - AVISO:  Recalculou o Vlr. Itens, Vlr Total na função Liberar_Venda_Retaguarda"_s);
