@@ -87,6 +87,15 @@ TEST_F(Dialup, RequestsCarryTheCounterAndTheMarkersOfTheirManager)
     for (const QString& line : hiper[1].lines)
         EXPECT_FALSE(line.startsWith(u"002-000")) << line;
 
+    // HIPERTEF repeats the last identification of any manager's, not its own.
+    card(TefDial);
+    ASSERT_TRUE(troca.TEFPedidoAutorizacaoCartao());
+    const QString last = managers[TefDial].requests().back().identification;
+    EXPECT_EQ(last, u"4");
+    card(HiperTef);
+    ASSERT_TRUE(troca.TEFPedidoAutorizacaoCartao());
+    EXPECT_EQ(managers[HiperTef].requests().back().identification, last);
+
     // A new counter starts again at 1.
     platform::removeFile(TrocaArquivos::arquivoTrabalho(u"TEFParam.dat"_s));
     troca.novoPedido(TefDial);
@@ -174,6 +183,38 @@ TEST_F(Dialup, ARecordedCardRequestThatNeverReachedItsManagerHoldsNothingUp)
     ASSERT_EQ(managers[TefDial].ledger().size(), 1u);
     EXPECT_EQ(managers[TefDial].ledger()[0].state, u"confirmada");
     EXPECT_FALSE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
+}
+
+TEST_F(Dialup, ACancellationOrAnEmptyAnswerLeavesNothingForTheNextCardToWaitFor)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    card(TefDial);
+    ASSERT_TRUE(troca.TEFVendaCartao());
+    ASSERT_TRUE(troca.TEFFechaOperacao());
+    // A cancellation whose answer never comes.
+    dial.script({{.noAnswer = true}, {.noAnswer = true}, {}});
+    EXPECT_FALSE(troca.TEFCancelaCartao({TefDial, dial.ledger()[0].nsu, u"REDECARD"_s, u"123"_s, u"1000"_s, true},
+                                        u"28122026"_s, u"102030"_s));
+    EXPECT_THAT(host.messages.join(u'|'), Has(u"não respondeu a tempo"_s));
+    EXPECT_FALSE(troca.aguardaResposta(TefDial));
+    // A card answered by an empty file, which the manager leaves for a moment after its status.
+    std::thread manager([] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        platform::writeFile(mapped(u"C:\\TEF_DIAL\\Resp\\INTPOS.001"_s), {});
+    });
+    card(TefDial);
+    EXPECT_FALSE(troca.TEFVendaCartao());
+    manager.join();
+    EXPECT_FALSE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
+    // The next press sends a card request of its own, at once.
+    host.messages.clear();
+    card(TefDial);
+    EXPECT_TRUE(troca.TEFVendaCartao());
+    EXPECT_TRUE(troca.TEFFechaOperacao());
+    EXPECT_THAT(host.messages, testing::IsEmpty());
+    EXPECT_EQ(dial.ledger().back().state, u"confirmada");
+    EXPECT_EQ(dial.requests().back().operation, u"CNF");
 }
 
 TEST_F(Dialup, ALateAnswerIsTakenByTheNextPressWithoutANewRequest)

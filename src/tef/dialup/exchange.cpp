@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tef::dialup {
@@ -261,15 +262,15 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
 bool TrocaArquivos::retiraPedidoNaoTomado()
 {
     const QString pedido = arquivoGerenciador(u"REQ\\IntPos.001"_s);
-    if (!existe(pedido))
+    // Only a removal that finds it there shows that the manager never took it.
+    if (!QFile::remove(pedido))
         return false;
     try {
-        platform::removeFile(pedido);
-        return true;
+        platform::syncToDisk(QFileInfo(pedido).absolutePath());
     } catch (const platform::Error& error) {
         falha(u"TEFVerificaIntPosSts Retornado: "_s, error.message());
-        return false;
     }
+    return true;
 }
 
 void TrocaArquivos::aguardaRespostaAtrasada(int gerenciador)
@@ -307,6 +308,14 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
     ocupado_ = true;
     divergente_[size_t(indice)] = false;
     const int gerenciador = indice;
+    // Only a card request's answer is awaited by the key's next press.
+    const bool cartao = operacao == u"CRT";
+    const auto atrasada = [&] {
+        if (cartao)
+            aguardaRespostaAtrasada(gerenciador);
+        else
+            avisaRespostaAtrasada(gerenciador);
+    };
     retido_ = gerenciador;
     resposta_ = {};
     const QString nome = gerenciadores()[size_t(gerenciador)].nome;
@@ -318,7 +327,7 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
         if (!lida.responde(operacao))
             return false;
         if (!lida.confere(identificacao)) {
-            divergente_[size_t(gerenciador)] = true;
+            divergente_[size_t(gerenciador)] = cartao;
             return false;
         }
         return true;
@@ -331,7 +340,7 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
             if (!existe(resposta)) {
                 // Its answer may yet come: the next press of this key, or the next opening, takes it.
                 ocupado_ = false;
-                aguardaRespostaAtrasada(gerenciador);
+                atrasada();
                 return false;
             }
             resposta = respostaDe(gerenciador);
@@ -358,13 +367,17 @@ bool TrocaArquivos::TEFVerificaIntPos001(const QString& operacao, qint64 identif
                 resposta_ = lida;
                 linhasComprovante_ = lida.linhasComprovante;
             }
+            if (lida.vazia && pedidoRegistrado(gerenciador) == identificacao) {
+                // An empty answer is this request's, and goes below: nothing of it is left to wait for.
+                largaPedido(gerenciador);
+            }
             if (ok || lida.vazia)
                 break;
             // Another request's answer: its approval is settled, and this request's answer is still awaited.
-            divergente_[size_t(gerenciador)] = true;
+            divergente_[size_t(gerenciador)] = cartao;
             if (!liquidaRespostaAvulsa(lida)) {
                 ocupado_ = false;
-                aguardaRespostaAtrasada(gerenciador);
+                atrasada();
                 return false;
             }
         }
@@ -397,14 +410,19 @@ bool TrocaArquivos::TEFVendaCartao()
 {
     if (!divergente_[size_t(indice)])
         return TEFPedidoAutorizacaoCartao() && TEFConfirmaOperacao();
-    // The answer to the last request is still awaited: no new request may take its place.
+    // The answer to the last request is still awaited: no new request may take its place. Its status may have come
+    // after its wait, before or while the answer comes: the NCN of a cut answer, another's settling and the
+    // confirmation must each read their own.
+    const auto semStatusAtrasado = [&] {
+        try {
+            platform::removeFile(arquivoGerenciador(u"RESP\\IntPos.Sts"_s));
+        } catch (const platform::Error& error) {
+            falha(u"TEFVendaCartao Retornado: "_s, error.message());
+        }
+    };
+    semStatusAtrasado();
     const bool aprovado = TEFVerificaIntPos001(u"CRT"_s, ultimaIdentificacao_[size_t(indice)]);
-    // Its status may have come after its wait: the confirmation must read its own.
-    try {
-        platform::removeFile(arquivoGerenciador(u"RESP\\IntPos.Sts"_s));
-    } catch (const platform::Error& error) {
-        falha(u"TEFVendaCartao Retornado: "_s, error.message());
-    }
+    semStatusAtrasado();
     return aprovado && TEFConfirmaOperacao();
 }
 

@@ -83,10 +83,8 @@ std::optional<qint64> TrocaArquivos::identificacaoDaOperacao()
 {
     if (gerenciadores()[size_t(indice)].avancaContador)
         return TEFProximoNSU();
-    qint64 identificacao = ultimaIdentificacao_[size_t(indice)];
-    if (identificacao != 0)
-        return identificacao;
-    // After a restart the last identification is the counter's.
+    // The last identification of any manager's request, in this process or before a restart: the counter's.
+    qint64 identificacao = 0;
     QFile arquivo(arquivoTrabalho(u"TEFParam.dat"_s));
     if (arquivo.open(QIODevice::ReadOnly)) {
         const QByteArray lido = arquivo.read(4);

@@ -118,7 +118,9 @@ bool TrocaArquivos::retiraPedidoNaoEnviado(int gerenciador)
             if (!existe(caminho))
                 continue;
             const QStringList linhas = leLinhas(caminho);
-            if (valorDe(linhas, u"000-000") != u"CRT" || valorDe(linhas, u"001-000") != QString::number(*pedido))
+            // A record that cannot be read takes any card request there for its own.
+            if (valorDe(linhas, u"000-000") != u"CRT" ||
+                (*pedido != 0 && valorDe(linhas, u"001-000") != QString::number(*pedido)))
                 continue;
             // Only a removal that finds it there shows that the manager never took it.
             if (!QFile::remove(caminho))
