@@ -247,6 +247,9 @@ bool Run::watch(int start)
             hasFrozen_ = true;
             platform::appendToFile(root_.filePath(u"transcript"_s), "*** the station froze, and is ended\n");
             station.kill();
+            // Started again on a stopped server, it could not reach its login: the cashier is as stuck as one whose
+            // screen stopped, and the server is mended before the start.
+            repair();
             return false;
         }
         const std::optional<Report> report = station.nextReport();
