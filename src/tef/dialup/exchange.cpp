@@ -187,7 +187,7 @@ bool TrocaArquivos::TEFGravaOperacao(const QString& operacao)
     } catch (const platform::Error& error) {
         falha(u"TEFGravaOperacao Retornado: "_s, error.message());
         if (cartao && existe(rascunho))
-            esquecePedidoNaoEnviado();
+            largaPedido(indice);
         return false;
     }
     if (!TEFVerificaIntPosSts(operacao, *identificacao))
@@ -253,7 +253,7 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
     if (retirado && comResposta(operacao))
         retido_.reset();
     if (retirado && operacao == u"CRT")
-        esquecePedidoNaoEnviado();
+        largaPedido(indice);
     if (!retirado && operacao == u"CRT")
         aguardaRespostaAtrasada(indice);
     return false;
@@ -261,14 +261,18 @@ bool TrocaArquivos::TEFVerificaIntPosSts(const QString& operacao, qint64 identif
 
 bool TrocaArquivos::retiraPedidoNaoTomado()
 {
-    const QString pedido = arquivoGerenciador(u"REQ\\IntPos.001"_s);
+    return retiraDaFila(arquivoGerenciador(u"REQ\\IntPos.001"_s), u"TEFVerificaIntPosSts Retornado: "_s);
+}
+
+bool TrocaArquivos::retiraDaFila(const QString& pedido, const QString& rotina)
+{
     // Only a removal that finds it there shows that the manager never took it.
     if (!QFile::remove(pedido))
         return false;
     try {
         platform::syncToDisk(QFileInfo(pedido).absolutePath());
     } catch (const platform::Error& error) {
-        falha(u"TEFVerificaIntPosSts Retornado: "_s, error.message());
+        falha(rotina, error.message());
     }
     return true;
 }

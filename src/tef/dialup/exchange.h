@@ -184,13 +184,15 @@ private:
     void avisaRespostaAtrasada(int gerenciador);
     /// Drops our record of the manager's card request, a failure logged.
     void largaPedido(int gerenciador);
-    /// The current manager's card request was never taken: our record of it goes.
-    void esquecePedidoNaoEnviado();
-    /// `lida` was read from the manager's answer file: when it answers our recorded request, the record goes.
-    void respostaDoPedidoChegou(int gerenciador, const Resposta& lida);
-    /// Removes our recorded card request from the manager's "REQ" when it is still there, its record with it; false
-    /// when there is none, or the manager took it.
-    bool retiraPedidoNaoEnviado(int gerenciador);
+    /// `lida` was read from the manager's answer file: when it answers our recorded request, the record goes, and
+    /// true.
+    bool respostaDoPedidoChegou(int gerenciador, const Resposta& lida);
+    /// Removes our recorded card request `pedido` from the manager's "REQ" when it is still there, its record with
+    /// it; false when the manager took it.
+    bool retiraPedidoNaoEnviado(int gerenciador, qint64 pedido);
+    /// Removes a request from a manager's "REQ"; true only when this removal found it there. A folder that cannot be
+    /// synced is logged under `rotina`.
+    bool retiraDaFila(const QString& pedido, const QString& rotina);
     /// Before a new request: the answer of a card request that an earlier exchange left with this manager is
     /// awaited and undone. False, the operator told, when it did not come or could not be settled.
     bool liquidaPedidoAnterior();

@@ -12,6 +12,18 @@
 #include <unistd.h>
 
 namespace tef::dialup {
+namespace {
+
+/// The counter file's one record: a 32-bit little-endian integer.
+quint32 valorDoContador(const QByteArray& lido)
+{
+    quint32 valor = 0;
+    for (int i = 0; i < lido.size(); ++i)
+        valor |= quint32(quint8(lido[i])) << (8 * i);
+    return valor;
+}
+
+} // namespace
 
 const std::array<Gerenciador, 3>& gerenciadores()
 {
@@ -63,11 +75,7 @@ std::optional<qint64> TrocaArquivos::TEFProximoNSU()
         falha(u"TEFProximoNSU. Retornado: "_s, arquivo.errorString());
         return std::nullopt;
     }
-    const QByteArray lido = arquivo.read(4);
-    quint32 valor = 0;
-    for (int i = 0; i < lido.size(); ++i)
-        valor |= quint32(quint8(lido[i])) << (8 * i);
-    ++valor;
+    const quint32 valor = valorDoContador(arquivo.read(4)) + 1;
     QByteArray escrito(4, '\0');
     for (int i = 0; i < 4; ++i)
         escrito[i] = char((valor >> (8 * i)) & 0xff);
@@ -86,13 +94,8 @@ std::optional<qint64> TrocaArquivos::identificacaoDaOperacao()
     // The last identification of any manager's request, in this process or before a restart: the counter's.
     qint64 identificacao = 0;
     QFile arquivo(arquivoTrabalho(u"TEFParam.dat"_s));
-    if (arquivo.open(QIODevice::ReadOnly)) {
-        const QByteArray lido = arquivo.read(4);
-        quint32 valor = 0;
-        for (int i = 0; i < lido.size(); ++i)
-            valor |= quint32(quint8(lido[i])) << (8 * i);
-        identificacao = qint32(valor);
-    }
+    if (arquivo.open(QIODevice::ReadOnly))
+        identificacao = qint32(valorDoContador(arquivo.read(4)));
     return identificacao;
 }
 

@@ -93,24 +93,18 @@ void TrocaArquivos::largaPedido(int gerenciador)
     }
 }
 
-void TrocaArquivos::esquecePedidoNaoEnviado()
-{
-    largaPedido(indice);
-}
-
-void TrocaArquivos::respostaDoPedidoChegou(int gerenciador, const Resposta& lida)
+bool TrocaArquivos::respostaDoPedidoChegou(int gerenciador, const Resposta& lida)
 {
     // From here the answer's file holds what the manager did, and every recovery finds it there.
     const auto pedido = pedidoRegistrado(gerenciador);
-    if (pedido && (*pedido == 0 || (lida.responde(u"CRT"_s) && lida.confere(*pedido))))
-        largaPedido(gerenciador);
+    if (!pedido || (*pedido != 0 && !(lida.responde(u"CRT"_s) && lida.confere(*pedido))))
+        return false;
+    largaPedido(gerenciador);
+    return true;
 }
 
-bool TrocaArquivos::retiraPedidoNaoEnviado(int gerenciador)
+bool TrocaArquivos::retiraPedidoNaoEnviado(int gerenciador, qint64 pedido)
 {
-    const auto pedido = pedidoRegistrado(gerenciador);
-    if (!pedido)
-        return false;
     const QString pasta = gerenciadores()[size_t(gerenciador)].pasta;
     for (const QString& arquivo : {u"REQ\\IntPos.tmp"_s, u"REQ\\IntPos.001"_s}) {
         const QString caminho = platform::mapPath(pasta + arquivo);
@@ -120,12 +114,10 @@ bool TrocaArquivos::retiraPedidoNaoEnviado(int gerenciador)
             const QStringList linhas = leLinhas(caminho);
             // A record that cannot be read takes any card request there for its own.
             if (valorDe(linhas, u"000-000") != u"CRT" ||
-                (*pedido != 0 && valorDe(linhas, u"001-000") != QString::number(*pedido)))
+                (pedido != 0 && valorDe(linhas, u"001-000") != QString::number(pedido)))
                 continue;
-            // Only a removal that finds it there shows that the manager never took it.
-            if (!QFile::remove(caminho))
+            if (!retiraDaFila(caminho, u"TEFVerificaArquivosPendentes. Retornado: "_s))
                 continue;
-            platform::syncToDisk(QFileInfo(caminho).absolutePath());
         } catch (const platform::Error& error) {
             falha(u"TEFVerificaArquivosPendentes. Retornado: "_s, error.message());
             continue;
@@ -140,7 +132,7 @@ bool TrocaArquivos::liquidaPedidoAnterior()
 {
     const int gerenciador = indice;
     const auto pedido = pedidoRegistrado(gerenciador);
-    if (!pedido || retiraPedidoNaoEnviado(gerenciador))
+    if (!pedido || retiraPedidoNaoEnviado(gerenciador, *pedido))
         return true;
     // The manager took a card request of an exchange that has ended, a closing left or a station restarted, and
     // nobody has read its answer: any other request would take that answer's place. It is awaited, and undone.
@@ -159,8 +151,7 @@ bool TrocaArquivos::liquidaPedidoAnterior()
             const Resposta lida = leResposta(leDepoisDeUmSegundo(respostaDe(gerenciador)));
             // Its status came after its wait: the next request must read its own.
             platform::removeFile(arquivoGerenciador(u"RESP\\IntPos.Sts"_s));
-            const bool doPedido = *pedido == 0 || (lida.responde(u"CRT"_s) && lida.confere(*pedido));
-            respostaDoPedidoChegou(gerenciador, lida);
+            const bool doPedido = respostaDoPedidoChegou(gerenciador, lida);
             if (!liquidaRespostaAvulsa(lida))
                 return false;
             if (doPedido)
@@ -234,7 +225,8 @@ bool TrocaArquivos::TEFVerificaArquivosPendentes()
     try {
         QStringList pastas = {pasta_};
         for (int gerenciador = TefDial; gerenciador <= HiperTef; ++gerenciador) {
-            retiraPedidoNaoEnviado(gerenciador);
+            if (const auto pedido = pedidoRegistrado(gerenciador))
+                retiraPedidoNaoEnviado(gerenciador, *pedido);
             pastas += gerenciadores()[size_t(gerenciador)].pasta;
         }
         for (const QString& pasta : pastas) {
