@@ -136,10 +136,12 @@ void TPdvPosPrinter::followUsbDevice()
     RegistrarLog(u"Dispositivo USB %1:%2"_s.arg(uint(device->vendor), 4, 16, QChar(u'0'))
                      .arg(uint(device->product), 4, 16, QChar(u'0')));
     const auto known = knownUsbDevice(device->vendor, device->product);
-    if (known && !known->modelo && !device->hasPrinterInterface())
+    const std::optional<TPdvPosPrinterModelo> model = known ? known->modelo : std::nullopt;
+    // A printer's interface makes it a printer, whatever else its ids are known for: of no model known, then.
+    if (known && !model && !device->hasPrinterInterface())
         throw EPosPrinterException(u"Porta: "_s + Porta + u" não está conectada a uma Impressora"_s);
-    if (known && *known->modelo != modelo_) {
-        setModelo(*known->modelo);
+    if (model && *model != modelo_) {
+        setModelo(*model);
         if (OnModeloDetectado)
             OnModeloDetectado(modelo_);
     }

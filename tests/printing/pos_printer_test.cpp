@@ -111,10 +111,17 @@ TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
         servers::UsbIds ids;
         TPdvPosPrinterModelo found;
         bool refused;
+        TPdvPosPrinterModelo set = ppTexto;
     } cases[] = {
         {"a printer of the table", Plug::Usb, {u"04b8"_s, u"0202"_s, {u"07"_s}}, ppEscPosEpson, false},
         {"a printer of no model known", Plug::Usb, {u"0416"_s, u"5011"_s, {u"07"_s}}, ppTexto, false},
         {"a board that is no printer", Plug::Usb, {u"2341"_s, u"0043"_s, {u"02"_s, u"0a"_s}}, ppTexto, true},
+        {"a board known as no printer that shows a printer's interface",
+         Plug::Usb,
+         {u"2341"_s, u"0043"_s, {u"07"_s}},
+         ppEscPosEpson,
+         false,
+         ppEscPosEpson},
         {"a USB-serial adapter", Plug::Usb, {u"0403"_s, u"6001"_s, {u"ff"_s}}, ppTexto, false},
         {"a built-in serial port", Plug::BuiltIn, {}, ppTexto, false},
         {"no device tree", Plug::NoTree, {}, ppTexto, false},
@@ -126,7 +133,7 @@ TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
             tree.plugUsb(device.portName(), c.ids);
         else if (c.plug == Plug::BuiltIn)
             tree.plugBuiltIn(device.portName());
-        Connected printer(device.portName(), ppTexto);
+        Connected printer(device.portName(), c.set);
         printer.Device.ArvoreDispositivos = c.plug == Plug::NoTree ? tree.path() + u"/none"_s : tree.path();
         std::optional<TPdvPosPrinterModelo> told;
         printer.OnModeloDetectado = [&](TPdvPosPrinterModelo modelo) { told = modelo; };
@@ -140,7 +147,7 @@ TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
         }
         printer.ImprimirLinha(u"a"_s);
         EXPECT_EQ(printer.Modelo(), c.found) << c.what;
-        EXPECT_EQ(told, c.found == ppTexto ? std::nullopt : std::optional(c.found)) << c.what;
+        EXPECT_EQ(told, c.found == c.set ? std::nullopt : std::optional(c.found)) << c.what;
         const QByteArray expected = c.found == ppTexto ? "a\n"_ba : initialisation + "a\n";
         EXPECT_TRUE(device.waitFor(expected)) << c.what << ": " << readable(device.received());
     }
