@@ -65,6 +65,7 @@ Venda InformarProtocoloCancelamento(TG& g, Historico& historico, const Venda& se
             u"A NFC-e número: %1-%2 será Cancelada no ZOZ. Confirma ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
             u"Confirmação"_s))
         throw Abort();
+    warnOfCards(g, row, avisoTEFLote, true);
     const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaProtocoloCancelamento);
     const QString protocol = pedeProtocolo(g.prompts, u"Cancelamento"_s);
 
