@@ -25,7 +25,7 @@ void requireDatabase(TG& g, const QString& refusal)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, refusal);
-    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+    if (!station::NumeroCaixa(g) || (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g)))
         throw Abort();
 }
 
@@ -104,7 +104,7 @@ void AtualizarVendasCanceladas(TG& g, const std::vector<Venda>& rows)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Sem Conexão com o Banco de Dados."_s);
-    if (!g.fiscalMode().status(g))
+    if (!g.fiscalMode().status(g) || !station::NumeroCaixa(g))
         throw Abort();
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         throw Abort();

@@ -152,6 +152,28 @@ TEST_F(Consulting, TheBulkMarkingCancelsTheRowsThatHoldAProtocol)
     history::AtualizarVendasCanceladas(g, {row()});
 }
 
+TEST_F(Consulting, AStationThatTheShopDoesNotKnowRecordsAndPrintsNothingByHand)
+{
+    g.config.SenhaCancelamentoVenda = false;
+    change({VEN_A06_CHCANC.to(u"135270000000888"_s)});
+    shop::Shop::change<data::ImpFiscal>({}, {IMP_CODIGO.to(u"OUTRA MAQUINA"_s)});
+    const Venda before = row();
+    takePrinted();
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"typed cancellation", [&] { history::InformarProtocoloCancelamento(g, historico, row()); }},
+        {"typed voiding", [&] { history::InformarProtocoloInutilizacao(g, historico, row()); }},
+        {"bulk marking", [&] { history::AtualizarVendasCanceladas(g, {row()}); }},
+        {"receipt", [&] { history::ImprimirComprovante(g, historico, row()); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        prompts.expectMessage(u"não Cadastrado para essa máquina"_s);
+        EXPECT_THROW(operation(), Abort);
+        EXPECT_EQ(row(), before);
+    }
+    EXPECT_TRUE(takePrinted().isEmpty());
+}
+
 TEST_F(Consulting, APreSaleIsNotAsked)
 {
     prompts.expectPlainMessage(u"Não existe consulta disponível para documento com Série igual a: P"_s);
