@@ -25,7 +25,7 @@ void requireDatabase(TG& g, const QString& refusal)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, refusal);
-    if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
+    if (!station::NumeroCaixa(g) || (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g)))
         throw Abort();
 }
 
@@ -65,6 +65,7 @@ Venda InformarProtocoloCancelamento(TG& g, Historico& historico, const Venda& se
             u"A NFC-e número: %1-%2 será Cancelada no ZOZ. Confirma ?"_s.arg(row[VEN_NUMERO], row[VEN_SERIE]),
             u"Confirmação"_s))
         throw Abort();
+    warnOfCards(g, row, avisoTEFLote, true);
     const QString justificativa = pedeJustificativa(g.prompts, g.JustificativaNFCe, justificativaProtocoloCancelamento);
     const QString protocol = pedeProtocolo(g.prompts, u"Cancelamento"_s);
 
@@ -103,7 +104,7 @@ void AtualizarVendasCanceladas(TG& g, const std::vector<Venda>& rows)
 {
     if (!station::VerificaConexaoBanco(g))
         station::refuse(g.prompts, u"Sem Conexão com o Banco de Dados."_s);
-    if (!g.fiscalMode().status(g))
+    if (!g.fiscalMode().status(g) || !station::NumeroCaixa(g))
         throw Abort();
     if (g.config.SenhaCancelamentoVenda && !station::SolicitaSenhaGerente(g))
         throw Abort();

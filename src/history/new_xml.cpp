@@ -131,6 +131,20 @@ void prepareIssue(TG& g, const Venda& row)
     }
 }
 
+/// A note whose items were all cancelled is said so and logged; the document's own checks then refuse it.
+void warnOfNoItems(TG& g, const RegistroVenda& sale)
+{
+    if (std::ranges::any_of(sale.items, [](const ItemVenda& item) { return item[ITV_CANCELADO] != u"S"; }))
+        return;
+    const QString text = u"NFC-e sem Itens da Venda"_s;
+    g.prompts.ExibeMensagemSimples(text);
+    const Venda& header = sale.header;
+    station::GravaLog(g,
+                      u"012 - ERRO no CF-e: Erro ao Gerar Itens da Venda para o CF-e: %1/%2/%3 .%4"_s.arg(
+                          header[VEN_NUMERO], header[VEN_SERIE], header[VEN_NR_SERIE_IMPRESSORA_FISCAL], text),
+                      {.cupom = header[VEN_NUMERO]});
+}
+
 } // namespace
 
 bool GerarNovoXML(TG& g, const Venda& selected)
@@ -154,6 +168,7 @@ bool GerarNovoXML(TG& g, const Venda& selected)
     Transaction reading = g.DM.read();
     RegistroVenda before = Seleciona_Venda(reading, header);
     before.header = header;
+    warnOfNoItems(g, before);
     RegistroVenda resumed = before;
     changes::reopened(resumed.header);
     g.DMXML.vendaAtual.resume(resumed);

@@ -108,6 +108,37 @@ TEST_F(Consulting, AProtocolTypedByHandIsRecordedOnlyWhenTheAuthorityDoesNotKnow
     EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
 }
 
+TEST_F(Consulting, ATypedCancellationOfACardSaleSaysThatTheCardStandsAndGoesOn)
+{
+    g.config.SenhaCancelamentoVenda = false;
+    historico.lote = false;
+    change({VEN_TEF.to(u"S"_s)});
+    data::TransacaoTEF card;
+    card.set(TEF_CODIGO_EMPRESA, row()[VEN_CODIGO_EMPRESA])
+        .set(TEF_CODIGO_ESTAB, row()[VEN_CODIGO_ESTAB])
+        .set(TEF_NUMERO_VENDA, row()[VEN_NUMERO])
+        .set(TEF_SERIE_VENDA, row()[VEN_SERIE])
+        .set(TEF_DT_VENDA, row()[VEN_DT_EMISSAO])
+        .set(TEF_CONTADOR, 1)
+        .set(TEF_012_NSU, u"000001"_s)
+        .set(TEF_003_VLR_TOTAL, 10_brl)
+        .set(TEF_009_STATUS, u"0"_s);
+    g.DM.write([&](data::Transaction& t) { t.insert(card); });
+
+    const QString warning = u"Essa venda foi finalizada utilizando TEF. Para cancelar a operação do Cartão, você deve "
+                            "executar as Funções Administrativas."_s;
+    authority.misbehave(authority::Service::Query, authority::Fault{.kind = authority::Fault::Refuse, .cStat = 217});
+    prompts.expectQuestion(u"será Cancelada no ZOZ. Confirma ?"_s, station::Answer::Yes);
+    prompts.expectMessage(u"ATENÇÃO !!! "_s + warning);
+    prompts.expectInput(u"Justificativa"_s, u"cancelada no portal da sefaz"_s);
+    prompts.expectInput(u"Informe o Protocolo de Cancelamento retornado pela SEFAZ"_s, u"135270000000777"_s);
+    prompts.expectPlainMessage(u"Protoloco de autorização não retornado pela SEFAZ."_s);
+    prompts.expectPlainMessage(u"NFC-e Cancelada no ZOZ com Sucesso. Protocolo do Cancelamento: 135270000000777"_s);
+    history::InformarProtocoloCancelamento(g, historico, row());
+    EXPECT_EQ(data::documentState(row()), DocumentState::Cancelled);
+    EXPECT_THAT(logText(), Has(u"022 - AVISO:  "_s + warning));
+}
+
 TEST_F(Consulting, TheBulkMarkingCancelsTheRowsThatHoldAProtocol)
 {
     g.config.SenhaCancelamentoVenda = false;
@@ -119,6 +150,28 @@ TEST_F(Consulting, TheBulkMarkingCancelsTheRowsThatHoldAProtocol)
     prompts.expectQuestion(u"Confirma ?"_s, station::Answer::Yes);
     prompts.expectPlainMessage(u"0 Foi(ram) Atualizada(s)"_s);
     history::AtualizarVendasCanceladas(g, {row()});
+}
+
+TEST_F(Consulting, AStationThatTheShopDoesNotKnowRecordsAndPrintsNothingByHand)
+{
+    g.config.SenhaCancelamentoVenda = false;
+    change({VEN_A06_CHCANC.to(u"135270000000888"_s)});
+    shop::Shop::change<data::ImpFiscal>({}, {IMP_CODIGO.to(u"OUTRA MAQUINA"_s)});
+    const Venda before = row();
+    takePrinted();
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"typed cancellation", [&] { history::InformarProtocoloCancelamento(g, historico, row()); }},
+        {"typed voiding", [&] { history::InformarProtocoloInutilizacao(g, historico, row()); }},
+        {"bulk marking", [&] { history::AtualizarVendasCanceladas(g, {row()}); }},
+        {"receipt", [&] { history::ImprimirComprovante(g, historico, row()); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        prompts.expectMessage(u"não Cadastrado para essa máquina"_s);
+        EXPECT_THROW(operation(), Abort);
+        EXPECT_EQ(row(), before);
+    }
+    EXPECT_TRUE(takePrinted().isEmpty());
 }
 
 TEST_F(Consulting, APreSaleIsNotAsked)

@@ -112,6 +112,23 @@ TEST_F(NewXml, AFailurePutsTheRowBackAndLeavesNoSale)
     EXPECT_FALSE(g.DMXML.vendaAtual.exists());
 }
 
+TEST_F(NewXml, ANoteWhoseItemsAreAllCancelledIsNotIssuedAgain)
+{
+    g.DM.write([](data::Transaction& t) { t.update(ITV_NUMERO_CUPOM == u"000124"_s, {ITV_CANCELADO.to(u"S"_s)}); });
+    const data::RegistroVenda before = sale();
+    const std::size_t sent = authority.requests(Service::Authorisation).size();
+    expectAsked();
+    prompts.expectPlainMessage(u"NFC-e sem Itens da Venda"_s);
+    prompts.expectPlainMessage(u"difere da soma dos Itens"_s);
+    prompts.expectMessage(u"A NFC-e não foi Finalizada Corretamente."_s);
+    EXPECT_THROW(history::GerarNovoXML(g, row()), Abort);
+    EXPECT_EQ(sale().header, before.header);
+    EXPECT_EQ(authority.requests(Service::Authorisation).size(), sent);
+    EXPECT_THAT(logText(), Has(u"012 - ERRO no CF-e: Erro ao Gerar Itens da Venda para o CF-e: 000124/001/"_s));
+    EXPECT_TRUE(g.DMXML.vendaAtual.localHeaders().empty());
+    EXPECT_FALSE(g.DMXML.vendaAtual.exists());
+}
+
 TEST(NewXmlOfAReplacedAttempt, IsRefused)
 {
     shop::Shop shop;
