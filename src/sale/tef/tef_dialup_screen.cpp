@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
+#include "sale/mode.h"
 #include "sale/tef/transactions_grid.h"
 #include "station/access.h"
 #include "station/fiscal_mode.h"
@@ -62,6 +63,8 @@ void Tfrm_TEFArquivos::showValues(Currency original)
     const data::VendaAtual& venda = g_.DMXML.vendaAtual;
     if (sessao_.modo != ModoTEF::Administrativo && venda.exists())
         ui_->edDoctoVinculado->setText(venda.header()[VEN_NUMERO]);
+    ui_->lbl_DoctoVinculado->setText(u' ' + documentOf(g_) + u' ');
+    ui_->edDoctoVinculado->setPlaceholderText(documentOf(g_));
     ui_->curedt_ValorOriginalTEF->setValue(original);
     ui_->curedt_ValorTransacaoTEF->setValue(original);
     ui_->curedt_ValorDinheiroTEF->setValue({});

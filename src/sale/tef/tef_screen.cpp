@@ -4,6 +4,7 @@
 #include "dialogs/tef_windows.h"
 #include "platform/number_format.h"
 #include "printing/images.h"
+#include "sale/mode.h"
 #include "sale/tef/transactions_grid.h"
 #include "station/fiscal_mode.h"
 #include "station/tg.h"
@@ -25,6 +26,7 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     ui_->curedt_ValorOriginalTEF->setValue(original);
     ui_->curedt_ValorTransacaoTEF->setValue(original);
     ui_->curedt_ValorDinheiroTEF->setValue({});
+    ui_->lbl_DoctoVinculado->setText(u' ' + documentOf(g_) + u' ');
     ui_->pQRCode->hide();
     headTransactionsGrid(*ui_->grd_TEF);
     answerLibrary();
@@ -151,6 +153,9 @@ void Tfrm_TEF::PosicionaFocoTEF()
 void Tfrm_TEF::runOperation(const std::function<void()>& operation)
 {
     checkFocusedField();
+    // "Aguarde" holds the focus while the operation runs, and is offered at no other time.
+    ui_->btn_Aguarde->setEnabled(true);
+    const auto rest = qScopeGuard([this] { ui_->btn_Aguarde->setEnabled(false); });
     FocaControle(ui_->btn_Aguarde);
     operation();
 }

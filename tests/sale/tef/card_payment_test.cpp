@@ -141,6 +141,24 @@ TEST_P(CardPayment, TwoCardsShareTheAmountAndAreFinalisedOnce)
     EXPECT_EQ(finalised, 1);
 }
 
+TEST_P(CardPayment, TheScreenNamesTheDocumentOfItsShopAndWaitsOnlyWhileACardIsCharged)
+{
+    const auto waitIsOffered = [&] { return cashier.find<QPushButton>(u"btn_Aguarde"_s).isEnabled(); };
+    ringUp(10);
+    cashier.press(Qt::Key_F1);
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    EXPECT_EQ(cashier.text(u"lbl_DoctoVinculado"_s).trimmed(), GetParam() ? u"CF-e"_s : u"NFC-e"_s);
+    EXPECT_FALSE(waitIsOffered()) << "nothing to wait for before a card";
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    EXPECT_FALSE(waitIsOffered()) << "nor between cards";
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    expectClosed(0_brl);
+}
+
 TEST_P(CardPayment, LeavingWithAValueStillToChargeUndoesTheCardsAlreadyConfirmed)
 {
     const std::function<void(driver::Driver&)> waysOut[] = {
@@ -179,6 +197,7 @@ TEST_P(CardPayment, F12DuringThePollUndoesTheChargedCard)
     cashier.press(Qt::Key_F6);
     answerTheDialogue();
     cashier.waitUntil([&] { return !network.transactions().empty(); });
+    EXPECT_EQ(cashier.focused(), u"btn_Aguarde") << "the focus waits while the card is charged";
     cashier.press(Qt::Key_F12);
     // The library polls on until its next round takes the request.
     cashier.waitUntil([&] { return cashier.message().has_value(); });

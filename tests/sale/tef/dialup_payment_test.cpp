@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -718,12 +719,30 @@ TEST_F(DialUpPayment, F11WithNothingPendingSaysSoOnceAndLeavesTheScreen)
 {
     ringUp(3);
     openTheCardScreen();
+    EXPECT_EQ(cashier.text(u"lbl_DoctoVinculado"_s).trimmed(), u"NFC-e"_s);
     cashier.press(Qt::Key_F11);
     cashier.expectMessage(u"Não existe nenhuma operação pendente"_s);
     awaitTheEnd();
     cashier.expectWindow<sale::Tfrm_FormaPagamento>();
     EXPECT_TRUE(isSelling());
     EXPECT_TRUE(managers[0].ledger().empty());
+}
+
+class SatDialUp : public DialUpPayment {
+protected:
+    SatDialUp() : DialUpPayment({.shop = {.sat = true}}) {}
+};
+
+TEST_F(SatDialUp, TheCardScreenNamesTheCoupon)
+{
+    ringUp(3);
+    openTheCardScreen();
+    EXPECT_EQ(cashier.text(u"lbl_DoctoVinculado"_s).trimmed(), u"CF-e"_s);
+    EXPECT_EQ(cashier.find<QLineEdit>(u"edDoctoVinculado"_s).placeholderText(), u"CF-e"_s);
+    cashier.press(Qt::Key_F11);
+    cashier.expectMessage(u"Não existe nenhuma operação pendente"_s);
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
 }
 
 class DialUpAfterACrash : public DialUpPayment {
