@@ -35,7 +35,7 @@ void writeClassification(Output& out, const TProd& prod)
     out.gerador.wAlertaMaximo(u"I05a", u"NVE", descItem, prod.NVE.size(), 8);
 
     const QString CEST = SomenteNumeros(prod.CEST);
-    out.optionalRecord(out.since(4) ? u"I05c" : u"I05w", u"CEST", text(7), CEST,
+    out.optionalRecord(out.since(4) ? Label(u"I05c") : Label(u"I05w"), u"CEST", text(7), CEST,
                        u"Código Identificador da Substitução Tributária");
     if (out.since(4)) {
         if (!CEST.isEmpty()) {
