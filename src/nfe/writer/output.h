@@ -61,7 +61,10 @@ struct Output {
     TGerador& gerador;
     const TNFeWOpcoes& options;
     const TTimeZoneConf& zone;
-    DateTime today;
+    const platform::Clock& clock;
+
+    /// Read from the clock only by the few checks that need it, since the system's clock reads the time zone each time.
+    DateTime today() const { return clock.today(); }
 
     bool since(double version) const { return document.infNFe.GetVersao() >= version; }
     bool isNFe() const { return document.ide.mod == 55; }
