@@ -90,7 +90,7 @@ bool TNFeW::GerarXml()
     Gerador.LayoutArquivoTXT =
         Opcoes.GerarTXTSimultaneamente ? LayOutTXT(platform::formatPlain(NFe.infNFe.GetVersao(), 2)) : QStringList();
 
-    Output out{NFe, Gerador, Opcoes, TimeZoneConf, clock_.today()};
+    Output out{NFe, Gerador, Opcoes, TimeZoneConf, clock_};
     // The receipt prints the authority's times in the offset that the document gives its own.
     NFe.ide.dhEmiOffset =
         out.since(3) ? offsetOf(TimeZoneConf.FusoHorarioDaUF(out.issuerState(), NFe.ide.dEmi)) : std::nullopt;
@@ -117,7 +117,7 @@ bool TNFeW::GerarXml()
 void TNFeW::GerarSuplemento()
 {
     Gerador.restart();
-    Output out{NFe, Gerador, Opcoes, TimeZoneConf, clock_.today()};
+    Output out{NFe, Gerador, Opcoes, TimeZoneConf, clock_};
     GerarInfNFeSupl(out);
 }
 

@@ -144,5 +144,24 @@ TEST_F(Validation, TellsAnInvalidDocumentFromMissingSchemas)
     }
 }
 
+TEST_F(Validation, ReadsASchemaAgainWhenItsFileChanges)
+{
+    const QString schema = root.path(u"SCHEMA/a.xsd"_s);
+    const QDateTime first = QDateTime::currentDateTime().addDays(-1);
+    const auto writeSchema = [&](QStringView type, const QDateTime& modified) {
+        platform::writeFile(schema, uR"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)"
+                                    uR"(<xs:element name="a" type="xs:%1"/></xs:schema>)"_s.arg(type)
+                                        .toUtf8());
+        QFile file(schema);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly) && file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    writeSchema(u"int", first);
+    EXPECT_THAT(component.SSL.Validar(u"<a>dez</a>"_s, schema).error, Has(u"xs:int"_s));
+    writeSchema(u"string", first.addSecs(1));
+    EXPECT_TRUE(component.SSL.Validar(u"<a>dez</a>"_s, schema));
+    writeSchema(u"int", first.addSecs(2));
+    EXPECT_FALSE(component.SSL.Validar(u"<a>dez</a>"_s, schema));
+}
+
 } // namespace
 } // namespace sefaz

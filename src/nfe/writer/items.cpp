@@ -21,7 +21,7 @@ void writeBarcode(Output& out, QStringView id, QStringView tag, QString& code, Q
 void writeDrawback(Output& out, QStringView id, const QString& nDraw)
 {
     out.optional(id, u"nDraw", text(1, 20), nDraw, u"Número do Drawback")
-        .check(isBlank(nDraw) || ValidarNumeroDrawback(nDraw, out.today));
+        .check(isBlank(nDraw) || ValidarNumeroDrawback(nDraw, out.today()));
 }
 
 void writeClassification(Output& out, const TProd& prod)
@@ -35,7 +35,7 @@ void writeClassification(Output& out, const TProd& prod)
     out.gerador.wAlertaMaximo(u"I05a", u"NVE", descItem, prod.NVE.size(), 8);
 
     const QString CEST = SomenteNumeros(prod.CEST);
-    out.optionalRecord(out.since(4) ? u"I05c" : u"I05w", u"CEST", text(7), CEST,
+    out.optionalRecord(out.since(4) ? Label(u"I05c") : Label(u"I05w"), u"CEST", text(7), CEST,
                        u"Código Identificador da Substitução Tributária");
     if (out.since(4)) {
         if (!CEST.isEmpty()) {
@@ -108,7 +108,7 @@ void GerarDetExport(Output& out, const TdetExportCollectionItem& detail)
         return;
     out.group(u"exportInd", u"I52", [&] {
         out.required(u"I53", u"nRE", text(0, 12), detail.nRE, u"Número do Registro de Exportação")
-            .check(ValidarNRE(detail.nRE, out.today));
+            .check(ValidarNRE(detail.nRE, out.today()));
         out.required(u"I54", u"chNFe", digits(44), SomenteNumeros(detail.chNFe), descChave)
             .check(ValidarChave(detail.chNFe));
         out.required(u"I55", u"qExport", {tcDec4, 0, 15}, detail.qExport, u"Qtde Exportada");

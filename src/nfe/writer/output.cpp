@@ -6,8 +6,7 @@
 
 namespace nfe::writer {
 
-Written Output::element(bool isRequired, QStringView id, QStringView tag, Format format, const FieldValue& value,
-                        QStringView description)
+Written Output::element(bool isRequired, Label id, Label tag, Format format, const FieldValue& value, Label description)
 {
     if (format.isShortBefore310 && !since(3.1))
         format = shortRate;
@@ -15,8 +14,7 @@ Written Output::element(bool isRequired, QStringView id, QStringView tag, Format
     return {gerador, id, tag, description};
 }
 
-Written Output::optionalRecord(QStringView id, QStringView tag, Format format, const FieldValue& value,
-                               QStringView description)
+Written Output::optionalRecord(Label id, Label tag, Format format, const FieldValue& value, Label description)
 {
     const QString enclosing = gerador.IDNivel;
     const auto* text = std::get_if<QString>(&value.held);
@@ -27,7 +25,7 @@ Written Output::optionalRecord(QStringView id, QStringView tag, Format format, c
     return written;
 }
 
-void Output::group(QStringView tagText, QStringView id, const std::function<void()>& content)
+void Output::group(Label tagText, Label id, const std::function<void()>& content)
 {
     const QString enclosing = gerador.IDNivel;
     gerador.wGrupo(tagText, id);

@@ -26,6 +26,24 @@ inline constexpr QStringView descMunicipioFG = u"Código do Município FG";
 inline constexpr QStringView descNome = u"Razão Social ou Nome";
 inline constexpr QStringView descUF = u"Sigla da UF";
 
+/// Any text but a literal, whose view is taken as it stands.
+template <class Text>
+concept NonLiteralText = !std::is_array_v<Text> && std::is_convertible_v<const Text&, QStringView>;
+
+/// A view of an id, a tag or a description. A literal's length is counted as the program is built, where a plain view
+/// of one counts it again at every element of every note.
+struct Label : QStringView {
+    constexpr Label() = default;
+    template <size_t size>
+    consteval Label(const char16_t (&literal)[size]) : QStringView(literal, qsizetype(size - 1))
+    {
+    }
+    template <NonLiteralText Text>
+    constexpr Label(const Text& text) : QStringView(text)
+    {
+    }
+};
+
 /// An element just written, for the check of its content.
 struct Written {
     TGerador& gerador;
@@ -43,7 +61,10 @@ struct Output {
     TGerador& gerador;
     const TNFeWOpcoes& options;
     const TTimeZoneConf& zone;
-    DateTime today;
+    const platform::Clock& clock;
+
+    /// Read from the clock only by the few checks that need it, since the system's clock reads the time zone each time.
+    DateTime today() const { return clock.today(); }
 
     bool since(double version) const { return document.infNFe.GetVersao() >= version; }
     bool isNFe() const { return document.ide.mod == 55; }
@@ -51,18 +72,17 @@ struct Output {
     bool isHomologation() const { return document.ide.tpAmb == taHomologacao; }
     QString issuerState() const { return CodigoParaUF(document.ide.cUF); }
 
-    Written element(bool isRequired, QStringView id, QStringView tag, Format, const FieldValue&,
-                    QStringView description);
-    Written required(QStringView id, QStringView tag, Format format, const FieldValue& value, QStringView description)
+    Written element(bool isRequired, Label id, Label tag, Format, const FieldValue&, Label description);
+    Written required(Label id, Label tag, Format format, const FieldValue& value, Label description)
     {
         return element(true, id, tag, format, value, description);
     }
-    Written optional(QStringView id, QStringView tag, Format format, const FieldValue& value, QStringView description)
+    Written optional(Label id, Label tag, Format format, const FieldValue& value, Label description)
     {
         return element(false, id, tag, format, value, description);
     }
     /// An optional text or amount that is a record of its own in the flat text.
-    Written optionalRecord(QStringView id, QStringView tag, Format, const FieldValue&, QStringView description);
+    Written optionalRecord(Label id, Label tag, Format, const FieldValue&, Label description);
 
     template <class Group, size_t count>
     void amounts(const Group& group, const Amount<Group> (&table)[count])
@@ -75,7 +95,7 @@ struct Output {
     }
 
     /// `tagText` is the name and any attributes; `id` names the group's records in the flat text.
-    void group(QStringView tagText, QStringView id, const std::function<void()>& content);
+    void group(Label tagText, Label id, const std::function<void()>& content);
 
     template <class Item>
     void groups(QStringView tag, QStringView id, const Collection<Item>& items, const auto& content)

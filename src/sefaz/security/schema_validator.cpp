@@ -3,9 +3,8 @@
 #include "nfe/xml/xml_text.h"
 #include "sefaz/security/xml_tree.h"
 
-#include <QDateTime>
-
 #include <libxml/xmlschemas.h>
+#include <sys/stat.h>
 
 namespace sefaz {
 namespace {
@@ -52,8 +51,9 @@ bool passesAsStream(const QString& xml, xmlSchemaValidCtxt* validation)
     const QByteArray bytes = nfe::afterDeclaration(xml).toUtf8();
     xmlSchemaSetValidStructuredErrors(
         validation, [](void*, xmlError*) {}, nullptr);
+    // The parser reads the bytes where they are, which outlive it.
     xmlParserInputBuffer* input =
-        xmlParserInputBufferCreateMem(bytes.constData(), static_cast<int>(bytes.size()), XML_CHAR_ENCODING_NONE);
+        xmlParserInputBufferCreateStatic(bytes.constData(), static_cast<int>(bytes.size()), XML_CHAR_ENCODING_NONE);
     return xmlSchemaValidateStream(validation, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) == 0;
 }
 
@@ -72,13 +72,22 @@ Verdict check(const QString& xml, xmlSchema* schema)
     return {errors.isEmpty() ? u"Erro indefinido, ao validar o Documento com o Schema"_s : errors.join(lineBreak)};
 }
 
+/// The file's modification time in nanoseconds, read without going through the local time zone; 0 when it is missing.
+qint64 modificationOf(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 Verdict SchemaValidator::validate(const QString& xml, const QString& schemaPath)
 {
     try {
         PrepararLibXml2();
-        const qint64 modified = QFileInfo(schemaPath).lastModified().toMSecsSinceEpoch();
+        const qint64 modified = modificationOf(schemaPath);
         Compiled& compiled = schemas_[schemaPath];
         if (!compiled.schema || compiled.modified != modified)
             compiled = {compile(schemaPath), modified};

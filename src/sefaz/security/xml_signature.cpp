@@ -186,9 +186,13 @@ public:
             return std::nullopt;
         const qsizetype end = text_.size() - closing.size();
 
+        // The canonical form is mostly the text itself, so runs of it are copied whole and only what differs is
+        // written anew: the child's start tag, which takes the namespace, tags with attributes, and some references.
         QString canonical;
         canonical.reserve(end - position_ + 64);
+        run_ = position_;
         std::vector<QStringView> open;
+        open.reserve(16);
         while (position_ < end) {
             if (text_[position_] != u'<') {
                 if (!characters(canonical, end))
@@ -197,23 +201,27 @@ public:
                 const qsizetype tagEnd = text_.indexOf(u'>', position_);
                 if (tagEnd < 0 || open.empty() || text_.sliced(position_ + 2, tagEnd - position_ - 2) != open.back())
                     return std::nullopt;
-                canonical += text_.sliced(position_, tagEnd + 1 - position_);
                 open.pop_back();
                 position_ = tagEnd + 1;
                 // Nothing may follow the child.
                 if (open.empty() && position_ != end)
                     return std::nullopt;
             } else {
+                const qsizetype tagStart = position_;
                 Attributes attributes;
                 const std::optional<QStringView> element = startTag(attributes);
                 if (!element || (open.empty() && *element != name) ||
                     std::ranges::any_of(attributes, [](const auto& a) { return a.first == u"xmlns"; }))
                     return std::nullopt;
+                const bool isChild = open.empty();
+                open.push_back(*element);
+                if (attributes.empty() && !isChild)
+                    continue;
+                flush(canonical, tagStart);
                 // The namespace is the child's, and comes before the attributes, which go by name.
                 std::ranges::sort(attributes);
-                if (open.empty())
+                if (isChild)
                     attributes.insert(attributes.begin(), rootAttributes.front());
-                open.push_back(*element);
                 canonical += u'<';
                 canonical += *element;
                 for (const auto& [attribute, value] : attributes) {
@@ -224,32 +232,39 @@ public:
                     canonical += u'"';
                 }
                 canonical += u'>';
+                run_ = position_;
             }
         }
         if (!open.empty())
             return std::nullopt;
+        flush(canonical, end);
         return canonical.toUtf8();
     }
 
 private:
     using Attributes = std::vector<std::pair<QStringView, QString>>;
 
+    /// Copies the text from the end of what was last written up to `upTo`.
+    void flush(QString& output, qsizetype upTo)
+    {
+        output += text_.sliced(run_, upTo - run_);
+        run_ = upTo;
+    }
+
     /// Text up to the next tag, as C14N writes it.
     bool characters(QString& output, qsizetype end)
     {
-        qsizetype run = position_;
-        const auto flush = [&] { output += text_.sliced(run, position_ - run); };
         while (position_ < end && text_[position_] != u'<') {
             const char16_t c = text_[position_].unicode();
             if (c == u'&' || c == u'>') {
-                flush();
+                flush(output, position_);
                 if (c == u'>') {
                     output += u"&gt;";
                     ++position_;
                 } else if (!reference(output, false)) {
                     return false;
                 }
-                run = position_;
+                run_ = position_;
             } else if ((c < u' ' && c != u'\t') || c >= 0xFFFE) {
                 // Line breaks are normalised by a parser; the rest is not XML.
                 return false;
@@ -257,7 +272,6 @@ private:
                 ++position_;
             }
         }
-        flush();
         return true;
     }
 
@@ -339,6 +353,8 @@ private:
 
     QStringView text_;
     qsizetype position_ = 0;
+    /// Where the text not yet written to the canonical form begins.
+    qsizetype run_ = 0;
 };
 
 TSSLDgst ObterDigestAlgorithm(xmlNode* signature)
