@@ -572,12 +572,66 @@ TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
     answer(u"3"_s, 1);
     troca.TEFArquivaResposta({});
     EXPECT_THAT(linesOf(u"C:\\RazuZADE\\TEF_DIAL\\IntPos.010"_s), testing::Contains(u"012-000 = 2"_s));
+}
 
-    // A printer that fails, and a sale that will not take the voucher again.
-    host.printerFails = true;
-    host.check = VerificacaoVenda::Falha;
-    ASSERT_TRUE(troca.TEFConfirmaOperacao());
-    EXPECT_FALSE(troca.TEFImprimeComprovante(false, 1, {}));
+TEST_F(Dialup, TheVoucherStepTellsItsStepsAndPrintsACardsVoucherAgainWhileAsked)
+{
+    platform::makeFolder(mapped(u"C:\\TEF_DIAL\\Resp"_s));
+    const auto answer = [&](const QString& operation) {
+        troca.novoPedido(TefDial);
+        writeLines(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s,
+                   {u"000-000 = "_s + operation, u"001-000 = 1"_s, u"009-000 = 0"_s, u"012-000 = 7"_s, u"028-000 = 1"_s,
+                    u"029-001 = \"COMPROVANTE\""_s});
+        ASSERT_TRUE(troca.TEFConfirmaOperacao());
+    };
+    const QString ending = u"Finalizando a Venda..."_s, printing = u"Imprimindo Comprovante TEF..."_s;
+    const QString card = u"Imprimindo Comprovante de Crédito ou Débito..."_s;
+    const struct {
+        const char* name;
+        QString operation;
+        bool cardSale;
+        int failures, retries;
+        bool printed;
+        int questions;
+        QStringList steps;
+    } cases[] = {
+        {"card", u"CRT"_s, true, 0, 0, true, 0, {ending, card, printing}},
+        {"administrative", u"ADM"_s, false, 0, 0, true, 0, {ending, u"Imprimindo Relatório Gerencial..."_s, printing}},
+        {"card printed at the second try",
+         u"CRT"_s,
+         true,
+         1,
+         1,
+         true,
+         1,
+         {ending, card, printing, ending, card, printing}},
+        {"card given up", u"CRT"_s, true, 2, 1, false, 2, {ending, card, printing, ending, card, printing}},
+        // Only a card sale is asked.
+        {"administrative that fails",
+         u"ADM"_s,
+         false,
+         1,
+         1,
+         false,
+         0,
+         {ending, u"Imprimindo Relatório Gerencial..."_s, printing}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = {};
+        host.printerFailures = c.failures;
+        host.retries = c.retries;
+        answer(c.operation);
+        EXPECT_EQ(troca.TEFImprimeComprovante(c.cardSale, 1, {}), c.printed);
+        EXPECT_EQ(host.printed.size(), c.printed ? 1u : 0u);
+        EXPECT_EQ(host.questions, c.questions);
+        EXPECT_EQ(host.steps, c.steps);
+    }
+    // A card of several waits for the last, and tells nothing.
+    host = {};
+    answer(u"CRT"_s);
+    EXPECT_TRUE(troca.TEFImprimeComprovante(true, 1, 5.00_brl));
+    EXPECT_TRUE(host.steps.isEmpty());
 }
 
 TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)
