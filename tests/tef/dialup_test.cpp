@@ -353,14 +353,22 @@ TEST_F(Dialup, AnAnswerLeftPendingIsUndoneOrConfirmedAgainByOurRecord)
     Managers managers;
     const auto& dial = managers[TefDial];
 
-    card(TefDial);
-    ASSERT_TRUE(troca.TEFVendaCartao());
-    const auto undone = troca.TEFVerificaOperacaoPendente();
-    ASSERT_TRUE(undone);
-    EXPECT_TRUE(undone->desfeita);
-    EXPECT_EQ(dial.ledger().back().state, u"desfeita");
-    EXPECT_THAT(host.messages.join(u'|'), Has(u"Última transação TEF foi cancelada.\r\nRede: REDECARD"_s));
-    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    // An approval, or one still pending ("P1"), left by an interrupted operation is undone and its answer taken.
+    for (const QString& status : {u"0"_s, u"P1"_s}) {
+        SCOPED_TRACE(status.toStdString());
+        dial.script({{.status = status}});
+        host.messages.clear();
+        card(TefDial);
+        ASSERT_TRUE(troca.TEFVendaCartao());
+        const auto undone = troca.TEFVerificaOperacaoPendente();
+        ASSERT_TRUE(undone);
+        EXPECT_TRUE(undone->desfeita);
+        EXPECT_EQ(dial.ledger().back().state, u"desfeita");
+        EXPECT_EQ(dial.requests().back().operation, u"NCN");
+        EXPECT_THAT(host.messages.join(u'|'), Has(u"Última transação TEF foi cancelada.\r\nRede: REDECARD"_s));
+        EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    }
+    dial.script({{}});
 
     card(TefDial);
     ASSERT_TRUE(troca.TEFVendaCartao());

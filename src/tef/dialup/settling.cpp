@@ -193,7 +193,9 @@ std::optional<QString> TrocaArquivos::TEFNaoConfirmaOperacao()
                     Currency::fromRaw(platform::parseInteger(lida.valor).value_or(0) * (Currency::scale / 100)), 2);
         host_.MensagemSimples(texto);
     }
-    if (lida.status != u"0") {
+    // An approval still pending ("P1") is undone as one given: left alone, it would wait at the manager for ever,
+    // and its answer in the place of the next request's.
+    if (!lida.aprova()) {
         TEFConfirmaOperacao();
         return std::nullopt;
     }
