@@ -170,6 +170,26 @@ TEST_F(Dialup, ACardRequestThatAnEndedExchangeLeftIsUndoneBeforeTheNextRequestRe
     EXPECT_FALSE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
 }
 
+TEST_F(Dialup, AnEarlierRequestsAnswerWhoseUndoingIsNotTakenIsToldAndStillHoldsTheManager)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    chargeTefDialLate(managers);
+    // The manager stops before the next exchange can undo that answer.
+    dial.stop();
+    host.messages.clear();
+    TrocaArquivos next{host, {.intervaloSegundos = 3, .limiteRespostaSegundos = 20, .viasComprovante = 2}, clock};
+    next.novoPedido(TefDial, {.documento = u"124"_s, .valor = u"2000"_s, .moeda = u"0"_s});
+    EXPECT_FALSE(next.TEFVendaCartao());
+    // Nothing is told cancelled that was not.
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_THAT(host.messages[0], Has(u"O Gerenciador TEF_DIAL não respondeu a tempo."_s));
+    EXPECT_TRUE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
+    EXPECT_TRUE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    ASSERT_EQ(dial.ledger().size(), 1u);
+    EXPECT_EQ(dial.ledger()[0].state, u"aprovada");
+}
+
 TEST_F(Dialup, ARecordedCardRequestThatNeverReachedItsManagerHoldsNothingUp)
 {
     Managers managers;
