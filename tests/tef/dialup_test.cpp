@@ -655,11 +655,18 @@ TEST_F(Dialup, TheVoucherStepTellsItsStepsAndPrintsACardsVoucherAgainWhileAsked)
         EXPECT_EQ(host.questions, c.questions);
         EXPECT_EQ(host.steps, c.steps);
     }
-    // A card of several waits for the last, and tells nothing.
+    // A card of several waits for the last, and tells nothing; printed again, the last holds the first's voucher
+    // still, once.
+    troca.TEFExcluirArquviosTemp();
     host = {};
     answer(u"CRT"_s);
     EXPECT_TRUE(troca.TEFImprimeComprovante(true, 1, 5.00_brl));
     EXPECT_TRUE(host.steps.isEmpty());
+    host.printerFailures = host.retries = 1;
+    answer(u"CRT"_s);
+    EXPECT_TRUE(troca.TEFImprimeComprovante(true, 2, {}));
+    ASSERT_EQ(host.printed.size(), 1u);
+    EXPECT_EQ(host.printed[0].first, QStringList(2, u"COMPROVANTE"_s));
 }
 
 TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)

@@ -99,6 +99,12 @@ bool TrocaArquivos::imprimeComprovante(bool vendaCartao, int linhasTEF, Currency
         return true;
     if (linhasTEF > 1)
         arquivoCopia = pastaTrabalho.toString() + u"MULTIPLOS.TMP"_s;
+    return imprimeCopia(vendaCartao);
+}
+
+bool TrocaArquivos::imprimeCopia(bool vendaCartao)
+{
+    const QString imp = arquivoTrabalho(u"TEF.Imp"_s);
     if (config_.viasComprovante != 1 && config_.viasComprovante != 2)
         config_.viasComprovante = 2;
     host_.Passo(u"Finalizando a Venda..."_s);
@@ -131,9 +137,10 @@ bool TrocaArquivos::TEFImprimeComprovante(bool vendaCartao, int linhasTEF, Curre
 {
     if (imprimeComprovante(vendaCartao, linhasTEF, restante))
         return true;
-    // A card's voucher that did not print is printed again for as long as the operator asks, alone.
+    // A card's voucher that did not print is printed again for as long as the operator asks, with the vouchers of
+    // the sale's other cards that it gathered: they were archived and gathered once.
     while (vendaCartao && host_.TentaImprimirNovamente()) {
-        if (imprimeComprovante(vendaCartao, 1, {}))
+        if (imprimeCopia(vendaCartao))
             return true;
     }
     return false;
