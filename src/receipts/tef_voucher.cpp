@@ -46,9 +46,13 @@ void installTefPrinting(station::TG& g)
 
 bool ImprimeViaTEFTela(station::TG& g, int via, const QStringList& imagem)
 {
+    return ImprimeViaTEFTela(g, via, imagem, std::max(g.config.TefNumeroVias, 1));
+}
+
+bool ImprimeViaTEFTela(station::TG& g, int via, const QStringList& imagem, int vias)
+{
     try {
         ativar(g);
-        const int vias = std::max(g.config.TefNumeroVias, 1);
         if (!g.config.ImpressaoRapidaTEF) {
             QStringList linhas;
             for (const QString& linha : imagem)

@@ -13,10 +13,10 @@ namespace tef::dialup {
 
 struct RecordingHost : TrocaArquivosHost {
     std::vector<QStringList> shown;
-    QStringList warnings, messages, log;
+    QStringList warnings, messages, log, steps;
     std::vector<std::pair<QStringList, int>> printed;
-    bool printerFails = false;
-    VerificacaoVenda check = VerificacaoVenda::Segue;
+    /// The printer fails this many vouchers, and the operator asks this many times to print again.
+    int printerFailures = 0, retries = 0, questions = 0;
     bool libraryManager = true;
 
     void ExibeMensagemTEF(const QStringList& lines) override { shown.push_back(lines); }
@@ -27,12 +27,19 @@ struct RecordingHost : TrocaArquivosHost {
     void Aguarda(int ms) override { QThread::msleep(std::min(ms, 20)); }
     bool ImprimeComprovante(const QStringList& lines, int copies) override
     {
-        if (printerFails)
+        if (printerFailures > 0) {
+            --printerFailures;
             return false;
+        }
         printed.emplace_back(lines, copies);
         return true;
     }
-    VerificacaoVenda VerificaVenda() override { return check; }
+    bool TentaImprimirNovamente() override
+    {
+        ++questions;
+        return retries-- > 0;
+    }
+    void Passo(const QString& text) override { steps += text; }
     bool VerificaGPTEFDLL() override { return libraryManager; }
 };
 

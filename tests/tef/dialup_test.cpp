@@ -170,6 +170,26 @@ TEST_F(Dialup, ACardRequestThatAnEndedExchangeLeftIsUndoneBeforeTheNextRequestRe
     EXPECT_FALSE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
 }
 
+TEST_F(Dialup, AnEarlierRequestsAnswerWhoseUndoingIsNotTakenIsToldAndStillHoldsTheManager)
+{
+    Managers managers;
+    const auto& dial = managers[TefDial];
+    chargeTefDialLate(managers);
+    // The manager stops before the next exchange can undo that answer.
+    dial.stop();
+    host.messages.clear();
+    TrocaArquivos next{host, {.intervaloSegundos = 3, .limiteRespostaSegundos = 20, .viasComprovante = 2}, clock};
+    next.novoPedido(TefDial, {.documento = u"124"_s, .valor = u"2000"_s, .moeda = u"0"_s});
+    EXPECT_FALSE(next.TEFVendaCartao());
+    // Nothing is told cancelled that was not.
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_THAT(host.messages[0], Has(u"O Gerenciador TEF_DIAL não respondeu a tempo."_s));
+    EXPECT_TRUE(TrocaArquivos::pedidoRegistrado(TefDial).has_value());
+    EXPECT_TRUE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    ASSERT_EQ(dial.ledger().size(), 1u);
+    EXPECT_EQ(dial.ledger()[0].state, u"aprovada");
+}
+
 TEST_F(Dialup, ARecordedCardRequestThatNeverReachedItsManagerHoldsNothingUp)
 {
     Managers managers;
@@ -353,14 +373,22 @@ TEST_F(Dialup, AnAnswerLeftPendingIsUndoneOrConfirmedAgainByOurRecord)
     Managers managers;
     const auto& dial = managers[TefDial];
 
-    card(TefDial);
-    ASSERT_TRUE(troca.TEFVendaCartao());
-    const auto undone = troca.TEFVerificaOperacaoPendente();
-    ASSERT_TRUE(undone);
-    EXPECT_TRUE(undone->desfeita);
-    EXPECT_EQ(dial.ledger().back().state, u"desfeita");
-    EXPECT_THAT(host.messages.join(u'|'), Has(u"Última transação TEF foi cancelada.\r\nRede: REDECARD"_s));
-    EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    // An approval, or one still pending ("P1"), left by an interrupted operation is undone and its answer taken.
+    for (const QString& status : {u"0"_s, u"P1"_s}) {
+        SCOPED_TRACE(status.toStdString());
+        dial.script({{.status = status}});
+        host.messages.clear();
+        card(TefDial);
+        ASSERT_TRUE(troca.TEFVendaCartao());
+        const auto undone = troca.TEFVerificaOperacaoPendente();
+        ASSERT_TRUE(undone);
+        EXPECT_TRUE(undone->desfeita);
+        EXPECT_EQ(dial.ledger().back().state, u"desfeita");
+        EXPECT_EQ(dial.requests().back().operation, u"NCN");
+        EXPECT_THAT(host.messages.join(u'|'), Has(u"Última transação TEF foi cancelada.\r\nRede: REDECARD"_s));
+        EXPECT_FALSE(exists(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s));
+    }
+    dial.script({{}});
 
     card(TefDial);
     ASSERT_TRUE(troca.TEFVendaCartao());
@@ -572,12 +600,73 @@ TEST_F(Dialup, VouchersAreKeptCopiedAndArchived)
     answer(u"3"_s, 1);
     troca.TEFArquivaResposta({});
     EXPECT_THAT(linesOf(u"C:\\RazuZADE\\TEF_DIAL\\IntPos.010"_s), testing::Contains(u"012-000 = 2"_s));
+}
 
-    // A printer that fails, and a sale that will not take the voucher again.
-    host.printerFails = true;
-    host.check = VerificacaoVenda::Falha;
-    ASSERT_TRUE(troca.TEFConfirmaOperacao());
-    EXPECT_FALSE(troca.TEFImprimeComprovante(false, 1, {}));
+TEST_F(Dialup, TheVoucherStepTellsItsStepsAndPrintsACardsVoucherAgainWhileAsked)
+{
+    platform::makeFolder(mapped(u"C:\\TEF_DIAL\\Resp"_s));
+    const auto answer = [&](const QString& operation) {
+        troca.novoPedido(TefDial);
+        writeLines(u"C:\\TEF_DIAL\\RESP\\IntPos.001"_s,
+                   {u"000-000 = "_s + operation, u"001-000 = 1"_s, u"009-000 = 0"_s, u"012-000 = 7"_s, u"028-000 = 1"_s,
+                    u"029-001 = \"COMPROVANTE\""_s});
+        ASSERT_TRUE(troca.TEFConfirmaOperacao());
+    };
+    const QString ending = u"Finalizando a Venda..."_s, printing = u"Imprimindo Comprovante TEF..."_s;
+    const QString card = u"Imprimindo Comprovante de Crédito ou Débito..."_s;
+    const struct {
+        const char* name;
+        QString operation;
+        bool cardSale;
+        int failures, retries;
+        bool printed;
+        int questions;
+        QStringList steps;
+    } cases[] = {
+        {"card", u"CRT"_s, true, 0, 0, true, 0, {ending, card, printing}},
+        {"administrative", u"ADM"_s, false, 0, 0, true, 0, {ending, u"Imprimindo Relatório Gerencial..."_s, printing}},
+        {"card printed at the second try",
+         u"CRT"_s,
+         true,
+         1,
+         1,
+         true,
+         1,
+         {ending, card, printing, ending, card, printing}},
+        {"card given up", u"CRT"_s, true, 2, 1, false, 2, {ending, card, printing, ending, card, printing}},
+        // Only a card sale is asked.
+        {"administrative that fails",
+         u"ADM"_s,
+         false,
+         1,
+         1,
+         false,
+         0,
+         {ending, u"Imprimindo Relatório Gerencial..."_s, printing}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = {};
+        host.printerFailures = c.failures;
+        host.retries = c.retries;
+        answer(c.operation);
+        EXPECT_EQ(troca.TEFImprimeComprovante(c.cardSale, 1, {}), c.printed);
+        EXPECT_EQ(host.printed.size(), c.printed ? 1u : 0u);
+        EXPECT_EQ(host.questions, c.questions);
+        EXPECT_EQ(host.steps, c.steps);
+    }
+    // A card of several waits for the last, and tells nothing; printed again, the last holds the first's voucher
+    // still, once.
+    troca.TEFExcluirArquviosTemp();
+    host = {};
+    answer(u"CRT"_s);
+    EXPECT_TRUE(troca.TEFImprimeComprovante(true, 1, 5.00_brl));
+    EXPECT_TRUE(host.steps.isEmpty());
+    host.printerFailures = host.retries = 1;
+    answer(u"CRT"_s);
+    EXPECT_TRUE(troca.TEFImprimeComprovante(true, 2, {}));
+    ASSERT_EQ(host.printed.size(), 1u);
+    EXPECT_EQ(host.printed[0].first, QStringList(2, u"COMPROVANTE"_s));
 }
 
 TEST_F(Dialup, TheVoucherCopyOfOneExchangeIsDeletedByTheNextOnesConfirmation)

@@ -429,6 +429,7 @@ bool Closing::collectDialUp(ModoTEF modo, Currency valor)
     g_.DMXML.vendaAtual.saveHeld();
     view_.RegistraLogVenda(u"Iniciou TEF"_s);
     SessaoArquivosTEF sessao(g_, modo);
+    sessao.passo = [this](const QString& texto) { view_.RegistraLogVenda(texto); };
     sessao.apagaCopiaAnterior();
     if (modo == ModoTEF::Cheque) {
         sessao.documentoCliente = header_[VEN_CNPJ_CIC].trimmed();

@@ -177,8 +177,29 @@ bool SessaoArquivosTEF::ImprimeComprovante(const QStringList& linhas, int vias)
     const int chamadas = g.config.ImpressaoRapidaTEF ? std::max(vias, 1) : 1;
     bool impresso = true;
     for (int via = 1; via <= chamadas; ++via)
-        impresso = receipts::ImprimeViaTEFTela(g, via, linhas) && impresso;
+        impresso = receipts::ImprimeViaTEFTela(g, via, linhas, vias) && impresso;
     return impresso;
+}
+
+bool SessaoArquivosTEF::TentaImprimirNovamente()
+{
+    // Only the sale still being paid asks: one closed or gone takes no voucher again.
+    const data::VendaAtual& venda = g.DMXML.vendaAtual;
+    if (modo == ModoTEF::Administrativo || !venda.exists() || venda.header()[VEN_VENDA_ENCERRADA].trimmed() == u"S")
+        return false;
+    const QString texto = u"Impressora não Responde. Tentar imprimir novamente ?"_s;
+    if (visao)
+        return visao->PerguntaTEF(texto, u"Atenção"_s);
+    station::DestravarTecladoGeral(g);
+    const bool sim = g.prompts.confirm(texto, u"Atenção"_s);
+    station::TravarTecladoGeral(g);
+    return sim;
+}
+
+void SessaoArquivosTEF::Passo(const QString& texto)
+{
+    if (passo)
+        passo(texto);
 }
 
 std::optional<SessaoArquivosTEF::Recusa> SessaoArquivosTEF::recusaCartao(const QString& documento, Currency valor) const

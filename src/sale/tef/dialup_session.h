@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/schema/shop.h"
+#include "sale/mode.h"
 #include "sale/tef/values.h"
 #include "tef/dialup/cnc.h"
 #include "tef/dialup/exchange.h"
@@ -20,6 +21,8 @@ public:
     virtual ~VisaoArquivosTEF() = default;
     /// A message of the exchange inside a step, titled `titulo` unless that is empty.
     virtual void MensagemTEF(const QString& texto, const QString& titulo) = 0;
+    /// A Yes/No question of the exchange inside a step, titled `titulo`.
+    virtual bool PerguntaTEF(const QString& texto, const QString& titulo) = 0;
     /// The message window's four lines, for three seconds.
     virtual void ExibeMensagemTEF(const QStringList& linhas) = 0;
     /// The CNC dialog; nothing when it was left with "Cancelar".
@@ -57,6 +60,8 @@ public:
 
     /// The screen that shows the session, while it does.
     VisaoArquivosTEF* visao = nullptr;
+    /// The step line of the screen that pays the sale, which the voucher step tells where it is.
+    StepHook passo;
 
     /// Writes the row of the card just approved for `valor`, and our record of it. Undoes the card (NCN) when
     /// either cannot be written; false then.
@@ -118,6 +123,8 @@ public:
     void Aguarda(int milissegundos) override;
     bool VerificaGPTEFDLL() override;
     bool ImprimeComprovante(const QStringList& linhas, int vias) override;
+    bool TentaImprimirNovamente() override;
+    void Passo(const QString& texto) override;
 
 private:
     /// The cheque's request and its answer, up to its voucher file.

@@ -107,6 +107,14 @@ void Tfrm_TEFArquivos::MensagemTEF(const QString& texto, const QString& titulo)
     holdKeys();
 }
 
+bool Tfrm_TEFArquivos::PerguntaTEF(const QString& texto, const QString& titulo)
+{
+    HabilitaBotoesTEF();
+    const bool sim = g_.prompts.confirm(texto, titulo);
+    holdKeys();
+    return sim;
+}
+
 void Tfrm_TEFArquivos::ExibeMensagemTEF(const QStringList& lines)
 {
     // The keys stay off while the message shows, as they are through the step.

@@ -28,6 +28,7 @@ private:
     void warnOfLongOperations();
     // How the session reaches this screen: its messages, the cancellation's dialog and the values shown.
     void MensagemTEF(const QString& texto, const QString& titulo) override;
+    bool PerguntaTEF(const QString& texto, const QString& titulo) override;
     void ExibeMensagemTEF(const QStringList& lines) override;
     std::optional<tef::dialup::DadosCNC> DialogoCNC(const tef::dialup::DadosCNC& dados, bool cancelar) override;
     Currency MostraValoresTEF() override;

@@ -212,6 +212,8 @@ private:
     void falha(const QString& prefixo, const QString& texto);
     QString carimbo() const;
     bool imprimeComprovante(bool vendaCartao, int linhasTEF, Currency restante);
+    /// The voucher step's printing of the current voucher copy file.
+    bool imprimeCopia(bool vendaCartao);
 
     TrocaArquivosHost& host_;
     ConfiguracaoTroca config_;

@@ -1,14 +1,11 @@
 // What the file exchange with the dial-up managers needs of the program inside one of its steps: its short and its
-// lasting messages, the log, a wait that keeps the windows alive, the library check, and the voucher's printer and
-// sale check. The keys and the hourglass are set by the window around each step, never from here.
+// lasting messages, the log, a wait that keeps the windows alive, the library check, and the voucher's printer, sale
+// check and step texts. The keys and the hourglass are set by the window around each step, never from here.
 #pragma once
 
 #include <QStringList>
 
 namespace tef::dialup {
-
-/// What becomes of a voucher step that the sale check stopped.
-enum class VerificacaoVenda { Segue, TentaNovamente, Falha };
 
 class TrocaArquivosHost {
 public:
@@ -28,8 +25,11 @@ public:
     virtual bool VerificaGPTEFDLL() = 0;
     /// Prints `vias` copies of a voucher; false when it could not.
     virtual bool ImprimeComprovante(const QStringList& linhas, int vias) = 0;
-    /// Before a card's voucher: whether the sale may still take it, the operator's keys back first.
-    virtual VerificacaoVenda VerificaVenda() { return VerificacaoVenda::Segue; }
+    /// A card's voucher did not print: whether to print it again, as the sale still being paid asks the operator
+    /// ("Impressora não Responde. Tentar imprimir novamente ?"), the operator's keys back first.
+    virtual bool TentaImprimirNovamente() { return false; }
+    /// The voucher step reached `texto`, for the sale's step line.
+    virtual void Passo(const QString& /*texto*/) {}
 };
 
 } // namespace tef::dialup

@@ -152,8 +152,13 @@ bool TrocaArquivos::liquidaPedidoAnterior()
             // Its status came after its wait: the next request must read its own.
             platform::removeFile(arquivoGerenciador(u"RESP\\IntPos.Sts"_s));
             const bool doPedido = respostaDoPedidoChegou(gerenciador, lida);
-            if (!liquidaRespostaAvulsa(lida))
+            if (!liquidaRespostaAvulsa(lida)) {
+                // Its undoing was not taken: the answer stays, and the next request waits for it again.
+                if (doPedido)
+                    registraPedido(gerenciador, *pedido);
+                avisaRespostaAtrasada(gerenciador);
                 return false;
+            }
             if (doPedido)
                 return true;
         }
@@ -183,7 +188,9 @@ std::optional<QString> TrocaArquivos::TEFNaoConfirmaOperacao()
     if (!tomaPendente(true))
         return std::nullopt;
     const Resposta lida = resposta_;
-    if (!lida.rede.isEmpty() && !lida.nsu.isEmpty()) {
+    const auto avisa = [&] {
+        if (lida.rede.isEmpty() || lida.nsu.isEmpty())
+            return;
         QString texto =
             u"Última transação TEF foi cancelada.\r\nRede: "_s + lida.rede + u"\r\nNSU: "_s + lida.nsu + u"\r\n"_s;
         if (!lida.valor.isEmpty())
@@ -192,13 +199,18 @@ std::optional<QString> TrocaArquivos::TEFNaoConfirmaOperacao()
                 platform::formatDecimal(
                     Currency::fromRaw(platform::parseInteger(lida.valor).value_or(0) * (Currency::scale / 100)), 2);
         host_.MensagemSimples(texto);
-    }
-    if (lida.status != u"0") {
+    };
+    // An approval still pending ("P1") is undone as one given: left alone, it would wait at the manager for ever,
+    // and its answer in the place of the next request's.
+    if (!lida.aprova()) {
+        avisa();
         TEFConfirmaOperacao();
         return std::nullopt;
     }
+    // An approval is told cancelled once the manager has taken its NCN.
     if (!TEFGravaOperacao(u"NCN"_s))
         return std::nullopt;
+    avisa();
     return lida.nsu;
 }
 

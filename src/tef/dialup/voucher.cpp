@@ -99,13 +99,20 @@ bool TrocaArquivos::imprimeComprovante(bool vendaCartao, int linhasTEF, Currency
         return true;
     if (linhasTEF > 1)
         arquivoCopia = pastaTrabalho.toString() + u"MULTIPLOS.TMP"_s;
+    return imprimeCopia(vendaCartao);
+}
+
+bool TrocaArquivos::imprimeCopia(bool vendaCartao)
+{
+    const QString imp = arquivoTrabalho(u"TEF.Imp"_s);
     if (config_.viasComprovante != 1 && config_.viasComprovante != 2)
         config_.viasComprovante = 2;
-    if (linhasComprovante_ == 0) {
-        return !vendaCartao || host_.VerificaVenda() == VerificacaoVenda::Segue;
-    }
-    if (vendaCartao && host_.VerificaVenda() != VerificacaoVenda::Segue)
-        return false;
+    host_.Passo(u"Finalizando a Venda..."_s);
+    // Without voucher lines nothing prints, and nothing can fail to.
+    if (linhasComprovante_ == 0)
+        return true;
+    host_.Passo(resposta_.operacao == u"CRT" ? u"Imprimindo Comprovante de Crédito ou Débito..."_s
+                                             : u"Imprimindo Relatório Gerencial..."_s);
     QStringList linhas;
     try {
         const QString copia = platform::mapPath(arquivoCopia);
@@ -118,7 +125,9 @@ bool TrocaArquivos::imprimeComprovante(bool vendaCartao, int linhasTEF, Currency
     // The card voucher goes in blocks of 16 lines, at most 21 of them.
     if (vendaCartao && linhas.size() > 16 * 21)
         linhas = linhas.mid(0, 16 * 21);
-    if (!host_.ImprimeComprovante(linhas, config_.viasComprovante))
+    const bool impresso = host_.ImprimeComprovante(linhas, config_.viasComprovante);
+    host_.Passo(u"Imprimindo Comprovante TEF..."_s);
+    if (!impresso)
         return false;
     TEFExcluirArquviosTemp();
     return true;
@@ -128,9 +137,13 @@ bool TrocaArquivos::TEFImprimeComprovante(bool vendaCartao, int linhasTEF, Curre
 {
     if (imprimeComprovante(vendaCartao, linhasTEF, restante))
         return true;
-    if (!vendaCartao || host_.VerificaVenda() != VerificacaoVenda::TentaNovamente)
-        return false;
-    return imprimeComprovante(vendaCartao, 1, {});
+    // A card's voucher that did not print is printed again for as long as the operator asks, with the vouchers of
+    // the sale's other cards that it gathered: they were archived and gathered once.
+    while (vendaCartao && host_.TentaImprimirNovamente()) {
+        if (imprimeCopia(vendaCartao))
+            return true;
+    }
+    return false;
 }
 
 void TrocaArquivos::TEFExcluirArquviosTemp()

@@ -143,16 +143,51 @@ TEST_F(DialUpPayment, F6ChargesTheCardAndTheSaleIsIssuedWithIt)
 TEST_F(DialUpPayment, TheVoucherPrintsAsManyCopiesAsSetInEitherForm)
 {
     g.config.ConfirmaImpressaoTEF = false;
+    // A number of copies other than one or two is two.
     const struct {
         bool quick;
-        int copies;
-    } cases[] = {{false, 1}, {false, 2}, {true, 1}, {true, 2}};
+        int copies, printed;
+    } cases[] = {{false, 1, 1}, {false, 2, 2}, {false, 0, 2}, {true, 1, 1}, {true, 2, 2}, {true, 3, 2}};
     for (const auto& c : cases) {
         g.config.ImpressaoRapidaTEF = c.quick;
         g.config.TefNumeroVias = c.copies;
         payByF6(3);
-        EXPECT_EQ(takePrinted().count(u"REDECARD CRT"_s), c.copies) << (c.quick ? "quick, " : "slow, ") << c.copies;
+        EXPECT_EQ(takePrinted().count(u"REDECARD CRT"_s), c.printed) << (c.quick ? "quick, " : "slow, ") << c.copies;
     }
+}
+
+TEST_F(DialUpPayment, AVoucherThatDidNotPrintIsPrintedAgainWhenTheCashierAsksAndTheStepsAreShown)
+{
+    g.config.MostrarMensagens = true;
+    const QString printer = g.config.PosPrinterPorta;
+    g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
+    ringUp(3);
+    openTheCardScreen();
+    cashier.press(Qt::Key_F6);
+    cashier.waitUntil([&] { return cashier.isAsking(); }, std::chrono::seconds(30));
+    snapshots(u"tef-dialup-printer-question"_s);
+    // The cashier sees to the printer, and asks again.
+    g.config.PosPrinterPorta = printer;
+    cashier.expectQuestion(u"Impressora não Responde. Tentar imprimir novamente ?"_s, true);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(0_brl);
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_009_STATUS], u"0");
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    EXPECT_EQ(managers[0].ledger()[0].confirmations, 1);
+    EXPECT_EQ(printedAtClose.count(u"REDECARD CRT"_s), 2);
+    // Each attempt tells its steps on the payment screen's line, and in the log.
+    QStringList steps;
+    static const QRegularExpression step(
+        u" - (Finalizando a Venda\\.\\.\\.|Imprimindo Comprovante[^.]*\\.\\.\\.) \\."_s);
+    for (const QString& line : log()) {
+        if (const auto match = step.match(line); match.hasMatch())
+            steps += match.captured(1);
+    }
+    const QStringList attempt = {u"Finalizando a Venda..."_s, u"Imprimindo Comprovante de Crédito ou Débito..."_s,
+                                 u"Imprimindo Comprovante TEF..."_s};
+    EXPECT_EQ(steps, attempt + attempt);
 }
 
 TEST_F(DialUpPayment, TwoManagersShareTheAmount)
@@ -677,6 +712,8 @@ TEST_F(DialUpSession, AFailedVoucherUndoesTheCardAndCancelsTheOnesConfirmed)
     g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
     sale::PassoCartao second;
     begin([&] { second = session.cobraCartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], 20_brl); });
+    cashier.waitUntil([&] { return cashier.isAsking(); }, std::chrono::seconds(30));
+    cashier.expectQuestion(u"Impressora não Responde. Tentar imprimir novamente ?"_s, false);
     expectMessageOfStep(u"Última transação TEF foi cancelada."_s);
     awaitStep();
     EXPECT_TRUE(second.aprovado);
