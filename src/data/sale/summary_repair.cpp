@@ -30,7 +30,9 @@ struct Marked {
 /// changes. The others stand as it would leave them, and are not read.
 std::vector<Venda> toRelease(Store& store, const std::vector<Venda>& sales, const QString& flag)
 {
-    constexpr size_t salesACount = 50;
+    // The engine checks each row that it reads against every sale of the count, so a count's cost grows with the
+    // square of its sales: ten a count cost less than half of what fifty did.
+    constexpr size_t salesACount = 10;
     const Marked<ItemVenda> items{ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM,
                                   ITV_SERIE_CUPOM,    ITV_DT_HR_CUPOM,  ITV_EXPORTOU_BD_CENTRALIZADO};
     const Marked<ParcelaVenda> instalments{PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA,
