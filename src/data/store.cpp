@@ -82,23 +82,32 @@ qint64 Store::countRows(const Table& table, const Clause& where)
     return platform::firebird::asInteger(aggregate(u"COUNT"_s, table, everyRow, where));
 }
 
-std::vector<qint64> Store::countParts(const Table& table, const Clause& where, const std::vector<Clause>& parts)
+std::vector<qint64> Store::tally(const std::vector<Count>& counts)
 {
-    Clause statement{u"SELECT COUNT(*)"_s};
-    for (const Clause& part : parts) {
+    // Each table's counts are a derived table of one row, and those rows join into one.
+    Clause statement{u"SELECT *"_s};
+    size_t columns = 0;
+    for (size_t table = 0; table < counts.size(); ++table) {
+        const Count& count = counts[table];
+        Clause counted{u"SELECT COUNT(*) AS N%1"_s.arg(columns++)};
+        for (const Clause& part : count.parts) {
+            counted.sql += u", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) AS N%2"_s.arg(
+                part.sql.isEmpty() ? u"1 = 1"_s : part.sql, QString::number(columns++));
+            counted.values.insert(counted.values.end(), part.values.begin(), part.values.end());
+        }
+        counted.sql += u" FROM "_s + count.table->name;
+        counted = filtered(std::move(counted), count.where);
         statement.sql +=
-            u", SUM(CASE WHEN "_s + (part.sql.isEmpty() ? u"1 = 1"_s : part.sql) + u" THEN 1 ELSE 0 END)"_s;
-        statement.values.insert(statement.values.end(), part.values.begin(), part.values.end());
+            (table == 0 ? u" FROM ("_s : u" CROSS JOIN ("_s) + counted.sql + u") AS T"_s + QString::number(table);
+        statement.values.insert(statement.values.end(), counted.values.begin(), counted.values.end());
     }
-    statement.sql += u" FROM "_s + table.name;
-    statement = filtered(std::move(statement), where);
-    const std::vector<ColumnInfo> columns(parts.size() + 1, ColumnInfo{.name = "*", .kind = ColumnKind::BigInteger});
-    std::vector<qint64> counts;
-    fetch(statement, columns, [&](Values& row) {
+    const std::vector<ColumnInfo> kinds(columns, ColumnInfo{.name = "*", .kind = ColumnKind::BigInteger});
+    std::vector<qint64> tallied;
+    fetch(statement, kinds, [&](Values& row) {
         for (const Value& value : row)
-            counts.push_back(platform::firebird::asInteger(value));
+            tallied.push_back(platform::firebird::asInteger(value));
     });
-    return counts;
+    return tallied;
 }
 
 Value Store::aggregate(const QString& function, const Table& table, const ColumnInfo& column, const Clause& where)

@@ -25,6 +25,23 @@ struct Picked {
 template <class R>
 using Picks = std::type_identity_t<std::vector<Picked<R>>>;
 
+/// The rows of one table that a `Store::tally` counts beside those of others: those of `where`, then each of `parts`
+/// among them.
+struct Count {
+    template <class R>
+    static Count of(const Where<R>& where, const std::vector<Where<R>>& parts = {})
+    {
+        Count count{&R::table(), where.clause, {}};
+        for (const Where<R>& part : parts)
+            count.parts.push_back(part.clause);
+        return count;
+    }
+
+    const Table* table;
+    Clause where;
+    std::vector<Clause> parts;
+};
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -66,11 +83,11 @@ public:
     template <class R>
     std::vector<qint64> counts(const Where<R>& where, const std::vector<Where<R>>& parts)
     {
-        std::vector<Clause> each;
-        for (const Where<R>& part : parts)
-            each.push_back(part.clause);
-        return countParts(R::table(), where.clause, each);
+        return tally({Count::of(where, parts)});
     }
+    /// The counts of each of `counts` in turn, of any tables, in one statement: each table is read as it would be
+    /// alone, by its own plan.
+    std::vector<qint64> tally(const std::vector<Count>& counts);
     template <class R>
     Currency sum(Column<R, Currency> column, const Where<R>& where = {})
     {
@@ -102,7 +119,6 @@ public:
     void scan(const Table&, std::span<const int> positions, const Clause& where, const std::vector<Clause>& order,
               const std::function<void(Record&)>& visit);
     qint64 countRows(const Table&, const Clause& where);
-    std::vector<qint64> countParts(const Table&, const Clause& where, const std::vector<Clause>& parts);
 
 protected:
     enum class Dialect { Firebird, SQLite };

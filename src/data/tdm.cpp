@@ -226,19 +226,20 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
         from.isZero() ? today - std::chrono::days(values.contingencyDays) : from, to.isZero() ? today : to);
     PendingNFCe pending;
     try {
-        Transaction transaction = read();
         // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent. Those
-        // to send hold no protocol either, so one statement counts both.
-        const std::vector<qint64> unsent =
-            transaction.counts(ofThisStation && inPeriod && holdsNoProtocol(), {mayHavePendingWork(PendingWork::Send)});
-        pending.unsent = unsent.at(0);
-        pending.toSend = unsent.at(1);
-        // Authorised first attempts that wait for their substitution, and sales given up at the sale screen that a
-        // query found authorised. Each kind is named by a value that few rows hold and an index serves (a copy's
-        // number is never below the empty text, and a given-up sale is cancelled), where a "different" serves none.
-        pending.toCancel = transaction.count(
-            ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
-            ((VEN_NR_CCF > QString() && awaitsSubstitution()) || (isCancelled() && mayBeGivenUpAuthorised())));
+        // to send hold no protocol either, so one count serves both. Beside them, over their week: authorised first
+        // attempts that wait for their substitution, and sales given up at the sale screen that a query found
+        // authorised. Each kind is named by a value that few rows hold and an index serves (a copy's number is never
+        // below the empty text, and a given-up sale is cancelled), where a "different" serves none.
+        const std::vector<qint64> counted = read().tally({
+            Count::of(ofThisStation && inPeriod && holdsNoProtocol(), {mayHavePendingWork(PendingWork::Send)}),
+            Count::of(
+                ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
+                ((VEN_NR_CCF > QString() && awaitsSubstitution()) || (isCancelled() && mayBeGivenUpAuthorised()))),
+        });
+        pending.unsent = counted.at(0);
+        pending.toSend = counted.at(1);
+        pending.toCancel = counted.at(2);
     } catch (const DatabaseError& error) {
         environment_.log(u"001 - ERRO:  Erro ao Verificar se existe NFC-e para ser enviada para SEFAZ. "_s +
                          error.message());

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -134,6 +135,14 @@ void fitColumns(QTreeWidget& grid)
     grid.ensurePolished();
     QHeaderView& header = *grid.header();
     const QFontMetrics metrics = grid.fontMetrics();
+    // A list repeats its texts (a day, a register, a total), and each is shaped once.
+    QHash<QString, int> advances;
+    const auto advanceOf = [&](const QString& text) {
+        auto known = advances.constFind(text);
+        if (known == advances.cend())
+            known = advances.insert(text, metrics.horizontalAdvance(text));
+        return *known;
+    };
     for (int column = 0; column < grid.columnCount(); ++column) {
         if (header.sectionResizeMode(column) == QHeaderView::Stretch)
             continue;
@@ -142,7 +151,7 @@ void fitColumns(QTreeWidget& grid)
         // that cell is measured as the list draws it.
         int widest = -1, widestText = -1;
         for (int row = 0; row < grid.topLevelItemCount(); ++row) {
-            if (const int width = metrics.horizontalAdvance(grid.topLevelItem(row)->text(column)); width > widestText) {
+            if (const int width = advanceOf(grid.topLevelItem(row)->text(column)); width > widestText) {
                 widest = row;
                 widestText = width;
             }

@@ -113,6 +113,11 @@ TEST_F(BothStores, ReadChosenColumnsAndCountSeveralPartsAtOnce)
                   (std::vector<qint64>{2, 2, 1, 2}));
         EXPECT_EQ(store.counts(CLR_CODIGO == u"4"_s, {CLR_STATUS == u"B"_s}), (std::vector<qint64>{0, 0}));
         EXPECT_EQ(store.count(anyOf<Cliente>({})), 0);
+        EXPECT_EQ(
+            store.tally({Count::of(CLR_CODIGO != u"2"_s, {CLR_STATUS == u"B"_s}), Count::of(CLR_VLR_LIMITE > 15_brl),
+                         Count::of(CLR_CODIGO == u"4"_s, {CLR_STATUS == u"B"_s})}),
+            (std::vector<qint64>{2, 2, 1, 0, 0}))
+            << "each count over its own rows, in their order";
     });
 }
 

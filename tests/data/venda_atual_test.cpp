@@ -313,7 +313,7 @@ TEST_F(CurrentSale, TheSummaryMarksEveryRowThatLacksItsMarkAmongManySales)
                 sale.items.back().set(ITV_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
             if (n == 55)
                 sale.cards.front().clear(MCA_EXPORTOU_BD_CENTRALIZADO);
-            if (n == 60)
+            if (n == 45)
                 sale.instalments.front().set(PAR_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
             if (n == 61)
                 sale.header.set(VEN_EXPORTOU_BD_CENTRALIZADO, u"N"_s);

@@ -15,14 +15,14 @@ struct Marked {
     Column<R, DateTime> date;
     Column<R, QString> mark;
 
-    /// Whether any row of these sales lacks the mark: one count, whatever their number.
-    bool lacks(Store& store, std::span<const Venda> sales, const QString& flag) const
+    /// The rows of these sales that lack the mark.
+    Count lacking(std::span<const Venda> sales, const QString& flag) const
     {
         std::vector<Where<R>> each;
         for (const Venda& h : sales)
             each.push_back(company == h[VEN_CODIGO_EMPRESA] && establishment == h[VEN_CODIGO_ESTAB] &&
                            number == h[VEN_NUMERO] && series == h[VEN_SERIE] && date == h[VEN_DT_EMISSAO]);
-        return store.count(anyOf(each) && mark != flag) > 0;
+        return Count::of(anyOf(each) && mark != flag);
     }
 };
 
@@ -30,21 +30,23 @@ struct Marked {
 /// changes. The others stand as it would leave them, and are not read.
 std::vector<Venda> toRelease(Store& store, const std::vector<Venda>& sales, const QString& flag)
 {
-    constexpr size_t salesACount = 50;
+    // The engine checks each row that it reads against every sale of the count, so a count's cost grows with the
+    // square of its sales: ten a count cost less than half of what fifty did.
+    constexpr size_t salesACount = 10;
+    const Marked<ItemVenda> items{ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM,
+                                  ITV_SERIE_CUPOM,    ITV_DT_HR_CUPOM,  ITV_EXPORTOU_BD_CENTRALIZADO};
+    const Marked<ParcelaVenda> instalments{PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA,
+                                           PAR_SERIE_VENDA,    PAR_DT_VENDA,     PAR_EXPORTOU_BD_CENTRALIZADO};
+    const Marked<MultiploCartao> cards{MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA,
+                                       MCA_SERIE_VENDA,    MCA_DT_VENDA,     MCA_EXPORTOU_BD_CENTRALIZADO};
     std::vector<Venda> changing;
     for (size_t first = 0; first < sales.size(); first += salesACount) {
         const std::span<const Venda> some =
             std::span(sales).subspan(first, std::min(salesACount, sales.size() - first));
-        const bool rowsChange =
-            Marked<ItemVenda>{ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM,
-                              ITV_SERIE_CUPOM,    ITV_DT_HR_CUPOM,  ITV_EXPORTOU_BD_CENTRALIZADO}
-                .lacks(store, some, flag) ||
-            Marked<ParcelaVenda>{PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA,
-                                 PAR_SERIE_VENDA,    PAR_DT_VENDA,     PAR_EXPORTOU_BD_CENTRALIZADO}
-                .lacks(store, some, flag) ||
-            Marked<MultiploCartao>{MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA,
-                                   MCA_SERIE_VENDA,    MCA_DT_VENDA,     MCA_EXPORTOU_BD_CENTRALIZADO}
-                .lacks(store, some, flag);
+        // The three tables' rows of these sales in one statement.
+        const std::vector<qint64> unmarked =
+            store.tally({items.lacking(some, flag), instalments.lacking(some, flag), cards.lacking(some, flag)});
+        const bool rowsChange = std::ranges::any_of(unmarked, [](qint64 count) { return count > 0; });
         std::ranges::copy_if(some, std::back_inserter(changing),
                              [&](const Venda& header) { return rowsChange || headerNeedsRelease(header, flag); });
     }
