@@ -6,6 +6,7 @@
 #include "figures/figures.h"
 #include "sale/payment/payment_screen.h"
 #include "sale/tef/tef_screen.h"
+#include "syncs/syncs.h"
 
 namespace bench {
 namespace {
@@ -49,7 +50,7 @@ void measureCardClosings(Counter& counter, double cashClosing)
     counter.standIns.network.set({.payments = {quickCard()}});
     const authority::Authority& authority = counter.standIns.authority;
 
-    std::vector<double> closings;
+    std::vector<double> closings, syncsOfClosing;
     for (int round = 0; round < sales; ++round) {
         counter.startSale();
         for (int item = 0; item < items; ++item)
@@ -59,11 +60,13 @@ void measureCardClosings(Counter& counter, double cashClosing)
 
         const auto handledBefore = authority.handlingTime();
         const auto libraryBefore = card_library::ownTimeInProcess();
+        const syncs::Count before = syncs::counted();
         const auto pressed = Clock::now();
         counter.cashier.press(Qt::Key_F1);
         counter.cashier.expectWindow<sale::Tfrm_TEF>();
         counter.cashier.press(Qt::Key_F6);
         counter.cashier.expectWindow<sale::Tfrm_Venda>();
+        syncsOfClosing.push_back(static_cast<double>((syncs::counted() - before).others));
         const auto start =
             pressed + (authority.handlingTime() - handledBefore) + (card_library::ownTimeInProcess() - libraryBefore);
         // The release goes on on a thread of its own once the sale window is back.
@@ -74,6 +77,7 @@ void measureCardClosings(Counter& counter, double cashClosing)
     }
     figures::print("card_close_ms", figures::median(closings));
     figures::print("card_close_over_close", figures::median(closings) / cashClosing);
+    figures::print("syncs_of_card_closing", figures::median(syncsOfClosing));
 }
 
 } // namespace bench

@@ -4,6 +4,7 @@
 using namespace data;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 namespace {
 
@@ -173,6 +174,50 @@ TEST_F(CurrentSale, HeldEditsAreSavedTogetherBeforeAnyOtherSaveAndAtTheHoldsEnd)
     }
     const RegistroVenda last = current().sale();
     EXPECT_NE(last, stored);
+    restart();
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    EXPECT_TRUE(current().sale() == last);
+}
+
+TEST_F(CurrentSale, TheDatabaseRequiredTakesTheSaleAsSavedAndHeldEditsStayHeld)
+{
+    openFullSale();
+    const auto pay = [&](Currency cash) {
+        current().edit([&](RegistroVenda& sale) { sale.header.set(VEN_VLR_DINHEIRO, cash); });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> save;
+    } behind[] = {
+        {"an item", [&] { sell(rice); }},
+        {"a card's row",
+         [&] {
+             current().editLocally([](RegistroVenda& sale) {
+                 sale.tef.push_back(TransacaoTEF().set(TEF_CONTADOR, 99).set(TEF_012_NSU, u"000123"_s));
+             });
+         }},
+    };
+    Currency cash = 1_brl;
+    for (const auto& save : behind) {
+        save.save();
+        const RegistroVenda saved = current().sale();
+        EXPECT_THAT(storedSales(), Not(ElementsAre(saved))) << save.name;
+        {
+            const VendaAtual::HeldEdits held(current());
+            pay(cash);
+            current().requireStored();
+            EXPECT_THAT(storedSales(), ElementsAre(saved)) << save.name;
+            // Still held: the commit before the send saves them to the files alone.
+            pay(cash + 1_brl);
+            current().saveHeldLocally();
+            EXPECT_THAT(storedSales(), ElementsAre(saved)) << save.name;
+        }
+        current().requireStored();
+        EXPECT_THAT(storedSales(), ElementsAre(current().sale())) << save.name;
+        EXPECT_EQ(current().header()[VEN_VLR_DINHEIRO], cash + 1_brl) << save.name;
+        cash += 2_brl;
+    }
+    const RegistroVenda last = current().sale();
     restart();
     ASSERT_TRUE(current().XML_Venda_Ler());
     EXPECT_TRUE(current().sale() == last);

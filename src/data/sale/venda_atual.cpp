@@ -391,12 +391,11 @@ void VendaAtual::reissue(Venda closed, Venda next)
 
 void VendaAtual::requireStored()
 {
-    // Held edits reach a database that is level with the files in their own commit.
-    if (!isLevel_)
-        saveHeld();
     Transaction transaction = dm_.begin();
     if (exists() && !isLevel_) {
-        writeToDatabase(transaction, sale_, sale_);
+        // The sale as the files hold it: held edits reach the database with the save that commits them.
+        const RegistroVenda& saved = heldFrom_ ? *heldFrom_ : sale_;
+        writeToDatabase(transaction, saved, saved);
         try {
             transaction.commit();
         } catch (const platform::Error&) {
@@ -431,6 +430,13 @@ void VendaAtual::saveHeld()
 void VendaAtual::saveHeldLocally()
 {
     saveHeld(false);
+}
+
+void VendaAtual::editLocally(const std::function<void(RegistroVenda&)>& change)
+{
+    const HeldEdits held(*this);
+    edit(change);
+    saveHeldLocally();
 }
 
 void VendaAtual::saveHeld(bool reachesDatabase)

@@ -82,6 +82,8 @@ public:
     /// As `saveHeld`, to the local files alone: the database, which follows them, takes it with the next save that
     /// reaches it, in the same transaction.
     void saveHeldLocally();
+    /// As `edit`, to the local files alone, as `saveHeldLocally` saves: with whatever edits were held.
+    void editLocally(const std::function<void(RegistroVenda&)>& change);
 
     /// As `edit`, but throws `DatabaseError` and changes nothing unless the database takes the change too, together
     /// with whatever `alongside` writes. Should only the last commit fail, the change stands and is sent later.
@@ -101,8 +103,8 @@ public:
     /// The card rows that are about to be deleted, where the station keeps sales in progress.
     void archiveCards() const;
 
-    /// Brings the database level with the local files, connecting when needed, and leaves held edits held when it is
-    /// level already. Throws `DatabaseError` when it cannot.
+    /// Brings the database level with the local files, connecting when needed, and leaves held edits held, for the
+    /// commit that saves them. Throws `DatabaseError` when it cannot.
     void requireStored();
 
     /// Takes a stored, released sale back as the sale in progress, under its own identifier, number and rows, for the
@@ -162,7 +164,7 @@ private:
     std::unique_ptr<LocalFiles> files_;
     RegistroVenda sale_;
     RunningTotals totals_;
-    /// The database is known to hold `sale_` as it is.
+    /// The database is known to hold `sale_` as it is, or as last saved while edits are held.
     bool isLevel_ = false;
     /// The sale as the database holds it, while the saves since are in the local files alone: items saved alone,
     /// which wait for the sale's next save of another kind, or the closing's saves before its answer.

@@ -374,8 +374,9 @@ bool Closing::collectCard()
 
 bool Closing::collectTef()
 {
-    // The card's record, row, voucher and confirmation each find what came before them on disk.
-    g_.DMXML.vendaAtual.saveHeld();
+    // The card's record, row, voucher and confirmation each find what came before them on disk. The database takes
+    // it with the answer, as it takes the commit before the send.
+    g_.DMXML.vendaAtual.saveHeldLocally();
     view_.RegistraLogVenda(u"Iniciou TEF DLL"_s);
     if (g_.config.ObrigatorioAutorizacaoTEF) {
         // The operator names the card's operator and its authorisation before the card is charged.

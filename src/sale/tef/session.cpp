@@ -40,7 +40,9 @@ bool SessaoTEF::gravaTransacao(Currency valor)
             resposta.NomeAdministradora.trimmed().isEmpty() ? resposta.Rede.trimmed() : resposta.NomeAdministradora,
             resposta.Rede, resposta.Credito, resposta.NFCeSAT.Bandeira, resposta.NFCeSAT.CNPJCredenciadora);
         const data::TransacaoTEF linha = linhaTEF(venda.header(), resposta, valor, administradora, g.clock.now());
-        venda.edit([&](data::RegistroVenda& sale) { sale.tef.push_back(linha); });
+        // On disk before the card is confirmed; the database takes the row with the sale's next save that reaches it,
+        // the answer's at the latest, as it takes the closing's other saves.
+        venda.editLocally([&](data::RegistroVenda& sale) { sale.tef.push_back(linha); });
         parcelas = QString::number(resposta.QtdParcelas);
         return true;
     } catch (const platform::Error& error) {

@@ -28,6 +28,12 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     ui_->curedt_ValorDinheiroTEF->setValue({});
     ui_->lbl_DoctoVinculado->setText(u' ' + documentOf(g_) + u' ');
     ui_->pQRCode->hide();
+    // The library's messages come and go at each of its commands: with their two lines kept, a message paints itself
+    // again, and not the grid that the panel's growing and shrinking would move.
+    for (QLabel* label : {ui_->lbl_MensagemOperador, ui_->lbl_MensagemCliente}) {
+        label->ensurePolished();
+        label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    }
     headTransactionsGrid(*ui_->grd_TEF);
     answerLibrary();
     bindKeys();
