@@ -3,7 +3,6 @@
 #include "issuing/cancellation.h"
 #include "issuing/contingency/thread.h"
 #include "issuing/nfce/issue.h"
-#include "platform/descriptor.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -14,9 +13,6 @@
 #include "till.h"
 
 #include <QRegularExpression>
-
-#include <arpa/inet.h>
-#include <sys/socket.h>
 
 using namespace std::chrono_literals;
 using authority::Fault;
@@ -62,27 +58,6 @@ QStringList orderNumbers(const std::vector<data::ItemVenda>& items)
     numbers.sort();
     return numbers;
 }
-
-/// A printer that is off: a loopback port held bound and never listened on, so it refuses every connection, and no
-/// other program can start listening on it, or connect from it, while the test runs.
-class DeadPrinter {
-public:
-    DeadPrinter() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        socklen_t size = sizeof address;
-        auto* generic = reinterpret_cast<sockaddr*>(&address);
-        if (::bind(socket_.number(), generic, size) != 0 || ::getsockname(socket_.number(), generic, &size) != 0)
-            throw platform::Error(u"could not hold a loopback port: "_s + platform::systemErrorText(errno));
-        portName_ = u"TCP:127.0.0.1:%1"_s.arg(ntohs(address.sin_port));
-    }
-
-    const QString& portName() const { return portName_; }
-
-private:
-    platform::Descriptor socket_;
-    QString portName_;
-};
 
 } // namespace
 
@@ -512,7 +487,8 @@ TEST_F(NFCeIssue, FilesThatCannotBeWrittenAndADeadPrinterDoNotLoseTheAuthorisati
     ringUp();
     platform::makeFolder(platform::besideProgram(u"mRecebido-temp.xml"_s));
     platform::makeFolder(platform::besideProgram(u"NFCe/ENVIO/000123-pro-lot.xml"_s));
-    const DeadPrinter printer;
+    // A printer that is off.
+    const servers::HeldPort printer;
     g.config.PosPrinterPorta = printer.portName();
     prompts.expectMessage(u"O arquivo XML de retorno da SEFAZ está sendo usado por outro processo"_s);
 

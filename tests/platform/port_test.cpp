@@ -63,13 +63,11 @@ INSTANTIATE_TEST_SUITE_P(Port, Wire, testing::Values(Device::Link::PseudoTermina
 
 TEST(Port, WhatCannotBeOpenedSaysWhy)
 {
+    const servers::HeldPort refusing;
     const std::pair<QString, QString> cases[] = {
-        {u" "_s, u"Porta não definida"_s},
-        {u"COM250"_s, u"COM250: a porta não existe"_s},
-        {u"TCP:127.0.0.1:%1"_s.arg(servers::freePort()), u"não atende"_s},
-        {u"TCP:127.0.0.1:x"_s, u"TCP:endereço:porta"_s},
-        {u"USB:99"_s, u"não encontrado"_s},
-        {u"DLL:MARCA"_s, u"não são suportadas"_s},
+        {u" "_s, u"Porta não definida"_s},      {u"COM250"_s, u"COM250: a porta não existe"_s},
+        {refusing.portName(), u"não atende"_s}, {u"TCP:127.0.0.1:x"_s, u"TCP:endereço:porta"_s},
+        {u"USB:99"_s, u"não encontrado"_s},     {u"DLL:MARCA"_s, u"não são suportadas"_s},
     };
     for (const auto& c : cases)
         EXPECT_THAT(support::thrownMessage<PortError>([&] { Port::open(c.first, patient); }), Has(c.second));

@@ -79,7 +79,8 @@ TEST(PosPrinter, AStalledPrinterGivesItsErrorAndAnAbsentOneToo)
         EXPECT_THROW(printer.ImprimirCmd(QByteArray(32 << 20, 'x')), platform::PortTimeout);
         EXPECT_FALSE(printer.state().Inicializada);
     }
-    Connected absent(u"TCP:127.0.0.1:%1"_s.arg(servers::freePort()));
+    const servers::HeldPort absentPort;
+    Connected absent(absentPort.portName());
     absent.addToBuffer(u"lost"_s);
     EXPECT_THROW(absent.Imprimir(), platform::PortError);
     EXPECT_FALSE(absent.Ativo());

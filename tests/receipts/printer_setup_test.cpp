@@ -107,7 +107,8 @@ TEST_F(PrinterSetup, ThePrinterOpensItsDrawerOrSaysWhyNot)
     AbreGaveta(g);
     EXPECT_TRUE(device.waitFor("\x1B\x76\xC8"));
 
-    g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
+    const servers::HeldPort absentPrinter;
+    g.config.PosPrinterPorta = absentPrinter.portName();
     prompts.expectMessage(u"Não foi possível acionar a gaveta, contate o suporte. "_s);
     AbreGaveta(g);
 }

@@ -239,7 +239,8 @@ TEST_F(Receipts, ThePreCouponListsWhatIsToBePaid)
 TEST_F(Receipts, APreCouponThatCannotBePrintedIsShownAndLogged)
 {
     sell(arroz);
-    g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
+    const servers::HeldPort absentPrinter;
+    g.config.PosPrinterPorta = absentPrinter.portName();
     prompts.expectMessage(u"Erro ao Imprimir o Pré Cupom: %1. Verifique as configurações"_s.arg(number()));
     ImprimePreCupom(g, {});
     EXPECT_THAT(log(), Contains(Has(u"012 - ERRO no CF-e:  Erro ao Imprimir o Pré Cupom "_s)));

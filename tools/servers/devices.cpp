@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <cstdlib>
+#include <tuple>
 
 namespace servers {
 
@@ -23,9 +24,11 @@ void require(bool succeeded, const QString& what = u"a device"_s)
 // binds /dev alone has /dev/ptmx but no terminals behind it.
 const QString pseudoTerminal = u"a pseudo-terminal (is devpts mounted on /dev/pts?)"_s;
 
-std::pair<Descriptor, int> bindLoopback()
+std::pair<Descriptor, int> bindLoopback(bool reusable = false)
 {
     Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const int on = 1;
+    require(!reusable || ::setsockopt(socket.number(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0);
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
     auto* generic = reinterpret_cast<sockaddr*>(&address);
@@ -35,9 +38,14 @@ std::pair<Descriptor, int> bindLoopback()
 
 } // namespace
 
-int freePort()
+HeldPort::HeldPort(Use use)
 {
-    return bindLoopback().second;
+    std::tie(socket_, number_) = bindLoopback(use == Use::ForServer);
+}
+
+QString HeldPort::portName() const
+{
+    return u"TCP:127.0.0.1:%1"_s.arg(number_);
 }
 
 Device::Device(Link link, Responder responder) : responder_(std::move(responder))

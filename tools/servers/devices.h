@@ -14,8 +14,23 @@
 
 namespace servers {
 
-/// A loopback port that nothing listens on at the moment.
-int freePort();
+/// A loopback port held bound and never listened on while the object lives: connections to it are refused, and no
+/// other program can listen on it or connect from it. One held for a server lets that server, which reuses
+/// addresses, listen on it, and keeps it while the server is down.
+class HeldPort {
+public:
+    enum class Use { Refusing, ForServer };
+
+    explicit HeldPort(Use = Use::Refusing);
+
+    int number() const { return number_; }
+    /// What to write in a port setting.
+    QString portName() const;
+
+private:
+    platform::Descriptor socket_;
+    int number_ = 0;
+};
 
 /// A device that listens on a thread of its own and records what it is sent.
 class Device {

@@ -1,7 +1,6 @@
 #include "servers/firebird_server.h"
 
 #include "platform/firebird/connection.h"
-#include "servers/devices.h"
 
 #include <QDeadlineTimer>
 #include <QUuid>
@@ -14,12 +13,11 @@ namespace servers {
 
 using namespace platform::firebird;
 
-FirebirdServer::FirebirdServer()
-    : port_(freePort()), login_{u"SYSDBA"_s, QUuid::createUuid().toString(QUuid::Id128).left(16)}
+FirebirdServer::FirebirdServer() : login_{u"SYSDBA"_s, QUuid::createUuid().toString(QUuid::Id128).left(16)}
 {
     const QString users = home_.filePath(u"security.fdb"_s);
     makeEngineHome(home_.path(), u"ServerMode = SuperClassic\nRemoteBindAddress = 127.0.0.1\nRemoteServicePort = %1\n"
-                                 "SecurityDatabase = %2\n"_s.arg(QString::number(port_), users));
+                                 "SecurityDatabase = %2\n"_s.arg(QString::number(port()), users));
     QProcess tool;
     tool.setProcessEnvironment(environment());
     tool.start(u"isql-fb"_s, {u"-quiet"_s, u"-bail"_s, u"-user"_s, login_.user});
@@ -43,7 +41,7 @@ QString FirebirdServer::setting(const QString& path) const
 
 Address FirebirdServer::address(const QString& path) const
 {
-    return {u"127.0.0.1/%1"_s.arg(port_), path};
+    return {u"127.0.0.1/%1"_s.arg(port()), path};
 }
 
 void FirebirdServer::stop()

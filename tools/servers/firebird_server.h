@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/firebird/address.h"
+#include "servers/devices.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,7 +17,7 @@ public:
 
     /// SYSDBA, with a password made up for this server.
     const platform::firebird::Login& login() const { return login_; }
-    int port() const { return port_; }
+    int port() const { return port_.number(); }
     /// The database setting that reaches a native `path` through this server.
     QString setting(const QString& path) const;
     platform::firebird::Address address(const QString& path) const;
@@ -34,7 +35,8 @@ private:
     bool answers() const;
 
     QTemporaryDir home_;
-    int port_;
+    /// Held for the server's whole life, so that no other program takes it while the server is down.
+    HeldPort port_{HeldPort::Use::ForServer};
     platform::firebird::Login login_;
     QProcess process_;
 };

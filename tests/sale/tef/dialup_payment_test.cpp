@@ -160,7 +160,8 @@ TEST_F(DialUpPayment, AVoucherThatDidNotPrintIsPrintedAgainWhenTheCashierAsksAnd
 {
     g.config.MostrarMensagens = true;
     const QString printer = g.config.PosPrinterPorta;
-    g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
+    const servers::HeldPort absentPrinter;
+    g.config.PosPrinterPorta = absentPrinter.portName();
     ringUp(3);
     openTheCardScreen();
     cashier.press(Qt::Key_F6);
@@ -709,7 +710,8 @@ TEST_F(DialUpSession, AFailedVoucherUndoesTheCardAndCancelsTheOnesConfirmed)
     ASSERT_TRUE(session.comprovante(1, 20_brl));
     step([&] { ASSERT_TRUE(session.confirma()); });
     // The printer has gone before the second card's voucher.
-    g.config.PosPrinterPorta = u"TCP:127.0.0.1:%1"_s.arg(servers::freePort());
+    const servers::HeldPort absentPrinter;
+    g.config.PosPrinterPorta = absentPrinter.portName();
     sale::PassoCartao second;
     begin([&] { second = session.cobraCartao(tef::dialup::TefDial, g.DMXML.vendaAtual.header()[VEN_NUMERO], 20_brl); });
     cashier.waitUntil([&] { return cashier.isAsking(); }, std::chrono::seconds(30));
