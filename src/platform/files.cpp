@@ -213,4 +213,17 @@ void syncToDisk(const QString& path)
     operation.require(::fsync(file.number()) == 0 || errno == EINVAL);
 }
 
+std::optional<struct stat> statusOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+qint64 nanosecondsOf(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 } // namespace platform

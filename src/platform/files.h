@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <sys/stat.h>
+
 #include <optional>
 
 namespace platform {
@@ -59,5 +61,10 @@ void makeFolder(const QString& path);
 
 /// Flushes a file that something else wrote, or a folder's list of names.
 void syncToDisk(const QString& path);
+
+/// What the system holds of a file, its times untouched by the local time zone; nothing when it is missing.
+std::optional<struct stat> statusOf(const QString& path);
+/// One of those times, in nanoseconds since the epoch.
+qint64 nanosecondsOf(const timespec& time);
 
 } // namespace platform

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QScopeGuard>
 
-#include <sys/stat.h>
-
 namespace data {
 
 namespace {
@@ -51,11 +49,11 @@ void replaceWithCopyOf(const QString& source, const QString& path)
 
 FileState stateOf(const QString& path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    const std::optional<struct stat> status = platform::statusOf(path);
+    if (!status)
         return {};
-    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
-    return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+    return {status->st_dev, status->st_ino, status->st_size, platform::nanosecondsOf(status->st_mtim),
+            platform::nanosecondsOf(status->st_ctim)};
 }
 
 } // namespace

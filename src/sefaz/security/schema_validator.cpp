@@ -1,10 +1,10 @@
 #include "sefaz/security/schema_validator.h"
 
 #include "nfe/xml/xml_text.h"
+#include "platform/files.h"
 #include "sefaz/security/xml_tree.h"
 
 #include <libxml/xmlschemas.h>
-#include <sys/stat.h>
 
 namespace sefaz {
 namespace {
@@ -75,10 +75,8 @@ Verdict check(const QString& xml, xmlSchema* schema)
 /// The file's modification time in nanoseconds, read without going through the local time zone; 0 when it is missing.
 qint64 modificationOf(const QString& path)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return 0;
-    return qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    const std::optional<struct stat> status = platform::statusOf(path);
+    return status ? platform::nanosecondsOf(status->st_mtim) : 0;
 }
 
 } // namespace
