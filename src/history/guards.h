@@ -17,6 +17,10 @@ struct SemLinha {
     bool naoExisteNoSistema = false;
 };
 
+/// Where the list stands once an operation on the selected row has searched again: on its first row, or back on the
+/// row with the operated note's number or key.
+enum class Volta { Primeira, MesmoNumero, MesmaChave };
+
 enum class Operacao {
     Consultar,
     Enviar,

@@ -144,7 +144,7 @@ void ExtrairXML(TG& g, const Venda& selected, XmlGuardado which)
     g.prompts.ExibeMensagemSimples(u"XML extraído com sucesso em: "_s + file);
 }
 
-void AtualizarCaminhoXML(TG& g, const Venda& selected, const std::vector<Venda>& listed, XmlGuardado which)
+Venda AtualizarCaminhoXML(TG& g, const Venda& selected, const std::vector<Venda>& listed, XmlGuardado which)
 {
     if (!station::SolicitaSenhaGerente(g))
         throw Abort();
@@ -181,6 +181,7 @@ void AtualizarCaminhoXML(TG& g, const Venda& selected, const std::vector<Venda>&
     }
     g.prompts.ExibeMensagemSimples(u"Caminho do XML atualizado com sucesso: "_s + *file);
     station::GravaLog(g, u"022 - AVISO:  Usuário Incluiu MANUALMENTE o Caminho/Arquivo XML "_s + *file, logOf(row));
+    return row;
 }
 
 void AssinarXML(TG& g, const Venda& selected)
@@ -317,41 +318,47 @@ std::vector<FerramentaXML> ferramentasXML()
          u"Recebido da SEFAZ"_s,
          false,
          {selectNote, selectNote},
-         [](TG& g, const Venda& row, Rows) { return ExtrairXML(g, row, XmlGuardado::Recebido), false; }},
+         [](TG& g, const Venda& row, Rows) {
+             return ExtrairXML(g, row, XmlGuardado::Recebido), std::optional<Venda>();
+         }},
         {extract,
          u"Enviado para SEFAZ"_s,
          false,
          {selectNote, selectNote},
-         [](TG& g, const Venda& row, Rows) { return ExtrairXML(g, row, XmlGuardado::Enviado), false; }},
+         [](TG& g, const Venda& row, Rows) {
+             return ExtrairXML(g, row, XmlGuardado::Enviado), std::optional<Venda>();
+         }},
         {repoint,
          u"Recebido SEFAZ"_s,
          false,
          {selectNFCe},
          [](TG& g, const Venda& row, Rows listed) {
-             return AtualizarCaminhoXML(g, row, listed, XmlGuardado::Recebido), true;
-         }},
+             return std::optional(AtualizarCaminhoXML(g, row, listed, XmlGuardado::Recebido));
+         },
+         Volta::MesmaChave},
         {repoint,
          u"Enviado SEFAZ"_s,
          false,
          {selectNFCe},
          [](TG& g, const Venda& row, Rows listed) {
-             return AtualizarCaminhoXML(g, row, listed, XmlGuardado::Enviado), true;
-         }},
+             return std::optional(AtualizarCaminhoXML(g, row, listed, XmlGuardado::Enviado));
+         },
+         Volta::MesmaChave},
         {{},
          u"Gerar Novo XML"_s,
          false,
          {selectNFCe},
-         [](TG& g, const Venda& row, Rows) { return GerarNovoXML(g, row); }},
+         [](TG& g, const Venda& row, Rows) { return GerarNovoXML(g, row) ? std::optional(row) : std::nullopt; }},
         {admin,
          u"Assinar XML"_s,
          true,
          {selectNote, selectNote},
-         [](TG& g, const Venda& row, Rows) { return AssinarXML(g, row), true; }},
+         [](TG& g, const Venda& row, Rows) { return AssinarXML(g, row), std::optional(row); }},
         {admin,
          u"Gerar Chave de Acesso"_s,
          true,
          {u"Selecione a NFC-e que será Gerada a Chave."_s, u"Não existe NFC-e selecionada. "_s, true, true},
-         [](TG& g, const Venda& row, Rows) { return GerarChaveAcesso(g, row), true; }},
+         [](TG& g, const Venda& row, Rows) { return GerarChaveAcesso(g, row), std::optional(row); }},
     };
 }
 

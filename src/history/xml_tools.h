@@ -20,9 +20,9 @@ enum class XmlGuardado {
 /// "Extrair XML": writes the stored text to the saving folder, overwriting without asking, after a confirmation.
 void ExtrairXML(station::TG& g, const data::Venda& selected, XmlGuardado which);
 /// "Atualizar Caminho do XML": a file that the operator picks becomes the row's path, and its text when none is
-/// stored, on the row whose key the file holds, which must be listed.
-void AtualizarCaminhoXML(station::TG& g, const data::Venda& selected, const std::vector<data::Venda>& listed,
-                         XmlGuardado which);
+/// stored, on the row whose key the file holds, which must be listed. Returns that row.
+data::Venda AtualizarCaminhoXML(station::TG& g, const data::Venda& selected, const std::vector<data::Venda>& listed,
+                                XmlGuardado which);
 /// "Assinar XML": signs and validates the generated text again and keeps it as the received one.
 void AssinarXML(station::TG& g, const data::Venda& selected);
 /// "Gerar Chave de Acesso" for a note that never got one.
@@ -42,8 +42,10 @@ struct FerramentaXML {
     bool soAdm = false;
     /// Said when no row is selected.
     SemLinha semLinha;
-    /// True when the list must be searched again.
-    bool (*run)(station::TG& g, const data::Venda& row, const std::vector<data::Venda>& listed);
+    /// The row operated on when the list must be searched again, else nothing.
+    std::optional<data::Venda> (*run)(station::TG& g, const data::Venda& row, const std::vector<data::Venda>& listed);
+    /// Where the list then stands.
+    Volta volta = Volta::Primeira;
 };
 std::vector<FerramentaXML> ferramentasXML();
 

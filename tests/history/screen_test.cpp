@@ -200,6 +200,28 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, AnOperationOnANoteGoesBackToItsRowOnceTheListIsSearchedAgain)
+{
+    const auto current = [&] { return list().currentItem()->text(3); };
+    listNotes();
+    op.press(Qt::Key_Down);
+    op.press(Qt::Key_Down);
+    op.click(u"btn_ConsultarNFe"_s);
+    op.expectMessage(u"NFC-e autorizada, protocolo: "_s);
+    EXPECT_EQ(current(), u"000009"_s) << "by its key";
+
+    op.press(Qt::Key_Up);
+    authority.misbehave(authority::Service::Query, authority::Fault{.kind = authority::Fault::Refuse, .cStat = 217});
+    choose(u"Informar Protocolo de Cancelamento. NFC-e Cancelada na SEFAZ  e não Cancelada no ZOZ"_s);
+    op.expectQuestion(u"A NFC-e número: 000006-001 será Cancelada no ZOZ. Confirma ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"cancelada no portal da sefaz"_s);
+    op.expectInput(u"Informe o Protocolo de Cancelamento retornado pela SEFAZ"_s, u"135270000000777"_s);
+    op.expectMessage(u"Protoloco de autorização não retornado pela SEFAZ."_s);
+    op.expectMessage(u"NFC-e Cancelada no ZOZ com Sucesso. Protocolo do Cancelamento: 135270000000777"_s);
+    EXPECT_EQ(current(), u"000006"_s) << "by its number";
+    op.press(Qt::Key_F8);
+}
+
 TEST_F(HistoryScreen, F9AsksNothingOfTheAuthorityThatTheServiceDownWouldLeaveUnsent)
 {
     const Venda listed = g.DM.read().find(VEN_NUMERO == u"000005"_s).value();

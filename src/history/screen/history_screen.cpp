@@ -145,18 +145,18 @@ void Tfrm_HistoricoNFCe::bindKeys()
 
     bindKey(Qt::ALT | Qt::Key_L, ui_->btn_Procurar, [this] { PesquisarNFCe(); });
     bindClick(ui_->btn_StatusServico, [this] { showServiceStatus(); });
-    bindClick(ui_->btn_ConsultarNFe, [this] { onCurrent(ui_->btn_ConsultarNFe, ConsultarNFCe); });
-    bindClick(ui_->btn_EnviarNFE, [this] { onCurrent(ui_->btn_EnviarNFE, EnviarNFCe); });
+    bindClick(ui_->btn_ConsultarNFe, [this] { onCurrent(ui_->btn_ConsultarNFe, ConsultarNFCe, Volta::MesmaChave); });
+    bindClick(ui_->btn_EnviarNFE, [this] { onCurrent(ui_->btn_EnviarNFE, EnviarNFCe, Volta::MesmaChave); });
     bindClick(ui_->btn_InutilizarNFe, [this] {
-        onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe, true,
+        onCurrent(ui_->btn_InutilizarNFe, InutilizarNFCe, Volta::Primeira, true,
                   {u"Selecione a NFC-e que será inutilizada."_s, u"Não existe NFC-e selecionada para inutilização."_s,
                    true, true});
     });
-    bindClick(ui_->btn_EnviarEmail, [this] { onCurrent(ui_->btn_EnviarEmail, EnviarEmailNFCe); });
+    bindClick(ui_->btn_EnviarEmail, [this] { onCurrent(ui_->btn_EnviarEmail, EnviarEmailNFCe, Volta::MesmaChave); });
     bindKey(
         Qt::Key_F9, ui_->btn_CancelarCupom, [this] { cancelCurrent(); }, [] {});
     bindClick(ui_->btn_CancelarSubstituicao,
-              [this] { onCurrent(ui_->btn_CancelarSubstituicao, CancelarPorSubstituicao, false); });
+              [this] { onCurrent(ui_->btn_CancelarSubstituicao, CancelarPorSubstituicao, Volta::Primeira, false); });
     bindClick(ui_->btn_Automatico, [this] { automatico(); });
     bindClick(ui_->btn_ListaCompleto, [this] { printNote(); });
     bindKey(Qt::Key_F8, ui_->btn_Cancelar, [this] { reject(); });
@@ -198,10 +198,10 @@ void Tfrm_HistoricoNFCe::addPassEntries()
 
 void Tfrm_HistoricoNFCe::addRowEntries()
 {
-    const auto addRowEntry = [this](const QString& text, Operation operation, const SemLinha& semLinha) {
+    const auto addRowEntry = [this](const QString& text, Operation operation, Volta volta, const SemLinha& semLinha) {
         auto* action = new QAction(text, this);
-        connect(action, &QAction::triggered, this, [this, operation, semLinha] {
-            run([this, operation, semLinha] { onCurrent(nullptr, operation, true, semLinha); });
+        connect(action, &QAction::triggered, this, [this, operation, volta, semLinha] {
+            run([this, operation, volta, semLinha] { onCurrent(nullptr, operation, volta, true, semLinha); });
         });
         addAction(action);
         return action;
@@ -210,14 +210,14 @@ void Tfrm_HistoricoNFCe::addRowEntries()
     connect(print, &QAction::triggered, this, [this] { run([this] { printNote(); }); });
     addAction(print);
     addRowEntry(u"Informar Protocolo de Inutilização. NFC-e Inutilizada na SEFAZ  e não Inutilizada no ZOZ"_s,
-                InformarProtocoloInutilizacao,
+                InformarProtocoloInutilizacao, Volta::MesmoNumero,
                 {u"Selecione a NFC-e que será Informado o Protocolo de Inutilizada."_s,
                  u"Não existe NFC-e selecionada para Inutilização."_s, true, true});
     addRowEntry(u"Informar Protocolo de Cancelamento. NFC-e Cancelada na SEFAZ  e não Cancelada no ZOZ"_s,
-                InformarProtocoloCancelamento,
+                InformarProtocoloCancelamento, Volta::MesmoNumero,
                 {u"Selecione a NFC-e que será Informado o Protocolo de Cancelamento."_s,
                  u"Não existe NFC-e selecionada para Cancelamento."_s, true, true});
-    addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante,
+    addRowEntry(u"Imprimir Comprovante de NFC-e Cancelada/Inutilizada"_s, ImprimirComprovante, Volta::MesmaChave,
                 {u"A NFC-e deve ser selecionada."_s, u"Não existe NFC-e selecionada para Impressão. "_s, true, true});
     auto* marking =
         new QAction(u"Atualizar Vendas Canceladas/Inutilizadas na SEFAZ e não Canceladas/Inutilizadas no ZOZ"_s, this);
@@ -267,7 +267,7 @@ void Tfrm_HistoricoNFCe::addAdministrativeEntries()
     removal->setEnabled(isSupport);
     connect(removal, &QAction::triggered, this, [this] {
         run([this] {
-            onCurrent(nullptr, RemoverProtocoloProvisorio, true,
+            onCurrent(nullptr, RemoverProtocoloProvisorio, Volta::MesmoNumero, true,
                       {u"Selecione a NFC-e que será Removido o Protocolo."_s,
                        u"Selecione a NFC-e que será Removido o Protocolo."_s, true, true});
         });
@@ -318,8 +318,8 @@ void Tfrm_HistoricoNFCe::addRepairTools()
                 const std::optional<Venda> row = currentRow();
                 if (!row)
                     refuseWithoutRow(tool.semLinha);
-                if (tool.run(g_, *row, rows_))
-                    PesquisarNFCe();
+                if (const std::optional<Venda> operated = tool.run(g_, *row, rows_))
+                    searchAgain(tool.volta, *operated);
             });
         });
     }
@@ -505,7 +505,7 @@ void Tfrm_HistoricoNFCe::refuseWithoutRow(const SemLinha& semLinha)
     throw Abort();
 }
 
-void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation, bool needsRow,
+void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation, Volta volta, bool needsRow,
                                    const SemLinha& semLinha)
 {
     const auto enable = qScopeGuard([this, button] {
@@ -522,8 +522,20 @@ void Tfrm_HistoricoNFCe::onCurrent(QAbstractButton* button, Operation operation,
                   .set(VEN_SERIE, g_.sessao.Caixa);
     if (!row)
         refuseWithoutRow(semLinha);
-    operation(g_, historico_, *row);
+    searchAgain(volta, operation(g_, historico_, *row));
+}
+
+void Tfrm_HistoricoNFCe::searchAgain(Volta volta, const Venda& operated)
+{
     PesquisarNFCe();
+    const auto isOperated = [&](const Venda& listed) {
+        if (volta == Volta::MesmoNumero)
+            return listed[VEN_NUMERO] == operated[VEN_NUMERO];
+        return volta == Volta::MesmaChave && !operated[VEN_A05_ID].trimmed().isEmpty() &&
+               listed[VEN_A05_ID].trimmed() == operated[VEN_A05_ID].trimmed();
+    };
+    if (const auto found = std::ranges::find_if(rows_, isOperated); found != rows_.end())
+        ui_->dbg_Cupons->setCurrentItem(ui_->dbg_Cupons->topLevelItem(int(found - rows_.begin())));
 }
 
 BatchView Tfrm_HistoricoNFCe::batchView()

@@ -94,7 +94,10 @@ private:
     std::vector<QWidget*> operations() const;
     /// Runs `operation` on the selected row, and searches again. Without `needsRow` it runs also with none selected,
     /// on an empty row of this station.
-    void onCurrent(QAbstractButton* button, Operation operation, bool needsRow = true, const SemLinha& semLinha = {});
+    void onCurrent(QAbstractButton* button, Operation operation, Volta volta, bool needsRow = true,
+                   const SemLinha& semLinha = {});
+    /// Searches again, and goes back to the operated row where `volta` says so and the search lists it.
+    void searchAgain(Volta volta, const data::Venda& operated);
     /// Refuses with the text that fits: nothing listed, or nothing selected.
     [[noreturn]] void refuseWithoutRow(const SemLinha& semLinha);
     void showServiceStatus();
