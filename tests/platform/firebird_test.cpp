@@ -1,3 +1,4 @@
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/firebird/connection.h"
 #include "platform/process.h"
@@ -7,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -17,6 +20,14 @@ using namespace platform::firebird;
 using namespace std::chrono_literals;
 
 namespace {
+
+/// Whether another program could take `port` on loopback now.
+bool isFreeToBind(int port)
+{
+    const platform::Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    return ::bind(socket.number(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
 
 std::optional<Failure> failureOf(const std::function<void()>& action)
 {
@@ -159,6 +170,16 @@ TEST_F(Firebird, AServerChecksTheLoginAndCannotFreezeItsClient)
     EXPECT_EQ(failureOf([&] { Connection(address, server.login()); }), Failure::Unreachable);
     server.start();
     EXPECT_EQ(Connection(address, server.login()).begin().queryValue(u"SELECT COUNT(*) FROM T"_s), Value(0));
+}
+
+TEST_F(Firebird, AServerThatIsDownKeepsItsPortForItsReturn)
+{
+    servers::FirebirdServer server;
+    server.stop();
+    // No other program takes it meanwhile, so that the server comes back where its clients look for it.
+    EXPECT_FALSE(isFreeToBind(server.port()));
+    server.start();
+    EXPECT_EQ(create(server.address(path), server.login()).begin().queryValue(u"SELECT COUNT(*) FROM T"_s), Value(0));
 }
 
 TEST_F(Firebird, AnAbandonedAttemptDoesNotKeepTheProcessAlive)
