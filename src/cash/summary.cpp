@@ -120,10 +120,11 @@ bool splitsByItsRows(const Venda& header)
            kind != u"DP";
 }
 
-/// The rows of each of these sales that `rowsOf` names, in `order` within each sale, read many sales a statement.
+/// The rows of each of these sales that `rowsOf` names, in `order` within each sale, read many sales a statement:
+/// of their columns, `columns` alone.
 template <class R>
 std::vector<std::vector<R>> rowsOfEach(Transaction& database, const std::vector<Venda>& headers,
-                                       const std::function<Where<R>(const Venda&)>& rowsOf,
+                                       const Picks<R>& columns, const std::function<Where<R>(const Venda&)>& rowsOf,
                                        const std::function<bool(const R&, const Venda&)>& belongs,
                                        const Order<R>& order)
 {
@@ -134,7 +135,7 @@ std::vector<std::vector<R>> rowsOfEach(Transaction& database, const std::vector<
         std::vector<Where<R>> each;
         for (size_t i = first; i < last; ++i)
             each.push_back(rowsOf(headers[i]));
-        for (const R& row : database.select(anyOf(each), order)) {
+        for (const R& row : database.select(columns, anyOf(each), order)) {
             for (size_t i = first; i < last; ++i) {
                 if (belongs(row, headers[i]))
                     rows[i].push_back(row);
@@ -154,6 +155,8 @@ public:
             places_.insert(keyOf(headers_[sale]), sale);
         cards_ = rowsOfEach<MultiploCartao>(
             database, headers_,
+            {MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA, MCA_SERIE_VENDA, MCA_DT_VENDA, MCA_DEBITO_CREDITO,
+             MCA_VALOR},
             [](const Venda& h) {
                 return MCA_CODIGO_EMPRESA == h[VEN_CODIGO_EMPRESA] && MCA_CODIGO_ESTAB == h[VEN_CODIGO_ESTAB] &&
                        MCA_NUMERO_VENDA == h[VEN_NUMERO] && MCA_SERIE_VENDA == h[VEN_SERIE] &&
@@ -167,6 +170,8 @@ public:
             {MCA_TIPO_CARTAO, MCA_CONTADOR, MCA_NUMERO_SERIE_IF});
         transactions_ = rowsOfEach<TransacaoTEF>(
             database, headers_,
+            {TEF_CODIGO_EMPRESA, TEF_CODIGO_ESTAB, TEF_NUMERO_VENDA, TEF_SERIE_VENDA, TEF_DT_VENDA, TEF_DEBITO_CREDITO,
+             TEF_003_VLR_TOTAL},
             [](const Venda& h) {
                 return TEF_CODIGO_EMPRESA == h[VEN_CODIGO_EMPRESA] && TEF_CODIGO_ESTAB == h[VEN_CODIGO_ESTAB] &&
                        TEF_NUMERO_VENDA == h[VEN_NUMERO] && TEF_SERIE_VENDA == h[VEN_SERIE] &&
@@ -266,7 +271,7 @@ std::optional<Resumo> pass(TG& g, const FiltroResumo& filtro)
                     const std::optional<Cliente> customer = database.find(CLR_CODIGO == code);
                     return names[code] = customer ? (*customer)[CLR_NOME] : QString();
                 },
-            .movimentos = database.select(movements, {SAN_DT_EMISSAO, SAN_TIPO, SAN_NUMERO_COO}),
+            .movimentos = database.select({SAN_TIPO, SAN_VALOR}, movements, {SAN_DT_EMISSAO, SAN_TIPO, SAN_NUMERO_COO}),
             .sangriaDiminui = g.config.SangriaDiminuiResumo,
             .suprimentoSoma = g.config.SuprimentoSomaResumo,
             .regra = isNfceSummary(g) ? data::CashSummaryRule::Nfce : data::CashSummaryRule::Sat,

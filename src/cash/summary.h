@@ -75,6 +75,7 @@ struct Resumo {
 struct Fontes {
     std::function<DivisaoCartao(const data::Venda&)> cartoes;
     std::function<QString(const QString& codigo)> nomeCliente;
+    /// Their kind and value are what the summary adds.
     std::vector<data::SangriaSuprimento> movimentos;
     bool sangriaDiminui = false, suprimentoSoma = false;
     data::CashSummaryRule regra = data::CashSummaryRule::Nfce;

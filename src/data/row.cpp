@@ -142,18 +142,25 @@ void Record::read(int position, QByteArray& value) const
     value = firebird::asBytes(values_[position]);
 }
 
-Clause clauses::compare(const ColumnInfo& column, Comparison how, Value value)
+clauses::Written clauses::writtenAs(const ColumnInfo& column, Comparison how, const Value& value)
 {
-    static constexpr QStringView operators[] = {u" = ?", u" <> ?", u" < ?", u" <= ?", u" > ?", u" >= ?"};
     // Firebird refuses a parameter wider than its column, where the answer is simply that no row has that text.
     const auto* text = std::get_if<QString>(&value);
     if (text && column.kind == ColumnKind::Text && text->size() > column.size && how <= Comparison::Different)
-        return {how == Comparison::Equal ? u"1 = 0"_s : u"1 = 1"_s};
-
+        return Written::Constant;
     const bool isZero = value == zeroOf(column.kind);
     const bool takesNull = (how == Comparison::Equal && isZero) || (how == Comparison::Different && !isZero);
+    return takesNull && !column.isKey ? Written::BoundOrNull : Written::Bound;
+}
+
+Clause clauses::compare(const ColumnInfo& column, Comparison how, Value value)
+{
+    static constexpr QStringView operators[] = {u" = ?", u" <> ?", u" < ?", u" <= ?", u" > ?", u" >= ?"};
+    const Written written = writtenAs(column, how, value);
+    if (written == Written::Constant)
+        return {how == Comparison::Equal ? u"1 = 0"_s : u"1 = 1"_s};
     const Clause comparison{column.sqlName() + operators[int(how)].toString(), {std::move(value)}};
-    return takesNull && !column.isKey ? either(comparison, isNull(column)) : comparison;
+    return written == Written::BoundOrNull ? either(comparison, isNull(column)) : comparison;
 }
 
 Clause clauses::isNull(const ColumnInfo& column)

@@ -103,6 +103,9 @@ enum class Comparison { Equal, Different, Less, AtMost, Greater, AtLeast };
 
 // The untyped makers behind `Column` and `Where`.
 namespace clauses {
+/// How `compare` writes a comparison: every value of the same form gives the same text.
+enum class Written { Bound, BoundOrNull, Constant };
+Written writtenAs(const ColumnInfo&, Comparison, const Value&);
 Clause compare(const ColumnInfo&, Comparison, Value);
 Clause isNull(const ColumnInfo&);
 Clause startingWith(const ColumnInfo&, const QString& text);

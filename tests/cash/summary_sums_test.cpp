@@ -276,3 +276,28 @@ TEST_F(Day, ADaysSearchReadsThatDayOfTheSalesAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Day, ACardWithoutItsKindSplitsByItsTransactionsLeavingOutTheUndoneOne)
+{
+    RegistroVenda sale{storeSale(u"000201"_s, 30_brl,
+                                 [](Venda& header) { header.set(VEN_VLR_DINHEIRO, {}).set(VEN_VLR_CARTAO, 30_brl); })};
+    for (const auto& [kind, status, value] :
+         {std::tuple{u"CR"_s, u"000"_s, 10_brl}, std::tuple{u"DV"_s, u"000"_s, 20_brl},
+          std::tuple{u"CR"_s, undoneCardStatus, 5_brl}})
+        sale.tef.push_back(
+            TransacaoTEF().set(TEF_DEBITO_CREDITO, kind).set(TEF_009_STATUS, status).set(TEF_003_VLR_TOTAL, value));
+    stampKeys(sale);
+    g.DM.write([&](Transaction& database) {
+        for (const TransacaoTEF& row : sale.tef)
+            database.insert(row);
+    });
+    const std::optional<cash::Resumo> resumo = cash::Localizar(g, {.de = clock.today(), .ate = clock.today()});
+    ASSERT_TRUE(resumo);
+    EXPECT_EQ(resumo->cartao, 30_brl);
+    EXPECT_EQ(resumo->credito, 10_brl);
+    EXPECT_EQ(resumo->debito, 20_brl);
+}
+
+} // namespace
