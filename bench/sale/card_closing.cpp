@@ -8,6 +8,8 @@
 #include "sale/tef/tef_screen.h"
 #include "syncs/syncs.h"
 
+#include <ctime>
+
 namespace bench {
 namespace {
 
@@ -31,6 +33,15 @@ card_library::Turn quickCard()
     return card;
 }
 
+/// The calling thread's processor time, which leaves out its waits for the disk, the painting threads and the other
+/// processes of a loaded machine that the closing's whole time holds.
+double processorMilliseconds()
+{
+    timespec time{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 void measureCardClosings(Counter& counter, double cashClosing)
@@ -50,7 +61,7 @@ void measureCardClosings(Counter& counter, double cashClosing)
     counter.standIns.network.set({.payments = {quickCard()}});
     const authority::Authority& authority = counter.standIns.authority;
 
-    std::vector<double> closings, syncsOfClosing;
+    std::vector<double> closings, syncsOfClosing, processor;
     for (int round = 0; round < sales; ++round) {
         counter.startSale();
         for (int item = 0; item < items; ++item)
@@ -61,11 +72,13 @@ void measureCardClosings(Counter& counter, double cashClosing)
         const auto handledBefore = authority.handlingTime();
         const auto libraryBefore = card_library::ownTimeInProcess();
         const syncs::Count before = syncs::counted();
+        const double processorBefore = processorMilliseconds();
         const auto pressed = Clock::now();
         counter.cashier.press(Qt::Key_F1);
         counter.cashier.expectWindow<sale::Tfrm_TEF>();
         counter.cashier.press(Qt::Key_F6);
         counter.cashier.expectWindow<sale::Tfrm_Venda>();
+        processor.push_back(processorMilliseconds() - processorBefore);
         syncsOfClosing.push_back(static_cast<double>((syncs::counted() - before).others));
         const auto start =
             pressed + (authority.handlingTime() - handledBefore) + (card_library::ownTimeInProcess() - libraryBefore);
@@ -78,6 +91,7 @@ void measureCardClosings(Counter& counter, double cashClosing)
     figures::print("card_close_ms", figures::median(closings));
     figures::print("card_close_over_close", figures::median(closings) / cashClosing);
     figures::print("syncs_of_card_closing", figures::median(syncsOfClosing));
+    figures::print("card_close_processor_ms", figures::median(processor));
 }
 
 } // namespace bench

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tef {
 namespace {
@@ -33,6 +34,25 @@ TEST_F(CardStation, ALibraryWithoutAFunctionNamesItAndTheFile)
     tef->TEFCliSiTef().API.NomeDLL = u"CliSiTef32I.dll"_s;
     EXPECT_EQ(thrownMessage<EPdvTEFErro>([&] { tef->Inicializar(); }),
               u"Erro ao carregar a função:ConfiguraIntSiTefInterativoEx de: CliSiTef32I.dll"_s);
+}
+
+TEST_F(CardStation, EachLogLineReachesTheFileThatStandsAtTheLogsPathThen)
+{
+    TPdvTEFDCliSiTef& cliSiTef = tef->TEFCliSiTef();
+    const QString log = root.path(u"SITEF.LOG"_s);
+    cliSiTef.GravaLog(u"primeira"_s);
+    EXPECT_THAT(platform::readFile(log), Has("primeira\r\n"_ba)) << "on the file before the next step";
+
+    ASSERT_TRUE(QFile::rename(log, log + u".1"_s));
+    cliSiTef.GravaLog(u"depois de movido"_s);
+    ASSERT_TRUE(QFile::remove(log));
+    cliSiTef.GravaLog(u"depois de apagado"_s);
+    EXPECT_THAT(platform::readFile(log), testing::AllOf(Has("depois de apagado"_ba), testing::Not(Has("primeira"_ba))));
+    EXPECT_THAT(platform::readFile(log + u".1"_s), testing::Not(Has("depois"_ba)));
+
+    cliSiTef.ArqLOG = root.path(u"SEM_PASTA/SITEF.LOG"_s);
+    cliSiTef.GravaLog(u"sem pasta"_s);
+    EXPECT_FALSE(QFileInfo::exists(root.path(u"SEM_PASTA"_s))) << "the log makes no folder";
 }
 
 TEST_F(CardStation, ResultCodesReadAsTheirTexts)

@@ -336,8 +336,12 @@ void Tfrm_TEF::closing()
 void Tfrm_TEF::showMessage(tef::TPdvTEFDOperacaoMensagem operation, const QString& text)
 {
     using enum tef::TPdvTEFDOperacaoMensagem;
-    ui_->lbl_Status2->clear();
-    ui_->lbl_Status3->clear();
+    // Clearing a label lays the panel out and paints it again even when the label is empty already, and most
+    // messages find both status lines empty.
+    for (QLabel* status : {ui_->lbl_Status2, ui_->lbl_Status3}) {
+        if (!status->text().isEmpty())
+            status->clear();
+    }
     if (operation == opmExibirMsgCliente || operation == opmRemoverMsgCliente)
         ui_->lbl_MensagemCliente->setText(text);
     else
