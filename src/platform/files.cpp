@@ -213,6 +213,23 @@ void syncToDisk(const QString& path)
     operation.require(::fsync(file.number()) == 0 || errno == EINVAL);
 }
 
+void AppendedFile::append(const QString& path, QByteArrayView bytes)
+{
+    const Operation operation(u"gravar o arquivo", path);
+    const std::optional<struct stat> status = statusOf(path);
+    if (!file_.isOpen() || path != path_ || !status || status->st_dev != device_ || status->st_ino != inode_) {
+        file_ = Descriptor();
+        Descriptor file = operation.open(path, O_WRONLY | O_CREAT | O_APPEND);
+        struct stat opened {};
+        operation.require(::fstat(file.number(), &opened) == 0);
+        path_ = path;
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+        file_ = std::move(file);
+    }
+    operation.write(file_, bytes);
+}
+
 std::optional<struct stat> statusOf(const QString& path)
 {
     struct stat status {};

@@ -1,6 +1,7 @@
 // File operations that survive a power cut and say why they failed. Paths are native: see `mapPath`.
 #pragma once
 
+#include "platform/descriptor.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -61,6 +62,20 @@ void makeFolder(const QString& path);
 
 /// Flushes a file that something else wrote, or a folder's list of names.
 void syncToDisk(const QString& path);
+
+/// A file that pieces are appended to one after another, kept open between them while the file at its path is the one
+/// open: a file moved or removed meanwhile gets no more, and the next piece goes to the file that stands at the path
+/// then. Each piece is written whole before `append` returns, and not synced. It makes no folder.
+class AppendedFile {
+public:
+    void append(const QString& path, QByteArrayView bytes);
+
+private:
+    QString path_;
+    Descriptor file_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
 
 /// What the system holds of a file, its times untouched by the local time zone; nothing when it is missing.
 std::optional<struct stat> statusOf(const QString& path);

@@ -4,10 +4,7 @@
 #include "platform/text.h"
 #include "tef/component.h"
 
-#include <QDir>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace tef {
 namespace {
@@ -39,38 +36,11 @@ void TPdvTEFDClass::GravaLog(const QString& texto) const
     if (ArqLOG.isEmpty())
         return;
     const QString linha = u"-- "_s + owner_.clock().now().format(u"dd/mm hh:nn:ss:zzz") + u" - "_s + texto + u"\r\n"_s;
-    const platform::Descriptor& arquivo = logAberto();
-    if (!arquivo.isOpen())
-        return;
-    // Each line reaches the file before the step goes on, as a log that is not synced can promise. A line that
-    // cannot be written must not stop a card payment.
-    const QByteArray bytes = platform::encode(linha, platform::CodePage::Windows1252);
-    for (qsizetype escritos = 0; escritos < bytes.size();) {
-        const ssize_t feitos = ::write(arquivo.number(), bytes.constData() + escritos, bytes.size() - escritos);
-        if (feitos < 0 && errno == EINTR)
-            continue;
-        if (feitos <= 0)
-            return;
-        escritos += feitos;
+    try {
+        log_.append(ArqLOG, platform::encode(linha, platform::CodePage::Windows1252));
+    } catch (const platform::Error&) {
+        // A log that cannot be written must not stop a card payment.
     }
-}
-
-const platform::Descriptor& TPdvTEFDClass::logAberto() const
-{
-    struct stat situacao {};
-    const bool existe = ::stat(QFile::encodeName(ArqLOG).constData(), &situacao) == 0;
-    if (log_.arquivo.isOpen() && existe && log_.caminho == ArqLOG && situacao.st_dev == log_.dispositivo &&
-        situacao.st_ino == log_.inode)
-        return log_.arquivo;
-    log_ = LogAberto();
-    // The log makes no folder: one that is missing keeps the lines out.
-    if (!existe && !QFileInfo(ArqLOG).dir().exists())
-        return log_.arquivo;
-    platform::Descriptor arquivo(ArqLOG, O_WRONLY | O_CREAT | O_APPEND);
-    if (!arquivo.isOpen() || ::fstat(arquivo.number(), &situacao) != 0)
-        return log_.arquivo;
-    log_ = {ArqLOG, std::move(arquivo), situacao.st_dev, situacao.st_ino};
-    return log_.arquivo;
 }
 
 void TPdvTEFDClass::VerificarInicializado() const

@@ -3,7 +3,7 @@
 // library route derives from it.
 #pragma once
 
-#include "platform/descriptor.h"
+#include "platform/files.h"
 #include "tef/binding.h"
 #include "tef/host.h"
 
@@ -90,21 +90,11 @@ private:
     bool tentarImprimirRelatorio();
     /// Each copy of the voucher in one management report.
     void imprimirViasGerencial();
-    /// The log's file, open for appending; reopened once the path changes or the file there is no longer the one
-    /// that is open. Not open when its folder is missing or the file cannot be opened.
-    const platform::Descriptor& logAberto() const;
-
     QString nome_;
     int gp_;
-    struct LogAberto {
-        QString caminho;
-        platform::Descriptor arquivo;
-        dev_t dispositivo = 0;
-        ino_t inode = 0;
-    };
     /// The log stays open between its lines: a closing writes some hundred of them, and opening the file for each
     /// cost more than the line itself.
-    mutable LogAberto log_;
+    mutable platform::AppendedFile log_;
 };
 
 /// The route of the card network's client library.
