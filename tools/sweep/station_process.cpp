@@ -16,7 +16,11 @@ QProcessEnvironment environment()
 {
     auto variables = QProcessEnvironment::systemEnvironment();
     variables.insert(u"LD_PRELOAD"_s, QString::fromUtf8(ZOZ_TRIPWIRE));
-    variables.insert(u"ASAN_OPTIONS"_s, u"verify_asan_link_order=0"_s);
+    // The preloaded library comes before the sanitizer's runtime; the caller's own options for it, such as where its
+    // reports go, still hold.
+    const QString sanitizer = variables.value(u"ASAN_OPTIONS"_s);
+    variables.insert(u"ASAN_OPTIONS"_s,
+                     (sanitizer.isEmpty() ? QString() : sanitizer + u':') + u"verify_asan_link_order=0"_s);
     variables.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     variables.insert(u"QT_LOGGING_RULES"_s, u"default.warning=false"_s);
     variables.insert(u"no_proxy"_s, u"*"_s);
