@@ -12,19 +12,10 @@ namespace {
 
 using Text = data::Column<data::Venda, QString>;
 
+/// What the sale takes of a customer besides its address.
 constexpr std::pair<Text, data::Column<data::Cliente, QString>> customerTexts[] = {
     {VEN_CODIGO_CLIENTE, CLR_CODIGO},
     {VEN_NOME_CLIENTE, CLR_NOME},
-    {VEN_ENDERECO_CLIENTE, CLR_ENDERECO},
-    {VEN_ENDERECO_NUMERO, CLR_ENDERECO_NUMERO},
-    {VEN_ENDERECO_BAIRRO, CLR_BAIRRO},
-    {VEN_ENDERECO_CEP, CLR_ENDERECO_CEP},
-    {VEN_ENDERECO_CODIGO_MUNICIPIO, CLR_ENDERECO_CODIGO_MUNICIPIO},
-    {VEN_CIDADE_CLIENTE, CLR_CIDADE},
-    {VEN_ENDERECO_UF, CLR_ESTADO},
-    {VEN_ENDERECO_CODIGO_PAIS, CLR_ENDERECO_CODIGO_PAIS},
-    {VEN_ENDERECO_NOME_PAIS, CLR_ENDERECO_NOME_PAIS},
-    {VEN_ENDERECO_REFERENCIA, CLR_ENDERECO_REFERENCIA},
     {VEN_INSC_RG, CLR_INSCRICAO_ESTADUAL},
 };
 
@@ -64,6 +55,8 @@ void resetCustomer(data::Venda& header, const station::ParametrosEstabelecimento
 void CarregaDadosCliente(data::Venda& header, const data::Cliente& customer, bool keepsDocument)
 {
     for (const auto& [to, from] : customerTexts)
+        header.set(to, customer[from]);
+    for (const auto& [to, from] : customerAddress)
         header.set(to, customer[from]);
     header.set(VEN_PERC_DESCONTO, customer[CLR_PERC_DESCONTO]);
     if (!keepsDocument || platform::isBlank(header[VEN_CNPJ_CIC]))

@@ -18,6 +18,21 @@ namespace sale {
 inline const QString codigoBrasil = u"1058"_s;
 inline const QString nomeBrasil = u"BRASIL"_s;
 
+/// Each part of the sale's address, and the customer's column that it comes from.
+inline constexpr std::pair<data::Column<data::Venda, QString>, data::Column<data::Cliente, QString>> customerAddress[] =
+    {
+        {VEN_ENDERECO_CLIENTE, CLR_ENDERECO},
+        {VEN_ENDERECO_NUMERO, CLR_ENDERECO_NUMERO},
+        {VEN_ENDERECO_BAIRRO, CLR_BAIRRO},
+        {VEN_ENDERECO_CEP, CLR_ENDERECO_CEP},
+        {VEN_ENDERECO_CODIGO_MUNICIPIO, CLR_ENDERECO_CODIGO_MUNICIPIO},
+        {VEN_CIDADE_CLIENTE, CLR_CIDADE},
+        {VEN_ENDERECO_UF, CLR_ESTADO},
+        {VEN_ENDERECO_CODIGO_PAIS, CLR_ENDERECO_CODIGO_PAIS},
+        {VEN_ENDERECO_NOME_PAIS, CLR_ENDERECO_NOME_PAIS},
+        {VEN_ENDERECO_REFERENCIA, CLR_ENDERECO_REFERENCIA},
+};
+
 /// The cities of the establishment's state. None while the database is out of reach, since only it has them.
 std::vector<data::Cidade> citiesOfState(station::TG& g);
 

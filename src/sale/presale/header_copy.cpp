@@ -2,6 +2,7 @@
 
 #include "data/tdmxml.h"
 #include "platform/text.h"
+#include "sale/customer/address.h"
 #include "station/fiscal_mode.h"
 #include "station/tg.h"
 
@@ -150,18 +151,7 @@ void secondPhase(data::Venda& header, const data::PreVenda& pv, const CopyFields
         copyPresence(header, pv);
         copyContact(header, pv);
         copyCarrier(header, pv);
-        const std::pair<data::Column<data::Venda, QString>, data::Column<data::Cliente, QString>> parts[] = {
-            {VEN_ENDERECO_CLIENTE, CLR_ENDERECO},
-            {VEN_ENDERECO_NUMERO, CLR_ENDERECO_NUMERO},
-            {VEN_ENDERECO_BAIRRO, CLR_BAIRRO},
-            {VEN_ENDERECO_CEP, CLR_ENDERECO_CEP},
-            {VEN_ENDERECO_CODIGO_MUNICIPIO, CLR_ENDERECO_CODIGO_MUNICIPIO},
-            {VEN_CIDADE_CLIENTE, CLR_CIDADE},
-            {VEN_ENDERECO_UF, CLR_ESTADO},
-            {VEN_ENDERECO_CODIGO_PAIS, CLR_ENDERECO_CODIGO_PAIS},
-            {VEN_ENDERECO_NOME_PAIS, CLR_ENDERECO_NOME_PAIS},
-            {VEN_ENDERECO_REFERENCIA, CLR_ENDERECO_REFERENCIA}};
-        for (const auto& [target, source] : parts) {
+        for (const auto& [target, source] : customerAddress) {
             if (!isBlank(record[source]))
                 header.set(target, record[source]);
         }
