@@ -5,8 +5,6 @@
 #include <httplib.h>
 #include <poll.h>
 
-#include <system_error>
-
 namespace authority {
 namespace {
 
@@ -58,26 +56,13 @@ void serve(const Listener::Handler& handler, const httplib::Request& request, ht
 } // namespace
 
 Listener::Listener(int port, ServerCertificate certificate, Handler handler)
-    : pem_(serverPem(certificate)), handler_(std::move(handler))
+    : reservation_(servers::HeldPort::Use::ForServer, port), pem_(serverPem(certificate)), handler_(std::move(handler))
 {
-    // A socket that is bound but does not listen refuses connections, and the system gives its port to nobody else.
-    reservation_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    shareAddress(reservation_);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (bind(reservation_, generic, size) != 0 || getsockname(reservation_, generic, &size) != 0) {
-        const int error = errno;
-        close(reservation_);
-        throw std::system_error(error, std::generic_category(), "cannot take port " + std::to_string(port));
-    }
-    port_ = ntohs(address.sin_port);
 }
 
 Listener::~Listener()
 {
     stop();
-    close(reservation_);
 }
 
 void Listener::start()
@@ -90,8 +75,8 @@ void Listener::start()
     // An idle connection that was kept alive would hold `stop` back until it timed out.
     server->set_keep_alive_max_count(1);
     server->Post(".*", [this](const auto& request, auto& response) { serve(handler_, request, response); });
-    if (!server->is_valid() || !server->bind_to_port("127.0.0.1", port_))
-        throw std::runtime_error("cannot listen on port " + std::to_string(port_));
+    if (!server->is_valid() || !server->bind_to_port("127.0.0.1", port()))
+        throw std::runtime_error("cannot listen on port " + std::to_string(port()));
 
     server_ = std::move(server);
     thread_ = std::thread([this] { server_->listen_after_bind(); });

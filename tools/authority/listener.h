@@ -2,6 +2,7 @@
 #pragma once
 
 #include "authority/certificates.h"
+#include "servers/devices.h"
 
 #include <functional>
 #include <memory>
@@ -35,14 +36,14 @@ public:
     Listener(int port, ServerCertificate, Handler);
     ~Listener();
 
-    int port() const { return port_; }
+    int port() const { return reservation_.number(); }
     void start();
     /// Waits for the requests being handled.
     void stop();
 
 private:
-    int port_ = 0;
-    int reservation_ = -1;
+    /// Bound without listening, so that connections are refused and the system gives the port to nobody else.
+    servers::HeldPort reservation_;
     QByteArray pem_;
     Handler handler_;
     std::unique_ptr<httplib::SSLServer> server_;

@@ -24,23 +24,24 @@ void require(bool succeeded, const QString& what = u"a device"_s)
 // binds /dev alone has /dev/ptmx but no terminals behind it.
 const QString pseudoTerminal = u"a pseudo-terminal (is devpts mounted on /dev/pts?)"_s;
 
-std::pair<Descriptor, int> bindLoopback(bool reusable = false)
+std::pair<Descriptor, int> bindLoopback(bool reusable = false, int port = 0)
 {
+    const QString what = port == 0 ? u"a loopback port"_s : u"port %1"_s.arg(port);
     Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     const int on = 1;
-    require(!reusable || ::setsockopt(socket.number(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    require(!reusable || ::setsockopt(socket.number(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0, what);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(uint16_t(port)), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
     auto* generic = reinterpret_cast<sockaddr*>(&address);
-    require(::bind(socket.number(), generic, size) == 0 && ::getsockname(socket.number(), generic, &size) == 0);
+    require(::bind(socket.number(), generic, size) == 0 && ::getsockname(socket.number(), generic, &size) == 0, what);
     return {std::move(socket), ntohs(address.sin_port)};
 }
 
 } // namespace
 
-HeldPort::HeldPort(Use use)
+HeldPort::HeldPort(Use use, int number)
 {
-    std::tie(socket_, number_) = bindLoopback(use == Use::ForServer);
+    std::tie(socket_, number_) = bindLoopback(use == Use::ForServer, number);
 }
 
 QString HeldPort::portName() const

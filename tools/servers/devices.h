@@ -21,7 +21,8 @@ class HeldPort {
 public:
     enum class Use { Refusing, ForServer };
 
-    explicit HeldPort(Use = Use::Refusing);
+    /// A free port for 0. Throws when the port cannot be had.
+    explicit HeldPort(Use = Use::Refusing, int number = 0);
 
     int number() const { return number_; }
     /// What to write in a port setting.
