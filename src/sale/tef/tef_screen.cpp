@@ -29,10 +29,13 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
     ui_->lbl_DoctoVinculado->setText(u' ' + documentOf(g_) + u' ');
     ui_->pQRCode->hide();
     // The library's messages come and go at each of its commands: with their two lines kept, a message paints itself
-    // again, and not the grid that the panel's growing and shrinking would move.
+    // again, and not the grid that the panel's growing and shrinking would move. The room is what two lines take in
+    // the label itself, its margins included: twice the font's line spacing falls short of it.
     for (QLabel* label : {ui_->lbl_MensagemOperador, ui_->lbl_MensagemCliente}) {
         label->ensurePolished();
-        label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+        label->setText(u"X\nX"_s);
+        label->setMinimumHeight(label->sizeHint().height());
+        label->clear();
     }
     headTransactionsGrid(*ui_->grd_TEF);
     answerLibrary();

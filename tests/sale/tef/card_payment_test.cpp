@@ -245,14 +245,18 @@ TEST_P(CardPayment, ACardOnCreditIsNamedAmongTheCreditOperators)
 
 TEST_P(CardPayment, TheScreenTellsHowToStopThePollAndShowsItsQrCodes)
 {
-    // The library waits on the PIN pad, asking each round whether to stop.
+    // The library shows its message of two lines, then waits on the PIN pad, asking each round whether to stop.
     card_library::Turn waiting = card_library::dialogue();
-    waiting.dialogue.resize(3);
+    waiting.dialogue.resize(4);
     waiting.dialogue.insert(waiting.dialogue.end(), 400, {23, 0, u"Aguardando o PinPad"_s, 0, 0});
     network.set({.payments = {waiting}});
     ringUp(3);
     cashier.press(Qt::Key_F1);
-    cashier.expectWindow<sale::Tfrm_TEF>();
+    const auto& screen = cashier.expectWindow<sale::Tfrm_TEF>();
+    const auto geometryOf = [&](const char* name) {
+        return screen.findChild<QWidget*>(QLatin1StringView(name))->geometry();
+    };
+    const QRect cards = geometryOf("btnPedidoAutorizacaoCartao"), message = geometryOf("lbl_MensagemOperador");
     // Several cards are allowed: the amount waits to be confirmed or changed.
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"curedt_ValorTransacaoTEF");
     cashier.click(u"btn_QrCode"_s);
@@ -265,6 +269,10 @@ TEST_P(CardPayment, TheScreenTellsHowToStopThePollAndShowsItsQrCodes)
     cashier.press(Qt::Key_F6);
     answerTheDialogue();
     cashier.waitUntil([&] { return cashier.text(u"lbl_Status3"_s) == u"Tecle \"F12\" para cancelar."; });
+    // The message's two lines fit in the room kept for them: nothing on the screen moves for it.
+    EXPECT_EQ(cashier.text(u"lbl_MensagemOperador"_s).split(u'\n').size(), 2);
+    EXPECT_EQ(geometryOf("lbl_MensagemOperador"), message);
+    EXPECT_EQ(geometryOf("btnPedidoAutorizacaoCartao"), cards);
     snapshots(u"tef-poll"_s);
     cashier.press(Qt::Key_F12);
     cashier.waitUntil([&] {
