@@ -3,6 +3,10 @@
 #include "data/sale/rules.h"
 #include "data/tdmxml.h"
 
+#include <QMultiHash>
+
+#include <map>
+
 namespace data {
 
 namespace {
@@ -15,85 +19,65 @@ struct Marked {
     Column<R, DateTime> date;
     Column<R, QString> mark;
 
-    /// The rows of these sales that lack the mark.
-    Count lacking(std::span<const Venda> sales, const QString& flag) const
+    /// The headers that have a row here that lacks the mark: the engine looks each header's rows up by their key.
+    Where<Venda> lacking(const QString& flag) const
     {
-        std::vector<Where<R>> each;
-        for (const Venda& h : sales)
-            each.push_back(company == h[VEN_CODIGO_EMPRESA] && establishment == h[VEN_CODIGO_ESTAB] &&
-                           number == h[VEN_NUMERO] && series == h[VEN_SERIE] && date == h[VEN_DT_EMISSAO]);
-        return Count::of(anyOf(each) && mark != flag);
+        const Clause lacks = (mark != flag).clause;
+        QStringList same;
+        for (const auto& [row, header] : {std::pair{company.info(), VEN_CODIGO_EMPRESA.info()},
+                                          {establishment.info(), VEN_CODIGO_ESTAB.info()},
+                                          {number.info(), VEN_NUMERO.info()},
+                                          {series.info(), VEN_SERIE.info()},
+                                          {date.info(), VEN_DT_EMISSAO.info()}})
+            same += row.sqlName() + u" = "_s + header.sqlName();
+        return {{u"EXISTS (SELECT 1 FROM %1 WHERE %2 AND %3)"_s.arg(R::table().name, same.join(u" AND "_s), lacks.sql),
+                 lacks.values}};
     }
 };
 
-/// The counts of `Marked::lacking`, group after group. The condition's text is written once and bound again for each
-/// later group whose values it writes alike: only the values change from one group of as many sales to the next.
-template <class R>
-class Lacking {
-public:
-    Lacking(Marked<R> marked, QString flag) : marked_(marked), flag_(std::move(flag)) {}
-
-    Count of(std::span<const Venda> sales)
-    {
-        std::vector<clauses::Written> forms;
-        Values values;
-        const auto bind = [&](const ColumnInfo& column, Comparison how, Value value) {
-            const clauses::Written form = clauses::writtenAs(column, how, value);
-            forms.push_back(form);
-            if (form != clauses::Written::Constant)
-                values.push_back(std::move(value));
-        };
-        for (const Venda& h : sales) {
-            bind(marked_.company.info(), Comparison::Equal, h[VEN_CODIGO_EMPRESA]);
-            bind(marked_.establishment.info(), Comparison::Equal, h[VEN_CODIGO_ESTAB]);
-            bind(marked_.number.info(), Comparison::Equal, h[VEN_NUMERO]);
-            bind(marked_.series.info(), Comparison::Equal, h[VEN_SERIE]);
-            bind(marked_.date.info(), Comparison::Equal, h[VEN_DT_EMISSAO]);
-        }
-        bind(marked_.mark.info(), Comparison::Different, flag_);
-        if (forms != forms_) {
-            Count written = marked_.lacking(sales, flag_);
-            text_ = written.where.sql;
-            forms_ = std::move(forms);
-            return written;
-        }
-        return {&R::table(), {text_, std::move(values)}, {}};
-    }
-
-private:
-    Marked<R> marked_;
-    QString flag_;
-    QString text_;
-    /// How each value of the group that `text_` was written for is written, in the order of its values.
-    std::vector<clauses::Written> forms_;
-};
-
-/// The sales that the release would change: a header that it changes, and every sale of a few whose marked rows it
-/// changes. The others stand as it would leave them, and are not read.
+/// The sales that the release would change: a header that it changes, and a sale whose marked rows it changes. The
+/// others stand as it would leave them, and are not read.
 std::vector<Venda> toRelease(Store& store, const std::vector<Venda>& sales, const QString& flag)
 {
-    // The engine checks each row that it reads against every sale of the count, so a count's cost grows with the
-    // square of its sales: ten a count cost less than half of what fifty did.
-    constexpr size_t salesACount = 10;
-    Lacking<ItemVenda> items({ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM, ITV_SERIE_CUPOM, ITV_DT_HR_CUPOM,
-                              ITV_EXPORTOU_BD_CENTRALIZADO},
-                             flag);
-    Lacking<ParcelaVenda> instalments({PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA, PAR_SERIE_VENDA,
-                                       PAR_DT_VENDA, PAR_EXPORTOU_BD_CENTRALIZADO},
-                                      flag);
-    Lacking<MultiploCartao> cards({MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA, MCA_SERIE_VENDA,
-                                   MCA_DT_VENDA, MCA_EXPORTOU_BD_CENTRALIZADO},
-                                  flag);
-    std::vector<Venda> changing;
-    for (size_t first = 0; first < sales.size(); first += salesACount) {
-        const std::span<const Venda> some =
-            std::span(sales).subspan(first, std::min(salesACount, sales.size() - first));
-        // The three tables' rows of these sales in one statement.
-        const std::vector<qint64> unmarked = store.tally({items.of(some), instalments.of(some), cards.of(some)});
-        const bool rowsChange = std::ranges::any_of(unmarked, [](qint64 count) { return count > 0; });
-        std::ranges::copy_if(some, std::back_inserter(changing),
-                             [&](const Venda& header) { return rowsChange || headerNeedsRelease(header, flag); });
+    const Where<Venda> lacking =
+        Marked<ItemVenda>{ITV_CODIGO_EMPRESA, ITV_CODIGO_ESTAB, ITV_NUMERO_CUPOM,
+                          ITV_SERIE_CUPOM,    ITV_DT_HR_CUPOM,  ITV_EXPORTOU_BD_CENTRALIZADO}
+            .lacking(flag) ||
+        Marked<ParcelaVenda>{PAR_CODIGO_EMPRESA, PAR_CODIGO_ESTAB, PAR_NUMERO_VENDA,
+                             PAR_SERIE_VENDA,    PAR_DT_VENDA,     PAR_EXPORTOU_BD_CENTRALIZADO}
+            .lacking(flag) ||
+        Marked<MultiploCartao>{MCA_CODIGO_EMPRESA, MCA_CODIGO_ESTAB, MCA_NUMERO_VENDA,
+                               MCA_SERIE_VENDA,    MCA_DT_VENDA,     MCA_EXPORTOU_BD_CENTRALIZADO}
+            .lacking(flag);
+    // One statement for each register's sales, over the days between its first and its last: the headers come by
+    // their index, and every sale of the list is among them.
+    struct Span {
+        DateTime first, last;
+    };
+    std::map<std::tuple<qint64, QString, QString>, Span> registers;
+    for (const Venda& h : sales) {
+        Span& span = registers
+                         .try_emplace({h[VEN_CODIGO_EMPRESA], h[VEN_CODIGO_ESTAB], h[VEN_SERIE]},
+                                      Span{h[VEN_DT_EMISSAO], h[VEN_DT_EMISSAO]})
+                         .first->second;
+        span.first = std::min(span.first, h[VEN_DT_EMISSAO]);
+        span.last = std::max(span.last, h[VEN_DT_EMISSAO]);
     }
+    QMultiHash<QString, Venda> unmarked;
+    for (const auto& [register_, span] : registers) {
+        const auto& [company, establishment, series] = register_;
+        const Where<Venda> ofRegister = VEN_CODIGO_EMPRESA == company && VEN_CODIGO_ESTAB == establishment &&
+                                        VEN_SERIE == series && VEN_DT_EMISSAO.between(span.first, span.last);
+        for (Venda& h : store.select<Venda>(
+                 {VEN_CODIGO_EMPRESA, VEN_CODIGO_ESTAB, VEN_NUMERO, VEN_SERIE, VEN_DT_EMISSAO}, ofRegister && lacking))
+            unmarked.insert(h[VEN_NUMERO], std::move(h));
+    }
+    std::vector<Venda> changing;
+    std::ranges::copy_if(sales, std::back_inserter(changing), [&](const Venda& header) {
+        const auto [first, last] = unmarked.equal_range(header[VEN_NUMERO]);
+        return headerNeedsRelease(header, flag) ||
+               std::any_of(first, last, [&](const Venda& row) { return row.hasKeyOf(header); });
+    });
     return changing;
 }
 
