@@ -102,10 +102,31 @@ private:
     QTreeWidget& grid_;
 };
 
+/// An item view paints all that it shows again when its window is activated or deactivated, to draw its selection in
+/// the other colours; where its palette draws both alike, that paint is the same as the one before, and is spared.
+class SameWhenInactive : public QObject {
+public:
+    explicit SameWhenInactive(QAbstractItemView& view) : QObject(&view), view_(view)
+    {
+        view.viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+               view_.palette().isEqual(QPalette::Active, QPalette::Inactive);
+    }
+
+private:
+    QAbstractItemView& view_;
+};
+
 } // namespace
 
 void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColumn)
 {
+    installOnce<SameWhenInactive>(grid, u"sameWhenInactive"_s);
+    installOnce<SameWhenInactive>(*grid.header(), u"sameWhenInactive"_s);
     grid.header()->setStretchLastSection(false);
     grid.header()->setMinimumSectionSize(70);
     for (int column = 0; column < grid.columnCount(); ++column) {

@@ -325,7 +325,7 @@ TEST_F(CurrentSale, SalesReadTogetherAreThoseReadOneByOne)
         for (int n = 1; n <= 120; ++n) {
             RegistroVenda sale = full;
             sale.header.set(VEN_NUMERO, platform::IntToStrZero(n % 60 + 500, 6))
-                .set(VEN_SERIE, n % 2 ? u"001"_s : u"002"_s)
+                .set(VEN_SERIE, n % 3 ? u"001"_s : u"002"_s)
                 .set(VEN_DT_EMISSAO, full.header[VEN_DT_EMISSAO] - std::chrono::days(n / 60))
                 .set(VEN_IDENTIFICADOR, newIdentifier());
             if (n == 7)
@@ -348,27 +348,35 @@ TEST_F(CurrentSale, TheSummaryMarksEveryRowThatLacksItsMarkAmongManySales)
     openFullSale();
     const RegistroVenda full = storedSales().at(0);
     std::vector<Venda> headers;
+    // Over two registers and three days: one register's sales stand close together, the other's far apart. The sale
+    // left out of the list, among the others, is not the summary's.
+    const QString leftOut = u"000520"_s;
     dm->write([&](Transaction& t) {
         for (int n = 1; n <= 70; ++n) {
             RegistroVenda sale = full;
-            sale.header.set(VEN_NUMERO, platform::IntToStrZero(n + 500, 6)).set(VEN_IDENTIFICADOR, newIdentifier());
+            sale.header.set(VEN_NUMERO, platform::IntToStrZero(n + 500, 6))
+                .set(VEN_SERIE, n % 3 ? u"001"_s : u"002"_s)
+                .set(VEN_DT_EMISSAO, full.header[VEN_DT_EMISSAO] - std::chrono::days(n / 35))
+                .set(VEN_IDENTIFICADOR, newIdentifier());
             stampKeys(sale);
             LiberarVendaBanco(sale, u"S"_s);
-            if (n == 3)
+            if (n == 3 || n == 4 || n == 20)
                 sale.items.back().set(ITV_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
-            if (n == 55)
+            if (n == 55 || n == 66)
                 sale.cards.front().clear(MCA_EXPORTOU_BD_CENTRALIZADO);
             if (n == 45)
                 sale.instalments.front().set(PAR_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
             if (n == 61)
                 sale.header.set(VEN_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
             Incluir_Venda(t, sale);
-            headers.push_back(sale.header);
+            if (sale.header[VEN_NUMERO] != leftOut)
+                headers.push_back(sale.header);
         }
     });
     ASSERT_TRUE(local->repairSummarySales(headers));
     Transaction reading = dm->read();
-    EXPECT_EQ(reading.count(ITV_EXPORTOU_BD_CENTRALIZADO != u"S"_s && ITV_NUMERO_CUPOM > u"000500"_s), 0);
+    EXPECT_EQ(reading.count(ITV_EXPORTOU_BD_CENTRALIZADO != u"S"_s && ITV_NUMERO_CUPOM > u"000500"_s), 1);
+    EXPECT_EQ(reading.count(ITV_EXPORTOU_BD_CENTRALIZADO != u"S"_s && ITV_NUMERO_CUPOM == leftOut), 1);
     EXPECT_EQ(reading.count(MCA_EXPORTOU_BD_CENTRALIZADO != u"S"_s && MCA_NUMERO_VENDA > u"000500"_s), 0);
     EXPECT_EQ(reading.count(PAR_EXPORTOU_BD_CENTRALIZADO != u"S"_s && PAR_NUMERO_VENDA > u"000500"_s), 0);
     EXPECT_EQ(reading.count(VEN_EXPORTOU_BD_CENTRALIZADO != u"S"_s && VEN_NUMERO > u"000500"_s), 0);
