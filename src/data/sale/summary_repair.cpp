@@ -102,7 +102,7 @@ bool isDense(const std::vector<Venda>& sales)
     const QString& first = sales.front()[VEN_NUMERO];
     const QString& last = sales.back()[VEN_NUMERO];
     const std::optional<qint64> low = platform::parseInteger(first), high = platform::parseInteger(last);
-    return low && high && first.size() == last.size() &&
+    return low && high &&
            std::ranges::all_of(sales, [&](const Venda& h) { return h[VEN_NUMERO].size() == first.size(); }) &&
            qint64(sales.size()) * 2 >= *high - *low + 1;
 }
