@@ -27,6 +27,10 @@ public:
     /// Makes an empty file for the table beside `path`, lets `fill` store rows in it, and moves it there once synced.
     static void create(const QString& path, const Table&, const QString& stamp,
                        const std::function<void(Store&)>& fill = {});
+    enum class Copy { Synced, Unsynced };
+    /// Copies the file whole, with what its log holds, into a file of its own. A synced copy takes the place of the
+    /// one at `to` at once; an unsynced one, for archives, is written there.
+    static void copyWhole(const QString& from, const QString& to, Copy);
     /// Throws `UnusableFile` unless the file holds the table, to which it adds the columns that it lacks.
     /// Returns its revision.
     static int examine(const QString& path, const Table&, bool checkWhole);
@@ -56,7 +60,11 @@ private:
     QHash<QString, sqlite3_stmt*> statements_;
 };
 
-/// Removes the journal that belongs to a file about to be replaced, which must never be played into its successor.
+/// What SQLite keeps beside a file: its journal, or its log and the log's index.
+inline const QStringList journalSuffixes{u"-journal"_s, u"-wal"_s, u"-shm"_s};
+
+/// Removes the journal or log that belongs to a file about to be replaced, which must never be played into its
+/// successor.
 void removeJournal(const QString& path);
 
 } // namespace data
