@@ -391,7 +391,9 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
     const bool wereSound = areSound();
     shared_->sound.clear();
     bool isPending = false;
-    try {
+    const auto commit = [&] {
+        edits.clear();
+        revisions.clear();
         originals_->transaction([&] {
             edits_ = &edits;
             const auto leave = qScopeGuard([&] { edits_ = nullptr; });
@@ -407,10 +409,26 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
                 Pending pending{revisions, {}};
                 for (const Edit& edit : edits)
                     pending.changes.emplace_back(positionOf(*edit.table), edit.statement);
-                writePending(pending.encoded());
+                try {
+                    writePending(pending.encoded());
+                } catch (const platform::Error&) {
+                    clearPending();
+                    throw;
+                }
                 isPending = true;
             }
         });
+    };
+    try {
+        try {
+            commit();
+        } catch (const FullDisk&) {
+            if (isPending)
+                throw;
+            // A log that grew as far as the disk allows is written back and begun again, in the room it has.
+            originals_->restartLogs();
+            commit();
+        }
     } catch (const LocalStoreError&) {
         if (!isPending)
             throw;
@@ -447,15 +465,23 @@ bool LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int
     try {
         if (!copies_)
             copies_ = connect(copyExtension);
-        copies_->transaction([&] {
-            for (const auto& [file, revision] : revisions) {
-                if (copies_->revision(file) != revision - 1)
-                    throw UnusableFile(u"A cópia está desatualizada."_s);
-                copies_->setRevision(file, revision);
-            }
-            for (const Edit& edit : edits)
-                copies_->change(*edit.table, edit.statement);
-        });
+        const auto commit = [&] {
+            copies_->transaction([&] {
+                for (const auto& [file, revision] : revisions) {
+                    if (copies_->revision(file) != revision - 1)
+                        throw UnusableFile(u"A cópia está desatualizada."_s);
+                    copies_->setRevision(file, revision);
+                }
+                for (const Edit& edit : edits)
+                    copies_->change(*edit.table, edit.statement);
+            });
+        };
+        try {
+            commit();
+        } catch (const FullDisk&) {
+            copies_->restartLogs();
+            commit();
+        }
     } catch (const LocalStoreError&) {
         // The change itself is safe. Opening the files again renews the copies, or fails and says why; the other
         // threads' instances open them again too.
@@ -484,10 +510,11 @@ void LocalFiles::writePending(const QByteArray& bytes)
             break;
         written += std::max<ssize_t>(count, 0);
     }
-    if (written < bytes.size() || ::ftruncate(file.number(), bytes.size()) != 0 || ::fdatasync(file.number()) != 0)
-        throw LocalStoreError(
-            errno == ENOSPC ? u"Não há espaço no disco para gravar o arquivo local."_s
-                            : u"Erro ao gravar o arquivo local %1: %2"_s.arg(path, platform::systemErrorText(errno)));
+    if (written < bytes.size() || ::ftruncate(file.number(), bytes.size()) != 0 || ::fdatasync(file.number()) != 0) {
+        if (errno == ENOSPC)
+            throw FullDisk();
+        throw LocalStoreError(u"Erro ao gravar o arquivo local %1: %2"_s.arg(path, platform::systemErrorText(errno)));
+    }
     if (isNew)
         platform::syncToDisk(folder_);
 }

@@ -265,6 +265,8 @@ void SqliteStore::create(const QString& path, const Table& table, const QString&
                 store.execute(table.creation(index));
             store.addWordIndexes(table);
         });
+        // Made in the form that its connections keep, so that none of them has to change it in place.
+        store.execute(u"PRAGMA journal_mode = WAL"_s);
     }
     platform::syncToDisk(aside);
     removeJournal(path);
@@ -293,8 +295,6 @@ void SqliteStore::copyWhole(const QString& from, const QString& to, Copy copy)
             target.check(sqlite3_errcode(target.connection_.get()));
         sqlite3_backup_step(backup, -1);
         target.check(sqlite3_backup_finish(backup));
-        // A file of its own, which needs no log beside it.
-        target.execute(u"PRAGMA journal_mode = DELETE"_s);
     }
     if (copy == Copy::Unsynced)
         return;
@@ -333,6 +333,11 @@ void SqliteStore::transaction(const std::function<void()>& work)
     work();
     execute(u"COMMIT"_s);
     rollBack.dismiss();
+}
+
+void SqliteStore::restartLogs()
+{
+    check(sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr));
 }
 
 int SqliteStore::revision(int file)
@@ -428,8 +433,9 @@ void SqliteStore::check(int status) const
     if (family == SQLITE_CORRUPT || family == SQLITE_NOTADB || status == SQLITE_READONLY_DBMOVED ||
         reason == u"unsupported file format")
         throw UnusableFile(u"O arquivo está danificado (%1)."_s.arg(reason));
-    throw LocalStoreError(family == SQLITE_FULL ? u"Não há espaço no disco para gravar o arquivo local."_s
-                                                : u"Erro ao acessar o arquivo local (%1)."_s.arg(reason));
+    if (family == SQLITE_FULL)
+        throw FullDisk();
+    throw LocalStoreError(u"Erro ao acessar o arquivo local (%1)."_s.arg(reason));
 }
 
 void removeJournal(const QString& path)

@@ -16,6 +16,12 @@ public:
     using LocalStoreError::LocalStoreError;
 };
 
+/// The disk has no room for what a commit writes.
+class FullDisk : public LocalStoreError {
+public:
+    FullDisk() : LocalStoreError(u"Não há espaço no disco para gravar o arquivo local."_s) {}
+};
+
 class SqliteStore : public Store {
 public:
     enum class Sync { Full, None };
@@ -37,6 +43,9 @@ public:
 
     /// Rolls back when `work` throws.
     void transaction(const std::function<void()>& work);
+    /// Writes what the files' logs hold back into the files, so that the next commit writes its log from the start,
+    /// in the room that the log already has.
+    void restartLogs();
 
     /// Grows with each commit that changes the file, so that a file and its copy can be compared at once.
     int revision(int file);
