@@ -350,6 +350,51 @@ TEST_F(LocalStore, KeepsNoSecretAndStillChecksPasswordsAndRights)
     EXPECT_TRUE(rights.consultar && !rights.excluir);
 }
 
+TEST(LocalFiles, ACommitThatReachedOneOfItsFilesReachesTheOtherAndItsCopyAtTheNextOpening)
+{
+    const support::TemporaryRoot root;
+    const Environment environment;
+    const auto files = [&] {
+        return LocalFiles(environment, root.path(), {{&Cliente::table(), u"A"_s}, {&Placa::table(), u"B"_s}},
+                          LocalFiles::Size::Small);
+    };
+    files().count<Cliente>();
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Dies as the second file's log is written, the first's commit synced.
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        system->xSetSystemCall(
+            system, "pwrite64",
+            reinterpret_cast<sqlite3_syscall_ptr>(+[](int file, const void* bytes, size_t size, off64_t at) -> ssize_t {
+                char name[4096] = {};
+                const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), name, 4095);
+                if (std::string_view(name, size_t(std::max<ssize_t>(length, 0))).ends_with("/B.cds-wal"))
+                    _exit(0);
+                return pwrite64(file, bytes, size, at);
+            }));
+        LocalFiles dying = files();
+        dying.transaction([&] {
+            dying.insert(Cliente().set(CLR_CODIGO, u"1"_s).set(CLR_NOME, u"JOSÉ"_s).set(CLR_VLR_SALDO, 12.34_brl));
+            dying.insert(Placa().set(PLA_PLACA, u"ABC1D23"_s));
+        });
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the commit reached both files";
+
+    LocalFiles reopened = files();
+    const std::optional<Cliente> customer = reopened.find<Cliente>();
+    ASSERT_TRUE(customer);
+    EXPECT_EQ((*customer)[CLR_NOME], u"JOSÉ"_s);
+    EXPECT_EQ((*customer)[CLR_VLR_SALDO], 12.34_brl);
+    EXPECT_EQ(reopened.count<Placa>(), 1);
+    reopened.close();
+    // The second file's copy has it too.
+    ASSERT_TRUE(QFile::remove(root.path(u"B.cds"_s)));
+    EXPECT_EQ(files().count<Placa>(), 1);
+}
+
 TEST(LocalFiles, AKilledProcessLeavesAllItsFilesAtTheSameCommit)
 {
     const support::TemporaryRoot root;

@@ -62,6 +62,7 @@ void replaceWithCopyOf(const QString& source, const QString& path)
     SqliteStore::copyWhole(source, path, SqliteStore::Copy::Synced);
 }
 
+/// By its kind, the position of its type among those that a value may hold.
 void write(QDataStream& stream, const Value& value)
 {
     stream << quint8(value.index());
@@ -92,28 +93,23 @@ Value readAs(QDataStream& stream)
     }
 }
 
+template <size_t... Kinds>
+Value readKind(QDataStream& stream, quint8 kind, std::index_sequence<Kinds...>)
+{
+    Value value;
+    const bool isKnown =
+        ((kind == Kinds && (value = readAs<std::variant_alternative_t<Kinds, Value>>(stream), true)) || ...);
+    if (!isKnown)
+        stream.setStatus(QDataStream::ReadCorruptData);
+    return value;
+}
+
+/// As `write` wrote it.
 Value read(QDataStream& stream)
 {
     quint8 kind = 0;
     stream >> kind;
-    switch (kind) {
-    case 1:
-        return readAs<qint64>(stream);
-    case 2:
-        return readAs<Currency>(stream);
-    case 3:
-        return readAs<double>(stream);
-    case 4:
-        return readAs<QString>(stream);
-    case 5:
-        return readAs<QByteArray>(stream);
-    case 6:
-        return readAs<DateTime>(stream);
-    default:
-        if (kind != 0)
-            stream.setStatus(QDataStream::ReadCorruptData);
-        return {};
-    }
+    return readKind(stream, kind, std::make_index_sequence<std::variant_size_v<Value>>());
 }
 
 FileState stateOf(const QString& path)
