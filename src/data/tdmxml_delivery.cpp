@@ -1,5 +1,6 @@
 // The part of `TDMXML` that books finished sales and sends what waits in the local files.
 #include "data/cash_notes.h"
+#include "data/local/sqlite_store.h"
 #include "data/presale.h"
 #include "data/sale/delivery.h"
 #include "data/sale/document_state.h"
@@ -43,7 +44,7 @@ void keepFirstBackCopy(LocalFiles& cash)
         return;
     try {
         const auto held = cash.hold();
-        platform::copyFile(cash.path(file, u".bac"_s), copy, platform::IfExists::Refuse);
+        SqliteStore::copyWhole(cash.path(file, u".bac"_s), copy, SqliteStore::Copy::Synced);
     } catch (const platform::Error&) {
     }
 }

@@ -172,11 +172,13 @@ TEST(Tripwire, ReportsAMappingThatCanChangeAFileAndEachSyncOfIt)
 }
 
 /// The files that are not synced by design, which docs/crashes.md lists: the logs, the copies beside each local table,
-/// the back-up folders, the temporary XML, and the empty files that instance locks hold.
+/// the back-up folders, the temporary XML, and the empty files that instance locks hold. A local file's log loses
+/// nothing that a commit counted on, only its emptying and the header of a log begun again; its index and the record of
+/// a commit over several files that every file has reached are made anew as needed.
 bool isUnsyncedByDesign(const QString& path)
 {
     static const QRegularExpression unsynced(
-        uR"((\.log|_LOG\.TXT|\.001|-temp\.xml|\.lock)$|(^|/)(BACK_XML|BACK_XML_2|Log|LOG)/|/Log_[^/]*$)"_s);
+        uR"((\.log|_LOG\.TXT|\.001|-temp\.xml|\.lock|-wal|-shm|\.cds-pendente)$|(^|/)(BACK_XML|BACK_XML_2|Log|LOG)/|/Log_[^/]*$)"_s);
     return unsynced.match(path).hasMatch();
 }
 

@@ -23,7 +23,9 @@ Log logLine(const QString& text)
 
 void copyFolder(const QString& from, const QString& to)
 {
-    for (const QString& name : QDir(from).entryList({u"*.cds"_s, u"*.bac"_s})) {
+    // With the logs, which hold the last commits, and not their indexes, which the next connection makes anew.
+    for (const QString& name : QDir(from).entryList({u"*.cds"_s, u"*.bac"_s, u"*-wal"_s})) {
+        QFile::remove(to + u'/' + name + u"-shm"_s);
         if (!name.startsWith(u"ControlaValores"))
             platform::copyFile(from + u'/' + name, to + u'/' + name);
     }

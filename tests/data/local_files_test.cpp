@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,77 @@ TEST_F(LocalStore, ACopyThatFellBehindIsRenewedBeforeItIsNeeded)
     restart();
     garble(localPath(u"ControlaValores.cds"_s), 0);
     EXPECT_EQ(local->moveCash(), 16_brl);
+}
+
+/// Puts the file back in the form that builds before the write-ahead log gave it: a journal kept beside it.
+void keepJournal(const QString& path)
+{
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(qUtf8Printable(path), &file), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, "PRAGMA journal_mode = PERSIST", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(file);
+    ASSERT_FALSE(QFile::exists(path + u"-wal"_s));
+    QFile::remove(path + u"-shm"_s);
+}
+
+/// Dies as its commit of `sql` writes the file's second page, its journal synced: the journal stays hot.
+void dieCommitting(const QString& path, const char* sql)
+{
+    const pid_t writer = fork();
+    if (writer == 0) {
+        static std::string killed;
+        killed = path.toStdString();
+        static int pages = 0;
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        system->xSetSystemCall(
+            system, "pwrite64",
+            reinterpret_cast<sqlite3_syscall_ptr>(+[](int file, const void* bytes, size_t size, off64_t at) -> ssize_t {
+                char name[4096] = {};
+                const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), name, 4095);
+                if (std::string_view(name, size_t(std::max<ssize_t>(length, 0))) == killed && ++pages == 2)
+                    _exit(0);
+                return pwrite64(file, bytes, size, at);
+            }));
+        sqlite3* connection = nullptr;
+        sqlite3_open(killed.c_str(), &connection);
+        sqlite3_exec(connection, "PRAGMA journal_mode = PERSIST; PRAGMA cache_size = 1", nullptr, nullptr, nullptr);
+        sqlite3_exec(connection, sql, nullptr, nullptr, nullptr);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the commit ended before its second page";
+}
+
+TEST_F(LocalStore, TheFilesOfTheBuildBeforeOpenWithTheirSalesAndTheirHotJournal)
+{
+    local->moveCash(10_brl);
+    openFullSale();
+    closeSale(70_brl);
+    openSale();
+    for (int item = 0; item < 40; ++item)
+        sell(shirt);
+    const RegistroVenda open = current().sale();
+    restart();
+    for (const QString& name : QDir(localPath({})).entryList({u"*.cds"_s, u"*.bac"_s}))
+        keepJournal(localPath(name));
+    dieCommitting(localPath(u"ItensV.cds"_s), "DELETE FROM PDV_ITENSVENDA; UPDATE STAMP SET NOTE = 'x'");
+    ASSERT_GT(QFileInfo(localPath(u"ItensV.cds-journal"_s)).size(), 0);
+
+    restart();
+    ASSERT_TRUE(current().XML_Venda_Ler());
+    EXPECT_TRUE(current().sale() == open);
+    EXPECT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_EQ(dm->read().count(VEN_LIBERADA == u"S"_s), 1);
+    EXPECT_EQ(stockOf(rice), 98_brl);
+    EXPECT_EQ(local->moveCash(), 80_brl);
+    sell(shirt);
+    EXPECT_EQ(current().sale().items.size(), 41U);
+    EXPECT_THAT(QDir(localPath({})).entryList({u"*danificado*"_s}), IsEmpty());
+    EXPECT_THAT(shown, IsEmpty());
+    // And they now keep a log.
+    EXPECT_EQ(platform::readFile(localPath(u"ItensV.cds"_s)).at(18), 2);
 }
 
 TEST_F(LocalStore, AMasterTableDamagedWithItsCopyIsRebuiltInTheMiddleOfALookup)
@@ -276,6 +348,51 @@ TEST_F(LocalStore, KeepsNoSecretAndStillChecksPasswordsAndRights)
     EXPECT_FALSE(rightsOf(*local, users[1], u"UTI52-Abir Gaveta"_s).consultar);
     const DireitosUsuario rights = rightsOf(*local, users[1], u"CON05-Consulta Cupons Fiscais"_s);
     EXPECT_TRUE(rights.consultar && !rights.excluir);
+}
+
+TEST(LocalFiles, ACommitThatReachedOneOfItsFilesReachesTheOtherAndItsCopyAtTheNextOpening)
+{
+    const support::TemporaryRoot root;
+    const Environment environment;
+    const auto files = [&] {
+        return LocalFiles(environment, root.path(), {{&Cliente::table(), u"A"_s}, {&Placa::table(), u"B"_s}},
+                          LocalFiles::Size::Small);
+    };
+    files().count<Cliente>();
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Dies as the second file's log is written, the first's commit synced.
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        system->xSetSystemCall(
+            system, "pwrite64",
+            reinterpret_cast<sqlite3_syscall_ptr>(+[](int file, const void* bytes, size_t size, off64_t at) -> ssize_t {
+                char name[4096] = {};
+                const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), name, 4095);
+                if (std::string_view(name, size_t(std::max<ssize_t>(length, 0))).ends_with("/B.cds-wal"))
+                    _exit(0);
+                return pwrite64(file, bytes, size, at);
+            }));
+        LocalFiles dying = files();
+        dying.transaction([&] {
+            dying.insert(Cliente().set(CLR_CODIGO, u"1"_s).set(CLR_NOME, u"JOSÉ"_s).set(CLR_VLR_SALDO, 12.34_brl));
+            dying.insert(Placa().set(PLA_PLACA, u"ABC1D23"_s));
+        });
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the commit reached both files";
+
+    LocalFiles reopened = files();
+    const std::optional<Cliente> customer = reopened.find<Cliente>();
+    ASSERT_TRUE(customer);
+    EXPECT_EQ((*customer)[CLR_NOME], u"JOSÉ"_s);
+    EXPECT_EQ((*customer)[CLR_VLR_SALDO], 12.34_brl);
+    EXPECT_EQ(reopened.count<Placa>(), 1);
+    reopened.close();
+    // The second file's copy has it too.
+    ASSERT_TRUE(QFile::remove(root.path(u"B.cds"_s)));
+    EXPECT_EQ(files().count<Placa>(), 1);
 }
 
 TEST(LocalFiles, AKilledProcessLeavesAllItsFilesAtTheSameCommit)

@@ -15,6 +15,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace demo::produto;
@@ -22,6 +25,33 @@ using namespace std::chrono_literals;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// While it lives, SQLite's writes to the file whose name ends so fail as on a full disk.
+class RefusedWrites {
+public:
+    explicit RefusedWrites(const QString& ending)
+    {
+        ending_ = ending.toStdString();
+        EXPECT_EQ(system_->xSetSystemCall(system_, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&refused)),
+                  SQLITE_OK);
+    }
+    ~RefusedWrites() { system_->xSetSystemCall(system_, "pwrite64", nullptr); }
+
+private:
+    static ssize_t refused(int file, const void* bytes, size_t size, off64_t at)
+    {
+        char name[4096] = {};
+        const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), name, sizeof name - 1);
+        if (length > 0 && std::string_view(name, size_t(length)).ends_with(ending_)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return pwrite64(file, bytes, size, at);
+    }
+
+    static inline std::string ending_;
+    sqlite3_vfs* system_ = sqlite3_vfs_find(nullptr);
+};
 
 class SaleFlow : public testing::Test, public lane::Lane {
 protected:
@@ -345,14 +375,13 @@ TEST_F(SaleFlow, AQueriedSaleStaysOnTheScreenUntilItIsSavedAndSent)
 {
     loseTheAnswer();
     const data::Venda waiting = header();
-    const QString journal = platform::mapPath(u"C:\\Kelm\\Pdv\\Bd\\Venda.cds-journal"_s);
-    platform::removeFile(journal);
-    platform::makeFolder(journal);
-    cashier.press(Qt::Key_F11);
-    EXPECT_THAT(cashier.expectMessage({}), testing::Not(Has(u"Autorizada"_s)));
-    EXPECT_TRUE(isSelling());
-    EXPECT_EQ(header(), waiting);
-    ASSERT_TRUE(QDir().rmdir(journal));
+    {
+        const RefusedWrites refused(u"Venda.cds-wal"_s);
+        cashier.press(Qt::Key_F11);
+        EXPECT_THAT(cashier.expectMessage({}), testing::Not(Has(u"Autorizada"_s)));
+        EXPECT_TRUE(isSelling());
+        EXPECT_EQ(header(), waiting);
+    }
 
     const auto alterSales = [&](const QString& clause) {
         g.DM.write([&](data::Transaction& t) { t.execute(u"ALTER TABLE PDV_VENDA "_s + clause); });

@@ -1,10 +1,8 @@
 #include "data/local/archive.h"
 
-#include "platform/descriptor.h"
+#include "data/local/sqlite_store.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-
-#include <filesystem>
 
 namespace data {
 
@@ -16,12 +14,11 @@ QString archiveFolder(Archive archive, DateTime month)
 
 void copyForArchive(const QString& from, const QString& to)
 {
-    std::error_code error;
-    std::filesystem::copy_file(from.toStdString(), to.toStdString(), std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error)
-        throw platform::FileError(
-            u"Não foi possível gravar %1: %2"_s.arg(to, platform::systemErrorText(error.value())));
+    try {
+        SqliteStore::copyWhole(from, to, SqliteStore::Copy::Unsynced);
+    } catch (const LocalStoreError& error) {
+        throw platform::FileError(u"Não foi possível gravar %1: %2"_s.arg(to, error.message()));
+    }
 }
 
 } // namespace data

@@ -13,7 +13,8 @@ enum class Archive {
 /// The native path of the month's folder, which may not exist yet.
 QString archiveFolder(Archive, DateTime month);
 
-/// Replaces `to` with a copy that is not synced, because no sale depends on it. Throws `FileError`.
+/// Replaces `to` with a copy of the local file, with what its log holds, that is not synced, because no sale depends
+/// on it. Throws `FileError`.
 void copyForArchive(const QString& from, const QString& to);
 
 } // namespace data

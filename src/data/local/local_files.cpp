@@ -4,14 +4,24 @@
 #include "data/local/sqlite_store.h"
 #include "platform/files.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
+#include <unistd.h>
+
 namespace data {
+
+namespace firebird = platform::firebird;
 
 namespace {
 
 const QString copyExtension = u".bac"_s;
+/// Beside the first of several files: what a commit over them is to make of each, until each has it.
+const QString pendingExtension = u".cds-pendente"_s;
+const QByteArray pendingMark = "zoz pending commit 1";
 
 struct Examination {
     /// Empty for a file that is missing or damaged.
@@ -30,6 +40,7 @@ Examination examine(const QString& path, const Table& table, bool checkWhole)
     }
 }
 
+/// With its log, which belongs to it alone.
 void setAside(const QString& path, DateTime now)
 {
     if (!QFile::exists(path))
@@ -38,13 +49,67 @@ void setAside(const QString& path, DateTime now)
     QString aside = name;
     for (int attempt = 2; QFile::exists(aside); ++attempt)
         aside = name + u'_' + QString::number(attempt);
+    for (const QString& suffix : {u"-wal"_s, u"-journal"_s}) {
+        if (QFileInfo(path + suffix).size() > 0)
+            platform::moveFile(path + suffix, aside + suffix);
+    }
+    removeJournal(path);
     platform::moveFile(path, aside);
 }
 
 void replaceWithCopyOf(const QString& source, const QString& path)
 {
-    removeJournal(path);
-    platform::copyFile(source, path);
+    SqliteStore::copyWhole(source, path, SqliteStore::Copy::Synced);
+}
+
+/// By its kind, the position of its type among those that a value may hold.
+void write(QDataStream& stream, const Value& value)
+{
+    stream << quint8(value.index());
+    std::visit(
+        [&](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, Currency> || std::is_same_v<Held, DateTime>)
+                stream << qint64(held.raw());
+            else if constexpr (!std::is_same_v<Held, firebird::Null>)
+                stream << held;
+        },
+        value);
+}
+
+template <class Held>
+Value readAs(QDataStream& stream)
+{
+    if constexpr (std::is_same_v<Held, Currency> || std::is_same_v<Held, DateTime>) {
+        qint64 raw = 0;
+        stream >> raw;
+        return Held::fromRaw(raw);
+    } else if constexpr (std::is_same_v<Held, firebird::Null>) {
+        return {};
+    } else {
+        Held held{};
+        stream >> held;
+        return held;
+    }
+}
+
+template <size_t... Kinds>
+Value readKind(QDataStream& stream, quint8 kind, std::index_sequence<Kinds...>)
+{
+    Value value;
+    const bool isKnown =
+        ((kind == Kinds && (value = readAs<std::variant_alternative_t<Kinds, Value>>(stream), true)) || ...);
+    if (!isKnown)
+        stream.setStatus(QDataStream::ReadCorruptData);
+    return value;
+}
+
+/// As `write` wrote it.
+Value read(QDataStream& stream)
+{
+    quint8 kind = 0;
+    stream >> kind;
+    return readKind(stream, kind, std::make_index_sequence<std::variant_size_v<Value>>());
 }
 
 FileState stateOf(const QString& path)
@@ -67,6 +132,63 @@ struct LocalFiles::Recovery {
 struct LocalFiles::Edit {
     const Table* table;
     Clause statement;
+};
+
+/// A commit over several files, each of which takes it apart: the revision that it gives each file, and its changes.
+struct LocalFiles::Pending {
+    std::map<int, int> revisions;
+    std::vector<std::pair<int, Clause>> changes;
+
+    QByteArray encoded() const
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << pendingMark << quint32(revisions.size());
+        for (const auto& [file, revision] : revisions)
+            stream << qint32(file) << qint32(revision);
+        stream << quint32(changes.size());
+        for (const auto& [file, clause] : changes) {
+            stream << qint32(file) << clause.sql << quint32(clause.values.size());
+            for (const Value& value : clause.values)
+                write(stream, value);
+        }
+        return bytes + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    }
+
+    /// Nothing for bytes that were never written whole.
+    static std::optional<Pending> decoded(const QByteArray& bytes)
+    {
+        const qsizetype digest = QCryptographicHash::hashLength(QCryptographicHash::Sha256);
+        const QByteArray content = bytes.chopped(std::min(digest, bytes.size()));
+        if (bytes.size() <= digest ||
+            QCryptographicHash::hash(content, QCryptographicHash::Sha256) != bytes.right(digest))
+            return {};
+        QDataStream stream(content);
+        QByteArray mark;
+        quint32 count = 0;
+        stream >> mark >> count;
+        if (mark != pendingMark)
+            return {};
+        Pending pending;
+        for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+            qint32 file = 0, revision = 0;
+            stream >> file >> revision;
+            pending.revisions[file] = revision;
+        }
+        stream >> count;
+        for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+            qint32 file = 0;
+            quint32 values = 0;
+            Clause clause;
+            stream >> file >> clause.sql >> values;
+            for (quint32 value = 0; value < values && stream.status() == QDataStream::Ok; ++value)
+                clause.values.push_back(read(stream));
+            pending.changes.emplace_back(file, std::move(clause));
+        }
+        if (stream.status() != QDataStream::Ok)
+            return {};
+        return pending;
+    }
 };
 
 LocalFiles::LocalFiles(const Environment& environment, QString folder, std::vector<LocalFile> files, Size size,
@@ -98,7 +220,8 @@ void LocalFiles::replaced()
 std::vector<FileState> LocalFiles::states() const
 {
     std::vector<FileState> states;
-    for (const QString& extension : {u".cds"_s, copyExtension}) {
+    // A commit changes a file's log; the file itself only changes as the log is written back.
+    for (const QString& extension : {u".cds"_s, u".cds-wal"_s, copyExtension, copyExtension + u"-wal"_s}) {
         for (const LocalFile& file : files_)
             states.push_back(stateOf(path(file, extension)));
     }
@@ -152,6 +275,9 @@ void LocalFiles::open()
     for (const LocalFile& file : files_)
         recoveries.push_back(prepare(file, wereInUse));
     isSuspect_ = false;
+
+    for (const int file : settlePending())
+        replaceWithCopyOf(path(files_[file]), path(files_[file], copyExtension));
 
     // Only now, because writing the log may come back to these very files.
     const Loss loss = std::ranges::any_of(recoveries, &Recovery::isNew) ? onLost() : Loss::Rebuilt;
@@ -260,17 +386,65 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
     // What failed may have left a file damaged, and what changed them beside this process must be examined.
     const bool wereSound = areSound();
     shared_->sound.clear();
-    originals_->transaction([&] {
-        edits_ = &edits;
-        const auto leave = qScopeGuard([&] { edits_ = nullptr; });
-        work();
-        for (const Edit& edit : edits)
-            revisions.try_emplace(positionOf(*edit.table));
-        for (auto& [file, revision] : revisions) {
-            revision = originals_->revision(file) + 1;
-            originals_->setRevision(file, revision);
+    bool isPending = false;
+    const auto commit = [&] {
+        edits.clear();
+        revisions.clear();
+        originals_->transaction([&] {
+            edits_ = &edits;
+            const auto leave = qScopeGuard([&] { edits_ = nullptr; });
+            work();
+            for (const Edit& edit : edits)
+                revisions.try_emplace(positionOf(*edit.table));
+            for (auto& [file, revision] : revisions) {
+                revision = originals_->revision(file) + 1;
+                originals_->setRevision(file, revision);
+            }
+            // Each file's log takes the commit apart from the others'.
+            if (revisions.size() > 1) {
+                Pending pending{revisions, {}};
+                for (const Edit& edit : edits)
+                    pending.changes.emplace_back(positionOf(*edit.table), edit.statement);
+                try {
+                    writePending(pending.encoded());
+                } catch (const platform::Error&) {
+                    clearPending();
+                    throw;
+                }
+                isPending = true;
+            }
+        });
+    };
+    try {
+        try {
+            commit();
+        } catch (const FullDisk&) {
+            if (isPending)
+                throw;
+            // A log that grew as far as the disk allows is written back and begun again, in the room it has.
+            originals_->restartLogs();
+            commit();
         }
-    });
+    } catch (const LocalStoreError&) {
+        if (!isPending)
+            throw;
+        // The commit is made once its record is synced, though some of the files may not have it yet: opening them
+        // again gives it to them, here and, as they open again, on the other threads. Should that fail too, on a
+        // full disk say, the next use of the files opens them again and gives it, or says why it cannot.
+        close();
+        isSuspect_ = true;
+        replaced();
+        try {
+            open();
+        } catch (const LocalStoreError&) {
+            close();
+        } catch (const platform::FileError&) {
+            close();
+        }
+        return;
+    }
+    if (isPending)
+        clearPending();
     if (!edits.empty()) {
         ++shared_->changes;
         if (!updateCopies(edits, revisions))
@@ -287,15 +461,23 @@ bool LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int
     try {
         if (!copies_)
             copies_ = connect(copyExtension);
-        copies_->transaction([&] {
-            for (const auto& [file, revision] : revisions) {
-                if (copies_->revision(file) != revision - 1)
-                    throw UnusableFile(u"A cópia está desatualizada."_s);
-                copies_->setRevision(file, revision);
-            }
-            for (const Edit& edit : edits)
-                copies_->change(*edit.table, edit.statement);
-        });
+        const auto commit = [&] {
+            copies_->transaction([&] {
+                for (const auto& [file, revision] : revisions) {
+                    if (copies_->revision(file) != revision - 1)
+                        throw UnusableFile(u"A cópia está desatualizada."_s);
+                    copies_->setRevision(file, revision);
+                }
+                for (const Edit& edit : edits)
+                    copies_->change(*edit.table, edit.statement);
+            });
+        };
+        try {
+            commit();
+        } catch (const FullDisk&) {
+            copies_->restartLogs();
+            commit();
+        }
     } catch (const LocalStoreError&) {
         // The change itself is safe. Opening the files again renews the copies, or fails and says why; the other
         // threads' instances open them again too.
@@ -305,6 +487,65 @@ bool LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int
         return false;
     }
     return true;
+}
+
+QString LocalFiles::pendingPath() const
+{
+    return folder_ + u'/' + files_.front().name + pendingExtension;
+}
+
+void LocalFiles::writePending(const QByteArray& bytes)
+{
+    const QString path = pendingPath();
+    const bool isNew = !QFile::exists(path);
+    const platform::Descriptor file(path, O_WRONLY | O_CREAT, 0600);
+    qsizetype written = 0;
+    while (file.isOpen() && written < bytes.size()) {
+        const ssize_t count = ::pwrite(file.number(), bytes.constData() + written, bytes.size() - written, written);
+        if (count < 0 && errno != EINTR)
+            break;
+        written += std::max<ssize_t>(count, 0);
+    }
+    if (written < bytes.size() || ::ftruncate(file.number(), bytes.size()) != 0 || ::fdatasync(file.number()) != 0) {
+        if (errno == ENOSPC)
+            throw FullDisk();
+        throw LocalStoreError(u"Erro ao gravar o arquivo local %1: %2"_s.arg(path, platform::systemErrorText(errno)));
+    }
+    if (isNew)
+        platform::syncToDisk(folder_);
+}
+
+void LocalFiles::clearPending()
+{
+    // Not synced: a commit that comes back after a power cut finds every file already past it.
+    if (::truncate(QFile::encodeName(pendingPath()).constData(), 0) != 0 && errno != ENOENT)
+        throw LocalStoreError(
+            u"Erro ao gravar o arquivo local %1: %2"_s.arg(pendingPath(), platform::systemErrorText(errno)));
+}
+
+std::vector<int> LocalFiles::settlePending()
+{
+    std::vector<int> settled;
+    if (files_.size() < 2 || !QFile::exists(pendingPath()))
+        return settled;
+    const std::optional<Pending> pending = Pending::decoded(platform::readFile(pendingPath()));
+    if (pending) {
+        const std::unique_ptr<SqliteStore> store = connect(u".cds"_s);
+        store->transaction([&] {
+            for (const auto& [file, revision] : pending->revisions) {
+                if (file >= int(files_.size()) || store->revision(file) != revision - 1)
+                    continue;
+                for (const auto& [changed, clause] : pending->changes) {
+                    if (changed == file)
+                        store->change(*files_[file].table, clause);
+                }
+                store->setRevision(file, revision);
+                settled.push_back(file);
+            }
+        });
+    }
+    clearPending();
+    return settled;
 }
 
 void LocalFiles::fetch(const Clause& statement, std::span<const ColumnInfo> columns,

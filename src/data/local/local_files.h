@@ -105,6 +105,7 @@ public:
 private:
     struct Recovery;
     struct Edit;
+    struct Pending;
 
     void fetch(const Clause&, std::span<const ColumnInfo>, const std::function<void(Values&)>&) override;
     qint64 change(const Table&, const Clause&) override;
@@ -122,6 +123,12 @@ private:
     /// False when they were found wanting, and will be renewed as the files open again.
     bool updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions);
     int positionOf(const Table&) const;
+    QString pendingPath() const;
+    /// Synced before a commit over several files, which then commits file by file.
+    void writePending(const QByteArray&);
+    void clearPending();
+    /// Gives the files that a commit over several of them did not reach what it made of them; returns those.
+    std::vector<int> settlePending();
     /// After this instance has put other files in place of those that the others may have open.
     void replaced();
 

@@ -117,11 +117,12 @@ void removeAbandonedDrafts(const QFileInfo& file)
     }
 }
 
-/// SQLite takes a journal that it opens to write as one it may have just made, and syncs its folder at its first sync
-/// so that its name is durable: at every transaction, since each one opens the journal anew. This opens a journal
-/// whose folder this process has synced since the journal was made as the existing file that it is, so that its
-/// transactions sync the journal and the file alone; the folder of any other is synced here first, once. A journal
-/// removed and made again, or put in place, is another file, and has its folder synced again.
+/// SQLite takes a journal or a log that it opens to write as one it may have just made, and syncs its folder at its
+/// first sync so that its name is durable: at every connection, and for a journal at every transaction, since each one
+/// opens it anew. This opens a journal or a log
+/// whose folder this process has synced since it was made as the existing file that it is, so that its transactions
+/// sync it and the file alone; the folder of any other is synced here first, once. One removed and made again, or put
+/// in place, is another file, and has its folder synced again.
 class KeptJournals {
     using Identity = std::tuple<unsigned, unsigned, quint64, qint64, unsigned>;
 
@@ -147,7 +148,8 @@ private:
     static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
     {
         auto& kept = *static_cast<KeptJournals*>(vfs->pAppData);
-        const bool mayBeNew = name != nullptr && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
+        const bool mayBeNew =
+            name != nullptr && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) && (flags & SQLITE_OPEN_CREATE);
         if (mayBeNew && kept.isNamedDurably(name)) {
             const int status = kept.real_->xOpen(kept.real_, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags);
             if (status == SQLITE_OK)
@@ -220,14 +222,17 @@ SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
     for (int file = 0; file < paths.size(); ++file) {
         if (file > 0)
             execute(u"ATTACH '%1' AS %2"_s.arg(QString(paths[file]).replace(u'\'', u"''"_s), schemaOf(file)));
-        // A commit ends by zeroing the journal's header in place, synced. Deleting the journal is not synced, and a
-        // power cut would undo the last commit; truncating it changes its size, so that each of its syncs and those
-        // of the next commit's journal wait for the file system's own journal. One that a large change grew is cut
-        // back to a megabyte.
-        execute(u"PRAGMA %1.journal_mode = PERSIST; PRAGMA %1.journal_size_limit = %2; PRAGMA %1.synchronous = %3"_s
+        if (sync == Sync::None) {
+            execute(u"PRAGMA %1.synchronous = OFF"_s.arg(schemaOf(file)));
+            continue;
+        }
+        // A commit is one synced write of the log. The log is kept when the last connection lets go, emptied, so
+        // that its name stays durable; one that a large change grew is cut back to a megabyte.
+        execute(u"PRAGMA %1.journal_mode = WAL; PRAGMA %1.journal_size_limit = %2; PRAGMA %1.synchronous = FULL"_s
                     .arg(schemaOf(file))
-                    .arg(journalSizeLimit)
-                    .arg(sync == Sync::Full ? u"FULL"_s : u"OFF"_s));
+                    .arg(journalSizeLimit));
+        int keepLog = 1;
+        check(sqlite3_file_control(connection, qUtf8Printable(schemaOf(file)), SQLITE_FCNTL_PERSIST_WAL, &keepLog));
     }
 }
 
@@ -260,10 +265,42 @@ void SqliteStore::create(const QString& path, const Table& table, const QString&
                 store.execute(table.creation(index));
             store.addWordIndexes(table);
         });
+        // Made in the form that its connections keep, so that none of them has to change it in place.
+        store.execute(u"PRAGMA journal_mode = WAL"_s);
     }
     platform::syncToDisk(aside);
     removeJournal(path);
     platform::moveFile(aside, path, platform::IfExists::Replace);
+}
+
+void SqliteStore::copyWhole(const QString& from, const QString& to, Copy copy)
+{
+    const QString draft = copy == Copy::Synced ? u"%1.%2.tmp"_s.arg(to).arg(QCoreApplication::applicationPid()) : to;
+    const auto cleanUp = qScopeGuard([&] {
+        if (copy == Copy::Synced)
+            QFile::remove(draft);
+    });
+    platform::makeFolder(QFileInfo(to).path());
+    for (const QString& suffix : QStringList{u""_s} + journalSuffixes)
+        QFile::remove(draft + suffix);
+    if (QFile file(draft); !file.open(QFile::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
+        throw LocalStoreError(u"Não foi possível criar o arquivo %1: %2"_s.arg(draft, file.errorString()));
+    {
+        SqliteStore source({from}, Sync::Full);
+        SqliteStore target({draft}, Sync::None);
+        target.execute(u"PRAGMA journal_mode = MEMORY"_s);
+        sqlite3_backup* backup =
+            sqlite3_backup_init(target.connection_.get(), "main", source.connection_.get(), "main");
+        if (!backup)
+            target.check(sqlite3_errcode(target.connection_.get()));
+        sqlite3_backup_step(backup, -1);
+        target.check(sqlite3_backup_finish(backup));
+    }
+    if (copy == Copy::Unsynced)
+        return;
+    platform::syncToDisk(draft);
+    removeJournal(to);
+    platform::moveFile(draft, to, platform::IfExists::Replace);
 }
 
 int SqliteStore::examine(const QString& path, const Table& table, bool checkWhole)
@@ -289,12 +326,18 @@ int SqliteStore::examine(const QString& path, const Table& table, bool checkWhol
 
 void SqliteStore::transaction(const std::function<void()>& work)
 {
-    // Deferred, so that only the files that change are journalled and synced.
-    execute(u"BEGIN"_s);
+    // Writing from the start, so that a second connection waits for this one rather than failing when it writes after
+    // reading. Only the files that change are written and synced.
+    execute(u"BEGIN IMMEDIATE"_s);
     auto rollBack = qScopeGuard([&] { sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr); });
     work();
     execute(u"COMMIT"_s);
     rollBack.dismiss();
+}
+
+void SqliteStore::restartLogs()
+{
+    check(sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr));
 }
 
 int SqliteStore::revision(int file)
@@ -390,14 +433,17 @@ void SqliteStore::check(int status) const
     if (family == SQLITE_CORRUPT || family == SQLITE_NOTADB || status == SQLITE_READONLY_DBMOVED ||
         reason == u"unsupported file format")
         throw UnusableFile(u"O arquivo está danificado (%1)."_s.arg(reason));
-    throw LocalStoreError(family == SQLITE_FULL ? u"Não há espaço no disco para gravar o arquivo local."_s
-                                                : u"Erro ao acessar o arquivo local (%1)."_s.arg(reason));
+    if (family == SQLITE_FULL)
+        throw FullDisk();
+    throw LocalStoreError(u"Erro ao acessar o arquivo local (%1)."_s.arg(reason));
 }
 
 void removeJournal(const QString& path)
 {
-    if (const QString journal = path + u"-journal"_s; QFile::exists(journal))
-        platform::removeFile(journal);
+    for (const QString& suffix : journalSuffixes) {
+        if (const QString journal = path + suffix; QFile::exists(journal))
+            platform::removeFile(journal);
+    }
 }
 
 } // namespace data

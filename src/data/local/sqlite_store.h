@@ -16,6 +16,12 @@ public:
     using LocalStoreError::LocalStoreError;
 };
 
+/// The disk has no room for what a commit writes.
+class FullDisk : public LocalStoreError {
+public:
+    FullDisk() : LocalStoreError(u"Não há espaço no disco para gravar o arquivo local."_s) {}
+};
+
 class SqliteStore : public Store {
 public:
     enum class Sync { Full, None };
@@ -27,12 +33,19 @@ public:
     /// Makes an empty file for the table beside `path`, lets `fill` store rows in it, and moves it there once synced.
     static void create(const QString& path, const Table&, const QString& stamp,
                        const std::function<void(Store&)>& fill = {});
+    enum class Copy { Synced, Unsynced };
+    /// Copies the file whole, with what its log holds, into a file of its own. A synced copy takes the place of the
+    /// one at `to` at once; an unsynced one, for archives, is written there.
+    static void copyWhole(const QString& from, const QString& to, Copy);
     /// Throws `UnusableFile` unless the file holds the table, to which it adds the columns that it lacks.
     /// Returns its revision.
     static int examine(const QString& path, const Table&, bool checkWhole);
 
     /// Rolls back when `work` throws.
     void transaction(const std::function<void()>& work);
+    /// Writes what the files' logs hold back into the files, so that the next commit writes its log from the start,
+    /// in the room that the log already has.
+    void restartLogs();
 
     /// Grows with each commit that changes the file, so that a file and its copy can be compared at once.
     int revision(int file);
@@ -56,7 +69,11 @@ private:
     QHash<QString, sqlite3_stmt*> statements_;
 };
 
-/// Removes the journal that belongs to a file about to be replaced, which must never be played into its successor.
+/// What SQLite keeps beside a file: its journal, or its log and the log's index.
+inline const QStringList journalSuffixes{u"-journal"_s, u"-wal"_s, u"-shm"_s};
+
+/// Removes the journal or log that belongs to a file about to be replaced, which must never be played into its
+/// successor.
 void removeJournal(const QString& path);
 
 } // namespace data
