@@ -395,6 +395,42 @@ TEST(LocalFiles, ACommitThatReachedOneOfItsFilesReachesTheOtherAndItsCopyAtTheNe
     EXPECT_EQ(files().count<Placa>(), 1);
 }
 
+TEST(LocalFiles, TwoProcessesCommitToOneFileTheSecondWaitingForTheFirst)
+{
+    const support::TemporaryRoot root;
+    const Environment environment;
+    const auto file = [&] {
+        return LocalFiles(environment, root.path(), {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small);
+    };
+    file().count<Cliente>();
+    int inside[2];
+    ASSERT_EQ(pipe(inside), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        LocalFiles files = file();
+        files.transaction([&] {
+            files.insert(Cliente().set(CLR_CODIGO, u"first"_s));
+            [[maybe_unused]] const auto told = write(inside[1], "x", 1);
+            usleep(300'000);
+        });
+        _exit(0);
+    }
+    char told = 0;
+    ASSERT_EQ(read(inside[0], &told, 1), 1);
+    // Counted after the first one's commit, which it waits for.
+    LocalFiles files = file();
+    files.transaction([&] { files.insert(Cliente().set(CLR_CODIGO, QString::number(files.count<Cliente>()))); });
+    int status = 0;
+    waitpid(first, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<QString> codes;
+    for (const Cliente& customer : files.select<Cliente>({}, {CLR_CODIGO}))
+        codes.push_back(customer[CLR_CODIGO]);
+    EXPECT_THAT(codes, ElementsAre(u"1"_s, u"first"_s));
+    close(inside[0]);
+    close(inside[1]);
+}
+
 TEST(LocalFiles, AKilledProcessLeavesAllItsFilesAtTheSameCommit)
 {
     const support::TemporaryRoot root;
