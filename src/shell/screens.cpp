@@ -179,7 +179,7 @@ void AbreTEFAdministrativo(TG& g)
     }
     const TelaAberta open(g, CodigoTela::AdministracaoTEF);
     sale::SessaoTEF sessao(g, sale::ModoTEF::Administrativo);
-    sale::Tfrm_TEF(sessao).exec();
+    sale::Tfrm_TEF(g, widgets::frontWindow()).run(sessao);
 }
 
 void ExcluiArquivosPendentesTEF(TG& g)

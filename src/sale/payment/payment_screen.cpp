@@ -470,7 +470,11 @@ std::optional<CartaoSelecionado> Tfrm_FormaPagamento::askCards(const CardOperato
 
 void Tfrm_FormaPagamento::runCard(SessaoTEF& sessao, Currency valor)
 {
-    Tfrm_TEF(sessao, valor).exec();
+    // Built once for the sale screen's closings: a new one at each would cost the closing its building and first paint.
+    if (QWidget* owner = parentWidget())
+        Tfrm_TEF::keptBy(g_, *owner).run(sessao, valor);
+    else
+        Tfrm_TEF(g_, this).run(sessao, valor);
 }
 
 void Tfrm_FormaPagamento::runDialUp(SessaoArquivosTEF& sessao, Currency valor)

@@ -11,23 +11,17 @@
 #include "ui_tef_screen.h"
 #include "widgets/application.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 
 namespace sale {
 
-Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
-    : Form(widgets::frontWindow()), sessao_(sessao), g_(sessao.g), ui_(std::make_unique<Ui::TefScreen>())
+Tfrm_TEF::Tfrm_TEF(station::TG& g, QWidget* parent) : Form(parent), g_(g), ui_(std::make_unique<Ui::TefScreen>())
 {
     ui_->setupUi(this);
-    const data::VendaAtual& venda = g_.DMXML.vendaAtual;
-    if (sessao.modo != ModoTEF::Administrativo && venda.exists())
-        ui_->edDoctoVinculado->setText(venda.header()[VEN_NUMERO]);
-    ui_->curedt_ValorOriginalTEF->setValue(original);
-    ui_->curedt_ValorTransacaoTEF->setValue(original);
-    ui_->curedt_ValorDinheiroTEF->setValue({});
-    ui_->lbl_DoctoVinculado->setText(u' ' + documentOf(g_) + u' ');
-    ui_->pQRCode->hide();
     // The library's messages come and go at each of its commands: with their two lines kept, a message paints itself
     // again, and not the grid that the panel's growing and shrinking would move. The room is what two lines take in
     // the label itself, its margins included: twice the font's line spacing falls short of it.
@@ -38,24 +32,78 @@ Tfrm_TEF::Tfrm_TEF(SessaoTEF& sessao, Currency original)
         label->clear();
     }
     headTransactionsGrid(*ui_->grd_TEF);
-    answerLibrary();
+    for (QLabel* label : findChildren<QLabel*>())
+        builtTexts_.emplace_back(label, label->text());
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control))
+            builtEnabled_.emplace_back(control, control->isEnabled());
+    }
     bindKeys();
     onShow([this] { prepare(); });
     onClose([this] { closing(); });
 }
 
+Tfrm_TEF& Tfrm_TEF::keptBy(station::TG& g, QWidget& owner)
+{
+    // By its type: the screen declares no meta-object of its own, which `findChild` would go by.
+    for (QObject* child : owner.children()) {
+        if (auto* kept = dynamic_cast<Tfrm_TEF*>(child))
+            return *kept;
+    }
+    return *new Tfrm_TEF(g, &owner);
+}
+
+void Tfrm_TEF::run(SessaoTEF& sessao, Currency original)
+{
+    sessao_ = &sessao;
+    answerLibrary();
+    // The session ends with the closing: nothing of it may reach the screen after that.
+    const auto detach = qScopeGuard([this] {
+        sessao_->host.mensagem = nullptr;
+        sessao_->host.qrCode = nullptr;
+        sessao_->host.interrupcao = nullptr;
+        sessao_->host.espera = nullptr;
+        sessao_->host.impressora.subtotal = [] { return Currency(); };
+        sessao_ = nullptr;
+    });
+    reset(original);
+    exec();
+}
+
+void Tfrm_TEF::reset(Currency original)
+{
+    abortRequested_ = false;
+    paid_ = false;
+    remaining_ = {};
+    for (const auto& [label, text] : builtTexts_)
+        label->setText(text);
+    for (const auto& [control, enabled] : builtEnabled_)
+        control->setEnabled(enabled);
+    const data::VendaAtual& venda = g_.DMXML.vendaAtual;
+    ui_->edDoctoVinculado->setText(
+        sessao_->modo != ModoTEF::Administrativo && venda.exists() ? venda.header()[VEN_NUMERO] : QString());
+    ui_->curedt_ValorOriginalTEF->setValue(original);
+    ui_->curedt_ValorTransacaoTEF->setValue(original);
+    ui_->curedt_ValorDinheiroTEF->setValue({});
+    ui_->lbl_DoctoVinculado->setText(u' ' + documentOf(g_) + u' ');
+    ui_->pQRCode->clear();
+    ui_->pQRCode->hide();
+    ui_->grd_TEF->clearSelection();
+    ui_->grd_TEF->setRowCount(0);
+}
+
 void Tfrm_TEF::answerLibrary()
 {
-    sessao_.host.mensagem = [this](tef::TPdvTEFDOperacaoMensagem operation, const QString& text) {
+    sessao_->host.mensagem = [this](tef::TPdvTEFDOperacaoMensagem operation, const QString& text) {
         showMessage(operation, text);
     };
-    sessao_.host.qrCode = [this](const QString& data) { showQrCode(data); };
-    sessao_.host.interrupcao = [this] { return std::exchange(abortRequested_, false); };
-    sessao_.host.espera = [this](const QString& codigo) {
+    sessao_->host.qrCode = [this](const QString& data) { showQrCode(data); };
+    sessao_->host.interrupcao = [this] { return std::exchange(abortRequested_, false); };
+    sessao_->host.espera = [this](const QString& codigo) {
         if (codigo == u"23" && !abortRequested_)
             ui_->lbl_Status3->setText(u"Tecle \"F12\" para cancelar."_s);
     };
-    sessao_.host.impressora.subtotal = [this] { return ui_->curedt_ValorOriginalTEF->value(); };
+    sessao_->host.impressora.subtotal = [this] { return ui_->curedt_ValorOriginalTEF->value(); };
 }
 
 void Tfrm_TEF::bindKeys()
@@ -89,14 +137,7 @@ void Tfrm_TEF::bindKeys()
     });
 }
 
-Tfrm_TEF::~Tfrm_TEF()
-{
-    sessao_.host.mensagem = nullptr;
-    sessao_.host.qrCode = nullptr;
-    sessao_.host.interrupcao = nullptr;
-    sessao_.host.espera = nullptr;
-    sessao_.host.impressora.subtotal = [] { return Currency(); };
-}
+Tfrm_TEF::~Tfrm_TEF() = default;
 
 void Tfrm_TEF::prepare()
 {
@@ -107,22 +148,22 @@ void Tfrm_TEF::prepare()
     showMessage(tef::TPdvTEFDOperacaoMensagem::opmExibirMsgOperador, u"TEF ATIVADO"_s);
     prepareButtons();
     try {
-        sessao_.prepara();
+        sessao_->prepara();
     } catch (const tef::EPdvTEFErro&) {
         focusOnActivation();
         throw;
     }
-    const auto& cliSiTef = sessao_.tef.TEFCliSiTef();
+    const auto& cliSiTef = sessao_->tef.TEFCliSiTef();
     setWindowTitle(caption + u". IP: "_s + cliSiTef.EnderecoIP + u" Id Loja: "_s + cliSiTef.CodigoLoja +
                    u" Id Terminal: "_s + cliSiTef.NumeroTerminal);
     CalculaValoresTEF({});
-    sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
+    sessao_->host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
     focusOnActivation();
 }
 
 void Tfrm_TEF::prepareButtons()
 {
-    const bool card = sessao_.modo == ModoTEF::Cartao;
+    const bool card = sessao_->modo == ModoTEF::Cartao;
     ui_->btnModoAdministrativo->setEnabled(!card);
     ui_->btnPedidoAutorizacaoCartao->setEnabled(card);
     ui_->btn_CancelarTransacaoPendente->setEnabled(false);
@@ -134,7 +175,7 @@ void Tfrm_TEF::prepareButtons()
 
 void Tfrm_TEF::focusOnActivation()
 {
-    if (!sessao_.tef.Inicializado(tef::gpCliSiTef)) {
+    if (!sessao_->tef.Inicializado(tef::gpCliSiTef)) {
         for (QWidget* control : std::initializer_list<QWidget*>{
                  ui_->btnModoAdministrativo, ui_->curedt_ValorTransacaoTEF, ui_->btnPedidoAutorizacaoCartao}) {
             if (FocaControle(control))
@@ -142,7 +183,7 @@ void Tfrm_TEF::focusOnActivation()
         }
         throw tef::EPdvTEFDErro(u"TEF não inicializado."_s);
     }
-    sessao_.host.rastrear(u"Inicializar"_s);
+    sessao_->host.rastrear(u"Inicializar"_s);
     if (FocaControle(ui_->btnModoAdministrativo) || !ui_->btnPedidoAutorizacaoCartao->isEnabled())
         return;
     if (!g_.config.PermiteMultiplosCartoes) {
@@ -171,8 +212,8 @@ void Tfrm_TEF::runOperation(const std::function<void()>& operation)
 
 void Tfrm_TEF::HabilitaBotoesTEF()
 {
-    const BotoesTEF botoes = sale::HabilitaBotoesTEF(sessao_.modo, g_.fiscalMode().rules().opensCardScreenCancelAndCash,
-                                                     g_.config.PermiteMultiplosCartoes);
+    const BotoesTEF botoes = sale::HabilitaBotoesTEF(
+        sessao_->modo, g_.fiscalMode().rules().opensCardScreenCancelAndCash, g_.config.PermiteMultiplosCartoes);
     ui_->btnModoAdministrativo->setEnabled(botoes.administrativo);
     ui_->btnPedidoAutorizacaoCartao->setEnabled(botoes.cartao);
     ui_->btn_CancelarTransacaoPendente->setEnabled(botoes.cancelar);
@@ -203,11 +244,11 @@ std::optional<Currency> Tfrm_TEF::CalculaValoresTEF(Currency typed)
 
 void Tfrm_TEF::cardKey()
 {
-    if (!sessao_.tef.Inicializado(tef::gpCliSiTef)) {
+    if (!sessao_->tef.Inicializado(tef::gpCliSiTef)) {
         FocaControle(ui_->btnNaoConfirmaOperacao);
         station::refuse(g_.prompts, u"TEFD não inicializado."_s);
     }
-    sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Venda;
+    sessao_->host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Venda;
     ui_->btnPedidoAutorizacaoCartao->setEnabled(false);
     ui_->btnConfirmaOperacao->setEnabled(true);
     ui_->btnNaoConfirmaOperacao->setEnabled(true);
@@ -234,23 +275,23 @@ void Tfrm_TEF::cardKey()
 void Tfrm_TEF::charge(Currency value)
 {
     abortRequested_ = false;
-    const size_t before = sessao_.tef.RespostasPendentes().size();
+    const size_t before = sessao_->tef.RespostasPendentes().size();
     bool approved = false;
     // Whatever the library waited for is over.
     const auto waited = qScopeGuard([this] { ui_->lbl_Status3->clear(); });
     try {
-        approved = sessao_.tef.CRT(value, u"02"_s, ui_->edDoctoVinculado->text().trimmed());
+        approved = sessao_->tef.CRT(value, u"02"_s, ui_->edDoctoVinculado->text().trimmed());
     } catch (const tef::EPdvTEFErro& error) {
         // The card is undone by now; its sale must not keep a row of it, nor of another card of its document.
-        sessao_.desfazCartoes(error.message());
+        sessao_->desfazCartoes(error.message());
         ui_->btnNaoConfirmaOperacao->setEnabled(true);
         HabilitaBotoesTEF();
         CalculaValoresTEF({});
         return;
     }
     if (!approved) {
-        if (sessao_.tef.RespostasPendentes().size() < before)
-            sessao_.desfazCartoes(u"As transações TEF da venda foram desfeitas."_s);
+        if (sessao_->tef.RespostasPendentes().size() < before)
+            sessao_->desfazCartoes(u"As transações TEF da venda foram desfeitas."_s);
         CalculaValoresTEF({});
         for (QWidget* control : std::initializer_list<QWidget*>{ui_->btnPedidoAutorizacaoCartao,
                                                                 ui_->btnNaoConfirmaOperacao, ui_->btn_Reimpressao})
@@ -260,7 +301,7 @@ void Tfrm_TEF::charge(Currency value)
         return;
     }
     DesabilitaBotoesTEF();
-    if (!sessao_.gravaTransacao(value)) {
+    if (!sessao_->gravaTransacao(value)) {
         ui_->btnNaoConfirmaOperacao->setEnabled(true);
         HabilitaBotoesTEF();
         CalculaValoresTEF({});
@@ -276,7 +317,7 @@ void Tfrm_TEF::charge(Currency value)
 void Tfrm_TEF::confirm()
 {
     ui_->btnConfirmaOperacao->setEnabled(false);
-    sessao_.TEFConfirmado = true;
+    sessao_->TEFConfirmado = true;
     if (remaining_.isZero()) {
         paid_ = true;
         accept();
@@ -305,17 +346,17 @@ void Tfrm_TEF::finishInCash()
 
 void Tfrm_TEF::administrative()
 {
-    if (sessao_.host.impressora.estado != tef::TPdvTEFDImpressoraVirtual::Estado::Livre)
+    if (sessao_->host.impressora.estado != tef::TPdvTEFDImpressoraVirtual::Estado::Livre)
         station::refuse(g_.prompts, u"Estado do Simulador ECF deve ser Livre"_s);
     ui_->btn_CancelarTransacaoPendente->setEnabled(true);
     abortRequested_ = false;
     try {
-        sessao_.tef.ADM();
+        sessao_->tef.ADM();
     } catch (const tef::EPdvTEFErro& error) {
         g_.prompts.ExibeMensagem(error.message());
     }
-    sessao_.host.rastrear(u"Administrativo TEF"_s);
-    sessao_.host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
+    sessao_->host.rastrear(u"Administrativo TEF"_s);
+    sessao_->host.impressora.estado = tef::TPdvTEFDImpressoraVirtual::Estado::Livre;
     ui_->btnModoAdministrativo->setEnabled(true);
     FocaControle(ui_->btnModoAdministrativo);
 }
@@ -333,7 +374,7 @@ void Tfrm_TEF::closing()
         throw Abort();
     // Cards confirmed before the screen is left with a value still to charge do not pay the sale: the closing
     // undoes them rather than issue it with the whole card value.
-    sessao_.TEFConfirmado = false;
+    sessao_->TEFConfirmado = false;
 }
 
 void Tfrm_TEF::showMessage(tef::TPdvTEFDOperacaoMensagem operation, const QString& text)

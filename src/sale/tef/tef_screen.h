@@ -6,6 +6,10 @@
 #include "widgets/form.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
+
+class QLabel;
 
 namespace Ui {
 class TefScreen;
@@ -15,11 +19,19 @@ namespace sale {
 
 class Tfrm_TEF : public widgets::Form {
 public:
-    /// For a card, `original` is the amount to charge; for the administrative functions nothing is.
-    Tfrm_TEF(SessaoTEF& sessao, Currency original = {});
+    Tfrm_TEF(station::TG& g, QWidget* parent);
     ~Tfrm_TEF() override;
 
+    /// The screen that `owner` keeps for its card closings, built at the first of them.
+    static Tfrm_TEF& keptBy(station::TG& g, QWidget& owner);
+
+    /// Runs the screen, modal, for `sessao`, as it comes up the first time. For a card, `original` is the amount to
+    /// charge; for the administrative functions nothing is.
+    void run(SessaoTEF& sessao, Currency original = {});
+
 private:
+    /// What a closing leaves on the screen goes: its texts, keys, cards, QR code and values are those of a new one.
+    void reset(Currency original);
     /// How the card library's session reaches this screen: its messages, QR codes, waits and the request to stop.
     void answerLibrary();
     void bindKeys();
@@ -49,9 +61,13 @@ private:
     void showQrCode(const QString& data);
     void showMessage(tef::TPdvTEFDOperacaoMensagem operation, const QString& text);
 
-    SessaoTEF& sessao_;
     station::TG& g_;
+    /// The session of the closing that the screen runs for; null between them.
+    SessaoTEF* sessao_ = nullptr;
     std::unique_ptr<Ui::TefScreen> ui_;
+    /// The labels' texts and the controls' states as the screen is built.
+    std::vector<std::pair<QLabel*, QString>> builtTexts_;
+    std::vector<std::pair<QWidget*, bool>> builtEnabled_;
     bool abortRequested_ = false;
     /// The cards and the cash cover the whole value: the screen closes with them confirmed.
     bool paid_ = false;

@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -139,6 +141,64 @@ TEST_P(CardPayment, TwoCardsShareTheAmountAndAreFinalisedOnce)
     for (const auto& call : network.calls())
         finalised += call.function == u"FinalizaFuncaoSiTefInterativo";
     EXPECT_EQ(finalised, 1);
+}
+
+TEST_P(CardPayment, TheNextClosingsCardScreenComesUpAsTheFirstDidAndChargesItsOwnAmount)
+{
+    // The first closing leaves two cards in the grid, and the library's messages and QR code, never taken away, on
+    // the screen.
+    card_library::Turn leavesItsMessages = card_library::dialogue();
+    std::erase_if(leavesItsMessages.dialogue,
+                  [](const card_library::Step& step) { return step.command == 13 || step.command == 51; });
+    network.set({.payments = {leavesItsMessages, leavesItsMessages, card_library::dialogue()}});
+    struct AtOpen {
+        /// The whole screen but its document's number, which is the sale's own.
+        QImage picture;
+        QString document, focus, amount, remaining;
+        int cards = 0;
+    };
+    const auto atOpen = [&] {
+        cashier.press(Qt::Key_F1);
+        auto& screen = cashier.expectWindow<sale::Tfrm_TEF>();
+        QImage picture = screen.grab().toImage();
+        const QWidget& number = cashier.find<QLineEdit>(u"edDoctoVinculado"_s);
+        QPainter(&picture).fillRect(QRect(number.mapTo(&screen, QPoint()), number.size()), Qt::black);
+        return AtOpen{picture,
+                      cashier.text(u"edDoctoVinculado"_s),
+                      cashier.focused(),
+                      cashier.text(u"curedt_ValorTransacaoTEF"_s),
+                      cashier.text(u"lbl_ValorRestante"_s),
+                      cashier.find<QTableWidget>(u"grd_TEF"_s).rowCount()};
+    };
+
+    ringUp(10);
+    const AtOpen first = atOpen();
+    cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"60\n"_s);
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.expectWindow<sale::Tfrm_TEF>();
+    ASSERT_TRUE(cashier.find<QLabel>(u"pQRCode"_s).isVisible());
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    expectClosed(0_brl);
+
+    ringUp(10);
+    const AtOpen second = atOpen();
+    EXPECT_EQ(second.document, header()[VEN_NUMERO]);
+    EXPECT_NE(second.document, first.document);
+    EXPECT_EQ(second.focus, first.focus);
+    EXPECT_EQ(second.amount, first.amount);
+    EXPECT_EQ(second.remaining, first.remaining);
+    EXPECT_EQ(second.cards, 0);
+    EXPECT_TRUE(second.picture == first.picture) << "the second card screen looks as the first did";
+    cashier.press(Qt::Key_F6);
+    answerTheDialogue();
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    g.DMXML.finishRelease();
+    const data::RegistroVenda sale = paidSale();
+    ASSERT_EQ(sale.tef.size(), 1u);
+    EXPECT_EQ(sale.tef[0][TEF_003_VLR_TOTAL], 100_brl);
+    EXPECT_THAT(states(), ElementsAre(u"confirmada"_s, u"confirmada"_s, u"confirmada"_s));
 }
 
 TEST_P(CardPayment, TheScreenNamesTheDocumentOfItsShopAndWaitsOnlyWhileACardIsCharged)
