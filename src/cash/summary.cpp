@@ -271,7 +271,8 @@ std::optional<Resumo> pass(TG& g, const FiltroResumo& filtro)
                     const std::optional<Cliente> customer = database.find(CLR_CODIGO == code);
                     return names[code] = customer ? (*customer)[CLR_NOME] : QString();
                 },
-            .movimentos = database.select({SAN_TIPO, SAN_VALOR}, movements, {SAN_DT_EMISSAO, SAN_TIPO, SAN_NUMERO_COO}),
+            .sangrias = database.sum(SAN_VALOR, movements && SAN_TIPO == u"SAN"_s),
+            .suprimentos = database.sum(SAN_VALOR, movements && SAN_TIPO == u"SUP"_s),
             .sangriaDiminui = g.config.SangriaDiminuiResumo,
             .suprimentoSoma = g.config.SuprimentoSomaResumo,
             .regra = isNfceSummary(g) ? data::CashSummaryRule::Nfce : data::CashSummaryRule::Sat,
@@ -368,12 +369,8 @@ Resumo resume(const std::vector<Venda>& vendas, const FiltroResumo& filtro, cons
         }
         }
     }
-    for (const SangriaSuprimento& movement : fontes.movimentos) {
-        if (movement[SAN_TIPO] == u"SAN")
-            resumo.sangrias += movement[SAN_VALOR];
-        else if (movement[SAN_TIPO] == u"SUP")
-            resumo.suprimentos += movement[SAN_VALOR];
-    }
+    resumo.sangrias = fontes.sangrias;
+    resumo.suprimentos = fontes.suprimentos;
     if (!resumo.cupons.empty()) {
         resumo.total = resumo.liquido;
         if (fontes.sangriaDiminui)

@@ -75,8 +75,8 @@ struct Resumo {
 struct Fontes {
     std::function<DivisaoCartao(const data::Venda&)> cartoes;
     std::function<QString(const QString& codigo)> nomeCliente;
-    /// Their kind and value are what the summary adds.
-    std::vector<data::SangriaSuprimento> movimentos;
+    /// The period's withdrawals and floats, each kind summed.
+    Currency sangrias, suprimentos;
     bool sangriaDiminui = false, suprimentoSoma = false;
     data::CashSummaryRule regra = data::CashSummaryRule::Nfce;
 };

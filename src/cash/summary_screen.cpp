@@ -96,6 +96,32 @@ void pickDate(QToolButton& button, widgets::DateEdit& field)
     calendar->setFocus(Qt::PopupFocusReason);
 }
 
+// A field that already shows what it is to show keeps its text, and only its cursor goes where writing it would
+// leave it: writing the same text again would paint the field, and the panel under it, once more.
+void showText(QLineEdit& field, const QString& text)
+{
+    if (field.text() != text)
+        field.setText(text);
+    else
+        field.end(false);
+}
+
+void showDate(widgets::DateEdit& field, DateTime date)
+{
+    if (field.text() != (date.isZero() ? QString() : date.dateText()))
+        field.setValue(date);
+    else
+        field.setCursorPosition(0);
+}
+
+void clearHour(widgets::MaskedEdit& field)
+{
+    if (!field.digits().isEmpty())
+        field.clear();
+    else
+        field.setCursorPosition(0);
+}
+
 QString timeText(const widgets::MaskedEdit& field)
 {
     return field.digits().isEmpty() ? QString() : field.text();
@@ -254,16 +280,16 @@ bool Tfrm_ConResumoCaixa::search()
     filtro_ = resumo_ ? std::optional(searched) : std::nullopt;
     if (filtro_) {
         // The fields show what was searched: a lone date stands for both, and a lone hour is dropped.
-        ui_->msk_De->setValue(filtro_->de);
-        ui_->msk_Ate->setValue(filtro_->ate);
+        showDate(*ui_->msk_De, filtro_->de);
+        showDate(*ui_->msk_Ate, filtro_->ate);
         if (filtro_->deHora.isEmpty()) {
-            ui_->msk_DeHora->clear();
-            ui_->msk_AteHora->clear();
+            clearHour(*ui_->msk_DeHora);
+            clearHour(*ui_->msk_AteHora);
         }
-        ui_->msk_CodigoCliente->setText(filtro_->cliente);
-        ui_->msk_DescCliente->setText(filtro_->cliente.isEmpty() ? QString() : filtro_->nomeCliente);
-        ui_->msk_CodigoOperador->setText(filtro_->operador);
-        ui_->msk_NomeOperador->setText(filtro_->operador.isEmpty() ? QString() : filtro_->nomeOperador);
+        showText(*ui_->msk_CodigoCliente, filtro_->cliente);
+        showText(*ui_->msk_DescCliente, filtro_->cliente.isEmpty() ? QString() : filtro_->nomeCliente);
+        showText(*ui_->msk_CodigoOperador, filtro_->operador);
+        showText(*ui_->msk_NomeOperador, filtro_->operador.isEmpty() ? QString() : filtro_->nomeOperador);
     }
     show(resumo_.value_or(Resumo{}));
     if (resumo_ && resumo_->cupons.empty())

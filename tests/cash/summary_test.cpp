@@ -2,6 +2,7 @@
 #include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "demo/stand_ins.h"
+#include "platform/text.h"
 #include "servers/firebird_server.h"
 #include "servers/mail_server.h"
 #include "shell/screens.h"
@@ -193,6 +194,27 @@ TEST_F(Summary, ChecksTheCodesAgainAndDropsALoneHourBeforeItSearches)
     EXPECT_EQ(op.text(u"msk_DescCliente"_s), QString());
     EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), u"0,00"_s);
     EXPECT_EQ(op.find<QTreeWidget>(u"dbg_Cupons"_s).topLevelItemCount(), 0);
+    op.press(Qt::Key_F8);
+    op.waitUntil([&] { return op.isFinished(); });
+}
+
+TEST_F(Summary, ALoneDateStandsForBothAndTheNextDayTypedOverTheSearchedOneCounts)
+{
+    const DateTime today = clock.today(), yesterday = today - std::chrono::days(1);
+    storeSale(u"000301"_s, 7_brl);
+    storeSale(u"000302"_s, 5_brl, [&](Venda& sale) { sale.set(VEN_DT_EMISSAO, yesterday); });
+    openSummary();
+    op.clear(u"msk_Ate"_s);
+    op.fill(u"msk_De"_s, platform::SomenteNumeros(today.dateText()));
+    op.press(Qt::Key_F5);
+    EXPECT_EQ(op.text(u"msk_Ate"_s), today.dateText());
+    EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), u"7,00"_s);
+    // The field keeps the focus with its cursor at the start, so the next day is typed over the one shown.
+    EXPECT_EQ(op.focused(), u"msk_De"_s);
+    op.type(platform::SomenteNumeros(yesterday.dateText()));
+    op.press(Qt::Key_F5);
+    EXPECT_EQ(op.text(u"msk_De"_s), yesterday.dateText());
+    EXPECT_EQ(op.text(u"lbl_Total_Liquido"_s), u"12,00"_s);
     op.press(Qt::Key_F8);
     op.waitUntil([&] { return op.isFinished(); });
 }
