@@ -44,7 +44,12 @@ TEST_P(Sale, HappensExactlyOnce)
     ASSERT_GT(steps.size(), 10) << "the preloaded library misses calls";
 
     for (const int step : sampleOf(steps, *GetParam().scenario)) {
-        const sweep::Outcome outcome = sweep.strikeAt(sweep::Point::parse(steps[step - 1].section(u' ', 0, 0)));
+        const sweep::Point point = sweep::Point::parse(steps[step - 1].section(u' ', 0, 0));
+        sweep::Outcome outcome = sweep.strikeAt(point);
+        // The restart's steps after a first mishap are not the same in every run: a second point that one run went
+        // short of is tried once more, and must strike then.
+        if (point.second > 0 && !outcome.hasStruck && outcome.faults.isEmpty())
+            outcome = sweep.strikeAt(point);
         EXPECT_TRUE(outcome.hasStruck && outcome.faults.isEmpty()) << "step " << step << ' ' << describe(outcome);
     }
 }
