@@ -123,9 +123,7 @@ void dieCommitting(const QString& path, const char* sql)
         system->xSetSystemCall(
             system, "pwrite64",
             reinterpret_cast<sqlite3_syscall_ptr>(+[](int file, const void* bytes, size_t size, off64_t at) -> ssize_t {
-                char name[4096] = {};
-                const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), name, 4095);
-                if (std::string_view(name, size_t(std::max<ssize_t>(length, 0))) == killed && ++pages == 2)
+                if (support::fileNameOf(file) == killed && ++pages == 2)
                     _exit(0);
                 return pwrite64(file, bytes, size, at);
             }));
@@ -366,9 +364,7 @@ TEST(LocalFiles, ACommitThatReachedOneOfItsFilesReachesTheOtherAndItsCopyAtTheNe
         system->xSetSystemCall(
             system, "pwrite64",
             reinterpret_cast<sqlite3_syscall_ptr>(+[](int file, const void* bytes, size_t size, off64_t at) -> ssize_t {
-                char name[4096] = {};
-                const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), name, 4095);
-                if (std::string_view(name, size_t(std::max<ssize_t>(length, 0))).ends_with("/B.cds-wal"))
+                if (support::fileNameOf(file).ends_with("/B.cds-wal"))
                     _exit(0);
                 return pwrite64(file, bytes, size, at);
             }));

@@ -40,9 +40,7 @@ public:
 private:
     static ssize_t refused(int file, const void* bytes, size_t size, off64_t at)
     {
-        char name[4096] = {};
-        const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), name, sizeof name - 1);
-        if (length > 0 && std::string_view(name, size_t(length)).ends_with(ending_)) {
+        if (support::fileNameOf(file).ends_with(ending_)) {
             errno = ENOSPC;
             return -1;
         }

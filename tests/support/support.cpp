@@ -1,5 +1,7 @@
 #include "support/support.h"
 
+#include <unistd.h>
+
 void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text << '"';
@@ -27,6 +29,13 @@ TemporaryRoot::TemporaryRoot() : previous_(qgetenv("ZOZ_ROOT"))
 TemporaryRoot::~TemporaryRoot()
 {
     qputenv("ZOZ_ROOT", previous_);
+}
+
+std::string fileNameOf(int descriptor)
+{
+    char name[4096] = {};
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), name, sizeof name - 1);
+    return std::string(name, size_t(std::max<ssize_t>(length, 0)));
 }
 
 QString TemporaryRoot::path(const QString& name) const

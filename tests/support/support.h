@@ -88,6 +88,9 @@ private:
     std::atomic<DateTime::Duration> skew_{};
 };
 
+/// The path of the file that a descriptor of this process stands for; empty for one that is not open.
+std::string fileNameOf(int descriptor);
+
 /// Draws the given numbers in turn, over and over.
 class FixedRandom : public platform::Random {
 public:
