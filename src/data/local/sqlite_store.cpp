@@ -117,12 +117,18 @@ void removeAbandonedDrafts(const QFileInfo& file)
     }
 }
 
+/// For SQLite to make a new database in, its owner's alone.
+void makeEmptyFile(const QString& path)
+{
+    if (QFile file(path); !file.open(QFile::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
+        throw LocalStoreError(u"Não foi possível criar o arquivo %1: %2"_s.arg(path, file.errorString()));
+}
+
 /// SQLite takes a journal or a log that it opens to write as one it may have just made, and syncs its folder at its
 /// first sync so that its name is durable: at every connection, and for a journal at every transaction, since each one
-/// opens it anew. This opens a journal or a log
-/// whose folder this process has synced since it was made as the existing file that it is, so that its transactions
-/// sync it and the file alone; the folder of any other is synced here first, once. One removed and made again, or put
-/// in place, is another file, and has its folder synced again.
+/// opens it anew. This opens a journal or a log whose folder this process has synced since it was made as the existing
+/// file that it is, so that its transactions sync it and the file alone; the folder of any other is synced here first,
+/// once. One removed and made again, or put in place, is another file, and has its folder synced again.
 class KeptJournals {
     using Identity = std::tuple<unsigned, unsigned, quint64, qint64, unsigned>;
 
@@ -249,8 +255,7 @@ void SqliteStore::create(const QString& path, const Table& table, const QString&
     const auto cleanUp = qScopeGuard([&] { QFile::remove(aside); });
     platform::makeFolder(QFileInfo(path).path());
     removeAbandonedDrafts(QFileInfo(path));
-    if (QFile file(aside); !file.open(QFile::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
-        throw LocalStoreError(u"Não foi possível criar o arquivo %1: %2"_s.arg(aside, file.errorString()));
+    makeEmptyFile(aside);
     {
         SqliteStore store({aside}, Sync::None);
         store.execute(u"PRAGMA journal_mode = MEMORY"_s);
@@ -283,8 +288,7 @@ void SqliteStore::copyWhole(const QString& from, const QString& to, Copy copy)
     platform::makeFolder(QFileInfo(to).path());
     for (const QString& suffix : QStringList{u""_s} + journalSuffixes)
         QFile::remove(draft + suffix);
-    if (QFile file(draft); !file.open(QFile::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
-        throw LocalStoreError(u"Não foi possível criar o arquivo %1: %2"_s.arg(draft, file.errorString()));
+    makeEmptyFile(draft);
     {
         SqliteStore source({from}, Sync::Full);
         SqliteStore target({draft}, Sync::None);
