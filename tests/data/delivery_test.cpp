@@ -245,6 +245,7 @@ TEST_F(Outage, NothingIsLostAndEverythingArrivesOnce)
     EXPECT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
     ASSERT_TRUE(current().isOpen());
     sell(shirt);
+    current().requireStored();
 
     const std::vector<RegistroVenda> stored = storedSales();
     ASSERT_EQ(stored.size(), 2);

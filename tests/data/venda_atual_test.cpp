@@ -35,14 +35,16 @@ TEST_F(CurrentSale, EverySaveReachesTheDatabaseAndSurvivesARestart)
 
 TEST_F(CurrentSale, ItemsSavedAloneReachTheDatabaseInFewTransactions)
 {
+    // A sale just begun waits in the local files with its items, where the numbering finds its number.
     openSale();
     const auto storedItems = [&] { return storedSales().at(0).items.size(); };
     for (int item = 0; item < VendaAtual::itemsAheadAtMost; ++item)
         sell(rice);
-    EXPECT_EQ(storedItems(), 0);
-    EXPECT_EQ(storedSales().at(0).header[VEN_VLR_ITENS], Currency());
+    EXPECT_THAT(storedSales(), IsEmpty());
+    EXPECT_EQ(current().nextNumber(), u"000002"_s);
     sell(shirt);
     EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
+    EXPECT_EQ(dm->Valor_Gerador(GEN_VEN_CONTADOR), 2);
 
     // An item cancelled, and one sold after it, wait too; whatever reads the sale there brings them first.
     current().edit([](RegistroVenda& sale) { sale.items.back().set(ITV_CANCELADO, u"S"_s); });

@@ -101,6 +101,8 @@ TEST_F(Numbering, RealignsTheGeneratorAcrossASmallGapOnly)
     EXPECT_EQ(issuing::SincronizaNumeracaoNFCe(g), u"000500"_s);
     nextSaleIs(120);
     sell(demo::produto::arroz);
+    // As a finished sale is, or the database would not know its number yet.
+    sale().requireStored();
 
     for (const qint64 next : {121, 116, 131}) {
         nextSaleIs(next);

@@ -1,6 +1,7 @@
 #include "data/local/local_files.h"
 
 #include "data/environment.h"
+#include "data/local/archive.h"
 #include "data/local/sqlite_store.h"
 #include "platform/files.h"
 
@@ -267,7 +268,9 @@ void LocalFiles::open()
         return;
     // Examining them whole again, at every sale, would cost more than the sale's own commits.
     if (areSound()) {
+        // A connection to a file in the log's form may write the log as it opens: this process's own change.
         originals_ = connect(u".cds"_s);
+        shared_->sound = states();
         return;
     }
     const bool wereInUse = wereCreated();
@@ -342,8 +345,22 @@ std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension) const
 void LocalFiles::close()
 {
     const auto held = hold();
+    // The last connection to let go writes the log back into its file: that is this process's own change, and must not
+    // make the other threads' instances examine the files again, which would write the logs back once more.
+    const bool wereSound = areSound();
     originals_.reset();
     copies_.reset();
+    if (wereSound)
+        shared_->sound = states();
+}
+
+void LocalFiles::copyOut(const LocalFile& file, const QString& to)
+{
+    const auto held = hold();
+    const bool wereSound = areSound();
+    copyForArchive(path(file), to);
+    if (wereSound)
+        shared_->sound = states();
 }
 
 void LocalFiles::closeIfChanged()

@@ -73,6 +73,9 @@ public:
 
     /// Runs `work` as one atomic commit over all the files. A change made outside it commits by itself.
     void transaction(const std::function<void()>& work);
+    /// Copies one of the files whole to `to`, unsynced, as `copyForArchive` does. The copy's own connection is this
+    /// process's doing, so it does not make the files be examined again.
+    void copyOut(const LocalFile& file, const QString& to);
     /// Lets go of the files until their next use.
     void close();
     /// Lets go of the files, as `close`, unless they are as this process left them: a file that another process

@@ -85,12 +85,6 @@ void storeSale(Transaction& transaction, const RegistroVenda& sale)
     replaceStored(transaction, sale);
 }
 
-void storeBegun(Transaction& transaction, const Venda& header)
-{
-    transaction.insert(header);
-    drawNumber(transaction, header);
-}
-
 void storeReleased(Transaction& transaction, const RegistroVenda& sale)
 {
     RegistroVenda released = sale;

@@ -16,9 +16,6 @@ void drawNumber(Transaction&, const Venda& header);
 /// that is new there. A sale that was released is left alone. The key of another sale is refused.
 void storeSale(Transaction&, const RegistroVenda& sale);
 
-/// `storeSale` for the header of a sale just begun, whose identifier no row has yet: nothing to lock or to replace.
-void storeBegun(Transaction&, const Venda& header);
-
 /// Stores a sale that the history took back from its released row (`VendaAtual::resume`) over that row, with all its
 /// rows, and books nothing again.
 void storeReleased(Transaction&, const RegistroVenda& sale);

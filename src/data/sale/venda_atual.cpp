@@ -274,8 +274,10 @@ void VendaAtual::begin(Venda header)
     files_->insert(fresh.header);
     sale_ = std::move(fresh);
     fallBehind();
+    // Nothing reads an open sale in the database before a save that reaches it, and the numbering also reads the
+    // local files: so the header waits there, with the items saved alone, for the sale's first save of another kind.
+    isAbsent_ = true;
     keepCopies();
-    writeThrough([&](Transaction& transaction) { storeBegun(transaction, sale_.header); });
 }
 
 void VendaAtual::saveHeader(Venda header)
@@ -391,19 +393,19 @@ void VendaAtual::reissue(Venda closed, Venda next)
 
 void VendaAtual::requireStored()
 {
+    if (!exists() || isLevel_)
+        return;
     Transaction transaction = dm_.begin();
-    if (exists() && !isLevel_) {
-        // The sale as the files hold it: held edits reach the database with the save that commits them.
-        const RegistroVenda& saved = heldFrom_ ? *heldFrom_ : sale_;
-        writeToDatabase(transaction, saved, saved);
-        try {
-            transaction.commit();
-        } catch (const platform::Error&) {
-            fallBehind();
-            throw;
-        }
-        markLevel();
+    // The sale as the files hold it: held edits reach the database with the save that commits them.
+    const RegistroVenda& saved = heldFrom_ ? *heldFrom_ : sale_;
+    writeToDatabase(transaction, saved, saved);
+    try {
+        transaction.commit();
+    } catch (const platform::Error&) {
+        fallBehind();
+        throw;
     }
+    markLevel();
 }
 
 VendaAtual::HeldEdits::HeldEdits(VendaAtual& sale) : sale_(sale), isFirst_(!std::exchange(sale.isHolding_, true)) {}
@@ -427,6 +429,11 @@ void VendaAtual::saveHeld()
     saveHeld(true);
 }
 
+bool VendaAtual::saveHeld(const std::function<void(Transaction&)>& alongside)
+{
+    return saveHeld(true, alongside);
+}
+
 void VendaAtual::saveHeldLocally()
 {
     saveHeld(false);
@@ -439,20 +446,21 @@ void VendaAtual::editLocally(const std::function<void(RegistroVenda&)>& change)
     saveHeldLocally();
 }
 
-void VendaAtual::saveHeld(bool reachesDatabase)
+bool VendaAtual::saveHeld(bool reachesDatabase, const std::function<void(Transaction&)>& alongside)
 {
     isHolding_ = false;
     if (!heldFrom_)
-        return;
+        return false;
     RegistroVenda before = *std::exchange(heldFrom_, std::nullopt);
     RegistroVenda next = std::exchange(sale_, before);
     saveLocally(std::move(next));
-    if (reachesDatabase && (!isLevel_ || sale_ != before)) {
-        writeThrough(before);
-    } else if (!reachesDatabase && sale_ != before) {
+    if (reachesDatabase && (!isLevel_ || sale_ != before))
+        return writeThrough(before, alongside);
+    if (!reachesDatabase && sale_ != before) {
         // The database keeps the sale as it was, and the next save that reaches it writes what changed since.
         leaveDatabaseAt(before);
     }
+    return false;
 }
 
 bool VendaAtual::saveLocally(RegistroVenda next)
@@ -484,7 +492,7 @@ bool VendaAtual::saveLocally(RegistroVenda next)
 
 void VendaAtual::follow(const RegistroVenda& before, bool isOfItemsAlone)
 {
-    const bool isKnown = isLevel_ || databaseHas_;
+    const bool isKnown = isLevel_ || databaseHas_ || isAbsent_;
     if (isKnown && sale_ == before)
         return;
     // The items are safe in the local files. A database commit at each of them would cost a scan more than its own
@@ -497,19 +505,23 @@ void VendaAtual::follow(const RegistroVenda& before, bool isOfItemsAlone)
     writeThrough(before);
 }
 
-void VendaAtual::writeThrough(const RegistroVenda& before)
+bool VendaAtual::writeThrough(const RegistroVenda& before, const std::function<void(Transaction&)>& alongside)
 {
-    writeThrough([&](Transaction& transaction) { writeToDatabase(transaction, before, sale_); });
+    return writeThrough([&](Transaction& transaction) {
+        writeToDatabase(transaction, before, sale_);
+        if (alongside)
+            alongside(transaction);
+    });
 }
 
-void VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
+bool VendaAtual::writeThrough(const std::function<void(Transaction&)>& write)
 {
     // Trying to connect for every item would make an outage slow the sale down.
     if (!dm_.isOnline()) {
         fallBehind();
-        return;
+        return false;
     }
-    commitOrFallBehind([&] { dm_.write(write); });
+    return commitOrFallBehind([&] { dm_.write(write); });
 }
 
 void VendaAtual::writeToDatabase(Transaction& transaction, const RegistroVenda& before, const RegistroVenda& after)
@@ -543,14 +555,16 @@ bool VendaAtual::dropResumed()
     return isResumed() && drop(sale_);
 }
 
-void VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
+bool VendaAtual::commitOrFallBehind(const std::function<void()>& commit)
 {
     try {
         commit();
         markLevel();
+        return true;
     } catch (const platform::Error& error) {
         fallBehind();
         dm_.environment().log(u"011 - ERRO no Cupom Fiscal:  ao Incluir a Venda DIRETO NO BD: "_s + error.message());
+        return false;
     }
 }
 
@@ -570,6 +584,7 @@ void VendaAtual::markLevel()
 void VendaAtual::fallBehind()
 {
     isLevel_ = false;
+    isAbsent_ = false;
     databaseHas_.reset();
     itemSavesAhead_ = 0;
 }
@@ -604,7 +619,7 @@ void VendaAtual::copyReporting(const LocalFile& file, const QString& to) const
 {
     const auto held = files_->hold();
     try {
-        copyForArchive(files_->path(file), to);
+        files_->copyOut(file, to);
     } catch (const platform::FileError& error) {
         dm_.environment().show(u"Erro ao Salvar Back Up do arquivo "_s + files_->path(file) + u' ' + error.message(),
                                {});
@@ -623,7 +638,7 @@ void VendaAtual::archive(const Venda& header) const
             bool hasRows = false;
             files_->scan(*file.table, {}, {}, 1, [&](Record&) { hasRows = true; });
             if (hasRows)
-                copyForArchive(files_->path(file), folder + archiveName(header, file, now));
+                files_->copyOut(file, folder + archiveName(header, file, now));
         }
     } catch (const platform::FileError& error) {
         logCopyFailure(dm_.environment(), header, error);

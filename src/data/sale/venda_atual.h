@@ -79,6 +79,9 @@ public:
     /// Commits what the edits held and ends the hold, before a step that must find the sale on disk. A failure
     /// throws and drops what was held, as a failed `edit` would.
     void saveHeld();
+    /// As `saveHeld`, with `alongside` in the database's transaction of that save. False when no such transaction
+    /// was committed, off line or with nothing new for the database, and `alongside`'s rows were not written.
+    bool saveHeld(const std::function<void(Transaction&)>& alongside);
     /// As `saveHeld`, to the local files alone: the database, which follows them, takes it with the next save that
     /// reaches it, in the same transaction.
     void saveHeldLocally();
@@ -137,16 +140,18 @@ private:
     RegistroVenda changed(const std::function<void(RegistroVenda&)>& change) const;
     /// True when only the items and their grid rows changed.
     bool saveLocally(RegistroVenda next);
-    void saveHeld(bool reachesDatabase);
+    /// True when the database committed the save, with `alongside`.
+    bool saveHeld(bool reachesDatabase, const std::function<void(Transaction&)>& alongside = {});
     /// Brings the database level with a save whose earlier state was `before`, or lets it wait for a later save.
     void follow(const RegistroVenda& before, bool isOfItemsAlone);
     /// A save that stays in the local files: a database level with `before` keeps it as it knows it.
     void leaveDatabaseAt(const RegistroVenda& before);
-    void writeThrough(const RegistroVenda& before);
+    bool writeThrough(const RegistroVenda& before, const std::function<void(Transaction&)>& alongside = {});
     /// Runs `write` in a transaction of the database, on line; the database falls behind the sale when it fails.
-    void writeThrough(const std::function<void(Transaction&)>& write);
+    /// True when it was committed.
+    bool writeThrough(const std::function<void(Transaction&)>& write);
     void writeToDatabase(Transaction&, const RegistroVenda& before, const RegistroVenda& after);
-    void commitOrFallBehind(const std::function<void()>& commit);
+    bool commitOrFallBehind(const std::function<void()>& commit);
     /// The database holds the sale as it is.
     void markLevel();
     /// The database's state of the sale is no longer known: the next write stores the sale whole.
@@ -169,6 +174,8 @@ private:
     /// The sale as the database holds it, while the saves since are in the local files alone: items saved alone,
     /// which wait for the sale's next save of another kind, or the closing's saves before its answer.
     std::optional<RegistroVenda> databaseHas_;
+    /// The database has no row of the sale yet: a sale just begun, whose saves wait as `databaseHas_`'s do.
+    bool isAbsent_ = false;
     /// Of those, the item saves.
     int itemSavesAhead_ = 0;
     /// Inside `batch`.
