@@ -177,14 +177,28 @@ std::vector<ImpFiscal> TDM::Seleciona_ImpFiscal(const QString& code)
     return read().select(stationsOf(station()) && wanted, {IMP_CODIGO});
 }
 
+namespace {
+
+Where<ImpFiscal> thisStation(const StationValues& values)
+{
+    return stationsOf(values) && IMP_CODIGO == values.identifier.trimmed().toUpper();
+}
+
+} // namespace
+
+void TDM::Atualiza_Ultima_NFCe(Transaction& transaction, const QString& number)
+{
+    transaction.update(thisStation(station()), {IMP_CRO.to(number)});
+}
+
 bool TDM::Atualiza_Ultima_NFCe(const QString& number)
 {
     const StationValues values = station();
     try {
-        write([&](Transaction& transaction) {
-            transaction.update(stationsOf(values) && IMP_CODIGO == values.identifier.trimmed().toUpper(),
-                               {IMP_CRO.to(number)});
-        });
+        // The closing's answer wrote it in its own transaction, and a read costs the disk nothing.
+        if (read().count(thisStation(values) && IMP_CRO == number) > 0)
+            return true;
+        write([&](Transaction& transaction) { Atualiza_Ultima_NFCe(transaction, number); });
         return true;
     } catch (const DatabaseError& error) {
         const QString text = u"Erro ao gravar o número da última NFC-e emitida: "_s + number;

@@ -90,8 +90,10 @@ public:
     std::optional<Estabelecimento> establishment();
     /// The establishment's stations by code; only the one with `code` when that is given.
     std::vector<ImpFiscal> Seleciona_ImpFiscal(const QString& code = {});
-    /// Records this station's last NFC-e number. Reports its own failure.
+    /// Records this station's last NFC-e number, unless its row has it already. Reports its own failure.
     bool Atualiza_Ultima_NFCe(const QString& number);
+    /// The same change in a transaction of the caller's, such as that of the sale's answer.
+    void Atualiza_Ultima_NFCe(Transaction& transaction, const QString& number);
     /// The cities of the establishment's state by code; only the one with `code` when that is given.
     std::vector<Cidade> Seleciona_Cidade_IBGE(const QString& code = {});
     /// The CPF or CNPJ of each third party who may download the documents.

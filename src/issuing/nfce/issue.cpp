@@ -390,6 +390,8 @@ void Issue::warnOfBlockedFile()
 
 void Issue::record(const Answer& answer)
 {
+    data::VendaAtual& sale = g_.DMXML.vendaAtual;
+    const data::VendaAtual::HeldEdits held(sale);
     editHeader(g_, [&](data::Venda& header) {
         // An off-line document exists from this one save on, so a crash before it leaves none.
         if (isOffline_)
@@ -397,9 +399,17 @@ void Issue::record(const Answer& answer)
         AtualizarVendaParcial(header, document(), answer, g_.sessao.Identificador);
         recordAnswer(header, answer, &document());
     });
-    g_.DMXML.vendaAtual.saveHeld();
-    g_.venda.NumeroCupom = header()[VEN_NUMERO];
-    GravaLog(g_, u"022 - AVISO: Finalizou a Atualização no BD da NFC-e: "_s + g_.venda.NumeroCupom);
+    const QString number = header()[VEN_NUMERO];
+    const QString done = u"022 - AVISO: Finalizou a Atualização no BD da NFC-e: "_s + number;
+    // The note's number as the station's last and the line that tells of the save go in the answer's transaction,
+    // rather than in one each after it.
+    const bool isStored = sale.saveHeld([&](data::Transaction& transaction) {
+        g_.DM.Atualiza_Ultima_NFCe(transaction, number);
+        GravaLog(g_, transaction, done, {.cupom = number});
+    });
+    g_.venda.NumeroCupom = number;
+    if (!isStored)
+        GravaLog(g_, done);
     if (!answer.xml.isEmpty())
         ExibeXML(g_, answer.xml);
 }
