@@ -84,8 +84,10 @@ void TDMXML::reportConflict(const QString& subject, const Record& row)
 
 TDMXML::~TDMXML()
 {
-    if (aside_ && aside_->thread.joinable())
+    if (aside_ && aside_->thread.joinable()) {
+        aside_->urge();
         aside_->thread.join();
+    }
 }
 
 void TDMXML::releaseAside(std::function<void(Delivery)> done)
@@ -107,6 +109,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     Aside& aside = *aside_;
     // The next sale checks the drawer's limit, which must count this one.
     aside.isCashBooked = bookCash(finished);
+    aside.sale = finished.front();
     aside.station = dm_.station();
     // The company may have named other central or back-office databases since the last release.
     aside.dm.adoptPaths(Empresa()
@@ -117,7 +120,8 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     try {
         aside.thread = std::thread([&aside, this] {
             pthread_setname_np(pthread_self(), releaseThreadName);
-            aside.delivery = aside.xml.deliver(aside.isCashBooked);
+            aside.awaitPause([&aside] { return aside.xml.vendaAtual.files_->changes(); });
+            aside.delivery = aside.xml.deliver(aside.isCashBooked, aside.sale);
             // Nothing is kept for the next release: it reads the files and the database as they are then.
             aside.xml.closeFiles();
             aside.dm.Desconecta_BD();
@@ -129,7 +133,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
         });
     } catch (const std::system_error&) {
         isReleasing_ = false;
-        aside.delivery = deliver(aside.isCashBooked);
+        aside.delivery = deliver(aside.isCashBooked, aside.sale);
         if (const auto unstarted = std::exchange(aside.done, {}))
             unstarted(aside.delivery);
     }
@@ -145,6 +149,7 @@ void TDMXML::finishRelease()
     if (!isReleasing())
         return;
     Aside& aside = *aside_;
+    aside.urge();
     aside.thread.join();
     isReleasing_ = false;
     vendaAtual.dropIfGone();
@@ -174,7 +179,7 @@ Delivery TDMXML::Atualiza_Retaguarda()
     return deliver({});
 }
 
-Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
+Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready, const std::optional<Venda>& sale)
 {
     const auto reads = dm_.keepReads();
     QString number;
@@ -183,7 +188,8 @@ Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
         if (isOnline)
             vendaAtual.restoreLostRows();
         std::vector<Venda> finished = vendaAtual.localHeaders();
-        std::erase_if(finished, [](const Venda& header) { return !isFinished(header); });
+        std::erase_if(finished,
+                      [&](const Venda& header) { return !isFinished(header) || (sale && !header.hasKeyOf(*sale)); });
         if (!finished.empty())
             number = finished.back()[VEN_NUMERO];
 
