@@ -176,7 +176,6 @@ Delivery TDMXML::Atualiza_Retaguarda()
 
 Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
 {
-    const auto reads = dm_.keepReads();
     QString number;
     try {
         const bool isOnline = dm_.VerificaConexaoBanco();
