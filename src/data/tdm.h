@@ -52,7 +52,7 @@ public:
     /// The read-only transaction that `BancoLocalPDV`'s reads share (see `Database`), for one expression:
     /// `dm.read().find(…)`.
     Transaction read();
-    /// A transaction on `BancoLocalPDV`, to be committed.
+    /// A transaction on `BancoLocalPDV`, to be committed; a read-only one is that of `read`.
     Transaction begin(platform::firebird::Access = platform::firebird::Access::ReadWrite);
     /// Runs `work` in a transaction on `BancoLocalPDV` and commits it.
     void write(const std::function<void(Transaction&)>& work);
