@@ -426,8 +426,6 @@ std::optional<Resumo> Localizar(TG& g, FiltroResumo typed, CampoResumo* recusado
         return std::nullopt;
     if (pesquisado)
         *pesquisado = *filtro;
-    // The checks, the passes and the repair's search share one read transaction, which writes nothing.
-    const auto reads = g.DM.keepReads();
     g.DM.Verifica_Vendas_Nao_Exportadas(false);
     qint64 pendentes = 0;
     if (isNfceSummary(g)) {

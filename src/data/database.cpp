@@ -117,15 +117,9 @@ Transaction Database::begin(const QString& setting, const platform::firebird::Lo
                             platform::firebird::Access access,
                             const std::shared_ptr<platform::firebird::SilentServers>& silentServers)
 {
-    const bool isKept = access == platform::firebird::Access::ReadOnly && keepers_ > 0;
     if (connection_ && setting == setting_ && !connection_->isLost()) {
-        if (isKept && reading_)
-            return Transaction(reading_);
         try {
-            if (!isKept)
-                return Transaction(connection_->begin(access));
-            reading_ = std::make_shared<platform::firebird::Transaction>(connection_->begin(access));
-            return Transaction(reading_);
+            return beginOnConnection(access);
         } catch (const DatabaseError& error) {
             // The server may have been restarted since the last use, and then a new connection works.
             if (error.failure() != Failure::Unreachable)
@@ -143,17 +137,17 @@ Transaction Database::begin(const QString& setting, const platform::firebird::Lo
                             silentServers);
         setting_ = setting;
         hasFailed_ = false;
-        if (!isKept)
-            return Transaction(connection_->begin(access));
-        reading_ = std::make_shared<platform::firebird::Transaction>(connection_->begin(access));
-        return Transaction(reading_);
+        return beginOnConnection(access);
     });
 }
 
-Database::KeptReads::~KeptReads()
+Transaction Database::beginOnConnection(platform::firebird::Access access)
 {
-    if (--database_.keepers_ == 0)
-        database_.reading_.reset();
+    if (access != platform::firebird::Access::ReadOnly)
+        return Transaction(connection_->begin(access));
+    if (!reading_ || !reading_->isUsable())
+        reading_ = std::make_shared<platform::firebird::Transaction>(connection_->begin(access));
+    return Transaction(reading_);
 }
 
 bool Database::isOnline() const

@@ -11,7 +11,7 @@ using platform::firebird::DatabaseError;
 /// The same failure with a Portuguese explanation ahead of the engine's own text.
 DatabaseError translated(const DatabaseError& error);
 
-/// Rolls back unless committed; or one of the reads of the transaction that its `Database` keeps for reading.
+/// Rolls back unless committed; or the transaction that its `Database` keeps for reading, which outlives it.
 class Transaction : public Store {
 public:
     explicit Transaction(platform::firebird::Transaction transaction);
@@ -40,25 +40,16 @@ private:
 };
 
 /// Connects when first needed, and again after the connection is lost or the setting changes. For one thread.
+///
+/// The `Access::ReadOnly` reads share one read-only, read-committed transaction, begun by the first of them and kept
+/// open until the connection ends: it sees every commit made before each of its statements and holds no garbage
+/// collection back, and it spares each read a transaction of its own, which the engine starts and ends with
+/// synchronous writes of the database's header and transaction pages. Each read first asks the server whether it
+/// still has that transaction, which writes nothing, so a lost connection or a restarted server is found there and
+/// connected again, as at the start of any other transaction. The monitoring tables (`MON$…`) keep what they first
+/// showed for the whole of a transaction, so a read of them takes a transaction of its own.
 class Database {
 public:
-    /// While one lives, the `Access::ReadOnly` reads share one read-committed transaction: it sees every commit made
-    /// before each statement and holds nothing back, and it spares each read a transaction of its own, which the
-    /// engine starts and ends with synchronous writes of the database's header and transaction pages. The first read
-    /// still begins one, and so finds a lost connection as before.
-    class [[nodiscard]] KeptReads {
-    public:
-        KeptReads(const KeptReads&) = delete;
-        KeptReads& operator=(const KeptReads&) = delete;
-        ~KeptReads();
-
-    private:
-        friend class Database;
-        explicit KeptReads(Database& database) : database_(database) { ++database_.keepers_; }
-        Database& database_;
-    };
-    KeptReads keepReads() { return KeptReads(*this); }
-
     /// `setting` is "path", "host:path" or "host/port:path". A new connection gives up on a silent server with the
     /// others that share `silentServers`.
     Transaction begin(const QString& setting, const platform::firebird::Login&, platform::firebird::Access,
@@ -71,9 +62,10 @@ public:
     void disconnect();
 
 private:
+    Transaction beginOnConnection(platform::firebird::Access);
+
     std::optional<platform::firebird::Connection> connection_;
     std::shared_ptr<platform::firebird::Transaction> reading_;
-    int keepers_ = 0;
     QString setting_;
     bool hasFailed_ = false;
 };

@@ -49,12 +49,11 @@ public:
     const Environment& environment() const { return environment_; }
     StationValues station() const { return environment_.station(); }
 
-    /// A read-only transaction on `BancoLocalPDV`, made for one expression: `dm.read().find(…)`.
+    /// The read-only transaction that `BancoLocalPDV`'s reads share (see `Database`), for one expression:
+    /// `dm.read().find(…)`.
     Transaction read();
-    /// A transaction on `BancoLocalPDV`, to be committed.
+    /// A transaction on `BancoLocalPDV`, to be committed; a read-only one is that of `read`.
     Transaction begin(platform::firebird::Access = platform::firebird::Access::ReadWrite);
-    /// While it lives, the reads of `read` share one transaction: for a step that reads several times.
-    Database::KeptReads keepReads() { return DB_PRINCIPAL.keepReads(); }
     /// Runs `work` in a transaction on `BancoLocalPDV` and commits it.
     void write(const std::function<void(Transaction&)>& work);
     /// On `BancoCentralizadoPDV` and `BancoRetaguarda`, by the paths of `Seleciona_Caminho_Retaguarda`.

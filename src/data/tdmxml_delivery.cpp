@@ -181,7 +181,6 @@ Delivery TDMXML::Atualiza_Retaguarda()
 
 Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready, const std::optional<Venda>& sale)
 {
-    const auto reads = dm_.keepReads();
     QString number;
     try {
         const bool isOnline = dm_.VerificaConexaoBanco();

@@ -250,7 +250,8 @@ namespace {
 /// The rows of PDV_VENDA that this connection has read so far.
 qint64 salesRead(station::TG& g)
 {
-    return platform::firebird::asInteger(g.DM.read().queryValue(
+    // The monitoring tables keep their first look for the whole of a transaction, which the reads' own outlives.
+    return platform::firebird::asInteger(g.DM.begin().queryValue(
         u"SELECT COALESCE(SUM(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS), 0) FROM MON$TABLE_STATS t "
         "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID "
         "JOIN MON$ATTACHMENTS a ON a.MON$STAT_ID = t.MON$STAT_ID "

@@ -274,6 +274,30 @@ TEST_F(Outage, AnNFCeGetsNoNumberAndAServerThatCameBackUnseenIsUsedAtOnce)
     EXPECT_THAT(storedSales(), ElementsAre(current().sale()));
 }
 
+TEST_F(Outage, AReadAfterTheServerRestartedOrDroppedTheConnectionConnectsAgain)
+{
+    const auto dropOthers = [this] {
+        platform::firebird::Connection admin(server.address(root.path(u"pdv.fdb"_s)), server.login());
+        auto t = admin.begin();
+        t.execute(u"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"_s);
+        t.commit();
+    };
+    const std::pair<const char*, std::function<void()>> mishaps[] = {
+        {"restarted",
+         [this] {
+             server.stop();
+             server.start();
+         }},
+        {"dropped", dropOthers},
+    };
+    const qint64 companies = dm->read().count<Empresa>();
+    for (const auto& [mishap, happen] : mishaps) {
+        happen();
+        EXPECT_EQ(dm->read().count<Empresa>(), companies) << mishap;
+        EXPECT_TRUE(dm->isOnline()) << mishap;
+    }
+}
+
 TEST_F(Outage, AWrongPasswordIsExplainedAndWithoutMasterFilesTheStationCannotWork)
 {
     station.login.password = u"errada"_s;

@@ -69,21 +69,32 @@ TEST_F(MainModule, AnUpgradeThatOnlyAddsIndexesMayWait)
     EXPECT_EQ(upgradeDatabase(*dm), Upgrade::Current);
 }
 
-TEST_F(MainModule, ReadsKeptForAStepShareATransactionAndSeeWhatAnotherConnectionCommits)
+TEST_F(MainModule, ReadsShareOneTransactionUntilTheConnectionEndsAndSeeWhatAnotherConnectionCommits)
 {
-    const auto transactionOfARead = [this] {
-        return dm->read().queryValue(u"SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"_s);
+    const QString currentTransaction = u"SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"_s;
+    const auto transactionOfARead = [&] { return dm->read().queryValue(currentTransaction); };
+    const auto transactionOfAWrite = [&] {
+        Value written;
+        dm->write([&](Transaction& t) { written = t.queryValue(currentTransaction); });
+        return written;
     };
     TDM other({.station = [this] { return station; }});
+    const Value kept = transactionOfARead();
     const qint64 companies = dm->read().count<Empresa>();
-    {
-        const auto reads = dm->keepReads();
-        const Value kept = transactionOfARead();
-        other.write([](Transaction& t) { t.insert(Empresa().set(EMP_CODIGO, 77)); });
-        EXPECT_EQ(dm->read().count<Empresa>(), companies + 1);
-        EXPECT_EQ(transactionOfARead(), kept);
-    }
-    EXPECT_NE(transactionOfARead(), transactionOfARead());
+    other.write([](Transaction& t) { t.insert(Empresa().set(EMP_CODIGO, 77)); });
+    EXPECT_EQ(dm->read().count<Empresa>(), companies + 1);
+    other.setGenerator(GEN_VEN_CONTADOR, 5);
+    EXPECT_EQ(dm->Valor_Gerador(GEN_VEN_CONTADOR), 6);
+
+    const Value written = transactionOfAWrite();
+    EXPECT_NE(written, kept);
+    EXPECT_NE(transactionOfAWrite(), written);
+    EXPECT_EQ(transactionOfARead(), kept);
+
+    dm->Desconecta_BD();
+    const Value afresh = transactionOfARead();
+    EXPECT_NE(afresh, kept);
+    EXPECT_EQ(transactionOfARead(), afresh);
 }
 
 TEST_F(MainModule, GeneratorsPeekTakeAndRestart)

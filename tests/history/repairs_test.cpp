@@ -305,7 +305,8 @@ protected:
     }
     bool isWaitingForTheGrid()
     {
-        return platform::firebird::asInteger(g.DM.read().queryValue(
+        // The monitoring tables keep their first look for the whole of a transaction, which the reads' own outlives.
+        return platform::firebird::asInteger(g.DM.begin().queryValue(
                    u"SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
                    "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'PDV_GRADEITENSVENDA'"_s)) > 0;
     }

@@ -87,6 +87,20 @@ void Transaction::commit()
     attachment_->call(isc_commit_transaction, &handle_);
 }
 
+bool Transaction::isUsable()
+{
+    if (!handle_)
+        return false;
+    const char items[] = {isc_info_tra_id, isc_info_end};
+    char answer[16];
+    try {
+        attachment_->call(isc_transaction_info, &handle_, short(sizeof items), items, short(sizeof answer), answer);
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
 qint64 Transaction::run(const QString& sql, const Values& parameters, const std::function<bool(Values&)>& visit)
 {
     if (!handle_)

@@ -64,6 +64,9 @@ public:
     qint64 generator(const QString& name, qint64 increment);
 
     void commit();
+    /// Asks the server whether it still has this transaction, which writes nothing. A lost connection is found here
+    /// as by any call.
+    bool isUsable();
 
 private:
     friend class Connection;

@@ -226,7 +226,6 @@ void takeOver(Checkout& checkout)
 void AbreVenda(Checkout& checkout, const QString& cpfCnpj)
 {
     station::TG& g = checkout.g;
-    const auto reads = g.DM.keepReads();
     requireStation(checkout);
     readLocalSales(checkout);
     const bool isUnfinished = g.DMXML.vendaAtual.isOpen();

@@ -134,7 +134,6 @@ ClosingEnd Closing::run()
 {
     const QString title = tender_.title;
     try {
-        const auto reads = g_.DM.keepReads();
         const QScopedValueRollback closing(tender_.isClosing, true);
         if (mode_.rules().endsOneScreenMode)
             g_.ModoTelaUnica = false;
