@@ -68,11 +68,8 @@ public:
     /// with connections of its own, so that the checkout goes on. Its cash is booked before this returns. Afterwards,
     /// or at the next call that sends, this thread shows and logs what went wrong, and calls `done`. Where the sale is
     /// not the only finished one, or the database is not known to hold it as it is, it all happens before this
-    /// returns, as in `Atualiza_Retaguarda`. The thread begins once the sale's files have had no commit for
-    /// `releasePause`, so that it does not take turns on the disk with the next sale's opening and items, or at once
-    /// when `finishRelease` or this instance's end asks for it.
+    /// returns, as in `Atualiza_Retaguarda`.
     void releaseAside(std::function<void(Delivery)> done);
-    static constexpr std::chrono::milliseconds releasePause{500};
     /// A release of `releaseAside` has not been finished yet; its messages may still be showing once it is. For any
     /// thread.
     bool isReleasing() const;
@@ -151,9 +148,7 @@ private:
     template <class R>
     TabelaLocal<R> local(const QString& name, TabelaLocal<R> TDMXML::*member, LocalFiles::Size size);
     /// `Atualiza_Retaguarda`, with the cash booked already when it is given.
-    /// Of the finished sales, only `sale` when it is given: a release aside that waited may find the next sale finished
-    /// too, whose cash its own release books.
-    Delivery deliver(std::optional<bool> isCashBooked, const std::optional<Venda>& sale = {});
+    Delivery deliver(std::optional<bool> isCashBooked);
     void closeFiles();
 
     void refreshMasters(Refresh);

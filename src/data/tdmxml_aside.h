@@ -5,8 +5,6 @@
 
 #include <QObject>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace data {
@@ -34,43 +32,15 @@ struct TDMXML::Aside {
     /// Each of these is set by the main thread before the work starts, and read by it after the work is joined.
     StationValues station;
     bool isCashBooked = false;
-    Venda sale;
     std::vector<Report> reports;
     Delivery delivery = Delivery::Kept;
     std::function<void(Delivery)> done;
-
-    /// Until `changes` stands still for `TDMXML::releasePause`, at most `longestWait`, or until `urge`.
-    void awaitPause(const std::function<qint64()>& changes)
-    {
-        constexpr std::chrono::seconds longestWait{10};
-        const auto deadline = std::chrono::steady_clock::now() + longestWait;
-        std::unique_lock lock(turn);
-        for (qint64 seen = changes(); !isUrged && std::chrono::steady_clock::now() < deadline;) {
-            if (woken.wait_for(lock, TDMXML::releasePause, [this] { return isUrged; }))
-                break;
-            const qint64 now = changes();
-            if (now == seen)
-                break;
-            seen = now;
-        }
-        isUrged = false;
-    }
-    /// For the main thread, which needs the release done now.
-    void urge()
-    {
-        const std::scoped_lock lock(turn);
-        isUrged = true;
-        woken.notify_one();
-    }
 
     TDM dm;
     TDMXML xml;
     /// On the main thread, which the end of the work is posted to.
     QObject context;
     std::thread thread;
-    std::mutex turn;
-    std::condition_variable woken;
-    bool isUrged = false;
 };
 
 } // namespace data

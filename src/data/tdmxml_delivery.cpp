@@ -84,10 +84,8 @@ void TDMXML::reportConflict(const QString& subject, const Record& row)
 
 TDMXML::~TDMXML()
 {
-    if (aside_ && aside_->thread.joinable()) {
-        aside_->urge();
+    if (aside_ && aside_->thread.joinable())
         aside_->thread.join();
-    }
 }
 
 void TDMXML::releaseAside(std::function<void(Delivery)> done)
@@ -109,7 +107,6 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     Aside& aside = *aside_;
     // The next sale checks the drawer's limit, which must count this one.
     aside.isCashBooked = bookCash(finished);
-    aside.sale = finished.front();
     aside.station = dm_.station();
     // The company may have named other central or back-office databases since the last release.
     aside.dm.adoptPaths(Empresa()
@@ -120,8 +117,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
     try {
         aside.thread = std::thread([&aside, this] {
             pthread_setname_np(pthread_self(), releaseThreadName);
-            aside.awaitPause([&aside] { return aside.xml.vendaAtual.files_->changes(); });
-            aside.delivery = aside.xml.deliver(aside.isCashBooked, aside.sale);
+            aside.delivery = aside.xml.deliver(aside.isCashBooked);
             // Nothing is kept for the next release: it reads the files and the database as they are then.
             aside.xml.closeFiles();
             aside.dm.Desconecta_BD();
@@ -133,7 +129,7 @@ void TDMXML::releaseAside(std::function<void(Delivery)> done)
         });
     } catch (const std::system_error&) {
         isReleasing_ = false;
-        aside.delivery = deliver(aside.isCashBooked, aside.sale);
+        aside.delivery = deliver(aside.isCashBooked);
         if (const auto unstarted = std::exchange(aside.done, {}))
             unstarted(aside.delivery);
     }
@@ -149,7 +145,6 @@ void TDMXML::finishRelease()
     if (!isReleasing())
         return;
     Aside& aside = *aside_;
-    aside.urge();
     aside.thread.join();
     isReleasing_ = false;
     vendaAtual.dropIfGone();
@@ -179,7 +174,7 @@ Delivery TDMXML::Atualiza_Retaguarda()
     return deliver({});
 }
 
-Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready, const std::optional<Venda>& sale)
+Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready)
 {
     QString number;
     try {
@@ -187,8 +182,7 @@ Delivery TDMXML::deliver(std::optional<bool> isCashBookedAlready, const std::opt
         if (isOnline)
             vendaAtual.restoreLostRows();
         std::vector<Venda> finished = vendaAtual.localHeaders();
-        std::erase_if(finished,
-                      [&](const Venda& header) { return !isFinished(header) || (sale && !header.hasKeyOf(*sale)); });
+        std::erase_if(finished, [](const Venda& header) { return !isFinished(header); });
         if (!finished.empty())
             number = finished.back()[VEN_NUMERO];
 
