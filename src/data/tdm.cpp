@@ -193,10 +193,9 @@ void TDM::Atualiza_Ultima_NFCe(Transaction& transaction, const QString& number)
 
 bool TDM::Atualiza_Ultima_NFCe(const QString& number)
 {
-    const StationValues values = station();
     try {
         // The closing's answer wrote it in its own transaction, and a read costs the disk nothing.
-        if (read().count(thisStation(values) && IMP_CRO == number) > 0)
+        if (read().count(thisStation(station()) && IMP_CRO == number) > 0)
             return true;
         write([&](Transaction& transaction) { Atualiza_Ultima_NFCe(transaction, number); });
         return true;

@@ -342,25 +342,28 @@ std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension) const
     return std::make_unique<SqliteStore>(paths, SqliteStore::Sync::Full);
 }
 
-void LocalFiles::close()
+void LocalFiles::asOwnChange(const std::function<void()>& work)
 {
     const auto held = hold();
-    // The last connection to let go writes the log back into its file: that is this process's own change, and must not
-    // make the other threads' instances examine the files again, which would write the logs back once more.
     const bool wereSound = areSound();
-    originals_.reset();
-    copies_.reset();
+    work();
     if (wereSound)
         shared_->sound = states();
 }
 
+void LocalFiles::close()
+{
+    // The last connection to let go writes the log back into its file; examining the files again for that would write
+    // the logs back once more.
+    asOwnChange([&] {
+        originals_.reset();
+        copies_.reset();
+    });
+}
+
 void LocalFiles::copyOut(const LocalFile& file, const QString& to)
 {
-    const auto held = hold();
-    const bool wereSound = areSound();
-    copyForArchive(path(file), to);
-    if (wereSound)
-        shared_->sound = states();
+    asOwnChange([&] { copyForArchive(path(file), to); });
 }
 
 void LocalFiles::closeIfChanged()

@@ -118,6 +118,9 @@ private:
     /// The files' and then the copies' states on disk.
     std::vector<FileState> states() const;
     bool areSound() const;
+    /// Runs `work`, a change of the files that is this process's own, such as a connection's letting go, which writes
+    /// the log back: files sound before are known as sound after, so that no instance examines them again for it.
+    void asOwnChange(const std::function<void()>& work);
     Recovery prepare(const LocalFile&, bool wasInUse);
     void report(const LocalFile&, const Recovery&, Loss) const;
     std::unique_ptr<SqliteStore> connect(const QString& extension) const;

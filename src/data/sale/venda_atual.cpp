@@ -617,7 +617,6 @@ void VendaAtual::keepCopies() const
 
 void VendaAtual::copyReporting(const LocalFile& file, const QString& to) const
 {
-    const auto held = files_->hold();
     try {
         files_->copyOut(file, to);
     } catch (const platform::FileError& error) {
