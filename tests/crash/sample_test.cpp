@@ -46,9 +46,10 @@ TEST_P(Sale, HappensExactlyOnce)
     for (const int step : sampleOf(steps, *GetParam().scenario)) {
         const sweep::Point point = sweep::Point::parse(steps[step - 1].section(u' ', 0, 0));
         sweep::Outcome outcome = sweep.strikeAt(point);
-        // The restart's steps after a first mishap are not the same in every run: a second point that one run went
-        // short of is tried once more, and must strike then.
-        if (point.second > 0 && !outcome.hasStruck && outcome.faults.isEmpty())
+        // The restart's steps after a first mishap are not the same in every run: the release of the sales before
+        // runs beside the cashier, so the first mishap finds it further on or behind, and the restart has more or
+        // less to mend. A second point that a run went short of is tried again, and must strike within three more.
+        for (int tries = 0; point.second > 0 && !outcome.hasStruck && outcome.faults.isEmpty() && tries < 3; ++tries)
             outcome = sweep.strikeAt(point);
         EXPECT_TRUE(outcome.hasStruck && outcome.faults.isEmpty()) << "step " << step << ' ' << describe(outcome);
     }
