@@ -55,6 +55,22 @@ TEST_P(Sale, HappensExactlyOnce)
     }
 }
 
+// The database apart goes down at the closing. A mishap that stops the sale before it leaves that to the restart's
+// closing, which must then meet the outage as the sale would have.
+TEST(Outage, OfAMishapBeforeTheClosingComesAtTheRestartsClosing)
+{
+    sweep::Sweep sweep(sweep::course(u"comanda-back-office-down/server-stopped"_s), QStringLiteral(ZOZ_SURVEYS));
+    const QStringList steps = sweep.survey();
+    const auto first = std::ranges::find_if(steps, [](const QString& step) { return step.endsWith(u" database"); });
+    ASSERT_NE(first, steps.end());
+
+    const sweep::Outcome outcome = sweep.strikeAt(sweep::Point::parse(first->section(u' ', 0, 0)));
+    ASSERT_TRUE(outcome.hasStruck && outcome.faults.isEmpty()) << describe(outcome);
+    const qsizetype struck = outcome.transcript.indexOf(u"*** the mishap strikes"_s);
+    const qsizetype down = outcome.transcript.indexOf(u"*** the database apart goes down"_s);
+    EXPECT_TRUE(struck >= 0 && down > struck) << outcome.transcript.toStdString();
+}
+
 std::vector<sweep::Course> sampled()
 {
     std::vector<sweep::Course> courses = sweep::courses();

@@ -115,6 +115,8 @@ private:
     servers::FirebirdServer* server_;
     servers::FirebirdServer* outageServer_;
     bool isOutageOver_ = false;
+    /// Taken down at the closing, until `endOutage`.
+    bool isOutageDown_ = false;
     const QDir root_;
     const Shop shop_;
     const Point target_;
@@ -325,7 +327,7 @@ void Run::hear(const Report& report)
         recollection_.hasConfirmedWithdrawal = true;
     } else if (report.verb == remark::stuck) {
         const bool isAsked = course_.scenario->asksToRetry && !std::exchange(hasRetried_, true);
-        if (!outcome_.hasStruck && !isAsked && (isOutageOver_ || !outageServer_))
+        if (!outcome_.hasStruck && !isAsked && !isOutageDown_)
             outcome_.faults += u"the cashier got stuck with nothing broken"_s;
         repair();
         endOutage();
@@ -386,13 +388,16 @@ void Run::beginOutage()
     if (!outageServer_ || isOutageOver_)
         return;
     outageServer_->stop();
+    isOutageDown_ = true;
     platform::appendToFile(root_.filePath(u"transcript"_s), "*** the database apart goes down\n");
 }
 
 void Run::endOutage()
 {
-    if (!outageServer_ || std::exchange(isOutageOver_, true))
+    // A mishap that stopped the sale before its closing leaves the outage to the restart's closing.
+    if (!std::exchange(isOutageDown_, false))
         return;
+    isOutageOver_ = true;
     outageServer_->start();
     platform::appendToFile(root_.filePath(u"transcript"_s), "*** the database apart is back\n");
 }
