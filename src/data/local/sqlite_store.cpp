@@ -234,9 +234,15 @@ SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
         }
         // A commit is one synced write of the log. The log is kept when the last connection lets go, emptied, so
         // that its name stays durable; one that a large change grew is cut back to a megabyte.
-        execute(u"PRAGMA %1.journal_mode = WAL; PRAGMA %1.journal_size_limit = %2; PRAGMA %1.synchronous = FULL"_s
-                    .arg(schemaOf(file))
-                    .arg(journalSizeLimit));
+        if (sync == Sync::Reading) {
+            // The file is in its log's form already, and the synchronous level is the library's own, full: the two
+            // pragmas that say so would read the whole schema first.
+            execute(u"PRAGMA %1.journal_size_limit = %2"_s.arg(schemaOf(file)).arg(journalSizeLimit));
+        } else {
+            execute(u"PRAGMA %1.journal_mode = WAL; PRAGMA %1.journal_size_limit = %2; PRAGMA %1.synchronous = FULL"_s
+                        .arg(schemaOf(file))
+                        .arg(journalSizeLimit));
+        }
         int keepLog = 1;
         check(sqlite3_file_control(connection, qUtf8Printable(schemaOf(file)), SQLITE_FCNTL_PERSIST_WAL, &keepLog));
     }
@@ -290,7 +296,8 @@ void SqliteStore::copyWhole(const QString& from, const QString& to, Copy copy)
         QFile::remove(draft + suffix);
     makeEmptyFile(draft);
     {
-        SqliteStore source({from}, Sync::Full);
+        // An archive's copy is made of a file in use, which its own connection has opened in its log's form.
+        SqliteStore source({from}, copy == Copy::Unsynced ? Sync::Reading : Sync::Full);
         SqliteStore target({draft}, Sync::None);
         target.execute(u"PRAGMA journal_mode = MEMORY"_s);
         sqlite3_backup* backup =

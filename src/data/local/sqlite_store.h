@@ -24,7 +24,9 @@ public:
 
 class SqliteStore : public Store {
 public:
-    enum class Sync { Full, None };
+    /// `Reading` is for a connection that only copies the file's pages: it leaves the file's log as a `Full` one does,
+    /// but reads no schema, which only statements need.
+    enum class Sync { Full, None, Reading };
 
     /// Opens existing files, which are then known by their positions in `paths`.
     SqliteStore(const QStringList& paths, Sync sync);
