@@ -1,4 +1,5 @@
 #include "checkout.h"
+#include "data/local/archive.h"
 #include "data/local/sqlite_store.h"
 #include "data/rights.h"
 #include "platform/files.h"
@@ -389,6 +390,36 @@ TEST(LocalFiles, ACommitThatReachedOneOfItsFilesReachesTheOtherAndItsCopyAtTheNe
     // The second file's copy has it too.
     ASSERT_TRUE(QFile::remove(root.path(u"B.cds"_s)));
     EXPECT_EQ(files().count<Placa>(), 1);
+}
+
+TEST(LocalFiles, AnArchiveCopyHoldsWhatOnlyTheLogHeldAndLeavesTheLogInPlace)
+{
+    const support::TemporaryRoot root;
+    const Environment environment;
+    const auto files = [&] {
+        return LocalFiles(environment, root.path(), {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small);
+    };
+    files().count<Cliente>();
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Dies with the commit in the log alone, before anything writes it back into the file.
+        LocalFiles dying = files();
+        dying.insert(Cliente().set(CLR_CODIGO, u"1"_s).set(CLR_NOME, u"JOSÉ"_s));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(QFileInfo(root.path(u"A.cds-wal"_s)).size(), 0);
+
+    // The copy's connection is the file's only one, and the last to let go of it.
+    copyForArchive(root.path(u"A.cds"_s), root.path(u"archive/A.cds"_s));
+    EXPECT_TRUE(QFile::exists(root.path(u"A.cds-wal"_s)));
+    LocalFiles archived(environment, root.path(u"archive"_s), {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small);
+    const std::optional<Cliente> customer = archived.find<Cliente>();
+    ASSERT_TRUE(customer);
+    EXPECT_EQ((*customer)[CLR_NOME], u"JOSÉ"_s);
+    EXPECT_EQ(files().count<Cliente>(), 1);
 }
 
 TEST(LocalFiles, TwoProcessesCommitToOneFileTheSecondWaitingForTheFirst)
