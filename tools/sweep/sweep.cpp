@@ -114,9 +114,9 @@ private:
     const Course course_;
     servers::FirebirdServer* server_;
     servers::FirebirdServer* outageServer_;
-    bool isOutageOver_ = false;
-    /// Taken down at the closing, until `endOutage`.
-    bool isOutageDown_ = false;
+    /// The database apart goes down at the closing and comes back at `endOutage`, once.
+    enum class OutageState { Ahead, Down, Over };
+    OutageState outageState_ = OutageState::Ahead;
     const QDir root_;
     const Shop shop_;
     const Point target_;
@@ -327,7 +327,7 @@ void Run::hear(const Report& report)
         recollection_.hasConfirmedWithdrawal = true;
     } else if (report.verb == remark::stuck) {
         const bool isAsked = course_.scenario->asksToRetry && !std::exchange(hasRetried_, true);
-        if (!outcome_.hasStruck && !isAsked && !isOutageDown_)
+        if (!outcome_.hasStruck && !isAsked && outageState_ != OutageState::Down)
             outcome_.faults += u"the cashier got stuck with nothing broken"_s;
         repair();
         endOutage();
@@ -385,19 +385,19 @@ bool Run::isToOutageServer(const Report& call) const
 
 void Run::beginOutage()
 {
-    if (!outageServer_ || isOutageOver_)
+    if (!outageServer_ || outageState_ == OutageState::Over)
         return;
     outageServer_->stop();
-    isOutageDown_ = true;
+    outageState_ = OutageState::Down;
     platform::appendToFile(root_.filePath(u"transcript"_s), "*** the database apart goes down\n");
 }
 
 void Run::endOutage()
 {
     // A mishap that stopped the sale before its closing leaves the outage to the restart's closing.
-    if (!std::exchange(isOutageDown_, false))
+    if (outageState_ != OutageState::Down)
         return;
-    isOutageOver_ = true;
+    outageState_ = OutageState::Over;
     outageServer_->start();
     platform::appendToFile(root_.filePath(u"transcript"_s), "*** the database apart is back\n");
 }
