@@ -234,15 +234,12 @@ SqliteStore::SqliteStore(const QStringList& paths, Sync sync)
         }
         // A commit is one synced write of the log. The log is kept when the last connection lets go, emptied, so
         // that its name stays durable; one that a large change grew is cut back to a megabyte.
-        if (sync == Sync::Reading) {
-            // The file is in its log's form already, and the synchronous level is the library's own, full: the two
-            // pragmas that say so would read the whole schema first.
-            execute(u"PRAGMA %1.journal_size_limit = %2"_s.arg(schemaOf(file)).arg(journalSizeLimit));
-        } else {
-            execute(u"PRAGMA %1.journal_mode = WAL; PRAGMA %1.journal_size_limit = %2; PRAGMA %1.synchronous = FULL"_s
-                        .arg(schemaOf(file))
-                        .arg(journalSizeLimit));
-        }
+        QString pragmas = u"PRAGMA %1.journal_size_limit = %2"_s.arg(schemaOf(file)).arg(journalSizeLimit);
+        // A file being read is in its log's form already, and the synchronous level is the library's own, full: the
+        // two pragmas that say so would read the whole schema first.
+        if (sync != Sync::Reading)
+            pragmas = u"PRAGMA %1.journal_mode = WAL; %2; PRAGMA %1.synchronous = FULL"_s.arg(schemaOf(file), pragmas);
+        execute(pragmas);
         int keepLog = 1;
         check(sqlite3_file_control(connection, qUtf8Printable(schemaOf(file)), SQLITE_FCNTL_PERSIST_WAL, &keepLog));
     }
