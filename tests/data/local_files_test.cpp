@@ -392,13 +392,17 @@ TEST(LocalFiles, ACommitThatReachedOneOfItsFilesReachesTheOtherAndItsCopyAtTheNe
     EXPECT_EQ(files().count<Placa>(), 1);
 }
 
+/// The customers alone, in the file "A" of that folder.
+LocalFiles customersIn(const Environment& environment, const QString& folder)
+{
+    return LocalFiles(environment, folder, {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small);
+}
+
 TEST(LocalFiles, AnArchiveCopyHoldsWhatOnlyTheLogHeldAndLeavesTheLogInPlace)
 {
     const support::TemporaryRoot root;
     const Environment environment;
-    const auto files = [&] {
-        return LocalFiles(environment, root.path(), {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small);
-    };
+    const auto files = [&] { return customersIn(environment, root.path()); };
     files().count<Cliente>();
     const pid_t writer = fork();
     if (writer == 0) {
@@ -415,7 +419,7 @@ TEST(LocalFiles, AnArchiveCopyHoldsWhatOnlyTheLogHeldAndLeavesTheLogInPlace)
     // The copy's connection is the file's only one, and the last to let go of it.
     copyForArchive(root.path(u"A.cds"_s), root.path(u"archive/A.cds"_s));
     EXPECT_TRUE(QFile::exists(root.path(u"A.cds-wal"_s)));
-    LocalFiles archived(environment, root.path(u"archive"_s), {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small);
+    LocalFiles archived = customersIn(environment, root.path(u"archive"_s));
     const std::optional<Cliente> customer = archived.find<Cliente>();
     ASSERT_TRUE(customer);
     EXPECT_EQ((*customer)[CLR_NOME], u"JOSÉ"_s);
@@ -426,9 +430,7 @@ TEST(LocalFiles, TwoProcessesCommitToOneFileTheSecondWaitingForTheFirst)
 {
     const support::TemporaryRoot root;
     const Environment environment;
-    const auto file = [&] {
-        return LocalFiles(environment, root.path(), {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small);
-    };
+    const auto file = [&] { return customersIn(environment, root.path()); };
     file().count<Cliente>();
     int inside[2];
     ASSERT_EQ(pipe(inside), 0);
