@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 
 namespace platform {
@@ -97,8 +98,11 @@ void replaceAtomically(const QString& path, mode_t mode, IfExists ifExists,
     operation.require(::fsync(file.number()) == 0);
     operation.require(rename(aside, path, ifExists));
     cleanUp.dismiss();
-    syncToDisk(folderOf(path));
+    HeldFolderSyncs::syncOrHold(folderOf(path));
 }
+
+/// The outermost hold of this thread, if any.
+thread_local HeldFolderSyncs* heldFolders = nullptr;
 
 mode_t modeOf(FileAccess access)
 {
@@ -146,6 +150,45 @@ void restrictToOwner(const QString& path)
 {
     const Operation operation(u"restringir ao dono o arquivo", path);
     operation.require(::chmod(native(path).constData(), 0600) == 0);
+}
+
+void HeldFolderSyncs::syncOrHold(const QString& folder)
+{
+    if (!heldFolders || !heldFolders->isHolding_)
+        syncToDisk(folder);
+    else if (!heldFolders->folders_.contains(folder))
+        heldFolders->folders_.append(folder);
+}
+
+HeldFolderSyncs::HeldFolderSyncs() : exceptionsBefore_(std::uncaught_exceptions())
+{
+    if (heldFolders)
+        isHolding_ = false;
+    else
+        heldFolders = this;
+}
+
+HeldFolderSyncs::~HeldFolderSyncs() noexcept(false)
+{
+    if (heldFolders != this)
+        return;
+    heldFolders = nullptr;
+    if (std::uncaught_exceptions() == exceptionsBefore_) {
+        sync();
+        return;
+    }
+    try {
+        sync();
+    } catch (const FileError&) {
+        // What is failing already goes out to be told.
+    }
+}
+
+void HeldFolderSyncs::sync()
+{
+    isHolding_ = false;
+    while (!folders_.isEmpty())
+        syncToDisk(folders_.takeFirst());
 }
 
 OwnerOnlyCreation::OwnerOnlyCreation() : previous_(::umask(0077)) {}

@@ -5,6 +5,7 @@
 #include "platform/error.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@ enum class IfExists { Refuse, Replace };
 QByteArray readFile(const QString& path);
 
 /// Writes beside the file, syncs and renames, so a crash leaves the old content or the new. Makes missing folders.
+/// Syncs the folder too, unless a `HeldFolderSyncs` holds it.
 void writeFile(const QString& path, QByteArrayView bytes, FileAccess = FileAccess::Shared,
                IfExists = IfExists::Replace);
 
@@ -31,6 +33,31 @@ void appendToFile(const QString& path, QByteArrayView bytes);
 /// Copies as `writeFile` writes, keeping the modification time, and the permissions unless `access` is given.
 void copyFile(const QString& from, const QString& to, IfExists = IfExists::Replace,
               std::optional<FileAccess> access = {});
+
+/// While one lives on a thread, `writeFile` and `copyFile` there sync each file as ever but leave its folder's names to
+/// the end of the hold, which syncs each folder once: a step that puts several files in the same folders waits for each
+/// folder once, and until then a power cut may take a file's new name back, never give it half its content. A hold
+/// nested in another on its thread leaves it all to the outer one.
+class HeldFolderSyncs {
+public:
+    HeldFolderSyncs();
+    /// Syncs what is still held. A failure is thrown, unless an exception is already on its way out, which says more.
+    ~HeldFolderSyncs() noexcept(false);
+    HeldFolderSyncs(const HeldFolderSyncs&) = delete;
+    HeldFolderSyncs& operator=(const HeldFolderSyncs&) = delete;
+
+    /// Syncs the folders held so far and holds no more: the files put in place from here on sync their folders at
+    /// once. Throws `FileError`.
+    void sync();
+
+    /// Syncs the folder that a file was just put in, or leaves it to the hold of this thread.
+    static void syncOrHold(const QString& folder);
+
+private:
+    QStringList folders_;
+    bool isHolding_ = true;
+    const int exceptionsBefore_;
+};
 
 /// Lets only the owner read and write a file that something else wrote.
 void restrictToOwner(const QString& path);

@@ -6,11 +6,28 @@
 
 #include <QDateTime>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <csignal>
 
 using namespace platform;
+
+namespace {
+
+/// What `fsync` was given, by path, once `isRecording`.
+bool isRecording = false;
+QStringList syncedPaths;
+
+} // namespace
+
+extern "C" int fsync(int file)
+{
+    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (isRecording)
+        syncedPaths.append(QString::fromStdString(support::fileNameOf(file)));
+    return next(file);
+}
 
 namespace {
 
@@ -150,6 +167,54 @@ TEST_F(Files, WhatIsCreatedUnderOwnerOnlyCreationIsTheOwnersFromItsFirstByte)
         EXPECT_EQ(created(u"during"_s), QFileDevice::Permissions());
     }
     EXPECT_NE(created(u"after"_s), QFileDevice::Permissions()) << "the usual mask is back";
+}
+
+TEST_F(Files, AHoldSyncsEachFileAtOnceAndEachFolderOnceAtItsEnd)
+{
+    const QString sent = root.path(u"ENVIO"_s), kept = root.path(u"RETORNO"_s);
+    makeFolder(sent);
+    makeFolder(kept);
+    const auto synced = [] { return std::exchange(syncedPaths, {}); };
+    const auto temporaryFiles = [](const QStringList& paths) {
+        return std::ranges::count_if(paths, [](const QString& path) { return path.contains(u"/.zoz-"_s); });
+    };
+    isRecording = true;
+    {
+        HeldFolderSyncs held;
+        writeFile(sent + u"/pedido.xml"_s, "a");
+        writeFile(kept + u"/nota.xml"_s, "b");
+        {
+            const HeldFolderSyncs nested;
+            writeFile(kept + u"/nota.xml"_s, "c");
+        }
+        writeFile(sent + u"/resposta.xml"_s, "d");
+        const QStringList whileHeld = synced();
+        EXPECT_EQ(temporaryFiles(whileHeld), 4);
+        EXPECT_EQ(whileHeld.size(), 4) << whileHeld.join(u' ').toStdString();
+
+        held.sync();
+        EXPECT_EQ(synced(), (QStringList{sent, kept}));
+        writeFile(sent + u"/depois.xml"_s, "e");
+        EXPECT_EQ(synced().size(), 2) << "after the hold's sync, a folder is synced with its file";
+    }
+    EXPECT_EQ(synced(), QStringList()) << "nothing was left for the end";
+    {
+        const HeldFolderSyncs held;
+        writeFile(kept + u"/nota.xml"_s, "f");
+    }
+    EXPECT_EQ(synced().size(), 2) << "the end syncs what is still held";
+    isRecording = false;
+    EXPECT_EQ(readFile(kept + u"/nota.xml"_s), "f"_ba);
+
+    const QString gone = root.path(u"apagada"_s);
+    EXPECT_THROW(
+        {
+            const HeldFolderSyncs held;
+            writeFile(gone + u"/nota.xml"_s, "g");
+            QDir(gone).removeRecursively();
+        },
+        FileError)
+        << "a folder that cannot be synced is told of";
 }
 
 } // namespace

@@ -82,6 +82,9 @@ private:
     const QString number_;
     const bool isOffline_;
     QString path_;
+    /// The signed note, the exchange's files and the processed note, each synced as it is written, name theirs in
+    /// two folders, synced once each when the answer is recorded.
+    platform::HeldFolderSyncs folders_;
 };
 
 bool Issue::run()
@@ -410,6 +413,11 @@ void Issue::record(const Answer& answer)
     g_.venda.NumeroCupom = number;
     if (!isStored)
         GravaLog(g_, done);
+    try {
+        folders_.sync();
+    } catch (const platform::FileError&) {
+        warnOfBlockedFile();
+    }
     if (!answer.xml.isEmpty())
         ExibeXML(g_, answer.xml);
 }
