@@ -162,9 +162,8 @@ void HeldFolderSyncs::syncOrHold(const QString& folder)
 
 HeldFolderSyncs::HeldFolderSyncs() : exceptionsBefore_(std::uncaught_exceptions())
 {
-    if (heldFolders)
-        isHolding_ = false;
-    else
+    // A nested hold is left inert: its files go to the outer one.
+    if (!heldFolders)
         heldFolders = this;
 }
 
