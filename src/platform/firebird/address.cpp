@@ -8,7 +8,6 @@
 #include <QHostAddress>
 #include <QSysInfo>
 
-#include <ibase.h>
 #include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,12 +49,27 @@ void useOwnHome()
     qputenv("FIREBIRD", QFile::encodeName(home));
 }
 
-/// The client library takes SIGTERM and SIGINT for itself, and would leave the program running without a database.
-int endOnSignal(int reason, int, void*)
+void endOnSignal(int signal, siginfo_t*, void*)
 {
-    if (reason == fb_shutrsn_signal)
-        std::_Exit(128 + SIGTERM);
-    return 0;
+    std::_Exit(128 + signal);
+}
+
+/// The client library takes SIGTERM and SIGINT at the first attachment and hands them to a thread of its own, which
+/// would leave the program running without a database; and a signal that comes while it starts that thread is lost, so
+/// that the program no longer ends on any. A handler that it finds in place it calls from its own, and leaves the
+/// signal to it: so the program ends on the signal as it would without the library. One that is ignored stays so.
+void endOnSignals()
+{
+    struct sigaction action {};
+    action.sa_sigaction = endOnSignal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+            !(current.sa_flags & SA_SIGINFO))
+            ::sigaction(signal, &action, nullptr);
+    }
 }
 
 } // namespace
@@ -117,8 +131,7 @@ void prepareEngine()
         keepFileNamesInUtf8();
         if (!qEnvironmentVariableIsSet("FIREBIRD"))
             useOwnHome();
-        ISC_STATUS_ARRAY status;
-        fb_shutdown_callback(status, endOnSignal, fb_shut_confirmation, nullptr);
+        endOnSignals();
     });
 }
 
