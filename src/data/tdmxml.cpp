@@ -115,7 +115,6 @@ Connectivity TDMXML::VerificaConexao(Refresh refresh)
     try {
         if (dm_.VerificaConexaoBanco()) {
             isReportedOffline_ = false;
-            sendWaitingRows(CDS_LOG.file, u"Log"_s);
             refreshMasters(refresh);
         }
         const qint64 company = dm_.station().company;
@@ -279,8 +278,14 @@ void TDMXML::saveLog(Log line)
 {
     // Chosen here, so that a commit whose answer was lost and the later upload write the same row.
     line.set(LOG_IDENTIFICADOR, newIdentifier());
-    if (!dm_.isOnline() || !dm_.Incluir_Log(line))
+    // Here first, in a commit that asks no more of the disk than a scan's: the next delivery takes the line to the
+    // database, which after a sale is the release's, off the cashier's way.
+    try {
         CDS_LOG.insert(line);
+    } catch (const platform::Error&) {
+        if (!dm_.isOnline() || !dm_.Incluir_Log(line))
+            throw;
+    }
 }
 
 } // namespace data

@@ -47,7 +47,7 @@ public:
     /// Waits for a release that `releaseAside` began, without finishing it: the next start sends what it left.
     ~TDMXML();
 
-    /// Reconnects, sends the log lines that wait, and brings the master files up to date; a rebuild shows the wait
+    /// Reconnects and brings the master files up to date; a rebuild shows the wait
     /// window. Going off line is reported once. Never throws.
     Connectivity VerificaConexao(Refresh = Refresh::Changed);
 
@@ -105,8 +105,12 @@ public:
     /// `wrote`, when given, tells whether it changed any row.
     bool repairSummarySales(const std::vector<Venda>& sales, const QString& flag = u"S"_s, bool* wrote = nullptr);
 
-    /// Into the database, or into Log.cds until that answers. Throws only when neither takes the line.
+    /// Into Log.cds, whose lines each delivery sends; into the database when that file fails. Throws only when
+    /// neither takes the line.
     void saveLog(Log line);
+    /// Takes the lines that wait in Log.cds to the database now, for a change to the database's lines that must
+    /// reach every one. A failure is logged, and the lines wait for the next delivery.
+    void sendWaitingLog();
 
     VendaAtual vendaAtual;
 

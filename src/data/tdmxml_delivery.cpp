@@ -271,6 +271,13 @@ void TDMXML::copyBalances()
     }
 }
 
+void TDMXML::sendWaitingLog()
+{
+    finishRelease();
+    if (dm_.isOnline())
+        sendWaitingRows(CDS_LOG.file, u"Log"_s);
+}
+
 bool TDMXML::sendWaitingRows(LocalFiles& waiting, const QString& subject)
 {
     const Table& table = *waiting.files().front().table;

@@ -128,6 +128,8 @@ void cancelPreNFCe(station::TG& g)
     station::NumeroCaixa(g);
 
     current.requireStored();
+    // The sale's lines that still wait take the new series too.
+    g.DMXML.sendWaitingLog();
     const bool keepsNumber = data::keepsNumber(data::documentState(open));
     QString series = open[VEN_SERIE];
     current.editOnline(

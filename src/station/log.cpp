@@ -56,11 +56,4 @@ bool GravaLog(TG& g, const QString& text, const LogDetails& details)
     }
 }
 
-void GravaLog(TG& g, data::Transaction& transaction, const QString& text, const LogDetails& details)
-{
-    if (g.sessao.isLoggedIn())
-        transaction.store(logLine(g.sessao, g.venda.NumeroCupom, g.clock.now(), text, details)
-                              .set(LOG_IDENTIFICADOR, data::newIdentifier()));
-}
-
 } // namespace station

@@ -5,7 +5,6 @@
 
 namespace data {
 struct Log;
-class Transaction;
 } // namespace data
 
 namespace station {
@@ -23,12 +22,9 @@ struct LogDetails {
     bool comEstacao = true;
 };
 
-/// Into the database, or into the local file until that answers. Before the login it writes nothing and is true.
-/// Never throws: a failure is shown and gives false.
+/// Into the local file, which the next delivery takes to the database. Before the login it writes nothing and is
+/// true. Never throws: a failure is shown and gives false.
 bool GravaLog(TG& g, const QString& text, const LogDetails& details = {});
-/// The same row in a transaction of the caller's, such as that of the save that it tells of. Before the login it
-/// writes nothing.
-void GravaLog(TG& g, data::Transaction& transaction, const QString& text, const LogDetails& details = {});
 
 /// The row that `GravaLog` writes, for a thread that has only copies of the station's values.
 data::Log logLine(const SessaoPDV& sessao, const QString& numeroCupom, DateTime now, const QString& text,

@@ -295,7 +295,6 @@ TEST_F(SaleFlowOnServer, AnItemIsCancelledOffLineAndTheDatabaseGetsItWithTheSale
     cashier.expectMessage(u"O Produto : 0001 foi cancelado com sucesso."_s);
     scan(feijao);
     EXPECT_EQ(total(), u"8,50"_s);
-    EXPECT_EQ(cashier.text(u"lbl_BD_OFF"_s), u"BD OFF-LINE"_s);
 
     server->start();
     ASSERT_EQ(g.DMXML.VerificaConexao(), data::Connectivity::Online);

@@ -8,6 +8,8 @@
 #include "station/access.h"
 #include "station/start.h"
 
+#include <map>
+
 namespace shop {
 namespace {
 
@@ -100,9 +102,21 @@ data::ItemVenda Shop::sell(const demo::Product& product, Currency quantity)
 
 QStringList Shop::log()
 {
+    // A line waits in the local file until a delivery takes it to the database.
+    std::map<QString, QString> lines;
+    try {
+        for (const data::Log& line : g.DMXML.CDS_LOG.select())
+            lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
+    } catch (const platform::Error&) {
+        // A test that wrecked the local folder finds its lines in the database.
+    }
+    if (g.DM.isOnline()) {
+        for (const data::Log& line : g.DM.read().select<data::Log>())
+            lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
+    }
     QStringList texts;
-    for (const data::Log& line : g.DM.read().select<data::Log>({}, {LOG_IDENTIFICADOR}))
-        texts << line[LOG_OPERACAO_REALIZADA];
+    for (const auto& [identifier, text] : lines)
+        texts << text;
     return texts;
 }
 

@@ -88,7 +88,7 @@ public:
     /// of the sale screen runs.
     data::ItemVenda sell(const demo::Product& product, Currency quantity = 1_brl);
 
-    /// The texts in the database's log, oldest first.
+    /// The texts of the station's log, in the database or still waiting in the local file, oldest first.
     QStringList log();
     QString logText() { return log().join(u'\n'); }
     /// `paper::toText` of what the printer got since the last call.

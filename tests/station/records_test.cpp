@@ -32,6 +32,8 @@ TEST(Log, ALineSaysWhoWhereAndWhen)
 
     EXPECT_THAT(s.log(), ElementsAre(u"10:00:00 - 022 - AVISO: d'água .Caixa: PDV1 Usuário: MARIA SOUZA"_s,
                                      u"10:00:00 - sem estação"_s));
+    s.g.DMXML.Atualiza_Retaguarda();
+    EXPECT_EQ(s.g.DMXML.CDS_LOG.count(), 0);
     QStringList columns;
     for (const data::Log& line : s.g.DM.read().select<data::Log>({}, {LOG_IDENTIFICADOR})) {
         columns << QStringList{line[LOG_DATA].dateText(), line[LOG_SERIE],          line[LOG_NUMERO_CUPOM],

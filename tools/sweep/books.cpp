@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 
 namespace sweep {
 namespace {
@@ -183,9 +184,14 @@ void readStation(Books& books)
         if (movement[SAN_TIPO] == u"SAN" && !books.withdrawals.contains(withdrawalOf(movement)))
             books.withdrawals += withdrawalOf(movement);
     }
-    for (const data::Log& line :
-         rowsIn<data::Log>(database, nameOf(LOG_IDENTIFICADOR) + u" <> ''"_s, {}, nameOf(LOG_IDENTIFICADOR)))
-        books.log += line[LOG_OPERACAO_REALIZADA].simplified();
+    // A line waits in the local file until a delivery sends it; one sent before a crash could remove it is in both.
+    std::map<QString, QString> lines;
+    for (const data::Log& line : LocalTable(u"Log"_s).rows<data::Log>())
+        lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA].simplified();
+    for (const data::Log& line : rowsIn<data::Log>(database, nameOf(LOG_IDENTIFICADOR) + u" <> ''"_s))
+        lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA].simplified();
+    for (const auto& [identifier, text] : lines)
+        books.log += text;
 }
 
 void readLocalFiles(Books& books)

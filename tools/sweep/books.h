@@ -68,7 +68,7 @@ struct Books {
     QStringList damagedFiles;
     /// Each local table whose copy holds other rows.
     QStringList staleCopies;
-    /// The station's log in the database, in the order written.
+    /// The station's log, in the database or still in its local file, in the order written.
     QStringList log;
     /// Every row of the central database's pre-sales, and every order of the back office.
     std::vector<data::PreVenda> preSales;

@@ -23,6 +23,7 @@
 #include "tour/visit.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace tour {
@@ -335,11 +336,19 @@ CreditSale sellOnCredit(Visit& visit, const demo::Customer& customer, const std:
     return {std::move(sale), document};
 }
 
-QStringList logTexts(const Visit& visit)
+/// The station's log, in the database or still waiting in its local file for the next delivery.
+QStringList logTexts(Visit& visit)
 {
+    station::TG& g = visit.program.g;
+    QSet<QString> identifiers;
     QStringList texts;
-    for (const data::Log& line : visit.program.g.DM.read().select<data::Log>({}))
-        texts << line[LOG_OPERACAO_REALIZADA];
+    for (const std::vector<data::Log>& lines : {g.DMXML.CDS_LOG.select(), g.DM.read().select<data::Log>({})}) {
+        for (const data::Log& line : lines) {
+            if (!identifiers.contains(line[LOG_IDENTIFICADOR]))
+                texts << line[LOG_OPERACAO_REALIZADA];
+            identifiers.insert(line[LOG_IDENTIFICADOR]);
+        }
+    }
     return texts;
 }
 

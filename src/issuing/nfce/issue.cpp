@@ -403,16 +403,10 @@ void Issue::record(const Answer& answer)
         recordAnswer(header, answer, &document());
     });
     const QString number = header()[VEN_NUMERO];
-    const QString done = u"022 - AVISO: Finalizou a Atualização no BD da NFC-e: "_s + number;
-    // The note's number as the station's last and the line that tells of the save go in the answer's transaction,
-    // rather than in one each after it.
-    const bool isStored = sale.saveHeld([&](data::Transaction& transaction) {
-        g_.DM.Atualiza_Ultima_NFCe(transaction, number);
-        GravaLog(g_, transaction, done, {.cupom = number});
-    });
+    // The note's number as the station's last goes in the answer's transaction, rather than in one after it.
+    sale.saveHeld([&](data::Transaction& transaction) { g_.DM.Atualiza_Ultima_NFCe(transaction, number); });
     g_.venda.NumeroCupom = number;
-    if (!isStored)
-        GravaLog(g_, done);
+    GravaLog(g_, u"022 - AVISO: Finalizou a Atualização no BD da NFC-e: "_s + number, {.cupom = number});
     try {
         folders_.sync();
     } catch (const platform::FileError&) {
