@@ -47,8 +47,8 @@ public:
     /// Waits for a release that `releaseAside` began, without finishing it: the next start sends what it left.
     ~TDMXML();
 
-    /// Reconnects and brings the master files up to date; a rebuild shows the wait
-    /// window. Going off line is reported once. Never throws.
+    /// Reconnects and brings the master files up to date; a rebuild shows the wait window. Going off line is reported
+    /// once. Never throws.
     Connectivity VerificaConexao(Refresh = Refresh::Changed);
 
     /// The logged establishment, from its local copy.
