@@ -23,8 +23,9 @@
 #include "tour/visit.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QTreeWidget>
+
+#include <map>
 
 namespace tour {
 namespace {
@@ -340,15 +341,14 @@ CreditSale sellOnCredit(Visit& visit, const demo::Customer& customer, const std:
 QStringList logTexts(Visit& visit)
 {
     station::TG& g = visit.program.g;
-    QSet<QString> identifiers;
+    std::map<QString, QString> lines;
+    for (const data::Log& line : g.DMXML.CDS_LOG.select())
+        lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
+    for (const data::Log& line : g.DM.read().select<data::Log>())
+        lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
     QStringList texts;
-    for (const std::vector<data::Log>& lines : {g.DMXML.CDS_LOG.select(), g.DM.read().select<data::Log>({})}) {
-        for (const data::Log& line : lines) {
-            if (!identifiers.contains(line[LOG_IDENTIFICADOR]))
-                texts << line[LOG_OPERACAO_REALIZADA];
-            identifiers.insert(line[LOG_IDENTIFICADOR]);
-        }
-    }
+    for (const auto& [identifier, text] : lines)
+        texts << text;
     return texts;
 }
 
