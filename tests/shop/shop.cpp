@@ -1,14 +1,13 @@
 #include "shop/shop.h"
 
 #include "data/sale/rules.h"
+#include "demo/station_log.h"
 #include "issuing/fiscal_modes.h"
 #include "paper/paper.h"
 #include "receipts/tef_voucher.h"
 #include "servers/firebird_server.h"
 #include "station/access.h"
 #include "station/start.h"
-
-#include <map>
 
 namespace shop {
 namespace {
@@ -102,22 +101,7 @@ data::ItemVenda Shop::sell(const demo::Product& product, Currency quantity)
 
 QStringList Shop::log()
 {
-    // A line waits in the local file until a delivery takes it to the database.
-    std::map<QString, QString> lines;
-    try {
-        for (const data::Log& line : g.DMXML.CDS_LOG.select())
-            lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
-    } catch (const platform::Error&) {
-        // A test that wrecked the local folder finds its lines in the database.
-    }
-    if (g.DM.isOnline()) {
-        for (const data::Log& line : g.DM.read().select<data::Log>())
-            lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
-    }
-    QStringList texts;
-    for (const auto& [identifier, text] : lines)
-        texts << text;
-    return texts;
+    return demo::logTexts(g);
 }
 
 QString Shop::takePrinted()

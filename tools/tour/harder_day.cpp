@@ -3,10 +3,10 @@
 #include "cashier/cashier.h"
 #include "data/schema/customers.h"
 #include "data/schema/products.h"
-#include "data/schema/records.h"
 #include "data/schema/shop.h"
 #include "data/tdm.h"
 #include "data/tdmxml.h"
+#include "demo/station_log.h"
 #include "history/sat/sat_history_screen.h"
 #include "history/screen/history_screen.h"
 #include "platform/number_format.h"
@@ -24,8 +24,6 @@
 
 #include <QRegularExpression>
 #include <QTreeWidget>
-
-#include <map>
 
 namespace tour {
 namespace {
@@ -337,21 +335,6 @@ CreditSale sellOnCredit(Visit& visit, const demo::Customer& customer, const std:
     return {std::move(sale), document};
 }
 
-/// The station's log, in the database or still waiting in its local file for the next delivery.
-QStringList logTexts(Visit& visit)
-{
-    station::TG& g = visit.program.g;
-    std::map<QString, QString> lines;
-    for (const data::Log& line : g.DMXML.CDS_LOG.select())
-        lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
-    for (const data::Log& line : g.DM.read().select<data::Log>())
-        lines[line[LOG_IDENTIFICADOR]] = line[LOG_OPERACAO_REALIZADA];
-    QStringList texts;
-    for (const auto& [identifier, text] : lines)
-        texts << text;
-    return texts;
-}
-
 /// From the sale screen, F9 in the history of the station's mode on the sale of `document`, which the manager
 /// cancels, and back; with `byCard`, past the warning that the card stays as it is.
 void cancelInHistory(Visit& visit, const Standing& document, bool byCard, const QString& look)
@@ -475,7 +458,8 @@ void sellPastTheLimit(Visit& visit)
     const Standing second = requireSold(visit, paying, u"49.39"_s).second;
     requireBalance(visit, onCredit, owed + 6090 + 4939, u"once the manager released the second sale"_s);
     const QString released = u"Liberou a Venda sem Saldo do Cliente, na Venda nº "_s;
-    require(logTexts(visit).filter(released).size() == 1, u"the release logged once: \""_s + released + u'"');
+    require(demo::logTexts(visit.program.g).filter(released).size() == 1,
+            u"the release logged once: \""_s + released + u'"');
     visit.takeReceipt(u"credit-released"_s, {onCredit.name, u"49,39"_s});
 
     step(u"The first credit sale cancelled in the history: its balance and its stock come back once"_s);
