@@ -12,6 +12,7 @@
 #include "data/tdmxml.h"
 #include "issuing/fiscal_modes.h"
 #include "lane/lane.h"
+#include "platform/firebird/address.h"
 #include "platform/paths.h"
 #include "sale/payment/payment_screen.h"
 #include "station/start.h"
@@ -165,9 +166,7 @@ int main(int argc, char** argv)
     try {
         if (arguments == QStringList{u"sell"_s}) {
             sell();
-            // The engine's lock folder is in memory, named after the root, which it would outlive.
-            if (const QString lock = qEnvironmentVariable("FIREBIRD_LOCK"); lock.startsWith(u"/dev/shm/zoz-firebird-"))
-                QDir(lock).removeRecursively();
+            platform::firebird::removeMemoryLockFolder();
             std::_Exit(EXIT_SUCCESS);
         }
         if (arguments == QStringList{u"start"_s})

@@ -65,8 +65,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariable("ZOZ_SKIN") == u"dark")
         widgets::applySkin(widgets::Skin::Dark);
     const int failed = RUN_ALL_TESTS();
-    // The engine's lock folder is in memory, named after the root, which it would outlive.
-    if (const QString lock = qEnvironmentVariable("FIREBIRD_LOCK"); lock.startsWith(u"/dev/shm/zoz-firebird-"))
-        QDir(lock).removeRecursively();
+    platform::firebird::removeMemoryLockFolder();
     return failed;
 }

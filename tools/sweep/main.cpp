@@ -8,6 +8,7 @@
 #include "sweep/sweep.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     // The engine's home must outlive the shops.
     const QTemporaryDir home;
     qputenv("ZOZ_ROOT", QFile::encodeName(home.path()));
+    const auto forgetLocks = qScopeGuard([] { platform::firebird::removeMemoryLockFolder(); });
     try {
         platform::firebird::prepareEngine();
         run(QCoreApplication::arguments().mid(1));

@@ -99,6 +99,12 @@ QString memoryLockFolder(const QString& root, const QString& memory)
     return isOurs ? folder : QString();
 }
 
+void removeMemoryLockFolder()
+{
+    if (const QString lock = qEnvironmentVariable("FIREBIRD_LOCK"); lock.startsWith(u"/dev/shm/zoz-firebird-"))
+        QDir(lock).removeRecursively();
+}
+
 Address Address::parse(const QString& setting)
 {
     const QString text = setting.trimmed();

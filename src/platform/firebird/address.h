@@ -38,6 +38,10 @@ void prepareEngine();
 /// be made, or when what stands there is a link or not a folder of the root's owner with at most the root's rights.
 QString memoryLockFolder(const QString& root, const QString& memory = u"/dev/shm"_s);
 
+/// Removes the lock folder in memory that `prepareEngine` gave this process, for a process whose root goes with it:
+/// the folder would outlive the root.
+void removeMemoryLockFolder();
+
 /// Fills `folder` with what the engine needs to run from it, and `settings` as its firebird.conf.
 void makeEngineHome(const QString& folder, const QString& settings);
 
