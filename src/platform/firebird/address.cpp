@@ -72,6 +72,9 @@ void endOnSignals()
     }
 }
 
+/// The start of every name that `memoryLockFolder` gives, after its memory's folder.
+const QString lockFolderPrefix = u"/zoz-firebird-"_s;
+
 } // namespace
 
 QString memoryLockFolder(const QString& root, const QString& memory)
@@ -80,8 +83,8 @@ QString memoryLockFolder(const QString& root, const QString& memory)
     if (::stat(QFile::encodeName(root).constData(), &station) != 0 || !S_ISDIR(station.st_mode))
         return {};
     // The device and the inode, because every spelling of the root must find the same lock table.
-    const QString folder =
-        memory + u"/zoz-firebird-%1-%2"_s.arg(qulonglong(station.st_dev), 0, 16).arg(qulonglong(station.st_ino), 0, 16);
+    const QString folder = memory + lockFolderPrefix +
+                           u"%1-%2"_s.arg(qulonglong(station.st_dev), 0, 16).arg(qulonglong(station.st_ino), 0, 16);
     const QByteArray name = QFile::encodeName(folder);
     mode_t rights = station.st_mode & 0777;
     if (::mkdir(name.constData(), 0700) == 0) {
@@ -101,7 +104,7 @@ QString memoryLockFolder(const QString& root, const QString& memory)
 
 void removeMemoryLockFolder()
 {
-    if (const QString lock = qEnvironmentVariable("FIREBIRD_LOCK"); lock.startsWith(u"/dev/shm/zoz-firebird-"))
+    if (const QString lock = qEnvironmentVariable("FIREBIRD_LOCK"); lock.startsWith(lockMemory + lockFolderPrefix))
         QDir(lock).removeRecursively();
 }
 

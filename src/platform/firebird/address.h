@@ -31,12 +31,15 @@ struct Login {
 /// `Connection` calls it; so must anything else that uses the client library. Only the first call acts.
 void prepareEngine();
 
+/// Where `memoryLockFolder` makes its folders unless told otherwise.
+inline const QString lockMemory = u"/dev/shm"_s;
+
 /// The engine maps its lock files and touches their pages as it needs them: on a full disk that is a signal that ends
 /// the process, not an error. So they go to a folder in memory, named by the root's device and inode so that every
 /// spelling of one root, and every process that opens its databases, shares one lock table (two over one database
 /// would corrupt it). Made with the root's owner and group and no wider rights than the root's; empty when it cannot
 /// be made, or when what stands there is a link or not a folder of the root's owner with at most the root's rights.
-QString memoryLockFolder(const QString& root, const QString& memory = u"/dev/shm"_s);
+QString memoryLockFolder(const QString& root, const QString& memory = lockMemory);
 
 /// Removes the lock folder in memory that `prepareEngine` gave this process, for a process whose root goes with it:
 /// the folder would outlive the root.
