@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/beside.h"
 #include "platform/descriptor.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -186,8 +188,20 @@ HeldFolderSyncs::~HeldFolderSyncs() noexcept(false)
 void HeldFolderSyncs::sync()
 {
     isHolding_ = false;
-    while (!folders_.isEmpty())
+    // Each folder waits for the disk on a thread of its own, and they wait together.
+    std::vector<std::future<void>> others;
+    while (folders_.size() > 1)
+        others.push_back(runBeside([folder = folders_.takeLast()] { syncToDisk(folder); }));
+    const auto waitForOthers = qScopeGuard([&] {
+        for (std::future<void>& other : others) {
+            if (other.valid())
+                other.wait();
+        }
+    });
+    if (!folders_.isEmpty())
         syncToDisk(folders_.takeFirst());
+    for (std::future<void>& other : others)
+        other.get();
 }
 
 OwnerOnlyCreation::OwnerOnlyCreation() : previous_(::umask(0077)) {}
