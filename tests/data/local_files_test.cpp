@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 using namespace data;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -424,6 +426,31 @@ TEST(LocalFiles, AnArchiveCopyHoldsWhatOnlyTheLogHeldAndLeavesTheLogInPlace)
     ASSERT_TRUE(customer);
     EXPECT_EQ((*customer)[CLR_NOME], u"JOSÉ"_s);
     EXPECT_EQ(files().count<Cliente>(), 1);
+}
+
+TEST(LocalFiles, CommitsOnTwoThreadsLeaveTheCopyWithEveryRowAtItsFilesRevision)
+{
+    const support::TemporaryRoot root;
+    const Environment environment;
+    LocalFiles files = customersIn(environment, root.path());
+    const auto insert = [](LocalFiles& into, const QString& code) { into.insert(Cliente().set(CLR_CODIGO, code)); };
+    std::thread beside([&] {
+        LocalFiles other(environment, root.path(), {{&Cliente::table(), u"A"_s}}, LocalFiles::Size::Small,
+                         files.shared());
+        for (int row = 0; row < 30; ++row)
+            insert(other, u"b%1"_s.arg(row));
+    });
+    for (int row = 0; row < 30; ++row) {
+        insert(files, u"a%1"_s.arg(row));
+        // Read at once, while the copy of that commit may still be on its way.
+        EXPECT_TRUE(files.find<Cliente>(CLR_CODIGO == u"a%1"_s.arg(row)));
+    }
+    beside.join();
+    files.close();
+    EXPECT_EQ(SqliteStore::examine(root.path(u"A.bac"_s), Cliente::table(), true),
+              SqliteStore::examine(root.path(u"A.cds"_s), Cliente::table(), true));
+    ASSERT_TRUE(QFile::remove(root.path(u"A.cds"_s)));
+    EXPECT_EQ(customersIn(environment, root.path()).count<Cliente>(), 60);
 }
 
 TEST(LocalFiles, TwoProcessesCommitToOneFileTheSecondWaitingForTheFirst)

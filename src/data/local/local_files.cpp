@@ -3,6 +3,7 @@
 #include "data/environment.h"
 #include "data/local/archive.h"
 #include "data/local/sqlite_store.h"
+#include "platform/beside.h"
 #include "platform/files.h"
 
 #include <QCryptographicHash>
@@ -201,7 +202,14 @@ LocalFiles::LocalFiles(const Environment& environment, QString folder, std::vect
 
 std::unique_lock<std::recursive_mutex> LocalFiles::hold()
 {
+    return hold(false);
+}
+
+std::unique_lock<std::recursive_mutex> LocalFiles::hold(bool usesOpenFilesAlone)
+{
     std::unique_lock lock(shared_->mutex);
+    if (!usesOpenFilesAlone || !originals_ || generation_ != shared_->generation)
+        settleCopies();
     // A connection to a file that was replaced would go on reading, and writing, the one set aside.
     if (generation_ != shared_->generation) {
         originals_.reset();
@@ -220,17 +228,27 @@ void LocalFiles::replaced()
 
 std::vector<FileState> LocalFiles::states() const
 {
+    std::vector<FileState> states = this->states(u".cds"_s);
+    std::ranges::move(this->states(copyExtension), std::back_inserter(states));
+    return states;
+}
+
+std::vector<FileState> LocalFiles::states(const QString& extension) const
+{
     std::vector<FileState> states;
     // A commit changes a file's log; the file itself only changes as the log is written back.
-    for (const QString& extension : {u".cds"_s, u".cds-wal"_s, copyExtension, copyExtension + u"-wal"_s}) {
+    for (const QString& ending : {extension, extension + u"-wal"_s}) {
         for (const LocalFile& file : files_)
-            states.push_back(stateOf(path(file, extension)));
+            states.push_back(stateOf(path(file, ending)));
     }
     return states;
 }
 
 bool LocalFiles::areSound() const
 {
+    // While the copies' commit goes on, only the files' part is known.
+    if (shared_->copying.valid())
+        return !shared_->soundBeforeCopying.empty() && shared_->soundBeforeCopying == states(u".cds"_s);
     return !shared_->sound.empty() && shared_->sound == states();
 }
 
@@ -240,7 +258,15 @@ qint64 LocalFiles::changes()
     return shared_->changes;
 }
 
-LocalFiles::~LocalFiles() = default;
+LocalFiles::~LocalFiles()
+{
+    // The copies' commit under way may be this instance's own.
+    try {
+        const auto held = hold();
+    } catch (...) {
+        // What it could not do shows as the copies open again.
+    }
+}
 
 QString LocalFiles::path(const LocalFile& file, const QString& extension) const
 {
@@ -278,6 +304,7 @@ void LocalFiles::open()
     for (const LocalFile& file : files_)
         recoveries.push_back(prepare(file, wereInUse));
     isSuspect_ = false;
+    shared_->areSuspect = false;
 
     for (const int file : settlePending())
         replaceWithCopyOf(path(files_[file]), path(files_[file], copyExtension));
@@ -294,7 +321,7 @@ LocalFiles::Recovery LocalFiles::prepare(const LocalFile& file, bool wasInUse)
 {
     const QString original = path(file);
     const QString copy = path(file, copyExtension);
-    const bool checkWhole = size_ == Size::Small || isSuspect_;
+    const bool checkWhole = size_ == Size::Small || isSuspect_ || shared_->areSuspect;
 
     const Examination found = examine(original, *file.table, checkWhole);
     if (found.revision) {
@@ -363,7 +390,15 @@ void LocalFiles::close()
 
 void LocalFiles::copyOut(const LocalFile& file, const QString& to)
 {
-    asOwnChange([&] { copyForArchive(path(file), to); });
+    // It reads the file alone, so the copies' commit under way goes on meanwhile.
+    const std::unique_lock held(shared_->mutex);
+    if (!shared_->copying.valid())
+        return asOwnChange([&] { copyForArchive(path(file), to); });
+    std::vector<FileState>& sound = shared_->soundBeforeCopying;
+    const bool wereSound = !sound.empty() && sound == states(u".cds"_s);
+    copyForArchive(path(file), to);
+    if (wereSound)
+        sound = states(u".cds"_s);
 }
 
 void LocalFiles::closeIfChanged()
@@ -373,9 +408,9 @@ void LocalFiles::closeIfChanged()
         close();
 }
 
-void LocalFiles::withRecovery(const std::function<void()>& work)
+void LocalFiles::withRecovery(const std::function<void()>& work, bool usesOpenFilesAlone)
 {
-    const auto held = hold();
+    const auto held = hold(usesOpenFilesAlone);
     if (edits_)
         return work();
     try {
@@ -392,11 +427,12 @@ void LocalFiles::withRecovery(const std::function<void()>& work)
 
 void LocalFiles::transaction(const std::function<void()>& work)
 {
-    const auto held = hold();
+    // The files' commit need not wait for the copies' commit of the change before: only the copies' next commit does.
+    const auto held = hold(true);
     if (edits_)
         work();
     else
-        withRecovery([&] { commitChanges(work); });
+        withRecovery([&] { commitChanges(work); }, true);
 }
 
 void LocalFiles::commitChanges(const std::function<void()>& work)
@@ -406,6 +442,7 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
     // What failed may have left a file damaged, and what changed them beside this process must be examined.
     const bool wereSound = areSound();
     shared_->sound.clear();
+    shared_->soundBeforeCopying.clear();
     bool isPending = false;
     const auto commit = [&] {
         edits.clear();
@@ -465,13 +502,52 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
     }
     if (isPending)
         clearPending();
-    if (!edits.empty()) {
-        ++shared_->changes;
-        if (!updateCopies(edits, revisions))
+    if (edits.empty()) {
+        if (!wereSound)
             return;
+        if (shared_->copying.valid())
+            shared_->soundBeforeCopying = states(u".cds"_s);
+        else
+            shared_->sound = states();
+        return;
     }
-    if (wereSound)
-        shared_->sound = states();
+    ++shared_->changes;
+    startCopies(std::move(edits), std::move(revisions), wereSound);
+}
+
+void LocalFiles::startCopies(std::vector<Edit> edits, std::map<int, int> revisions, bool wereSound)
+{
+    // The change is on disk in the files themselves, and a copy left a change behind shows by its revision; so the
+    // copies need not keep the caller waiting.
+    settleCopies();
+    // Should the copies have been found wanting, they are renewed as the files open again.
+    if (generation_ != shared_->generation)
+        return;
+    // Taken now: whatever changes them from here on is not this process's doing.
+    shared_->soundBeforeCopying = wereSound ? states(u".cds"_s) : std::vector<FileState>();
+    shared_->copying = platform::runBeside([this, edits = std::move(edits), revisions = std::move(revisions)] {
+        return updateCopies(edits, revisions) ? std::optional(states(copyExtension)) : std::nullopt;
+    });
+}
+
+void LocalFiles::settleCopies()
+{
+    if (!shared_->copying.valid())
+        return;
+    std::vector<FileState> sound = std::exchange(shared_->soundBeforeCopying, {});
+    if (const std::optional<std::vector<FileState>> copies = shared_->copying.get()) {
+        if (!sound.empty()) {
+            std::ranges::copy(*copies, std::back_inserter(sound));
+            shared_->sound = std::move(sound);
+        }
+        return;
+    }
+    // The change itself is safe. Opening the files again renews the copies, or fails and says why; every instance,
+    // on every thread, connects again.
+    shared_->areSuspect = true;
+    ++shared_->generation;
+    ++shared_->changes;
+    shared_->sound.clear();
 }
 
 bool LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions)
@@ -498,12 +574,7 @@ bool LocalFiles::updateCopies(const std::vector<Edit>& edits, const std::map<int
             copies_->restartLogs();
             commit();
         }
-    } catch (const LocalStoreError&) {
-        // The change itself is safe. Opening the files again renews the copies, or fails and says why; the other
-        // threads' instances open them again too.
-        close();
-        isSuspect_ = true;
-        replaced();
+    } catch (const platform::Error&) {
         return false;
     }
     return true;
@@ -573,10 +644,12 @@ void LocalFiles::fetch(const Clause& statement, std::span<const ColumnInfo> colu
 {
     // Gathered first, so that a second attempt repeats no row.
     std::vector<Values> rows;
-    withRecovery([&] {
-        rows.clear();
-        originals_->fetch(statement, columns, [&](Values& row) { rows.push_back(std::move(row)); });
-    });
+    withRecovery(
+        [&] {
+            rows.clear();
+            originals_->fetch(statement, columns, [&](Values& row) { rows.push_back(std::move(row)); });
+        },
+        true);
     for (Values& row : rows)
         visit(row);
 }

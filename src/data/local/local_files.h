@@ -3,6 +3,7 @@
 
 #include "data/store.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,12 +52,20 @@ struct SharedFiles {
     /// The files and their copies as this process left them, once examined; empty when they must be examined as they
     /// open, after a failure or a replacement. Any other change to them shows as a difference.
     std::vector<FileState> sound;
+    /// The copies' commit of the files' last change, which goes on on a thread of its own once the files have it:
+    /// whoever uses the files next, on any thread, waits for it first. It gives the copies' states as it left them,
+    /// or nothing when the copies were found wanting.
+    std::future<std::optional<std::vector<FileState>>> copying;
+    /// The files' states as that change left them, when they were as this process left them before it; else empty.
+    std::vector<FileState> soundBeforeCopying;
+    /// Set when the copies were found wanting, until the files are examined again, whole.
+    bool areSuspect = false;
 };
 
 /// Files that change together. They open at first use, without being read. Every change is synced to disk and then
-/// applied to the copy. A missing or damaged file is set aside and replaced by its copy, or else made anew.
-/// Texts compare without regard to the case of the letters A to Z. Each instance is for one thread; instances of the
-/// same files on other threads must be made with this one's `shared()`.
+/// applied to the copy, on a thread of its own, while the caller goes on. A missing or damaged file is set aside and
+/// replaced by its copy, or else made anew. Texts compare without regard to the case of the letters A to Z. Each
+/// instance is for one thread; instances of the same files on other threads must be made with this one's `shared()`.
 class LocalFiles : public Store {
 public:
     /// Small files are checked whole when they open; a large one shows its damage when that part is read.
@@ -117,6 +126,8 @@ private:
     bool wereCreated() const;
     /// The files' and then the copies' states on disk.
     std::vector<FileState> states() const;
+    /// Of the files alone, or of the copies alone.
+    std::vector<FileState> states(const QString& extension) const;
     bool areSound() const;
     /// Runs `work`, a change of the files that is this process's own, such as a connection's letting go, which writes
     /// the log back: files sound before are known as sound after, so that no instance examines them again for it.
@@ -124,10 +135,16 @@ private:
     Recovery prepare(const LocalFile&, bool wasInUse);
     void report(const LocalFile&, const Recovery&, Loss) const;
     std::unique_ptr<SqliteStore> connect(const QString& extension) const;
-    void withRecovery(const std::function<void()>& work);
+    /// As `hold`; work on the files alone, once they are open, leaves the copies' commit under way to go on meanwhile.
+    std::unique_lock<std::recursive_mutex> hold(bool usesOpenFilesAlone);
+    void withRecovery(const std::function<void()>& work, bool usesOpenFilesAlone = false);
     void commitChanges(const std::function<void()>& work);
     /// False when they were found wanting, and will be renewed as the files open again.
     bool updateCopies(const std::vector<Edit>& edits, const std::map<int, int>& revisions);
+    /// Has `updateCopies` run beside the caller, once the copies' commit before it is done.
+    void startCopies(std::vector<Edit> edits, std::map<int, int> revisions, bool wereSound);
+    /// Waits for the copies' commit that is under way, if any, and takes what came of it.
+    void settleCopies();
     int positionOf(const Table&) const;
     QString pendingPath() const;
     /// Synced before a commit over several files, which then commits file by file.
