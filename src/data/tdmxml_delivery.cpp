@@ -391,18 +391,26 @@ Currency TDMXML::changeCash(const ControleValoresCaixa& key, const std::function
 {
     const StationValues station = dm_.station();
     requireCashFile(CDS_CONTROLAVALORESCAIXA);
-    Currency maximum;
-    CDS_CONTROLAVALORESCAIXA.file.transaction([&] {
-        const std::optional<ControleValoresCaixa> stored = CDS_CONTROLAVALORESCAIXA.find(key.sameKey());
+    const auto changed = [&](const std::optional<ControleValoresCaixa>& stored) {
         ControleValoresCaixa day = stored.value_or(key);
         change(day);
-        maximum = day[CVA_VLR_MOVIMENTACAO] + day[CVA_VLR_SUPRIMENTO] - day[CVA_VLR_SANGRIA];
-        day.set(CVA_VLR_MAXIMO, maximum).set(CVA_CODIGO_OPERADOR, station.operatorCode);
-        if (day != stored)
-            CDS_CONTROLAVALORESCAIXA.store(day);
-    });
+        day.set(CVA_VLR_MAXIMO, day[CVA_VLR_MOVIMENTACAO] + day[CVA_VLR_SUPRIMENTO] - day[CVA_VLR_SANGRIA])
+            .set(CVA_CODIGO_OPERADOR, station.operatorCode);
+        return day;
+    };
+    // A change that leaves the day as it is stored, such as the look at the drawer after each sale, writes nothing,
+    // and so need not wait for the copy of the last change.
+    std::optional<ControleValoresCaixa> day = CDS_CONTROLAVALORESCAIXA.find(key.sameKey());
+    if (!day || changed(day) != *day) {
+        CDS_CONTROLAVALORESCAIXA.file.transaction([&] {
+            const std::optional<ControleValoresCaixa> stored = CDS_CONTROLAVALORESCAIXA.find(key.sameKey());
+            day = changed(stored);
+            if (day != stored)
+                CDS_CONTROLAVALORESCAIXA.store(*day);
+        });
+    }
     keepFirstBackCopy(CDS_CONTROLAVALORESCAIXA.file);
-    return maximum;
+    return (*day)[CVA_VLR_MAXIMO];
 }
 
 } // namespace data
