@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace data {
 
 namespace firebird = platform::firebird;
@@ -166,6 +168,15 @@ Clause clauses::compare(const ColumnInfo& column, Comparison how, Value value)
 Clause clauses::isNull(const ColumnInfo& column)
 {
     return {column.sqlName() + u" IS NULL"_s};
+}
+
+Clause clauses::notBlank(const ColumnInfo& column)
+{
+    // Compared as blank-padded texts, as Firebird compares them, a text of the column's width is at least this one
+    // exactly when the first of its characters that is not a blank is above it: a blank sorts below '!', the next
+    // character, and this bound ends where the column does. No character of its own is a blank at its end, which the
+    // index's keys leave out. SQLite, which pads nothing, answers the same of texts within the width.
+    return compare(column, Comparison::AtLeast, QString(std::max(column.size - 1, 0), u' ') + u'!');
 }
 
 Clause clauses::startingWith(const ColumnInfo& column, const QString& text)

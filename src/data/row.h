@@ -109,6 +109,7 @@ Written writtenAs(const ColumnInfo&, Comparison, const Value&);
 Clause compare(const ColumnInfo&, Comparison, Value);
 Clause isNull(const ColumnInfo&);
 Clause startingWith(const ColumnInfo&, const QString& text);
+Clause notBlank(const ColumnInfo&);
 Clause containing(const ColumnInfo&, const QString& text);
 Clause sameKey(const Record&);
 Clause both(const Clause&, const Clause&);
@@ -167,6 +168,9 @@ struct Column {
     Where<R> operator>=(const T& value) const { return compare(Comparison::AtLeast, value); }
     Where<R> between(const T& first, const T& last) const { return *this >= first && *this <= last; }
     Where<R> isNull() const { return {clauses::isNull(info())}; }
+    /// Holds a character above the blank, as a bound that the column's index serves from its first such text: a
+    /// "greater than empty" walks the index over every empty one before it, and a "different" it cannot serve.
+    Where<R> isNotBlank() const { return {clauses::notBlank(info())}; }
     /// In a local table it can use an index.
     Where<R> startingWith(const T& text) const { return {clauses::startingWith(info(), text)}; }
     /// Ignores case, and reads every row.

@@ -242,13 +242,13 @@ std::optional<PendingNFCe> TDM::Verifica_NFCe_Pendentes(bool showMessages, DateT
         // An attempt that a contingency note replaced is linked to it, and is voided or cancelled, not sent. Those
         // to send hold no protocol either, so one count serves both. Beside them, over their week: authorised first
         // attempts that wait for their substitution, and sales given up at the sale screen that a query found
-        // authorised. Each kind is named by a value that few rows hold and an index serves (a copy's number is never
-        // below the empty text, and a given-up sale is cancelled), where a "different" serves none.
+        // authorised. Each kind is named by a value that few rows hold and an index serves (a first attempt names
+        // its copy's number, and a given-up sale is cancelled), where a "different" serves none.
         const std::vector<qint64> counted = read().tally({
             Count::of(ofThisStation && inPeriod && holdsNoProtocol(), {mayHavePendingWork(PendingWork::Send)}),
             Count::of(
                 ofThisStation && VEN_DT_EMISSAO.between(today - cancellationPeriod, today) &&
-                ((VEN_NR_CCF > QString() && awaitsSubstitution()) || (isCancelled() && mayBeGivenUpAuthorised()))),
+                ((VEN_NR_CCF.isNotBlank() && awaitsSubstitution()) || (isCancelled() && mayBeGivenUpAuthorised()))),
         });
         pending.unsent = counted.at(0);
         pending.toSend = counted.at(1);
