@@ -1,18 +1,16 @@
 // Work that waits for the disk beside the thread that asks for it.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <future>
+#include <memory>
 #include <type_traits>
 
 namespace platform {
 
 namespace beside {
-/// Names the calling thread as `name`, and counts the work as under way until `finished`.
-void started(const std::array<char, 16>& name);
-void finished();
-std::array<char, 16> nameOfThisThread();
+/// Runs `job` on a thread of its own, which takes the calling thread's name, or on this thread where none can start.
+void start(std::function<void()> job);
 } // namespace beside
 
 /// Runs `work` on a thread of its own, which takes the calling thread's name, so that what it does is told apart as
@@ -20,17 +18,14 @@ std::array<char, 16> nameOfThisThread();
 template <class Work>
 std::future<std::invoke_result_t<Work>> runBeside(Work work)
 {
-    return std::async(std::launch::async, [name = beside::nameOfThisThread(), work = std::move(work)]() mutable {
-        beside::started(name);
-        struct Finish {
-            ~Finish() { beside::finished(); }
-        } finish;
-        return work();
-    });
+    auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
+    std::future<std::invoke_result_t<Work>> result = task->get_future();
+    beside::start([task] { (*task)(); });
+    return result;
 }
 
-/// Waits until no work started by `runBeside` is under way: for a watcher that counts a process's steps, so that
-/// the work of one step does not fall in the next.
+/// Waits until no work started by `runBeside` is under way: before the process forks, since a child has none of the
+/// threads, and for a watcher that counts a process's steps, so that the work of one step does not fall in the next.
 void awaitWorkBeside();
 
 } // namespace platform
