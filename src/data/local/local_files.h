@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace data {
 
@@ -77,7 +79,7 @@ public:
 
     const std::shared_ptr<SharedFiles>& shared() const { return shared_; }
     /// Keeps the instances on other threads off these files, for as long as the lock is held: for copying them, or
-    /// for reading them at one go.
+    /// for reading them at one go. The copies' commit under way is done first.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> hold();
 
     /// Runs `work` as one atomic commit over all the files. A change made outside it commits by itself.
