@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -10,6 +11,8 @@
 
 namespace platform {
 namespace {
+
+std::atomic<bool> isInTurn = false;
 
 struct UnderWay {
     std::mutex turn;
@@ -38,6 +41,8 @@ namespace beside {
 
 void start(std::function<void()> job)
 {
+    if (isInTurn)
+        return job();
     // A child of a fork would wait for ever for what its parent's threads were doing.
     static const bool isForkSafe = pthread_atfork(awaitWorkBeside, nullptr, nullptr) == 0;
     (void)isForkSafe;
@@ -67,6 +72,11 @@ void awaitWorkBeside()
     UnderWay& work = underWay();
     std::unique_lock lock(work.turn);
     work.ended.wait(lock, [&] { return work.count == 0; });
+}
+
+void runBesideInTurn()
+{
+    isInTurn = true;
 }
 
 } // namespace platform

@@ -25,7 +25,11 @@ std::future<std::invoke_result_t<Work>> runBeside(Work work)
 }
 
 /// Waits until no work started by `runBeside` is under way: before the process forks, since a child has none of the
-/// threads, and for a watcher that counts a process's steps, so that the work of one step does not fall in the next.
+/// threads.
 void awaitWorkBeside();
+
+/// From then on, `runBeside` runs its work on the calling thread before it returns: for a station whose every call a
+/// watcher numbers and strikes at, so that each run makes the same calls in the same order.
+void runBesideInTurn();
 
 } // namespace platform

@@ -11,7 +11,6 @@
 #include "dialogs/tef_windows.h"
 #include "history/sat/sat_history_screen.h"
 #include "history/screen/history_screen.h"
-#include "platform/beside.h"
 #include "platform/number_format.h"
 #include "sale/customer/customer_dialog.h"
 #include "sale/items/item_dialogs.h"
@@ -37,15 +36,6 @@
 
 namespace sweep {
 namespace {
-
-/// Tells the sweep how far the cashier has got, once the station's work beside the cashier, the copies of its local
-/// files, is done: that work belongs to the step before, and would otherwise fall on one side of the remark or the
-/// other from run to run.
-void report(std::string_view verb, const std::string& subject = {})
-{
-    platform::awaitWorkBeside();
-    tripwire::report(verb, subject);
-}
 
 constexpr int mostAttempts = 3;
 /// The menu's timer starts a pass every few minutes. A mishap spoils at most the pass during which it lasts, and each
@@ -100,7 +90,7 @@ void Shift::work()
     withdraw();
     enterSaleScreen();
     screen_ = keys_.front();
-    report(remark::ready);
+    tripwire::report(remark::ready);
 
     sellAndCancelSale();
     if (purchase_->isCourtesy()) {
@@ -114,10 +104,10 @@ void Shift::work()
         }
     }
     awaitRelease();
-    report(remark::sold);
+    tripwire::report(remark::sold);
     if ((cancels_ || !settles_.isEmpty()) && !hasCancelled_) {
         press(Qt::Key_F8);
-        report(remark::cancelling);
+        tripwire::report(remark::cancelling);
         if (cancels_)
             cancelInHistory();
         else
@@ -126,7 +116,7 @@ void Shift::work()
         screen_ = keys_.front();
     }
     runContingencyPass();
-    report(remark::passed);
+    tripwire::report(remark::passed);
 
     if (const Purchase* next = purchase_->nextSale())
         serveNextCustomer(*next);
@@ -257,7 +247,7 @@ void Shift::withdraw()
 {
     if (purchase_->withdrawal == Currency())
         return;
-    report(remark::withdrawing);
+    tripwire::report(remark::withdrawing);
     bool isRecorded = recollection_.hasConfirmedWithdrawal && isWithdrawalListed();
     insist(
         u"withdraw cash"_s, [&] { return isRecorded; },
@@ -274,7 +264,7 @@ void Shift::withdraw()
             keys_.type(amount);
             keys_.fill(u"edt_Motivo"_s, u"COFRE"_s);
             keys_.fill(u"curedt_Dinheiro"_s, amount);
-            report(remark::confirming);
+            tripwire::report(remark::confirming);
             recollection_.hasConfirmedWithdrawal = true;
             tell(u"> F12"_s);
             keys_.press(Qt::Key_F12);
@@ -335,7 +325,7 @@ void Shift::billComanda()
         tell(u"> F6"_s);
         keys_.press(Qt::Key_F6);
         recollection_.hasPressedClose = true;
-        report(remark::closing);
+        tripwire::report(remark::closing);
         keys_.expectInput(u"Informe o Número da Comanda:"_s, purchase_->courtesyComanda);
         for (const QString& message : readMessages()) {
             isFree |= message == u"COMANDA LIBERADA.";
@@ -375,7 +365,6 @@ void Shift::billComanda()
 void Shift::awaitRelease()
 {
     keys_.waitUntil([this] { return !program_.g.DMXML.isReleasing(); });
-    platform::awaitWorkBeside();
     readMessages();
 }
 
@@ -392,7 +381,7 @@ void Shift::ringUp()
         insist(
             u"sell "_s + product.description, [&] { return itemsListed() > item; },
             [&] { cashier::scan(keys_, product); });
-        report(remark::entered, std::to_string(item + 1));
+        tripwire::report(remark::entered, std::to_string(item + 1));
     }
     sellAndCancel();
 }
@@ -413,7 +402,7 @@ void Shift::sellAndCancel()
         insist(
             u"sell "_s + product.description, [&] { return isListed(product); },
             [&] { cashier::scan(keys_, product); });
-        report(remark::entered, std::to_string(order));
+        tripwire::report(remark::entered, std::to_string(order));
     }
     insist(
         u"cancel "_s + product.description, [&] { return isCancelled; },
@@ -474,7 +463,7 @@ void Shift::copyPreSale()
         });
     if (itemsListed() != count)
         throw platform::Error(u"the sale has %1 of the pre-sale's %2 items"_s.arg(itemsListed()).arg(count));
-    report(remark::entered, std::to_string(count));
+    tripwire::report(remark::entered, std::to_string(count));
 }
 
 void Shift::nameCustomer()
@@ -501,7 +490,7 @@ void Shift::pay()
         // The NFC-e of a day gone by is refused at the closing key, before the payment screen.
         if (program_.g.fiscalMode().rules().refusesStaleSale) {
             recollection_.hasPressedClose = true;
-            report(remark::closing);
+            tripwire::report(remark::closing);
             press(Qt::Key_F12);
         }
     }
@@ -523,7 +512,7 @@ void Shift::pay()
                 return;
             tender();
             isTendered = recollection_.hasPressedClose = true;
-            report(remark::closing);
+            tripwire::report(remark::closing);
             close();
         });
     if (isToBeCancelled_ && isSelling())
@@ -904,7 +893,7 @@ void Shift::insist(const QString& task, const std::function<bool()>& isDone, con
         if (attempts == mostAttempts)
             throw platform::Error(u"the cashier could not "_s + task);
         if (attempts > 0)
-            report(remark::stuck);
+            tripwire::report(remark::stuck);
         try {
             attempt();
         } catch (const driver::DriverError& error) {

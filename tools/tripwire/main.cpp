@@ -34,28 +34,14 @@ namespace verb = tripwire::verb;
 bool allows(std::string_view verb, std::string_view subject, std::string_view detail = {})
 {
     static std::mutex turn;
-    /// Of each file or name, the number of the last report about it.
-    static std::map<std::string, long long, std::less<>> lastAbout;
-    static long long reports = 0;
-    // A run of like writes is a thread's own, and ends with the thread's next report, or with any other report about
-    // the same file: so threads that work on other files beside it do not change what a thread reports.
-    thread_local std::string_view lastVerb;
-    thread_local std::string lastSubject;
-    thread_local long long lastReport = -1;
+    static std::string_view lastVerb;
+    static std::string lastSubject;
     const std::scoped_lock lock(turn);
     const bool isWrite = verb == verb::extend || verb == verb::overwrite;
-    if (isWrite && detail.empty() && verb == lastVerb && subject == lastSubject) {
-        const auto about = lastAbout.find(subject);
-        if (about != lastAbout.end() && about->second == lastReport)
-            return true;
-    }
+    if (isWrite && detail.empty() && verb == lastVerb && subject == lastSubject)
+        return true;
 
     const int refusal = tripwire::report(verb, subject, detail);
-    lastReport = ++reports;
-    lastAbout[std::string(subject)] = lastReport;
-    // A rename is also about its old name.
-    if (verb == verb::rename)
-        lastAbout[std::string(detail)] = lastReport;
     lastVerb = refusal == 0 && isWrite && detail.empty() ? verb : std::string_view();
     lastSubject = subject;
     if (refusal != 0)
