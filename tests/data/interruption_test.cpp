@@ -1,4 +1,5 @@
 #include "checkout.h"
+#include "platform/beside.h"
 
 #include <QDir>
 
@@ -56,6 +57,9 @@ private:
 
 class Interruption : public Checkout, public testing::WithParamInterface<Mishap> {
 protected:
+    // The failing disk counts the writes, and fails the sale, on this thread: the copies are committed in turn.
+    Interruption() { platform::runBesideInTurn(); }
+
     /// The saves of a sale that is re-issued. Each is one commit.
     const std::vector<std::function<void()>> steps = {
         [this] { openSale(); },
