@@ -21,10 +21,11 @@ namespace {
 
 const QString unsentPrefix = u"014 - ERRO ao enviar XML para BD: "_s;
 
-void requireCashFile(TabelaLocal<ControleValoresCaixa>& cash)
+/// The day's cash record, if it has one yet; throws when the file cannot be read or made.
+std::optional<ControleValoresCaixa> findDay(TabelaLocal<ControleValoresCaixa>& cash, const ControleValoresCaixa& key)
 {
     try {
-        cash.find();
+        return cash.find(key.sameKey());
     } catch (const platform::Error& error) {
         throw LocalStoreError(u"Não foi possível gerar o arquivo de Controle de Valores do Caixa\n"
                               "Tente executar: 1º Atualização do Banco de Dados [Renovo.EXE]. "
@@ -390,7 +391,6 @@ Currency TDMXML::changeCash(const std::function<void(ControleValoresCaixa&)>& ch
 Currency TDMXML::changeCash(const ControleValoresCaixa& key, const std::function<void(ControleValoresCaixa&)>& change)
 {
     const StationValues station = dm_.station();
-    requireCashFile(CDS_CONTROLAVALORESCAIXA);
     const auto changed = [&](const std::optional<ControleValoresCaixa>& stored) {
         ControleValoresCaixa day = stored.value_or(key);
         change(day);
@@ -400,7 +400,7 @@ Currency TDMXML::changeCash(const ControleValoresCaixa& key, const std::function
     };
     // A change that leaves the day as it is stored, such as the look at the drawer after each sale, writes nothing,
     // and so need not wait for the copy of the last change.
-    std::optional<ControleValoresCaixa> day = CDS_CONTROLAVALORESCAIXA.find(key.sameKey());
+    std::optional<ControleValoresCaixa> day = findDay(CDS_CONTROLAVALORESCAIXA, key);
     if (!day || changed(day) != *day) {
         CDS_CONTROLAVALORESCAIXA.file.transaction([&] {
             const std::optional<ControleValoresCaixa> stored = CDS_CONTROLAVALORESCAIXA.find(key.sameKey());

@@ -369,12 +369,21 @@ std::unique_ptr<SqliteStore> LocalFiles::connect(const QString& extension) const
     return std::make_unique<SqliteStore>(paths, SqliteStore::Sync::Full);
 }
 
-void LocalFiles::asOwnChange(const std::function<void()>& work)
+void LocalFiles::asOwnChange(const std::function<void()>& work, bool usesOpenFilesAlone)
 {
-    const auto held = hold();
+    const auto held = hold(usesOpenFilesAlone);
     const bool wereSound = areSound();
     work();
     if (wereSound)
+        keepAsSound();
+}
+
+void LocalFiles::keepAsSound()
+{
+    // While the copies' commit goes on, it gives their part as it ends.
+    if (shared_->copying.valid())
+        shared_->soundBeforeCopying = states(u".cds"_s);
+    else
         shared_->sound = states();
 }
 
@@ -391,14 +400,7 @@ void LocalFiles::close()
 void LocalFiles::copyOut(const LocalFile& file, const QString& to)
 {
     // It reads the file alone, so the copies' commit under way goes on meanwhile.
-    const std::unique_lock held(shared_->mutex);
-    if (!shared_->copying.valid())
-        return asOwnChange([&] { copyForArchive(path(file), to); });
-    std::vector<FileState>& sound = shared_->soundBeforeCopying;
-    const bool wereSound = !sound.empty() && sound == states(u".cds"_s);
-    copyForArchive(path(file), to);
-    if (wereSound)
-        sound = states(u".cds"_s);
+    asOwnChange([&] { copyForArchive(path(file), to); }, true);
 }
 
 void LocalFiles::closeIfChanged()
@@ -503,12 +505,8 @@ void LocalFiles::commitChanges(const std::function<void()>& work)
     if (isPending)
         clearPending();
     if (edits.empty()) {
-        if (!wereSound)
-            return;
-        if (shared_->copying.valid())
-            shared_->soundBeforeCopying = states(u".cds"_s);
-        else
-            shared_->sound = states();
+        if (wereSound)
+            keepAsSound();
         return;
     }
     ++shared_->changes;

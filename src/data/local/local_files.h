@@ -133,7 +133,9 @@ private:
     bool areSound() const;
     /// Runs `work`, a change of the files that is this process's own, such as a connection's letting go, which writes
     /// the log back: files sound before are known as sound after, so that no instance examines them again for it.
-    void asOwnChange(const std::function<void()>& work);
+    void asOwnChange(const std::function<void()>& work, bool usesOpenFilesAlone = false);
+    /// Notes the files as they now are, with the copies as their commit under way leaves them, as this process's own.
+    void keepAsSound();
     Recovery prepare(const LocalFile&, bool wasInUse);
     void report(const LocalFile&, const Recovery&, Loss) const;
     std::unique_ptr<SqliteStore> connect(const QString& extension) const;
