@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -54,14 +56,15 @@ struct Session {
 
 Session session;
 
-/// The time spent in the exported functions, which the program's own time leaves out.
-std::atomic<long long> ownNanoseconds{0};
-
+/// Adds the time spent in an exported function, which the program's own time leaves out, to the executable's count,
+/// which outlives this library's unloading; nowhere when the executable does not export one.
 class OwnTime {
 public:
     ~OwnTime()
     {
-        ownNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
+        static auto* const host = static_cast<std::atomic<long long>*>(dlsym(RTLD_DEFAULT, "CardLibraryTimeOfHost"));
+        if (host)
+            *host += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
     }
 
 private:
@@ -214,11 +217,6 @@ int end(int result)
 } // namespace
 
 extern "C" {
-long long CardLibraryOwnNanoseconds()
-{
-    return ownNanoseconds.load();
-}
-
 int ConfiguraIntSiTefInterativoEx(const char* address, const char* store, const char* terminal, short reserved,
                                   const char* parameters)
 {

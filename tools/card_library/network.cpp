@@ -8,11 +8,16 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <stdexcept>
+
+/// The library's time, kept where unloading the library leaves it: it adds to this when the executable exports it.
+extern "C" {
+__attribute__((visibility("default"))) std::atomic<long long> CardLibraryTimeOfHost{0};
+}
 
 namespace card_library {
 namespace {
@@ -108,16 +113,9 @@ QString libraryPath(Library library)
     return QString::fromUtf8(ZOZ_LIBRARY_DIR "/libcard_"_ba + variants[int(library)] + ".so");
 }
 
-std::chrono::nanoseconds ownTimeInProcess(Library library)
+std::chrono::nanoseconds ownTimeInProcess()
 {
-    void* const handle = dlopen(QFile::encodeName(libraryPath(library)).constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return {};
-    using OwnTime = long long (*)();
-    const auto ownTime = reinterpret_cast<OwnTime>(dlsym(handle, "CardLibraryOwnNanoseconds"));
-    const std::chrono::nanoseconds spent(ownTime ? ownTime() : 0);
-    dlclose(handle);
-    return spent;
+    return std::chrono::nanoseconds(CardLibraryTimeOfHost.load());
 }
 
 Turn dialogue(Outcome outcome)

@@ -17,8 +17,10 @@ enum class Library { Complete, WithoutLeDigitoPinPad };
 
 QString libraryPath(Library = Library::Complete);
 
-/// The time that the library, as this process has loaded it, spent in its functions; zero when it is not loaded.
-std::chrono::nanoseconds ownTimeInProcess(Library = Library::Complete);
+/// The time that the library spent in its functions in this process, over every load of it: the program loads it for
+/// each card session and unloads it after. Zero in an executable that does not export `CardLibraryTimeOfHost`
+/// (`LINKER:--export-dynamic-symbol=CardLibraryTimeOfHost`), to which the library adds it.
+std::chrono::nanoseconds ownTimeInProcess();
 
 /// One command that the library gives the program.
 struct Step {
