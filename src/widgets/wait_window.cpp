@@ -9,7 +9,9 @@
 namespace widgets {
 
 Tfrm_Aguarde::Tfrm_Aguarde(Place place)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    // A tool tip's kind of window: no platform gives it the keyboard, where a splash screen, shown without
+    // activation, still takes it from the window underneath on some, which must then be activated and painted again.
+    : QWidget(nullptr, Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       lbl_Mensagem(new QLabel(this)), place_(place)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);

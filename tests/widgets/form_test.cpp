@@ -200,6 +200,22 @@ TEST_F(Forms, ABusyOrLockedFormTakesNoInput)
     EXPECT_EQ(events.size(), 1);
 }
 
+TEST_F(Forms, TheWaitWindowLeavesTheKeyboardWithTheForm)
+{
+    QWidget* active = nullptr;
+    QWidget* focused = nullptr;
+    form.bindKey(Qt::Key_F12, [&] {
+        Tfrm_Aguarde wait;
+        wait.showMessage(u"Transmitindo..."_s);
+        active = QApplication::activeWindow();
+        focused = QApplication::focusWidget();
+    });
+    open();
+    user.press(Qt::Key_F12);
+    EXPECT_EQ(active, &form);
+    EXPECT_EQ(focused, form.code);
+}
+
 TEST_F(Forms, ShowingAndClosingRunTheirHandlersOnceAndClosingCanBeRefused)
 {
     form.onShow(note(u"shown"_s));
