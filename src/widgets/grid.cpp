@@ -2,11 +2,14 @@
 
 #include "platform/error.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -121,10 +124,47 @@ private:
     QAbstractItemView& view_;
 };
 
+/// Paints a cell of one line of text as the style paints it, with the text shaped once: the style lays a cell's text
+/// out to place it and again to draw it. A cell with a check box or an icon, of wrapped text or several lines, or with
+/// the focus, whose frame the skin draws inside the cell, is left to the style.
+class TextCells : public QStyledItemDelegate {
+public:
+    explicit TextCells(QAbstractItemView& view) : QStyledItemDelegate(&view) { view.setItemDelegate(this); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (cell.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                             QStyleOptionViewItem::WrapText) ||
+            cell.state & QStyle::State_HasFocus || cell.text.contains(u'\n'))
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QWidget* view = cell.widget;
+        const QStyle& style = view ? *view->style() : *QApplication::style();
+        const QString text = std::exchange(cell.text, {});
+        // The background and the selection.
+        style.drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect area =
+            style.subElementRect(QStyle::SE_ItemViewItemText, &cell, view).adjusted(margin, 0, -margin, 0);
+        const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : cell.state & QStyle::State_Active   ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        painter->drawText(area, int(cell.displayAlignment) | Qt::TextSingleLine,
+                          cell.fontMetrics.elidedText(text, cell.textElideMode, area.width()));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 void layOutGrid(QTreeWidget& grid, const QList<int>& amountColumns, int wideColumn)
 {
+    installOnce<TextCells>(grid, u"textCells"_s);
     installOnce<SameWhenInactive>(grid, u"sameWhenInactive"_s);
     installOnce<SameWhenInactive>(*grid.header(), u"sameWhenInactive"_s);
     grid.header()->setStretchLastSection(false);
