@@ -24,6 +24,13 @@ ControleValoresCaixa cashDayOf(const SangriaSuprimento& movement)
         .set(CVA_DT_MOVIMENTACAO, movement[SAN_DT_EMISSAO]);
 }
 
+/// The station's identifier begins the name of the movements' copy for support. In SAT mode it is the serial number
+/// that the device answered, and one with a slash names no file, for it would lead out of the folder.
+bool isPlainName(const QString& name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(u'/') && !name.contains(u'\\');
+}
+
 bool isLargeFloat(const SangriaSuprimento& movement)
 {
     return movement[SAN_TIPO] == u"SUP" && movement[SAN_VALOR] > 500_brl;
@@ -68,7 +75,7 @@ SangriaSuprimento TDMXML::recordMovement(SangriaSuprimento movement, const std::
     });
 
     const QString folder = archiveFolder(Archive::InProgress, now);
-    if (QFile::exists(folder) && !station.identifier.trimmed().isEmpty()) {
+    if (QFile::exists(folder) && isPlainName(station.identifier)) {
         const LocalFile& file = CDS_SANGRIASUPRIMENTO.file.files().front();
         try {
             copyForArchive(CDS_SANGRIASUPRIMENTO.file.path(file), folder + u'/' + station.identifier + u'_' +

@@ -1,10 +1,14 @@
 #include "cash/movement_screen.h"
+#include "data/local/archive.h"
 #include "data/tdmxml.h"
+#include "issuing/status.h"
+#include "platform/paths.h"
 #include "shell/screens.h"
 #include "till.h"
 #include "widgets/application.h"
 #include "widgets/theme.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -310,6 +314,30 @@ TEST_F(Withdrawal, TwoMovementsThatDrawOneNumberBothReachTheTable)
     EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), Delivery::Stored);
     EXPECT_EQ(storedMovements().size(), 3U);
     EXPECT_EQ(cashOfToday()[CVA_VLR_SUPRIMENTO], 30_brl);
+}
+
+TEST_F(SatWithdrawal, TheArchiveCopyIsNamedByADeviceSerialOnlyWhenItIsAPlainName)
+{
+    const QString day = clock.now().format(u"ddmmyyyy");
+    const QString archive = archiveFolder(Archive::InProgress, clock.now());
+    ASSERT_TRUE(QFileInfo(archive).isDir());
+    const std::pair<QString, QString> serials[] = {
+        {u"900000002"_s, archive + u"/900000002_"_s + day + u"_SangriaSuprimento.cds"_s},
+        {u"../../../../fora"_s, platform::stationRoot() + u"/fora_"_s + day + u"_SangriaSuprimento.cds"_s},
+    };
+    for (const auto& [serial, copy] : serials) {
+        device.change([&](sat_device::Switches& switches) { switches.serial = serial; });
+        ASSERT_TRUE(issuing::StatusSAT(g));
+        ASSERT_EQ(g.sessao.Identificador, serial);
+        SangriaSuprimento movement;
+        movement.set(SAN_TIPO, u"SUP"_s).set(SAN_VALOR, 10_brl).set(SAN_MOTIVO, u"TROCO"_s);
+        g.DMXML.recordMovement(movement, [] { return qint64(5); });
+        EXPECT_EQ(QFile::exists(copy), serial.front().isDigit()) << copy;
+    }
+    // Each movement is recorded and uploaded all the same.
+    EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), Delivery::Stored);
+    EXPECT_EQ(storedMovements().size(), 2U);
+    EXPECT_THAT(QDir(platform::stationRoot()).entryList(QDir::Files), Not(testing::Contains(Has(u"fora"_s))));
 }
 
 } // namespace
