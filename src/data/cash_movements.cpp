@@ -53,8 +53,10 @@ SangriaSuprimento TDMXML::recordMovement(SangriaSuprimento movement, const std::
         .set(SAN_EXPORTOU, u"N"_s)
         .set(SAN_EXPORTOU_BD_CENTRALIZADO, u"N"_s);
 
-    // A float above the manager's limit was authorised by the password alone, and needs no motive.
+    // A float above the manager's limit was authorised by the password alone, and needs no motive; the receipt number
+    // is drawn below, once the movement is known to be complete.
     SangriaSuprimento checked = movement;
+    checked.set(SAN_NUMERO_COO, platform::IntToStrZero(0, 6));
     if (isLargeFloat(movement) && movement[SAN_MOTIVO].trimmed().isEmpty())
         checked.set(SAN_MOTIVO, u"-"_s);
     if (!dm_.Verifica_Valor_Requerido(checked))

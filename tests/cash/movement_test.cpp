@@ -256,6 +256,26 @@ TEST_F(Withdrawal, AFloatAboveFiveHundredAsksTheManagerAndNoMotive)
     EXPECT_EQ(storedMovements().size(), 1U);
 }
 
+TEST_F(Withdrawal, IsRecordedWhenTheStationChecksRequiredValues)
+{
+    g.config.MostrarMensagemValorRequerido = true;
+    // A float above the limit, which needs no motive, and then a withdrawal.
+    openFloat();
+    op.fill(u"curedt_Suprimento"_s, u"600,00"_s);
+    op.press(Qt::Key_F12);
+    op.expectWindow(u"Confirmação de Senha"_s);
+    op.enter(demo::usuario::gerente.password);
+    op.expectMessage(u"Operação realizada com sucesso !"_s);
+    op.press(Qt::Key_F8);
+    op.waitUntil([&] { return op.isFinished(); });
+    openWithdrawal();
+    fillWithdrawal(u"10,00"_s, u"10,00"_s, u"0"_s);
+    op.press(Qt::Key_F12);
+    op.expectMessage(u"Operação realizada com sucesso !"_s);
+    EXPECT_EQ(storedMovements().size(), 2U);
+    EXPECT_EQ(cashOfToday()[CVA_VLR_MAXIMO], 590_brl);
+}
+
 TEST_F(Withdrawal, OkHeldDownRecordsOneMovement)
 {
     openWithdrawal();
