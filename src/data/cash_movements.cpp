@@ -41,6 +41,8 @@ bool isLargeFloat(const SangriaSuprimento& movement)
 SangriaSuprimento TDMXML::recordMovement(SangriaSuprimento movement, const std::function<qint64()>& draw,
                                          bool* isBooked)
 {
+    // A release still under way would send the movement before its receipts have their numbers, which then go nowhere.
+    finishRelease();
     const StationValues station = dm_.station();
     const DateTime now = dm_.environment().clock->now();
     // Stamped once, as a sale's header is: the receipts that follow leave the moment of the movement alone.

@@ -2,10 +2,14 @@
 #include "data/local/archive.h"
 #include "data/sale/delivery.h"
 #include "platform/files.h"
+#include "platform/firebird/connection.h"
 #include "platform/paths.h"
 #include "servers/firebird_server.h"
 
 #include <QDir>
+
+#include <future>
+#include <thread>
 
 using namespace data;
 using testing::Contains;
@@ -180,6 +184,44 @@ TEST_F(Sending, KeepsWhatTheContingencyThreadRecordedMeanwhile)
     ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
     EXPECT_EQ(storedSales().at(0).header[VEN_NR_PROTOCOLO], u"135270000000001"_s);
     EXPECT_EQ(storedSales().at(0).header[VEN_XML_RECEBIDO], "<nfeProc/>"_ba);
+}
+
+TEST_F(Sending, AWithdrawalRecordedWhileTheLastSaleIsReleasedAsideKeepsTheNumbersOfItsReceipts)
+{
+    openFullSale();
+    closeSale(20_brl);
+    // Another writer holds the sale's header for a moment, so that the release waits for it, as a slow server does.
+    std::promise<void> held;
+    std::thread writer([&] {
+        platform::firebird::Connection connection(platform::firebird::Address::parse(station.database), station.login);
+        platform::firebird::Transaction holding = connection.begin();
+        holding.execute(u"UPDATE PDV_VENDA SET VEN_TURNO = VEN_TURNO"_s);
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    held.get_future().wait();
+    local->releaseAside({});
+
+    // The operator goes straight to the withdrawal that the sale made due, and its cash part's receipt prints.
+    SangriaSuprimento movement;
+    movement.set(SAN_TIPO, u"SAN"_s).set(SAN_VALOR, 10_brl).set(SAN_VLR_DINHEIRO, 10_brl).set(SAN_MOTIVO, u"COFRE"_s);
+    movement.set(SAN_CODIGO_OPERADOR, u"07"_s).set(SAN_NOME_OPERADOR, u"ANA"_s);
+    movement.set(SAN_CODIGO_GERENTE, u"01"_s).set(SAN_NOME_GERENTE, u"BETO"_s);
+    const SangriaSuprimento recorded = local->recordMovement(movement, [] { return qint64(7); });
+    writer.join();
+    // The release goes on meanwhile, and may reach the movements.
+    const auto uploaded = [&] { return dm->read().count(Where<SangriaSuprimento>()) > 0; };
+    for (int wait = 0; wait < 500 && local->isReleasing() && !uploaded(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    local->numberMovement(recorded, SAN_NUMERO_COO_DINHEIRO, u"000123"_s);
+    ASSERT_EQ(local->Atualiza_Retaguarda(), Delivery::Stored);
+
+    const std::vector<SangriaSuprimento> stored = dm->read().select(Where<SangriaSuprimento>());
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front()[SAN_NUMERO_COO], recorded[SAN_NUMERO_COO]);
+    EXPECT_EQ(stored.front()[SAN_NUMERO_COO_DINHEIRO], u"000123"_s);
+    EXPECT_EQ(local->moveCash(), 10_brl);
+    EXPECT_EQ(dm->read().count(VEN_LIBERADA == u"S"_s), 1);
 }
 
 TEST_F(Sending, TheDaysCashAddsSalesAndFloatsAndTakesWithdrawals)
