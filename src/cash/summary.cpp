@@ -358,6 +358,9 @@ Resumo resume(const std::vector<Venda>& vendas, const FiltroResumo& filtro, cons
             resumo.inutilizadas.add(total);
             break;
         case CashSummaryClass::Counted: {
+            // The database holds a sale in progress as it goes, and one left unfinished, neither of them paid.
+            if (!isFinished(documentState(header)))
+                break;
             if (counted.isOffline)
                 resumo.contingencia.add(total);
             (counted.isTransmitted ? resumo.transmitidas : resumo.naoTransmitidas).add(total);

@@ -353,4 +353,22 @@ TEST_F(SummaryOnServer, IsRefusedWhileTheDatabaseIsDown)
     op.expectMessage(u"Opção não disponível o servidor ZOZ está Off-Line"_s);
 }
 
+TEST_F(Summary, CountsNoSaleThatIsStillBeingSold)
+{
+    storeSale(u"000101"_s, 30_brl);
+    // The database holds the sale in progress as it goes, unpaid: every 20 items, and as a kill left it.
+    for (int item = 0; item < 21; ++item)
+        sell(demo::produto::arroz);
+    ASSERT_EQ(g.DM.read().count(VEN_VENDA_ENCERRADA == u"N"_s), 1);
+    prompts.forwardTo(nullptr);
+    prompts.allowMessage(u"NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+    const std::optional<cash::Resumo> resumo =
+        cash::Localizar(g, cash::FiltroResumo{.de = clock.today(), .ate = clock.today()});
+    ASSERT_TRUE(resumo);
+    ASSERT_EQ(resumo->cupons.size(), 1U);
+    EXPECT_EQ(resumo->cupons.front().header[VEN_NUMERO], u"000101"_s);
+    EXPECT_EQ(resumo->liquido, 30_brl);
+    EXPECT_EQ(resumo->naoTransmitidas.quantidade, 0);
+}
+
 } // namespace
