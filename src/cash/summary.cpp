@@ -345,11 +345,14 @@ Resumo resume(const std::vector<Venda>& vendas, const FiltroResumo& filtro, cons
             continue;
         const CashSummaryClass counted = cashSummaryClass(header, fontes.regra);
         const Currency total = header[VEN_VLR_TOTAL];
+        // The database holds a sale in progress as it goes, and one left unfinished, neither of them paid.
+        const bool isUnfinished = !isFinished(documentState(header));
         switch (counted.kind) {
         case CashSummaryClass::Uncounted:
             break;
         case CashSummaryClass::PreSale:
-            resumo.preVendas.add(total);
+            if (!isUnfinished)
+                resumo.preVendas.add(total);
             break;
         case CashSummaryClass::Cancelled:
             resumo.canceladas.add(total);
@@ -358,8 +361,7 @@ Resumo resume(const std::vector<Venda>& vendas, const FiltroResumo& filtro, cons
             resumo.inutilizadas.add(total);
             break;
         case CashSummaryClass::Counted: {
-            // The database holds a sale in progress as it goes, and one left unfinished, neither of them paid.
-            if (!isFinished(documentState(header)))
+            if (isUnfinished)
                 break;
             if (counted.isOffline)
                 resumo.contingencia.add(total);

@@ -58,6 +58,19 @@ struct Summary : Till {
         g.DMXML.Atualiza_Retaguarda();
     }
 
+    /// The search of the day while a sale is being sold, unpaid, which the database holds as it goes: every 20 items,
+    /// and as a kill left it.
+    std::optional<cash::Resumo> searchWhileSelling()
+    {
+        for (int item = 0; item < 21; ++item)
+            sell(demo::produto::arroz);
+        EXPECT_EQ(g.DM.read().count(VEN_VENDA_ENCERRADA == u"N"_s), 1);
+        prompts.forwardTo(nullptr);
+        prompts.allowMessage(u"NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
+        prompts.allowMessage(u"Não foram encontrados registros"_s);
+        return cash::Localizar(g, cash::FiltroResumo{.de = clock.today(), .ate = clock.today()});
+    }
+
     servers::MailServer smtp;
 };
 
@@ -356,19 +369,21 @@ TEST_F(SummaryOnServer, IsRefusedWhileTheDatabaseIsDown)
 TEST_F(Summary, CountsNoSaleThatIsStillBeingSold)
 {
     storeSale(u"000101"_s, 30_brl);
-    // The database holds the sale in progress as it goes, unpaid: every 20 items, and as a kill left it.
-    for (int item = 0; item < 21; ++item)
-        sell(demo::produto::arroz);
-    ASSERT_EQ(g.DM.read().count(VEN_VENDA_ENCERRADA == u"N"_s), 1);
-    prompts.forwardTo(nullptr);
-    prompts.allowMessage(u"NÃO TRANSMITIDA(S) PARA SEFAZ"_s);
-    const std::optional<cash::Resumo> resumo =
-        cash::Localizar(g, cash::FiltroResumo{.de = clock.today(), .ate = clock.today()});
+    const std::optional<cash::Resumo> resumo = searchWhileSelling();
     ASSERT_TRUE(resumo);
     ASSERT_EQ(resumo->cupons.size(), 1U);
     EXPECT_EQ(resumo->cupons.front().header[VEN_NUMERO], u"000101"_s);
     EXPECT_EQ(resumo->liquido, 30_brl);
     EXPECT_EQ(resumo->naoTransmitidas.quantidade, 0);
+    EXPECT_EQ(resumo->preVendas.quantidade, 0);
+}
+
+TEST_F(SatSummary, CountsNoSaleThatIsStillBeingSoldAsAPreSale)
+{
+    const std::optional<cash::Resumo> resumo = searchWhileSelling();
+    ASSERT_TRUE(resumo);
+    EXPECT_TRUE(resumo->cupons.empty());
+    EXPECT_EQ(resumo->preVendas.quantidade, 0);
 }
 
 } // namespace
