@@ -390,22 +390,19 @@ void PreSaleStore::lockOrder(Transaction& backOffice, qint64 key, const QString&
     }
 }
 
-void PreSaleStore::refuseTakenComanda(Transaction& central, qint64 key, const QString& comanda,
-                                      const std::vector<Venda>& localHeaders)
+void PreSaleStore::refuseTakenComanda(Transaction& central, qint64 key, const std::vector<Venda>& localHeaders)
 {
     const StationValues station = dm_.station();
+    // Only this order's own import holds it: the comanda's number comes back with later orders, which a station that
+    // brought an earlier one and never billed it does not hold.
     for (const PreVenda& imported : central.select(ofThisShop(station) && PRE_PK_PREVENDA_VARESSO == key)) {
         if (!isBlank(imported[PRE_NR_CUPOM]))
             throw PreSaleRefused(billedAt(imported[PRE_NR_IF].trimmed(), imported[PRE_NR_CUPOM]));
         // Its write-back may still be owed, the order open in the back office.
         if (const auto sale = saleCarrying(imported[PRE_NUMERO], localHeaders))
             throw PreSaleRefused(billedAt(station.identifier, (*sale)[VEN_NUMERO]));
-    }
-    const auto held = central.select(ofThisShop(station) && PRE_NR_COMANDA == comanda &&
-                                     PRE_TIPO_REGISTRO == u"PRV"_s && unbilled() && notTicket());
-    for (const PreVenda& row : held) {
-        if (isHeldElsewhere(row, station.identifier))
-            throw PreSaleRefused(heldAt(row[PRE_NR_IF].trimmed(), {}));
+        if (isHeldElsewhere(imported, station.identifier))
+            throw PreSaleRefused(heldAt(imported[PRE_NR_IF].trimmed(), {}));
     }
 }
 
@@ -451,7 +448,7 @@ std::optional<PreSale> PreSaleStore::importComanda(const QString& comanda, const
     // Before the group gains a row, and before the refusal reads the comanda's pre-sale.
     claimOwedGroups();
     Transaction central = dm_.beginCentral();
-    refuseTakenComanda(central, key, comanda, localHeaders);
+    refuseTakenComanda(central, key, localHeaders);
     const auto earlier =
         central.find(ofThisShop(station) && PRE_NR_COMANDA == comanda && sameDay((*order)[PVE_DT_EMISSAO]) &&
                          PRE_TIPO_REGISTRO == u"PRV"_s && unbilled() && notTicket(),

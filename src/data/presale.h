@@ -90,9 +90,8 @@ private:
     qint64 drawNumber(Transaction& central);
     /// Locks the back office's order for this import, or refuses it as another station's.
     void lockOrder(Transaction& backOffice, qint64 key, const QString& comanda);
-    /// Refuses a comanda already billed, here or elsewhere, or held by another station.
-    void refuseTakenComanda(Transaction& central, qint64 key, const QString& comanda,
-                            const std::vector<Venda>& localHeaders);
+    /// Refuses an order already billed, here or elsewhere, or held by another station.
+    void refuseTakenComanda(Transaction& central, qint64 key, const std::vector<Venda>& localHeaders);
     /// The comanda's row among those that this station groups into its next sale.
     void groupComanda(Transaction& central, const QString& comanda, const PreVenda& header, qint64 key);
     /// Before this station's pending group changes: each live grouped sale that owes its write-back takes the rows

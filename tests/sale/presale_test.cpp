@@ -232,6 +232,15 @@ protected:
         ASSERT_TRUE(isSelling());
     }
 
+    /// F6 and that comanda, which the screen refuses with that message.
+    void expectComandaRefused(const QString& comanda, const QString& message)
+    {
+        cashier.press(Qt::Key_F6);
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+        cashier.expectMessage(message);
+        EXPECT_FALSE(isSelling());
+    }
+
     /// Where the company says that database is; a missing file is one that is down.
     void pointAt(data::Column<data::Empresa, QString> database, const QString& path)
     {
@@ -462,14 +471,35 @@ TEST_F(Comandas, AComandaWhoseSaleWasCancelledBeforeItsWriteBackComesAgain)
     EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
 }
 
+TEST_F(Comandas, AnOrderThatAnotherStationBroughtAndNeverBilledHoldsBackOnlyThatOrder)
+{
+    // Another station brought comanda 7, and its sale was cancelled.
+    const QString here = g.sessao.Identificador;
+    g.sessao.Identificador = u"CAIXA-B"_s;
+    ASSERT_TRUE(data::PreSaleStore(g.DM).importComanda(u"7"_s, {}));
+    g.sessao.Identificador = here;
+    g.config.Comanda = true;
+    openScreen();
+    expectComandaRefused(u"7"_s, u"Já ocorreu uma tentativa de faturamento dessa PV/DAV na máquina: CAIXA-B"_s);
+
+    // The back office's counter billed that order, and the comanda's card went to the next table.
+    {
+        data::Transaction backOffice = g.DM.beginBackOffice();
+        backOffice.update(PVE_PK_PREVENDA == 7, {PVE_NUMERO_CUPOM.to(u"000900"_s)});
+        backOffice.update(PVE_PK_PREVENDA == 12, {PVE_COMANDA.to(u"7"_s)});
+        backOffice.commit();
+    }
+    cashier::bringComanda(cashier, u"7"_s);
+    ASSERT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"7"_s);
+    EXPECT_EQ(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 12).value()[PRE_NR_IF], here);
+}
+
 TEST_F(Comandas, AServiceByTheHourIsSoldForItsHoursAndOneStillRunningIsRefused)
 {
     g.config.Comanda = true;
     openScreen();
-    cashier.press(Qt::Key_F6);
-    cashier.expectInput(u"Informe o Número da Comanda:"_s, u"51"_s);
-    cashier.expectMessage(u"Erro: Atenção. Comanda com serviço sem hora final definida."_s);
-    EXPECT_FALSE(isSelling());
+    expectComandaRefused(u"51"_s, u"Erro: Atenção. Comanda com serviço sem hora final definida."_s);
     EXPECT_FALSE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 51));
 
     cashier.press(Qt::Key_F6);
