@@ -38,13 +38,6 @@ bool replaceStored(Transaction& transaction, RegistroVenda sale, bool overReleas
     return true;
 }
 
-/// What the sale adds to the balance that its customer owes.
-Currency creditOf(const Venda& header)
-{
-    return header[VEN_VLR_PROMISSORIA] + header[VEN_VLR_BOLETO] + header[VEN_VLR_CH_PRE] +
-           header[VEN_VLR_CONTA_CORRENTE];
-}
-
 Where<Produto> productOf(const ItemVenda& item)
 {
     return ITR_CODIGO_EMPRESA == item[ITV_CODIGO_EMPRESA] && ITR_CODIGO_ESTAB == item[ITV_CODIGO_ESTAB] &&
@@ -69,6 +62,12 @@ void bookBalance(Transaction& transaction, const Venda& header, int sign = 1)
 }
 
 } // namespace
+
+Currency creditOf(const Venda& header)
+{
+    return header[VEN_VLR_PROMISSORIA] + header[VEN_VLR_BOLETO] + header[VEN_VLR_CH_PRE] +
+           header[VEN_VLR_CONTA_CORRENTE];
+}
 
 void drawNumber(Transaction& transaction, const Venda& header)
 {

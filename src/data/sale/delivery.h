@@ -9,6 +9,9 @@ namespace data {
 /// A CF-e begun off line takes a provisional number above this, far from the counter's.
 inline constexpr qint64 offlineNumberBase = 900'000;
 
+/// What the sale adds to the balance that its customer owes, which its release books.
+Currency creditOf(const Venda& header);
+
 /// Raises the counter to the header's number. A rollback does not undo this, so the sale must be in the local files.
 void drawNumber(Transaction&, const Venda& header);
 

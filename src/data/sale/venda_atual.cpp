@@ -233,6 +233,17 @@ std::vector<Venda> VendaAtual::localHeaders()
     return headers;
 }
 
+Currency VendaAtual::creditAwaitingRelease(const QString& customer)
+{
+    Currency owed;
+    for (const Venda& header : files_->select<Venda>(VEN_CODIGO_CLIENTE == customer)) {
+        // A sale that the history took back was booked at its first release.
+        if (isBookable(documentState(header)) && !isReleased(header))
+            owed += creditOf(header);
+    }
+    return owed;
+}
+
 RegistroVenda VendaAtual::localSale(const Venda& header)
 {
     return completed(Seleciona_Venda(*files_, header));

@@ -45,6 +45,10 @@ public:
     /// The headers of all the sales in the local files, oldest first: the open one and those not yet sent.
     std::vector<Venda> localHeaders();
 
+    /// What the customer's finished sales that are still only here add to its balance: no release has booked them
+    /// yet, so the station's copy of the balance lacks them.
+    Currency creditAwaitingRelease(const QString& customer);
+
     /// The number for a new sale: six digits for an NFC-e, plain digits for a CF-e. Off line, an NFC-e's throws
     /// `DatabaseError`, and a CF-e gets a provisional one.
     QString nextNumber();

@@ -63,8 +63,11 @@ bool VerificaLimiteCredito(station::TG& g, const data::Cliente& customer, const 
         return true;
     }
     const Currency total = Arredonda(g.DMXML.vendaAtual.header()[VEN_VLR_ITENS]) + Arredonda(pending.total);
-    if (total.isZero() || isFinalConsumer(customer) || customer[CLR_VLR_SALDO] + total <= customer[CLR_VLR_LIMITE] ||
-        customer[CLR_CODIGO] == g.venda.ClienteLiberado)
+    if (total.isZero() || isFinalConsumer(customer) || customer[CLR_CODIGO] == g.venda.ClienteLiberado)
+        return true;
+    // The station's copy of the balance lacks what its sales of an outage owe until they are sent.
+    const Currency owed = customer[CLR_VLR_SALDO] + g.DMXML.vendaAtual.creditAwaitingRelease(customer[CLR_CODIGO]);
+    if (owed + total <= customer[CLR_VLR_LIMITE])
         return true;
     g.prompts.ExibeMensagem(
         u"Venda não autorizada. O Cliente não possui saldo disponível. A Senha do Gerente deve ser informada."_s,

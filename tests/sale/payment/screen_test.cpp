@@ -493,3 +493,48 @@ TEST_F(PaymentScreenOnServer, OpenChequesTellThatTheBackOfficeWentAway)
 }
 
 } // namespace
+
+namespace {
+
+struct SatPaymentOnServer : testing::Test, PayingLane {
+    SatPaymentOnServer() : PayingLane({.shop = {.sat = true}, .onServer = true}) {}
+
+    /// 60,00 on the customer's account, up to the closing key; the opening past those messages.
+    void sellOnAccount(const demo::Customer& customer, const QStringList& openingMessages = {})
+    {
+        cashier.press(Qt::Key_F5);
+        for (const QString& message : openingMessages)
+            cashier.expectMessage(message);
+        typeQuantity(u"6"_s);
+        scan(demo::produto::arroz);
+        openPayment();
+        name(customer);
+        cashier.press(Qt::Key_F7);
+        cashier.press(Qt::Key_F12);
+    }
+};
+
+TEST_F(SatPaymentOnServer, WhatTheAccountOwesFromSalesNotSentYetCountsAgainstItsLimit)
+{
+    // Ana owes 900,00 of 1.000,00. The sales of an outage reach her balance only once they are sent.
+    openScreen();
+    server->stop();
+    sellOnAccount(demo::cliente::ana, {u"está Off-Line"_s});
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
+    sellOnAccount(demo::cliente::ana);
+    cashier.expectMessage(u"O Cliente não possui saldo disponível"_s);
+    withholdManagerPassword();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+
+    server->start();
+    cashier.press(Qt::Key_F12);
+    cashier.expectMessage(u"O Cliente não possui saldo disponível"_s);
+    giveManagerPassword();
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
+    EXPECT_EQ(g.DMXML.Atualiza_Retaguarda(), data::Delivery::Stored);
+    EXPECT_EQ(g.DM.read().sum(CLR_VLR_SALDO, CLR_CODIGO == demo::cliente::ana.code), 1020_brl);
+}
+
+} // namespace
