@@ -185,6 +185,34 @@ TEST_F(PreSales, APrintedPreSaleNotConfirmedStaysOnItemEntryAndTakesNothingMore)
     EXPECT_TRUE(isSelling());
 }
 
+TEST_F(PreSales, ASaleWhoseOnlyItemWasCancelledTakesThePreSale)
+{
+    startSale();
+    scan(arroz);
+    askToCancelItem(u"1"_s);
+    cashier.expectQuestion(u"será Cancelado"_s, true);
+    cashier.expectMessage(u"foi cancelado com sucesso."_s);
+    pickInLookup(u"123"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_EQ(header()[VEN_NUMERO_PREVENDA], 1);
+    EXPECT_EQ(header()[VEN_VLR_ITENS], 228_brl);
+    EXPECT_EQ(items().size(), 4);
+
+    // A live item still refuses it.
+    cashier.press(Qt::Key_F3);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    cashier.press(Qt::Key_F6);
+    cashier.expectMessage(u"Para Selecionar a Pré Venda/DAV, não pode haver itens informados no Cupom."_s);
+    const QString sold = header()[VEN_NUMERO];
+    openPayment();
+    cashier.type(u"300"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
+    EXPECT_EQ(paidSale().header[VEN_VLR_TOTAL], 223_brl);
+    EXPECT_EQ(central(1).value()[PRE_NR_CUPOM], sold);
+}
+
 TEST_F(PreSales, ARefusedItemCancelsTheSaleWithNoneOfThePreSale)
 {
     g.DM.write([&](data::Transaction& central) {

@@ -440,7 +440,8 @@ PreSaleEnd registerComandas(Checkout& checkout, data::PreSaleStore& store, const
         g.prompts.ExibeMensagemSimples(u"Opção não disponível o servidor ZOZ está Off-Line"_s);
         throw Abort();
     }
-    if (!g.DMXML.vendaAtual.sale().items.empty() && checkout.isOpen()) {
+    // A cancelled item is no item of the sale's any more.
+    if (!g.DMXML.vendaAtual.sale().liveItems().empty() && checkout.isOpen()) {
         station::DestravarTecladoGeral(g);
         g.prompts.ExibeMensagemSimples(u"Para Selecionar a Pré Venda/DAV, não pode haver itens informados no Cupom."_s);
         throw Abort();
