@@ -608,6 +608,37 @@ TEST_F(Comandas, GroupedComandasMakeOneSale)
         EXPECT_NE(row[AGR_NR_VENDA], u"0"_s);
 }
 
+TEST_F(Comandas, AGroupingThatCannotReadItsNextComandaCancelsTheSaleAndBillsNone)
+{
+    g.config.Comanda = true;
+    g.config.AgruparComanda = true;
+    openScreen();
+    cashier.press(Qt::Key_F6);
+    for (const QString& comanda : {u"12"_s, u"30"_s})
+        cashier.expectInput(u"Informe o Número da Comanda:"_s, comanda);
+    cashier.expectInput(u"Informe o Número da Comanda:"_s, {});
+    cashier.expectQuestion(u"Confirma a Emissão do NFC-e das Comandas Informadas ?"_s, true);
+    // The central database goes away as the sale opens for the first comanda, whose items are read already.
+    const data::DatabasePaths paths = g.DM.paths();
+    cashier.waitUntil([&] { return cashier.message().value_or(QString()).contains(u"HOMOLOGAÇÃO"_s); });
+    g.DM.adoptPaths(data::Empresa()
+                        .set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, root.path(u"sumiu.fdb"_s))
+                        .set(EMP_CAMINHO_BD_RETAGUARDA, paths.backOffice));
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectMessage(u"O Cupom será cancelado. Ocorreu um erro ao processar os dados da Pré Venda/DAV."_s);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    EXPECT_FALSE(isSelling());
+    g.DM.adoptPaths(data::Empresa()
+                        .set(EMP_CAMINHO_BD_PDV_CENTRALIZADO, paths.central)
+                        .set(EMP_CAMINHO_BD_RETAGUARDA, paths.backOffice));
+    ASSERT_TRUE(data::isCancelled(g.DM.read().find<data::Venda>().value()));
+    for (const qint64 order : {12, 30}) {
+        SCOPED_TRACE(order);
+        EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == order).value()[PRE_NR_CUPOM].isEmpty());
+        EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == order).value()[PVE_NUMERO_CUPOM].isEmpty());
+    }
+}
+
 TEST_F(Comandas, AGroupedSaleThatOwesItsWriteBackLeavesTheNextSalesComandasAlone)
 {
     const QString sold = closeGroupWithoutCentral({u"12"_s}, u"100"_s);

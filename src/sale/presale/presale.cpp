@@ -258,11 +258,28 @@ PreSaleEnd groupedComandas(Checkout& checkout, data::PreSaleStore& store, const 
     QStringList numbers;
     PreSaleEnd end = PreSaleEnd::Nothing;
     for (const data::AgruparComanda& row : group) {
-        const auto pv = store.find(row[AGR_PK_PREVENDA_PDV], u"PRV"_s);
-        if (!pv)
-            refuse(g.prompts, u"A Pré Venda %1 da comanda %2 não foi encontrada."_s.arg(
-                                  QString::number(row[AGR_PK_PREVENDA_PDV]), row[AGR_NR_COMANDA]));
-        end = copyPreSale(checkout, store.load(*pv), true);
+        const QString number = QString::number(row[AGR_PK_PREVENDA_PDV]);
+        std::optional<data::PreSale> preSale;
+        QString failure;
+        try {
+            if (const auto pv = store.find(row[AGR_PK_PREVENDA_PDV], u"PRV"_s))
+                preSale = store.load(*pv);
+            else
+                failure = u"A Pré Venda %1 da comanda %2 não foi encontrada."_s.arg(number, row[AGR_NR_COMANDA]);
+        } catch (const platform::Error& error) {
+            if (numbers.isEmpty())
+                throw;
+            failure = error.message();
+        }
+        if (!preSale) {
+            if (numbers.isEmpty())
+                refuse(g.prompts, failure);
+            // The sale holds the comandas before this one, and its closing would bill the whole group.
+            cancelAfterFailure(checkout, number, failure);
+            checkout.view.AtualizaListaItens(listedItems(g));
+            return PreSaleEnd::Nothing;
+        }
+        end = copyPreSale(checkout, *preSale, true);
         if (end == PreSaleEnd::Nothing)
             return end;
         // Opening the sale forgets what the last one had.
