@@ -83,6 +83,16 @@ std::optional<PreSaleRefusal> stateRefusal(const PreVenda& row, const QString& s
     return {};
 }
 
+/// The comandas of a group are copied into its sale in this order, each naming itself in the header as it comes, so
+/// a sale that a crash cut short holds those up to the one that it names; the rest are not its own and stay pending.
+void keepCopied(std::vector<AgruparComanda>& group, const Venda& sale)
+{
+    const auto last = std::ranges::find_if(
+        group, [&](const AgruparComanda& row) { return row[AGR_PK_PREVENDA_PDV] == sale[VEN_NUMERO_PREVENDA]; });
+    if (last != group.end())
+        group.erase(std::next(last), group.end());
+}
+
 PreVenda fromOrder(const PedidoRetaguarda& order, qint64 number, const StationValues& station)
 {
     const auto orBlank = [](const QString& text) { return text; };
@@ -554,6 +564,8 @@ std::optional<QString> PreSaleStore::writeBack(const Venda& sale, bool isComanda
             group, [&](const AgruparComanda& row) { return row[AGR_NR_VENDA] == sale[VEN_NUMERO]; });
         if (isNumbered)
             std::erase_if(group, [&](const AgruparComanda& row) { return row[AGR_NR_VENDA] != sale[VEN_NUMERO]; });
+        else
+            keepCopied(group, sale);
         for (const AgruparComanda& row : group) {
             central.update(ours && AGR_NR_VENDA == row[AGR_NR_VENDA] && AGR_NR_COMANDA == row[AGR_NR_COMANDA] &&
                                AGR_PK_PREVENDA_VARESSO == row[AGR_PK_PREVENDA_VARESSO],

@@ -639,6 +639,33 @@ TEST_F(Comandas, AGroupingThatCannotReadItsNextComandaCancelsTheSaleAndBillsNone
     }
 }
 
+TEST_F(Comandas, AGroupedSaleCutShortByACrashBillsOnlyTheComandasThatItHolds)
+{
+    groupComandas({u"12"_s});
+    ASSERT_TRUE(isSelling());
+    const QString sold = header()[VEN_NUMERO];
+    // As a crash leaves a grouping of 12 and 30: both imported, the items of the first copied and the second's not.
+    ASSERT_TRUE(data::PreSaleStore(g.DM).importComanda(u"30"_s, g.DMXML.vendaAtual.localHeaders()));
+    crashAndReopen();
+    g.config.Comanda = true;
+    g.config.AgruparComanda = true;
+    takeOverSale();
+    openPayment();
+    cashier.type(u"100"_s);
+    cashier.press(Qt::Key_F12);
+    cashier.expectWindow<sale::Tfrm_Venda>();
+    released();
+    expectBilled(12, sold);
+    expectGroupedIn(12, sold);
+    EXPECT_TRUE(g.DM.beginCentral().find(PRE_PK_PREVENDA_VARESSO == 30).value()[PRE_NR_CUPOM].isEmpty());
+    EXPECT_TRUE(g.DM.beginBackOffice().find(PVE_PK_PREVENDA == 30).value()[PVE_NUMERO_CUPOM].isEmpty());
+
+    // Its comanda comes with the next grouping.
+    askGroup({u"30"_s});
+    EXPECT_TRUE(isSelling());
+    EXPECT_EQ(header()[VEN_NR_COMANDA], u"30"_s);
+}
+
 TEST_F(Comandas, AGroupedSaleThatOwesItsWriteBackLeavesTheNextSalesComandasAlone)
 {
     const QString sold = closeGroupWithoutCentral({u"12"_s}, u"100"_s);
