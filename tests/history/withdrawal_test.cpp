@@ -88,6 +88,32 @@ TEST_F(Contingency, VoidingTheCopyGivesBackWhatItsReleaseBooked)
     EXPECT_THAT(logText(), Has(u"Sugerida: 000123 Inutilizada: 000124"_s));
 }
 
+TEST_F(Contingency, AVoidingAfterThePlaceholderWasTakenBackGivesNothingBackTwice)
+{
+    const auto voidCopy = [&](const QString& told) {
+        prompts.expectQuestion(u"deve ser Inutilizada a NFC-e 000123"_s, station::Answer::Yes);
+        prompts.expectInput(u"Justificativa"_s, u"nota emitida em contingencia"_s);
+        prompts.expectPlainMessage(told);
+        history::InutilizarNFCe(g, historico, row(u"000124"_s));
+    };
+    const Currency given = row(u"000124"_s)[VEN_VLR_DINHEIRO];
+    authority.misbehave(Service::Voiding, Fault{.kind = Fault::Refuse, .cStat = 563});
+    voidCopy(u"Protocolo do inutilização: 999999999999999"_s);
+    ASSERT_EQ(stockOfArroz(), stock + 1_brl);
+
+    prompts.expectManager({demo::usuario::gerente.password});
+    prompts.expectQuestion(u"Será Removido o Protocolo 999999999999999 da NFC-e número: 000124-001 Confirma ?"_s,
+                           station::Answer::Yes);
+    prompts.expectPlainMessage(u"Protocolo de Inutilização/Cancelamento Removido com Sucesso."_s);
+    history::RemoverProtocoloProvisorio(g, historico, row(u"000124"_s));
+    ASSERT_EQ(data::documentState(row(u"000124"_s)), DocumentState::OfflineUnsent);
+
+    voidCopy(u"Numeração inutilizada com sucesso."_s);
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), DocumentState::Voided);
+    EXPECT_EQ(stockOfArroz(), stock + 1_brl) << "its stock is given back once";
+    EXPECT_EQ(g.DMXML.moveCash(), cash - given);
+}
+
 TEST_F(Contingency, TheBatchSendsTheCopyAloneAndCountsWhatItSettled)
 {
     const data::Where<Venda> search = data::ofContingency();

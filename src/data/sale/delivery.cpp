@@ -106,7 +106,8 @@ bool releaseSale(Transaction& transaction, RegistroVenda sale, bool updatesStock
 
 bool hasBooked(const Venda& header)
 {
-    return isReleased(header) && isBookable(documentState(header));
+    return isReleased(header) && isBookable(documentState(header)) &&
+           !header[VEN_DEVOLUCAO].contains(devolucao::devolvida);
 }
 
 void giveBackBooking(Transaction& transaction, const RegistroVenda& sale, bool updatesStock)

@@ -28,8 +28,8 @@ void storeReleased(Transaction&, const RegistroVenda& sale);
 bool releaseSale(Transaction&, RegistroVenda sale, bool updatesStock);
 
 /// Of a stored sale, as it stands before its cancellation: its release booked its stock, its customer's balance and
-/// its cash, which the cancellation must give back. A sale that was never released, and a first attempt replaced by
-/// its copy, booked none.
+/// its cash, which the cancellation must give back. A sale that was never released, a first attempt replaced by its
+/// copy, and one whose booking an earlier voiding or cancellation gave back, hold none.
 bool hasBooked(const Venda& header);
 /// Undoes `releaseSale`'s booking of stock and balance. Call it in the transaction that records the cancellation, and
 /// only when `hasBooked` said so before it, so that it happens once.

@@ -312,14 +312,17 @@ Venda& markedAtAuthority(Venda& header)
 
 Venda& cancellationAsked(Venda& header)
 {
-    if (header[VEN_DEVOLUCAO] == QString(devolucao::pedida))
+    if (header[VEN_DEVOLUCAO].contains(devolucao::pedida))
         return header;
     require("cancellationAsked", header, [&](DocumentState state) {
         return isNfce(header, state) && holdsAuthorisation(header) &&
                isAnyOf(state, {Authorised, AuthorisedLate, ReplacedAuthorised, GivenUpAuthorised, CancellationAsked,
                                Rejected, ReplacedSetAside});
     });
-    return header.set(VEN_DEVOLUCAO, QString(devolucao::pedida));
+    // A booking given back before stays so.
+    return header.set(VEN_DEVOLUCAO, header[VEN_DEVOLUCAO].contains(devolucao::devolvida)
+                                         ? QString{devolucao::devolvida, devolucao::pedida}
+                                         : QString(devolucao::pedida));
 }
 
 Venda& askWithdrawn(Venda& header)
@@ -402,9 +405,11 @@ Venda& provisionalRemoved(Venda& header)
     require("provisionalRemoved", header, [&](DocumentState state) {
         return isNfce(header, state) && isAnyOf(state, {Voided, Cancelled});
     });
-    return header.set(VEN_VENDA_CANCELADA, no)
-        .set(VEN_A06_CHCANC, QString())
-        .set(VEN_NR_PROTOCOLO_INUTILIZACAO, QString());
+    header.set(VEN_VENDA_CANCELADA, no).set(VEN_A06_CHCANC, QString()).set(VEN_NR_PROTOCOLO_INUTILIZACAO, QString());
+    if (isReleased(header) && isBookable(documentState(header)) &&
+        !header[VEN_DEVOLUCAO].contains(devolucao::devolvida))
+        header.set(VEN_DEVOLUCAO, header[VEN_DEVOLUCAO] + devolucao::devolvida);
+    return header;
 }
 
 Venda& seriesRestored(Venda& header, const QString& series)

@@ -97,7 +97,8 @@ Venda& settledMeanwhile(Venda& header, const Venda& stored);
 // The repairs of the history.
 /// The placeholder of a number that no sale holds, with its key: closed, to be voided or cancelled like any note.
 Venda& numberGenerated(Venda& header, const QString& key);
-/// The placeholder protocol "999999999999999" taken back: the note is as before its voiding or cancellation.
+/// The placeholder protocol "999999999999999" taken back: the note is as before its voiding or cancellation, but for
+/// the booking of a released sale, which that gave back and which stays given back.
 Venda& provisionalRemoved(Venda& header);
 /// A sale given up under "P" goes back to the register's series, closed.
 Venda& seriesRestored(Venda& header, const QString& series);

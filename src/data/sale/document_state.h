@@ -20,6 +20,9 @@ namespace devolucao {
 inline constexpr char16_t pedida = u'P';    ///< The cancellation was asked of the authority.
 inline constexpr char16_t caixa = u'C';     ///< The cash that the sale booked is owed back to the day's control.
 inline constexpr char16_t ingressos = u'I'; ///< Its tickets are still in the back office.
+/// Its voiding or cancellation gave back what its release booked, and the placeholder protocol was then taken back:
+/// the next voiding or cancellation gives nothing back again.
+inline constexpr char16_t devolvida = u'D';
 } // namespace devolucao
 
 enum class DocumentState {
