@@ -5,6 +5,7 @@
 #include "data/sale/rules.h"
 #include "data/tdm.h"
 #include "history/consultation.h"
+#include "history/give_back.h"
 #include "history/guards.h"
 #include "issuing/status.h"
 #include "platform/text.h"
@@ -32,14 +33,17 @@ void requireDatabase(TG& g, const QString& refusal)
 /// Records the protocol that the operator typed, of a cancellation or of a voiding, with the marks of either.
 Venda recordTyped(TG& g, const Venda& row, bool isVoiding, const QString& justificativa, const QString& protocol)
 {
-    const Venda recorded =
-        changeStored(g.DM, row, [&](Venda& typed) {
-            changes::typedProtocol(typed, isVoiding ? changes::Typed::Voiding : changes::Typed::Cancellation, protocol)
-                .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
-                .set(VEN_NATUREZA_OP, u"04"_s)
-                .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
-                .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(typed[VEN_CODIGO_CLIENTE], finalConsumerCode));
-        }).value_or(row);
+    const auto change = [&](Venda& typed) {
+        changes::typedProtocol(typed, isVoiding ? changes::Typed::Voiding : changes::Typed::Cancellation, protocol)
+            .set(VEN_EXPORTOU_RETAGUARDA, u"N"_s)
+            .set(VEN_NATUREZA_OP, u"04"_s)
+            .set(VEN_MOTIVO_CANCELAMENTO, justificativa)
+            .set(VEN_CODIGO_CLIENTE, platform::orIfBlank(typed[VEN_CODIGO_CLIENTE], finalConsumerCode));
+    };
+    // The cancellation that this station asked is the one typed: its sale gives back what it booked.
+    const Venda recorded = !isVoiding && documentState(row) == DocumentState::CancellationAsked
+                               ? recordGivingBack(g, row, change, true)
+                               : changeStored(g.DM, row, change).value_or(row);
     const QString log = isVoiding ? u"022 - AVISO:  Protocolo de Inutilização informado pelo Usuário. Motivo da "
                                     "Inutilização da NFC-e. %1 Protocolo: %2"_s
                                   : u"022 - AVISO:  Protocolo de Cancelamento informado pelo Usuário. Motivo do "

@@ -1,5 +1,6 @@
 // What the operator records by hand of what the authority did outside this program, and the reprint of the receipt.
-// None of these books stock, balance or cash.
+// None of these books stock, balance or cash, but for a cancellation that this station's F9 asked, whose answer it
+// lost: its sale gives back what it booked, as when the answer or a query records it.
 #pragma once
 
 #include "history/cancellation.h"

@@ -3,6 +3,7 @@
 #include "data/sale/document_state.h"
 #include "history/cancellation.h"
 #include "history/consultation.h"
+#include "history/manual_records.h"
 #include "issuing/nfce/answer.h"
 #include "issuing/nfce/setup.h"
 #include "platform/paths.h"
@@ -296,6 +297,30 @@ TEST_F(Cancelling, ARetryWhoseQueryFailedKeepsTheMarkWhateverItsEventsAnswer)
     EXPECT_EQ(authority.requests(Service::Event).size(), 2U);
     expectGivenBackOnce();
     EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000123-001 CANCELADA **"_s));
+}
+
+TEST_F(Cancelling, ACancellationAskedAndThenTypedByHandGivesBackWhatTheSaleBookedOnce)
+{
+    queryDown();
+    cancelWithTheAnswerLost();
+
+    // The manager reads the protocol on the authority's portal.
+    prompts.expectQuestion(u"A NFC-e número: 000123-001 será Cancelada no ZOZ. Confirma ?"_s, station::Answer::Yes);
+    prompts.expectInput(u"Justificativa"_s, u"cancelada no portal da sefaz"_s);
+    prompts.expectInput(u"Informe o Protocolo de Cancelamento retornado pela SEFAZ"_s, u"135270000000777"_s);
+    prompts.expectPlainMessage(u"Falha: "_s);
+    prompts.expectPlainMessage(u"NFC-e Cancelada no ZOZ com Sucesso. Protocolo do Cancelamento: 135270000000777"_s);
+    history::InformarProtocoloCancelamento(g, historico, row());
+    EXPECT_EQ(data::documentState(row()), data::DocumentState::Cancelled);
+    EXPECT_EQ(row()[VEN_A06_CHCANC], u"135270000000777"_s);
+    expectGivenBackOnce();
+
+    restart();
+    g.config.SenhaCancelamentoVenda = false;
+    authority.behave();
+    prompts.expectMessage(u"NFC-e já Cancelada."_s);
+    EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
+    expectGivenBackOnce();
 }
 
 TEST_F(Cancelling, AQueryThatFindsTheNoteAuthorisedWithdrawsTheMark)
