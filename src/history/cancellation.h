@@ -46,6 +46,11 @@ std::optional<data::Venda> CancelarNFCe(station::TG& g, Historico& historico, co
 std::optional<data::Venda> cancelWithEvent(station::TG& g, Historico& historico, const data::Venda& row,
                                            const QString& justificativa);
 
+/// Settles what the station's F9 asked and never recorded, as after a crash between the event and its record: a note
+/// that the authority holds cancelled is recorded so, with its give-backs and receipt, and told; one that it holds
+/// authorised no longer asks. A note that the query cannot settle is left to F9. Never throws: a failure is logged.
+void completeAskedCancellations(station::TG& g, Historico& historico);
+
 /// Records a cancellation that the authority registered (`cStat`, `protocol`, `xml`) in the stored row of `before`:
 /// the row, and the stock and balance that its sale booked, in one transaction, noting the cash and the tickets that
 /// remain. Then gives those back. Returns the row as recorded.

@@ -200,6 +200,49 @@ TEST_F(HistoryScreen, F9CancelsTheSelectedNote)
     op.press(Qt::Key_F8);
 }
 
+TEST_F(HistoryScreen, OpeningAfterACrashRecordsTheCancellationThatAnF9AskedOnce)
+{
+    const auto stockOfArroz = [&] {
+        return g.DM.read().find(ITR_CODIGO == demo::produto::arroz.code).value()[ITR_SALDO];
+    };
+    const auto state = [&] { return data::documentState(g.DM.read().find(VEN_NUMERO == u"000006"_s).value()); };
+    const Currency stock = stockOfArroz(), cash = g.DMXML.moveCash();
+    // The authority registers the cancellation; its answer, and the query's, are lost as the station dies.
+    authority.misbehave(authority::Service::Event, authority::Fault{.kind = authority::Fault::DropAnswer});
+    authority.misbehave(authority::Service::Query, authority::Fault{.kind = authority::Fault::HttpError},
+                        authority::Authority::always);
+    listNotes();
+    op.press(Qt::Key_Down);
+    op.press(Qt::Key_F9);
+    op.expectQuestion(u"A NFC-e número: 000006-001 será Cancelada. Confirma ?"_s, true);
+    op.expectInput(u"Justificativa"_s, u"cliente desistiu da compra"_s);
+    op.expectMessage({});
+    op.expectMessage(u"Falha durante a tentativa de Cancelamento."_s);
+    op.press(Qt::Key_F8);
+    ASSERT_EQ(authority.stateOf(1, 6), NumberState::Cancelled);
+    ASSERT_EQ(state(), data::DocumentState::CancellationAsked);
+    takePrinted();
+
+    restart();
+    authority.behave();
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectMessage(u"NFC-e Cancelada com Sucesso. Protocolo do Cancelamento: "_s);
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    EXPECT_EQ(state(), data::DocumentState::Cancelled);
+    EXPECT_EQ(stockOfArroz(), stock + 1_brl);
+    EXPECT_LT(g.DMXML.moveCash(), cash);
+    EXPECT_TRUE(takePrinted().contains(u"** NFC-e 000006-001 CANCELADA **"_s));
+    op.press(Qt::Key_F8);
+
+    const Currency given = g.DMXML.moveCash();
+    op.start([this] { history::AbreHistoricoNFCe(g); });
+    op.expectWindow<Tfrm_HistoricoNFCe>();
+    op.press(Qt::Key_F8);
+    EXPECT_EQ(stockOfArroz(), stock + 1_brl);
+    EXPECT_EQ(g.DMXML.moveCash(), given);
+    EXPECT_EQ(authority.requests(authority::Service::Event).size(), 1U);
+}
+
 TEST_F(HistoryScreen, AnOperationOnANoteGoesBackToItsRowOnceTheListIsSearchedAgain)
 {
     const auto current = [&] { return list().currentItem()->text(3); };

@@ -99,8 +99,10 @@ Tfrm_HistoricoNFCe::Tfrm_HistoricoNFCe(TG& g, const HistoryPolicy& policy, QWidg
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     onShow([this] {
-        if (!policy_.central)
+        if (!policy_.central) {
             completeGiveBacks(g_);
+            completeAskedCancellations(g_, historico_);
+        }
         FocaControle(ui_->msk_CodigoCliente);
     });
     fillScreen();
