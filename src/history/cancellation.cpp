@@ -246,22 +246,11 @@ std::optional<Venda> cancelWithEvent(TG& g, Historico& historico, const Venda& r
 
 void completeAskedCancellations(TG& g, Historico& historico)
 {
-    std::vector<Venda> asking;
-    try {
-        // Such a row is not cancelled and its owed text is not empty, which the index on the two reads alone.
-        asking = g.DM.read().select(VEN_CODIGO_EMPRESA == g.sessao.Empresa &&
-                                    VEN_CODIGO_ESTAB == g.sessao.Estabelecimento && VEN_SERIE == g.sessao.Caixa &&
-                                    VEN_VENDA_CANCELADA == u"N"_s && VEN_DEVOLUCAO > QString());
-    } catch (const DatabaseError& error) {
-        station::GravaLog(g, u"001 - ERRO:  "_s + error.message());
-        return;
-    }
-    const std::vector<Venda> local = g.DMXML.vendaAtual.localHeaders();
-    for (const Venda& row : asking) {
-        const bool isLocal = std::ranges::any_of(
-            local, [&](const Venda& header) { return header[VEN_IDENTIFICADOR] == row[VEN_IDENTIFICADOR]; });
-        if (isLocal || documentState(row) != DocumentState::CancellationAsked)
-            continue;
+    for (const Venda& row :
+         askingCancellation(g,
+                            VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
+                                VEN_SERIE == g.sessao.Caixa,
+                            DocumentState::CancellationAsked)) {
         try {
             g.fiscalMode().configureStored(g, row[VEN_TPEMIS]);
             const issuing::Answer situation = g.fiscalMode().queryStored(g, row).answer;

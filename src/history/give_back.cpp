@@ -95,4 +95,23 @@ void completeGiveBacks(TG& g)
     }
 }
 
+std::vector<Venda> askingCancellation(TG& g, const Where<Venda>& ofStation, DocumentState asked)
+{
+    std::vector<Venda> asking;
+    try {
+        // Such a row is not cancelled and its owed text is not empty, which the index on the two reads alone.
+        asking = g.DM.read().select(ofStation && VEN_VENDA_CANCELADA == u"N"_s && VEN_DEVOLUCAO > QString());
+    } catch (const DatabaseError& error) {
+        station::GravaLog(g, u"001 - ERRO:  "_s + error.message());
+        return {};
+    }
+    const std::vector<Venda> local = g.DMXML.vendaAtual.localHeaders();
+    std::erase_if(asking, [&](const Venda& row) {
+        return documentState(row) != asked || std::ranges::any_of(local, [&](const Venda& header) {
+                   return header[VEN_IDENTIFICADOR] == row[VEN_IDENTIFICADOR];
+               });
+    });
+    return asking;
+}
+
 } // namespace history

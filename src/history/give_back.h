@@ -3,9 +3,11 @@
 // a crash gives nothing back twice and the next F9 or opening of the screen finishes it.
 #pragma once
 
+#include "data/sale/document_state.h"
 #include "data/schema/sale_header.h"
 
 #include <functional>
+#include <vector>
 
 namespace station {
 class TG;
@@ -23,5 +25,9 @@ data::Venda recordGivingBack(station::TG& g, const data::Venda& before, const st
 void completeGiveBack(station::TG& g, data::Venda row);
 /// Runs `completeGiveBack` for the station's cancelled rows that owe something, as when the screen opens.
 void completeGiveBacks(station::TG& g);
+/// The rows of `ofStation` that stand in `asked`, their cancellation asked and never recorded, but for those that the
+/// local files hold. A failure to read is logged and gives none.
+std::vector<data::Venda> askingCancellation(station::TG& g, const data::Where<data::Venda>& ofStation,
+                                            data::DocumentState asked);
 
 } // namespace history

@@ -1,7 +1,9 @@
+#include "data/sale/document_state.h"
 #include "data/tdmxml.h"
 #include "dialogs/window_prompts.h"
 #include "history/sat/sat_history_screen.h"
 #include "platform/files.h"
+#include "sat/pdv_sat.h"
 #include "sat_sale.h"
 #include "support/operator.h"
 #include "widgets/application.h"
@@ -128,6 +130,41 @@ TEST_F(SatHistoryScreen, F9CancelsTheLastCouponAndThePrintsComeOut)
     op.expectQuestion(u"O CF-e número: 000300 será Cancelado. Confirma ?"_s, true);
     EXPECT_EQ(row(u"000300"_s)[VEN_VENDA_CANCELADA], u"S"_s);
     op.press(Qt::Key_F8);
+}
+
+TEST_F(SatHistoryScreen, OpeningAfterACrashRecordsTheCancellationThatTheDeviceMadeOnce)
+{
+    const Currency stock = stockOfArroz(), cash = g.DMXML.moveCash();
+    // The device cancels and answers nothing, nor to the question that follows, as the station dies.
+    device.misbehave(sat_device::Fault::SilentAfterIssuing);
+    g.SAT.OnConsultarNumeroSessao = [](const QString&) { return u"?"_s; };
+    open();
+    search();
+    select(1);
+    op.press(Qt::Key_F9);
+    op.expectQuestion(u"O CF-e número: 000124 será Cancelado. Confirma ?"_s, true);
+    op.expectMessage(u"Não foi possível confirmar se o SAT cancelou o CF-e 000124"_s);
+    op.press(Qt::Key_F8);
+    ASSERT_EQ(data::documentState(row(u"000124"_s)), data::DocumentState::SatCancellationAsked);
+    takePrinted();
+
+    restart();
+    prompts.forwardTo(&windows);
+    op.start([this] { widgets::guard([&] { history::AbreHistoricoSAT(g); }); });
+    op.expectMessage(u"Cancelamento realizado com Sucesso Chave:"_s);
+    op.expectMessage(u"CF-e Cancelado com sucesso."_s);
+    op.expectWindow<Tfrm_HistoricoECFSAT>();
+    EXPECT_EQ(data::documentState(row(u"000124"_s)), data::DocumentState::Cancelled);
+    EXPECT_EQ(stockOfArroz(), stock + 1_brl);
+    EXPECT_EQ(g.DMXML.moveCash(), cash - row(u"000124"_s)[VEN_VLR_DINHEIRO]);
+    EXPECT_THAT(takePrinted(), Has(u"CANCELAMENTO"_s));
+    op.press(Qt::Key_F8);
+
+    open();
+    op.press(Qt::Key_F8);
+    EXPECT_EQ(stockOfArroz(), stock + 1_brl);
+    EXPECT_EQ(g.DMXML.moveCash(), cash - row(u"000124"_s)[VEN_VLR_DINHEIRO]);
+    EXPECT_EQ(std::ranges::count(device.calls(), u"CancelarUltimaVenda"_s, &sat_device::Call::function), 1);
 }
 
 TEST_F(SatHistoryScreen, ACouponWithoutItsFileIsPrintedFromThePickedOneOrNotAtAll)

@@ -146,6 +146,28 @@ Venda cancelKeyless(TG& g, const Venda& row)
 
 } // namespace
 
+void completeAskedCfeCancellations(TG& g)
+{
+    for (const Venda& row :
+         askingCancellation(g,
+                            VEN_CODIGO_EMPRESA == g.sessao.Empresa && VEN_CODIGO_ESTAB == g.sessao.Estabelecimento &&
+                                VEN_NR_SERIE_IMPRESSORA_FISCAL == g.sessao.Identificador,
+                            DocumentState::SatCancellationAsked)) {
+        try {
+            const StoredCancellation answer = g.fiscalMode().cancelStored(g, row, {}, false);
+            if (answer.result == StoredCancellation::Result::Registered)
+                recordDeviceCancellation(g, row, answer);
+            else
+                station::GravaLog(g, u"012 - ERRO no CF-e:  "_s + platform::orIfBlank(answer.errorText, answer.xMotivo),
+                                  {.cupom = row[VEN_NUMERO]});
+        } catch (const Abort&) {
+            return;
+        } catch (const platform::Error& error) {
+            station::GravaLog(g, u"012 - ERRO no CF-e:  "_s + error.message(), {.cupom = row[VEN_NUMERO]});
+        }
+    }
+}
+
 qint64 minutosDesdeEmissao(const Venda& row, DateTime now)
 {
     const DateTime emitted = row[VEN_HR_EMISSAO];

@@ -18,6 +18,11 @@ namespace history {
 /// device did not cancel it, which has then been told.
 std::optional<data::Venda> CancelarCFe(station::TG& g, const data::Venda& selected);
 
+/// Asks the device for the session of each of the station's coupons whose cancellation was asked and never recorded,
+/// as after a crash between the request and its record: a cancellation that it made is recorded, given back, printed
+/// and told; one that it refused frees the row. A session that it does not answer is left to F9. Never throws.
+void completeAskedCfeCancellations(station::TG& g);
+
 /// The minutes between the emission and `now`, as the screen counts them: whole minutes of the times of day.
 qint64 minutosDesdeEmissao(const data::Venda& row, DateTime now);
 

@@ -59,6 +59,7 @@ Tfrm_HistoricoECFSAT::Tfrm_HistoricoECFSAT(TG& g, QWidget* parent)
         // Its answer is not used here: the cancellation asks again.
         g_.fiscalMode().status(g_);
         completeGiveBacks(g_);
+        completeAskedCfeCancellations(g_);
         ui_->cbx_Impressora->clear();
         for (const ImpFiscal& station : g_.DM.Seleciona_ImpFiscal())
             ui_->cbx_Impressora->addItem(station[IMP_CODIGO].trimmed() + u'-' + station[IMP_CODIGO_CAIXA].trimmed());
