@@ -46,7 +46,9 @@ void installTefPrinting(station::TG& g)
 
 bool ImprimeViaTEFTela(station::TG& g, int via, const QStringList& imagem)
 {
-    return ImprimeViaTEFTela(g, via, imagem, std::max(g.config.TefNumeroVias, 1));
+    // The library's component asks for each copy in turn: the slow form prints the one asked, not both each time.
+    const int vias = std::max(g.config.TefNumeroVias, 1);
+    return ImprimeViaTEFTela(g, via, imagem, g.config.ImpressaoRapidaTEF ? vias : 1);
 }
 
 bool ImprimeViaTEFTela(station::TG& g, int via, const QStringList& imagem, int vias)

@@ -17,7 +17,8 @@ void installTefPrinting(station::TG& g);
 /// prints both copies at once. `vias` is the number of copies that the route makes of "Nro Vias Comprovante TEF".
 /// False when the printer failed.
 bool ImprimeViaTEFTela(station::TG& g, int via, const QStringList& imagem, int vias);
-/// The library's route, where a number of copies below 1 is 1.
+/// The library's route, whose component asks for each copy in turn, so that either form prints the copy asked; a
+/// number of copies below 1 is 1.
 bool ImprimeViaTEFTela(station::TG& g, int via, const QStringList& imagem);
 
 } // namespace receipts

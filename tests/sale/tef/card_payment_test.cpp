@@ -201,6 +201,29 @@ TEST_P(CardPayment, TheNextClosingsCardScreenComesUpAsTheFirstDidAndChargesItsOw
     EXPECT_THAT(states(), ElementsAre(u"confirmada"_s, u"confirmada"_s, u"confirmada"_s));
 }
 
+TEST_P(CardPayment, TheVoucherPrintsAsManyCopiesAsSetInEitherForm)
+{
+    g.config.ConfirmaImpressaoTEF = false;
+    const struct {
+        bool quick;
+        int copies, printed;
+    } cases[] = {{false, 1, 1}, {false, 2, 2}, {true, 1, 1}, {true, 2, 2}};
+    for (const auto& c : cases) {
+        g.config.ImpressaoRapidaTEF = c.quick;
+        g.config.TefNumeroVias = c.copies;
+        network.set({.payments = {card_library::dialogue()}});
+        ringUp(3);
+        cashier.press(Qt::Key_F1);
+        cashier.expectWindow<sale::Tfrm_TEF>();
+        cashier.press(Qt::Key_F6);
+        answerTheDialogue();
+        cashier.expectWindow<sale::Tfrm_Venda>();
+        g.DMXML.finishRelease();
+        EXPECT_FALSE(isSelling());
+        EXPECT_EQ(takePrinted().count(u"COMPROVANTE TEF"_s), c.printed) << (c.quick ? "quick, " : "slow, ") << c.copies;
+    }
+}
+
 TEST_P(CardPayment, TheScreenNamesTheDocumentOfItsShopAndWaitsOnlyWhileACardIsCharged)
 {
     const auto waitIsOffered = [&] { return cashier.find<QPushButton>(u"btn_Aguarde"_s).isEnabled(); };
