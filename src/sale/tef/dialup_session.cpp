@@ -67,6 +67,12 @@ bool cancela(station::TG& g, tef::dialup::TrocaArquivos& troca, const CartaoRegi
     return true;
 }
 
+/// Two managers may number their cards alike: a card is its NSU on its network.
+bool ehCartao(const CartaoRegistrado& cartao, const QString& nsu, const QString& rede)
+{
+    return cartao.nsu.trimmed() == nsu.trimmed() && cartao.rede.trimmed() == rede.trimmed();
+}
+
 QString naoCancelada(const CartaoRegistrado& cartao)
 {
     return u"Transação TEF NÃO foi cancelada. Rede: %1 NSU: %2 Valor: %3"_s.arg(cartao.rede, cartao.nsu,
@@ -431,10 +437,11 @@ PassoCartao SessaoArquivosTEF::cancelaTodas()
         }
         g.tefHost.UltimaMensagemTEF = u"Inicio de CNC - Rede: %1 NSU: %2 DataHora: %3 %4 Valor: %5"_s.arg(
             dados.rede, dados.nsu, dados.data, dados.hora, valorTexto(dados.valor));
-        // Our record knows the manager that approved it; a row without one is sent to the first manager.
+        // Our record knows the manager that approved it, by the NSU on its network, as two managers may number
+        // their cards alike; a row without one is sent to the first manager.
         std::optional<CartaoRegistrado> cartao;
         for (const CartaoRegistrado& candidato : troca.cartoesRegistrados()) {
-            if (candidato.nsu == (*linha)[TEF_012_NSU].trimmed())
+            if (ehCartao(candidato, (*linha)[TEF_012_NSU], (*linha)[TEF_010_NOME_REDE]))
                 cartao = candidato;
         }
         if (!cartao)

@@ -235,6 +235,35 @@ TEST_F(DialUpPayment, F12CancelsEachCardThroughItsManagerAndTheSaleStaysOpen)
     EXPECT_EQ(g.DMXML.vendaAtual.sale().tef[0][TEF_009_STATUS], u"999");
 }
 
+TEST_F(DialUpPayment, F12CancelsEachOfTwoManagersCardsWithTheSameNsuThroughItsOwn)
+{
+    g.config.PermiteMultiplosCartoes = true;
+    ringUp(10);
+    openTheCardScreen();
+    for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F8}) {
+        cashier.fill(u"curedt_ValorTransacaoTEF"_s, u"30\n"_s);
+        cashier.press(key);
+        awaitTheScreen();
+    }
+    // Each manager numbers its own cards.
+    ASSERT_EQ(managers[0].ledger().at(0).nsu, managers[2].ledger().at(0).nsu);
+    cashier.press(Qt::Key_F12);
+    cashier.expectQuestion(u"Será CANCELADO O Cupom Fiscal e Todas as Transações TEF. Confirma ?"_s, true);
+    for (const QString& network : {u"HIPERCARD"_s, u"REDECARD"_s}) {
+        cashier.expectWindow<dialogs::Tfrm_CNC>();
+        EXPECT_EQ(cashier.text(u"edtRede"_s), network);
+        cashier.press(Qt::Key_F3);
+        cashier.expectMessage(u"Antes de iniciar o procedimento, verifique no Servidor TEF"_s);
+    }
+    awaitTheEnd();
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_THAT(states(0), ElementsAre(u"cancelada"_s, u"confirmada"_s));
+    EXPECT_THAT(states(2), ElementsAre(u"cancelada"_s, u"confirmada"_s));
+    for (const auto& row : g.DMXML.vendaAtual.sale().tef)
+        EXPECT_EQ(row[TEF_009_STATUS], u"999");
+    EXPECT_TRUE(tef::dialup::TrocaArquivos::cartoesRegistrados().empty());
+}
+
 TEST_F(DialUpPayment, AConfirmedCardARefusedOneAndF11LeaveTheFirstCancelled)
 {
     chargeSixtyOfAHundred();
