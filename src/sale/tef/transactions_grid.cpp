@@ -85,7 +85,11 @@ std::optional<Currency> finishInCash(station::TG& g, widgets::MoneyEdit& origina
     transacao.setValue({});
     dinheiro.setValue(cash);
     g.DMXML.vendaAtual.edit([&](data::RegistroVenda& sale) {
-        sale.header.set(VEN_VLR_DINHEIRO, sale.header[VEN_VLR_DINHEIRO] + cash).set(VEN_VLR_CARTAO, done);
+        // The rest moves from the card to the cash once: a press again, after its voucher failed, finds it there.
+        const Currency rest = sale.header[VEN_VLR_CARTAO] - done;
+        if (rest.isPositive())
+            sale.header.set(VEN_VLR_DINHEIRO, sale.header[VEN_VLR_DINHEIRO] + rest);
+        sale.header.set(VEN_VLR_CARTAO, done);
     });
     return done;
 }

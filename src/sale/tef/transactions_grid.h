@@ -34,7 +34,8 @@ void headTransactionsGrid(QTableWidget& grid);
 void mostraTransacoesTEF(QTableWidget& grid, const std::vector<data::TransacaoTEF>& rows);
 
 /// F2, "Finalizar Venda ?": once cards paid part of `original`, the rest is paid in cash, in the fields and in the
-/// sale. Gives what the cards paid; nothing when they paid nothing or all, or the operator declined.
+/// sale, where it moves from the card to the cash once however often F2 is pressed. Gives what the cards paid;
+/// nothing when they paid nothing or all, or the operator declined.
 std::optional<Currency> finishInCash(station::TG& g, widgets::MoneyEdit& original, widgets::MoneyEdit& transacao,
                                      widgets::MoneyEdit& dinheiro);
 

@@ -191,6 +191,32 @@ TEST_F(DialUpPayment, AVoucherThatDidNotPrintIsPrintedAgainWhenTheCashierAsksAnd
     EXPECT_EQ(steps, attempt + attempt);
 }
 
+TEST_F(DialUpPayment, F2AgainAfterItsVoucherFailedPutsTheRestInCashOnce)
+{
+    chargeSixtyOfAHundred();
+    const QString printer = g.config.PosPrinterPorta;
+    std::optional<servers::HeldPort> absentPrinter(std::in_place);
+    g.config.PosPrinterPorta = absentPrinter->portName();
+    cashier.press(Qt::Key_F2);
+    cashier.expectQuestion(u"Finalizar Venda ?"_s, true);
+    cashier.waitUntil([&] { return cashier.isAsking(); }, std::chrono::seconds(30));
+    cashier.expectQuestion(u"Impressora não Responde. Tentar imprimir novamente ?"_s, false);
+    awaitTheScreen();
+    // The cashier sees to the printer, and presses F2 again.
+    g.config.PosPrinterPorta = printer;
+    absentPrinter.reset();
+    cashier.press(Qt::Key_F2);
+    cashier.expectQuestion(u"Finalizar Venda ?"_s, true);
+    awaitTheEnd();
+
+    const data::RegistroVenda sale = expectClosed(40_brl);
+    EXPECT_EQ(sale.header[VEN_VLR_DINHEIRO], 40_brl);
+    EXPECT_EQ(sale.header[VEN_VLR_CARTAO], 60_brl);
+    EXPECT_EQ(sale.header[VEN_VLR_TROCO], 0_brl);
+    EXPECT_THAT(states(0), ElementsAre(u"confirmada"_s));
+    EXPECT_EQ(printedAtClose.count(u"REDECARD CRT"_s), g.config.TefNumeroVias) << printedAtClose;
+}
+
 TEST_F(DialUpPayment, TwoManagersShareTheAmount)
 {
     chargeSixtyOfAHundred();
