@@ -30,6 +30,8 @@ struct Purchase {
     Currency discount = {}, surcharge = {};
     Currency cash = 20.00_brl;
     Currency chequeAtSight = {};
+    /// Of the card, the part that a first card pays; a second pays the rest.
+    Currency firstCard = {};
     /// Paid by a card in the shop's own card machine, typed on the payment screen of a sale in cash: the cashier
     /// names its operator, and the card library has no part in it.
     Currency posCard = {};
@@ -102,6 +104,8 @@ inline const std::vector<Purchase>& purchases()
          .next = u"cancelled-again"_s},
         // The plain sale, paid by card, after which the next customer pays by card too.
         {.name = u"card"_s, .next = u"card-again"_s},
+        // The same, paid by two cards.
+        {.name = u"two-cards"_s, .firstCard = 10.00_brl, .next = u"card-again"_s},
         // The plain sale, cancelled in the history, after which the next customer's sale is cancelled too.
         {.name = u"history"_s, .next = u"cancelled-again"_s},
         // The next customers'. Their item is none of the first sale's, by which the judge tells the sales apart.

@@ -564,6 +564,12 @@ const std::vector<Scenario>& scenarios()
          .purchase = u"card"_s,
          .cards = CardRoute::Library},
         {.name = u"sat-card"_s, .isSat = true, .stage = payByCard, .purchase = u"card"_s, .cards = CardRoute::Library},
+        // Two cards share the amount, so that a kill may come between them.
+        {.name = u"two-cards"_s,
+         .stage = payByCard,
+         .every = often,
+         .purchase = u"two-cards"_s,
+         .cards = CardRoute::Library},
         // A dial-up manager whose first status comes after "Intervalo Entre as Transacoes": the cashier presses F6
         // again, which must take the late answer rather than charge a second card.
         {.name = u"dialup-card-late-status"_s,
@@ -609,6 +615,11 @@ const std::vector<Scenario>& scenarios()
          .stage = payByDialUpCard,
          .every = often,
          .purchase = u"card"_s,
+         .cards = CardRoute::DialUp},
+        {.name = u"dialup-two-cards"_s,
+         .stage = payByDialUpCard,
+         .every = often,
+         .purchase = u"two-cards"_s,
          .cards = CardRoute::DialUp},
         {.name = u"dialup-card-lost-answer"_s,
          .beginsAtClosing = true,

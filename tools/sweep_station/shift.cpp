@@ -569,8 +569,23 @@ void Shift::chargeCard()
         return chargeDialUpCard();
     if (!isInFront<sale::Tfrm_TEF>(keys_))
         return;
-    keys_.expectWindow<sale::Tfrm_TEF>();
+    const auto& screen = keys_.expectWindow<sale::Tfrm_TEF>();
+    // Where the purchase says so, a first card pays part, and the screen offers the rest to the next.
+    if (purchase_->firstCard != Currency() && screen.findChild<QWidget*>(u"curedt_ValorTransacaoTEF"_s)->isEnabled()) {
+        keys_.fill(u"curedt_ValorTransacaoTEF"_s, platform::formatDecimal(purchase_->firstCard) + u'\n');
+        press(Qt::Key_F6);
+        answerCardDialogue();
+        if (!isInFront<sale::Tfrm_TEF>(keys_))
+            return;
+        keys_.expectWindow<sale::Tfrm_TEF>();
+    }
     press(Qt::Key_F6);
+    answerCardDialogue();
+}
+
+/// Its menus take the first option, its fields "1234".
+void Shift::answerCardDialogue()
+{
     for (int answers = 0; answers < mostMessages; ++answers) {
         if (isInFront<dialogs::Tfrm_TEFEixbeMenu>(keys_)) {
             keys_.expectWindow<dialogs::Tfrm_TEFEixbeMenu>();
@@ -588,7 +603,10 @@ void Shift::chargeCard()
 /// The exchange with the manager takes some seconds, and the closing goes on after it.
 void Shift::chargeDialUpCard()
 {
-    keys_.expectWindow<sale::Tfrm_TEFArquivos>();
+    const auto& screen = keys_.expectWindow<sale::Tfrm_TEFArquivos>();
+    // A first card for part, as through the library: the key's press again below charges the rest.
+    if (purchase_->firstCard != Currency() && screen.findChild<QWidget*>(u"curedt_ValorTransacaoTEF"_s)->isEnabled())
+        keys_.fill(u"curedt_ValorTransacaoTEF"_s, platform::formatDecimal(purchase_->firstCard) + u'\n');
     press(Qt::Key_F6);
     awaitClosing();
     // When nothing seems to have happened, a person presses the key again.

@@ -41,6 +41,7 @@ private:
     /// The closing key, and the card's dialogue where the card screen comes up.
     void close();
     void chargeCard();
+    void answerCardDialogue();
     void nameCards();
     void chargeDialUpCard();
     void awaitClosing();
