@@ -213,6 +213,28 @@ TEST_F(PreSales, ASaleWhoseOnlyItemWasCancelledTakesThePreSale)
     EXPECT_EQ(central(1).value()[PRE_NR_CUPOM], sold);
 }
 
+TEST_F(PreSales, AnItemCancelledInThePreSaleTakesNoEqualItemWithItWhereEqualItemsShareARow)
+{
+    g.config.AgruparItens = true;
+    // Two rice live, and one more that the pre-sale cancelled, of the same price.
+    g.DM.write([&](data::Transaction& central) {
+        central.update(ITP_NR_PREVENDA == 1 && ITP_NR_ORDEM == 2,
+                       {ITP_CODIGO_ITEM.to(arroz.code), ITP_VLR_UNITARIO.to(arroz.price), ITP_CANCELADO.to(u"S"_s)});
+        central.update(PRE_NUMERO == 1, {PRE_VLR_ITENS.to(228_brl - feijao.price), PRE_VLR_DESCONTO.to({}),
+                                         PRE_VLR_TOTAL.to(228_brl - feijao.price)});
+    });
+    openScreen();
+    pickInLookup(u"123"_s);
+    cashier.expectMessage(u"AMBIENTE DE HOMOLOGAÇÃO"_s);
+    cashier.expectWindow<sale::Tfrm_FormaPagamento>();
+    EXPECT_EQ(header()[VEN_VLR_ITENS], 228_brl - feijao.price);
+    EXPECT_EQ(header()[VEN_VLR_ACRESCIMO], 0_brl);
+    const auto live = items();
+    const auto rice = std::ranges::find(live, arroz.code, [](const auto& item) { return item[ITV_CODIGO]; });
+    ASSERT_NE(rice, live.end());
+    EXPECT_EQ((*rice)[ITV_QTD], 2_brl);
+}
+
 TEST_F(PreSales, ARefusedItemCancelsTheSaleWithNoneOfThePreSale)
 {
     g.DM.write([&](data::Transaction& central) {

@@ -249,9 +249,11 @@ data::ItemVenda Registration::row(const QString& description) const
 }
 
 /// The row that this item adds to, where equal items share one. A row has a single grid entry and serial number.
+/// An item that a pre-sale cancelled has a row of its own, since cancelling a shared row would take the live ones too.
 const data::ItemVenda* Registration::groupOf() const
 {
-    if (!g_.config.AgruparItens || (item_.grade && rules_.describesGridEntry))
+    if (!g_.config.AgruparItens || (item_.grade && rules_.describesGridEntry) ||
+        (item_.isImported() && item_.request.cancelado))
         return nullptr;
     const data::RegistroVenda& sale = sale_.sale();
     const auto found = std::ranges::find_if(sale.items, [&](const data::ItemVenda& row) {
