@@ -41,6 +41,7 @@ TEST_F(Answers, OfRealServersAreRead)
         .tpEvento = nfe::teCancelamento,
         .nSeqEvento = 1,
         .detEvento = {.nProt = u"135240000000001"_s, .xJust = u"Cliente desistiu da compra"_s}};
+    services.Inutilizacao.Ano = 2025;
     services.Inutilizacao.Serie = 3;
     services.Inutilizacao.NumeroInicial = services.Inutilizacao.NumeroFinal = 53;
     const struct {
@@ -369,29 +370,34 @@ TEST_F(ForeignAnswers, AnAnswerFromTheOtherEnvironmentIsNoResultEvenWhenTheLogTa
 TEST_F(ForeignAnswers, AVoidingAnsweredForAnotherRangeVoidsNothing)
 {
     settings.WebServices.Ambiente = nfe::taHomologacao;
-    const auto answer = [](const QString& range) {
+    const auto answer = [](const QString& range, const QString& year = u"24"_s) {
         return u"<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><cStat>102</cStat><xMotivo>Inutilizacao de "
-               "numero homologado</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod>%1"
+               "numero homologado</xMotivo><cUF>35</cUF><ano>%2</ano><CNPJ>11222333000181</CNPJ><mod>65</mod>%1"
                "<dhRecbto>2024-03-05T10:00:00-03:00</dhRecbto><nProt>135240000000009</nProt></infInut></retInutNFe>"_s
-                   .arg(range);
+                   .arg(range, year);
     };
-    const std::pair<QString, QString> foreign[] = {
-        {u"<serie>1</serie><nNFIni>8</nNFIni><nNFFin>8</nNFFin>"_s, u"8 a 8 da série 1 do modelo 65"_s},
-        {u"<serie>2</serie><nNFIni>7</nNFIni><nNFFin>7</nNFFin>"_s, u"7 a 7 da série 2 do modelo 65"_s},
-        {QString(), u"nenhuma"_s},
+    const QString seven = u"<serie>1</serie><nNFIni>7</nNFIni><nNFFin>7</nNFFin>"_s;
+    const struct {
+        QString range, year, named;
+    } foreign[] = {
+        {u"<serie>1</serie><nNFIni>8</nNFIni><nNFFin>8</nNFFin>"_s, u"24"_s, u"8 a 8 da série 1 do modelo 65"_s},
+        {u"<serie>2</serie><nNFIni>7</nNFIni><nNFFin>7</nNFFin>"_s, u"24"_s, u"7 a 7 da série 2 do modelo 65"_s},
+        {QString(), u"24"_s, u"nenhuma"_s},
+        // The same numbers of another year are another range.
+        {seven, u"23"_s, u"7 a 7 da série 1 do modelo 65 do CNPJ 11222333000181 do ano 23"_s},
     };
     const auto voidSeven = [&] {
         services.Inutiliza(u"11.222.333/0001-81"_s, u"Numero pulado por falha"_s, 2024, 65, 1, 7, 7);
     };
-    for (const auto& [range, named] : foreign) {
-        answerWith(answer(range));
+    for (const auto& [range, year, named] : foreign) {
+        answerWith(answer(range, year));
         EXPECT_EQ(failureOf(voidSeven).kind, Failure::Transport) << range;
         ASSERT_TRUE(services.Inutilizacao.foreignAnswer);
         EXPECT_TRUE(services.Inutilizacao.foreignAnswer->named.startsWith(named)) << range;
         EXPECT_EQ(services.Inutilizacao.Protocolo, QString());
         EXPECT_EQ(services.Inutilizacao.cStat, 0);
     }
-    answerWith(answer(u"<serie>1</serie><nNFIni>7</nNFIni><nNFFin>7</nNFFin>"_s));
+    answerWith(answer(seven));
     voidSeven();
     EXPECT_EQ(services.Inutilizacao.Protocolo, u"135240000000009"_s);
 }

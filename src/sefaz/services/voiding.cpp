@@ -1,5 +1,6 @@
 #include "sefaz/services/voiding.h"
 
+#include "nfe/validation.h"
 #include "nfe/xml/xml_text.h"
 #include "platform/text.h"
 #include "sefaz/component.h"
@@ -106,21 +107,24 @@ bool TNFeInutilizacao::TratarResposta()
 
 void TNFeInutilizacao::requireThisRange(TRetInutNFe& answer)
 {
-    const auto range = [](int model, int serie, int first, int last, const QString& cnpj) {
-        return u"%1 a %2 da série %3 do modelo %4 do CNPJ %5"_s.arg(QString::number(first), QString::number(last),
-                                                                    QString::number(serie), QString::number(model),
-                                                                    platform::SomenteNumeros(cnpj));
+    const auto range = [](int model, int serie, int first, int last, const QString& cnpj, int year) {
+        return u"%1 a %2 da série %3 do modelo %4 do CNPJ %5 do ano %6"_s.arg(
+            QString::number(first), QString::number(last), QString::number(serie), QString::number(model),
+            platform::SomenteNumeros(cnpj), nfe::FormatarComZeros(year, 2));
     };
+    // The request names the year by its last two digits.
+    const int year = Ano % 100;
     const bool names = answer.nNFIni != 0 || answer.nNFFin != 0 || answer.serie != 0;
     const bool isThis =
         answer.serie == Serie && answer.nNFIni == NumeroInicial && answer.nNFFin == NumeroFinal &&
-        (answer.mod == 0 || answer.mod == Modelo) &&
+        (answer.mod == 0 || answer.mod == Modelo) && (answer.ano == 0 || answer.ano == year) &&
         (answer.CNPJ.isEmpty() || platform::SomenteNumeros(answer.CNPJ) == platform::SomenteNumeros(CNPJ));
     // A refusal may name no range; a voiding must name this one.
     if (names ? !isThis : (cStat == voided || cStat == voidedBefore)) {
-        const ForeignAnswer foreign{ForeignAnswer::Range, range(Modelo, Serie, NumeroInicial, NumeroFinal, CNPJ),
-                                    names ? range(answer.mod, answer.serie, answer.nNFIni, answer.nNFFin, answer.CNPJ)
-                                          : u"nenhuma"_s};
+        const ForeignAnswer foreign{
+            ForeignAnswer::Range, range(Modelo, Serie, NumeroInicial, NumeroFinal, CNPJ, year),
+            names ? range(answer.mod, answer.serie, answer.nNFIni, answer.nNFFin, answer.CNPJ, answer.ano)
+                  : u"nenhuma"_s};
         answer = {};
         refuseForeign(foreign);
     }
