@@ -85,21 +85,24 @@ Admission newAdmission(TG& g, const SoldItem& item)
             (*row)[ING_DT_MOVIMENTO].format(u"dd/mm/yy") + u" - "_s + (*row)[ING_HR_INCLUSAO].format(u"hh:nn")};
 }
 
-void printAdmissions(TG& g, const SoldItem& item)
+void numberAdmissions(TG& g, const SoldItem& item, std::vector<Admission>& numbered)
 {
     const data::Produto product = productOf(g, item);
     if (product[ITR_INGRESSO] != u"S")
         return;
     const qint64 count = item.qCom.times(std::max(product[ITR_QTD_TICKET], 1_brl)).units();
-    for (qint64 i = 0; i < count; ++i) {
-        const Admission admission = newAdmission(g, item);
-        if (g.config.ImprimeEtiquetaCatracaNaImpressora) {
-            g.PosPrinter.EspacoEntreLinhas = 10;
-            printLines(g, admissionTicket(admission, g.sessao.Operador.Nome, g.DMXML.vendaAtual.header()[VEN_A05_ID]));
-        }
-        if (g.config.ImprimeEtiquetaCatraca)
-            printAdmissionLabel(g, admission);
+    for (qint64 i = 0; i < count; ++i)
+        numbered.push_back(newAdmission(g, item));
+}
+
+void printAdmission(TG& g, const Admission& admission)
+{
+    if (g.config.ImprimeEtiquetaCatracaNaImpressora) {
+        g.PosPrinter.EspacoEntreLinhas = 10;
+        printLines(g, admissionTicket(admission, g.sessao.Operador.Nome, g.DMXML.vendaAtual.header()[VEN_A05_ID]));
     }
+    if (g.config.ImprimeEtiquetaCatraca)
+        printAdmissionLabel(g, admission);
 }
 
 } // namespace
@@ -125,16 +128,31 @@ QStringList reprintedAdmission(TG& g, const Admission& admission, const QString&
                  << u"</ce><n>"_s + literal(accessKey) << rule << u"</corte_total>"_s;
 }
 
-void printTickets(TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor, bool admissions)
+NumberedAdmissions numberAdmissions(TG& g, const std::vector<SoldItem>& items)
+{
+    NumberedAdmissions numbered;
+    if (!g.config.vendeIngressos())
+        return numbered;
+    try {
+        for (const SoldItem& item : items)
+            numberAdmissions(g, item, numbered.admissions);
+    } catch (const platform::Error&) {
+        numbered.failure = std::current_exception();
+    }
+    return numbered;
+}
+
+void printTickets(TG& g, const std::vector<SoldItem>& items, const QString& nomeVendedor,
+                  const NumberedAdmissions& admissions)
 {
     if (g.config.ImprimeTicketProduto) {
         for (const SoldItem& item : items)
             printProductTickets(g, item, nomeVendedor);
     }
-    if (admissions && g.config.vendeIngressos()) {
-        for (const SoldItem& item : items)
-            printAdmissions(g, item);
-    }
+    for (const Admission& admission : admissions.admissions)
+        printAdmission(g, admission);
+    if (admissions.failure)
+        std::rethrow_exception(admissions.failure);
 }
 
 } // namespace receipts

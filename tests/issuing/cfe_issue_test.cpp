@@ -130,6 +130,11 @@ TEST_F(CFeIssue, TicketsFollowTheCoupon)
     EXPECT_EQ(takePrinted().count(u"TORRADO"_s), 3) << "the coupon's line and two tickets";
 }
 
+TEST_F(CFeIssue, APrinterThatIsOffLeavesEveryAdmissionOfTheSaleToTheReprint)
+{
+    sellAdmissionsWithThePrinterOff([&] { return closeSale(); }, u"000123"_s);
+}
+
 TEST_F(CFeIssue, ARefusedSaleStaysOpenAndCanBeSentAgain)
 {
     device.change([](auto& switches) { switches.block = sat_device::Block::Sefaz; });

@@ -544,6 +544,13 @@ TEST_F(NFCeIssue, DebitReceiptsAndTicketsFollowTheReceipt)
     EXPECT_EQ(takePrinted().count(u"TIPO....: VALE ALIMENTACAO"_s), 2);
 }
 
+TEST_F(NFCeIssue, APrinterThatIsOffLeavesEveryAdmissionOfTheSaleToTheReprint)
+{
+    g.config.ImprimeTicketProduto = true;
+    nextSaleIs(123);
+    sellAdmissionsWithThePrinterOff([&] { return close(); }, u"000123"_s);
+}
+
 TEST_F(NFCeIssue, AFullVenueRefusesTheSale)
 {
     g.config.ImprimeEtiquetaCatracaNaImpressora = true;

@@ -1,8 +1,10 @@
 // The demo shop with the few moves that the screens make around the issuing.
 #pragma once
 
+#include "data/admission.h"
 #include "issuing/nfce/issue.h"
 #include "issuing/nfce/setup.h"
+#include "servers/devices.h"
 #include "shop/shop.h"
 #include "station/start.h"
 
@@ -55,6 +57,24 @@ public:
     {
         data::Transaction database = g.DM.read();
         return data::Seleciona_Venda(database, database.find(VEN_NUMERO == number && VEN_SERIE == series).value());
+    }
+
+    /// Two admissions of three people each, closed by `close` while the printer is off, as sale `number`: the cashier
+    /// is told, and the history's reprint finds all six, since none has passed the gate.
+    void sellAdmissionsWithThePrinterOff(const std::function<bool()>& close, const QString& number)
+    {
+        g.config.ImprimeEtiquetaCatracaNaImpressora = true;
+        changeProduct(demo::produto::ingresso, {ITR_QTD_TICKET.to(3_brl)});
+        sell(demo::produto::ingresso, 2_brl);
+        payCash();
+        const servers::HeldPort printer;
+        g.config.PosPrinterPorta = printer.portName();
+        prompts.expectMessage(u"Erro ao Imprimir o CF-e: %1. Verifique as configurações da impressora."_s.arg(number));
+
+        ASSERT_TRUE(close());
+        const auto waiting = data::Ingressos_Nao_Utilizados(g.DM, header());
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(waiting->size(), 6U);
     }
 
     void nextSendGets(const authority::Fault& fault) { authority.misbehave(authority::Service::Authorisation, fault); }

@@ -165,12 +165,12 @@ TEST_F(Receipts, AProductTicketForEachWholeUnit)
     changeProduct(feijao, {ITR_IMPRIMIR_TICKET.to(u"N"_s)});
     changeProduct(banana, {ITR_IMPRIMIR_TICKET.cleared()});
     const std::vector items = {sold(feijao, 3_brl), sold(banana, 2.5_brl), sold(banana, 0.5_brl)};
-    printTickets(g, items, {});
+    printTickets(g, items, {}, {});
     EXPECT_EQ(takePrinted(), u"");
 
     g.config.ImprimeTicketProduto = true;
     edit([](data::RegistroVenda& sale) { sale.header.set(VEN_CODIGO_VENDEDOR, u"02"_s); });
-    printTickets(g, items, u"CARLA "_s);
+    printTickets(g, items, u"CARLA "_s, {});
     const QString text = takePrinted();
     EXPECT_EQ(text.count(u"[partial cut]"_s), 2) << text;
     EXPECT_EQ(text.count(u"\n01 BANANA PRATA KG\n"_s), 2);
@@ -181,7 +181,8 @@ TEST_F(Receipts, EachAdmissionHasItsOwnNumber)
 {
     g.config.ImprimeEtiquetaCatracaNaImpressora = true;
     changeProduct(ingresso, {ITR_QTD_TICKET.to(3_brl)});
-    printTickets(g, {sold(arroz, 1_brl), sold(ingresso, 2_brl)}, {});
+    const std::vector items = {sold(arroz, 1_brl), sold(ingresso, 2_brl)};
+    printTickets(g, items, {}, numberAdmissions(g, items));
     const QString text = takePrinted();
     QSet<QString> numbers;
     for (const auto& match :
@@ -200,7 +201,8 @@ TEST_F(Receipts, AnAdmissionThatGotNoNumberIsNotPrinted)
     const SoldItem item = sold(ingresso, 2_brl);
     platform::removeFile(platform::mapPath(demo::bancoRetaguarda));
     prompts.allowMessage(u"Erro"_s);
-    EXPECT_THAT(support::thrownMessage([&] { printTickets(g, {item}, {}); }), Has(u"O ingresso não foi gerado"_s));
+    EXPECT_THAT(support::thrownMessage([&] { printTickets(g, {item}, {}, numberAdmissions(g, {item})); }),
+                Has(u"O ingresso não foi gerado"_s));
     EXPECT_EQ(takePrinted(), u"");
 }
 

@@ -98,10 +98,12 @@ void printReceiptsAndTickets(station::TG& g, bool hasDebitReceipts, bool admissi
         for (const data::ItemVenda& item : sale.liveItems())
             items.push_back({item[ITV_CODIGO], item[ITV_DESCRICAO], item[ITV_QTD], item[ITV_VLR_UNITARIO]});
 
+        const receipts::NumberedAdmissions numbered =
+            admissions ? receipts::numberAdmissions(g, items) : receipts::NumberedAdmissions();
         receipts::ConfiguraImpressora(g);
         if (hasDebitReceipts)
             printDebitReceipts(g, sale.header);
-        receipts::printTickets(g, items, g.venda.Vendedor.Nome, admissions);
+        receipts::printTickets(g, items, g.venda.Vendedor.Nome, numbered);
     });
 }
 

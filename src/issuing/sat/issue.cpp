@@ -149,11 +149,12 @@ void print(TG& g, const QString& provisionalNumber, bool hasReceipts)
     for (const sat::TDetCollectionItem& det : g.SAT.CFe.det)
         items.push_back({det.prod.cProd, det.prod.xProd, det.prod.qCom, Currency::fromDouble(det.prod.vUnCom)});
 
+    const receipts::NumberedAdmissions admissions = receipts::numberAdmissions(g, items);
     receipts::ConfiguraImpressora(g);
     g.SAT.ImprimirExtrato();
     if (hasReceipts)
         receipts::printReceiptFile(g, provisionalNumber);
-    receipts::printTickets(g, items, g.venda.Vendedor.Nome);
+    receipts::printTickets(g, items, g.venda.Vendedor.Nome, admissions);
 }
 
 /// One save closes, renumbers and releases the session, so a crash leaves either all of it or the question to the
