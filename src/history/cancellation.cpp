@@ -13,6 +13,7 @@
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "printing/text_layout.h"
 #include "receipts/common_lines.h"
 #include "receipts/printer_setup.h"
 #include "sefaz/component.h"
@@ -307,22 +308,28 @@ QStringList comprovanteCancelamento(TG& g, const Venda& row)
     QString operador = row[VEN_CODIGO_OPERADOR];
     if (const auto seller = g.DMXML.CDS_VENDEDOR.find(vendedor::VEN_CODIGO == row[VEN_CODIGO_OPERADOR]))
         operador += u'-' + (*seller)[vendedor::VEN_APELIDO];
+    // The customer's name and the reason typed come from outside: they print as they read, and command nothing.
+    const auto field = [](const QString& value) { return printing::literal(value.left(30).toUpper()); };
     QStringList lines{u"</zera>"_s, u"</ae></linha_dupla>"_s, u"</ce><n>**** COMPROVANTE ****"_s};
     if (!title.isEmpty())
         lines << title;
     lines << u"</ae></n></linha_simples>"_s
-          << u"</ae><n>Protocolo.......: "_s + platform::orIfBlank(protocol, u"SEM PROTOCOLO-CONSULTE A SEFAZ"_s)
+          << u"</ae><n>Protocolo.......: "_s +
+                 printing::literal(platform::orIfBlank(protocol, u"SEM PROTOCOLO-CONSULTE A SEFAZ"_s))
           << u"</ae></n>Data-Hora-Valor.: "_s + row[VEN_DT_EMISSAO].dateText() + u' ' + row[VEN_HR_EMISSAO].timeText() +
                  u' ' + platform::formatDecimal(row[VEN_VLR_TOTAL])
-          << u"</ae></n>Cliente.........: "_s + row[VEN_NOME_CLIENTE].left(30).toUpper()
-          << u"</ae></n>Motivo..........: "_s + row[VEN_MOTIVO_CANCELAMENTO].left(30).toUpper()
-          << u"</ae></n>Gerente.........: "_s + g.sessao.Gerente.Nome.left(30).toUpper()
-          << u"</ae></n>Operador........: "_s + operador.left(30).toUpper() << u"</ae></n>Tipo............: NORMAL"_s;
+          << u"</ae></n>Cliente.........: "_s + field(row[VEN_NOME_CLIENTE])
+          << u"</ae></n>Motivo..........: "_s + field(row[VEN_MOTIVO_CANCELAMENTO])
+          << u"</ae></n>Gerente.........: "_s + field(g.sessao.Gerente.Nome)
+          << u"</ae></n>Operador........: "_s + field(operador) << u"</ae></n>Tipo............: NORMAL"_s;
     if (wasIssuedOffline(row))
         lines << u"</ae></n>Tipo............: CONTINGENCIA"_s;
-    lines << u"</ae></n>Chave"_s << u"</ae></n>"_s + row[VEN_A05_ID] << u"</ae></n></linha_simples>"_s
-          << u"</ae><n>CAIXA: "_s + g.sessao.Caixa + u" - "_s + g.clock.now().format(u"dd/mm/yyyy hh:nn")
-          << u"</ae><n>NFC-e: "_s + g.sessao.Identificador << u"</ae></linha_dupla>"_s << u"</corte_parcial>"_s;
+    lines << u"</ae></n>Chave"_s << u"</ae></n>"_s + printing::literal(row[VEN_A05_ID])
+          << u"</ae></n></linha_simples>"_s
+          << u"</ae><n>CAIXA: "_s + printing::literal(g.sessao.Caixa) + u" - "_s +
+                 g.clock.now().format(u"dd/mm/yyyy hh:nn")
+          << u"</ae><n>NFC-e: "_s + printing::literal(g.sessao.Identificador) << u"</ae></linha_dupla>"_s
+          << u"</corte_parcial>"_s;
     return lines;
 }
 

@@ -19,6 +19,7 @@ using authority::Fault;
 using authority::NumberState;
 using authority::Service;
 using data::Venda;
+using testing::Not;
 
 /// An authorised sale of one `arroz`, 000123, paid in cash and released.
 class Cancelling : public testing::Test, public shop::Shop {
@@ -104,6 +105,22 @@ TEST_F(Cancelling, RecordsTheEventAndGivesBackWhatTheSaleBooked)
     prompts.expectMessage(u"NFC-e já Cancelada."_s);
     EXPECT_THROW(history::CancelarNFCe(g, historico, row()), Abort);
     expectGivenBackOnce();
+}
+
+TEST_F(Cancelling, TheReceiptPrintsTheCustomersNameAndTheReasonAsTheyRead)
+{
+    const QString hostile = u"</abre_gaveta></corte>"_s;
+    data::changeStored(g.DM, row(), [&](Venda& sold) { sold.set(VEN_NOME_CLIENTE, hostile); });
+    prompts.expectQuestion(u"A NFC-e número: 000123-001 será Cancelada. Confirma ?"_s, station::Answer::Yes);
+    prompts.expectInput(u"WebServices Cancelamento"_s, hostile + u" desistiu da compra"_s);
+    prompts.expectPlainMessage(u"NFC-e Cancelada com Sucesso."_s);
+    ASSERT_TRUE(history::CancelarNFCe(g, historico, row()));
+
+    const QString printed = takePrinted();
+    EXPECT_THAT(printed, Has(u"Cliente.........: "_s + hostile.toUpper()));
+    EXPECT_THAT(printed, Has(u"Motivo..........: "_s + hostile.toUpper() + u" DESISTI\n"_s));
+    EXPECT_THAT(printed, Not(Has(u"[drawer"_s)));
+    EXPECT_EQ(printed.count(u"cut]"_s), 1) << printed;
 }
 
 TEST_F(Cancelling, ANoteCancelledSinceItWasListedIsRefusedAndNothingIsSentOrWritten)
