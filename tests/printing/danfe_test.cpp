@@ -375,6 +375,8 @@ TEST_F(A4Danfe, AFailureThrowsAndLeavesNoEarlierFileToAttach)
     danfe.MargemEsquerda = danfe.MargemDireita = 150;
     EXPECT_THROW(danfe.ImprimirDANFEPDF(nullptr), PageError);
     EXPECT_EQ(danfe.ArquivoPDF(), u"");
+    component.setDANFE(nullptr);
+    EXPECT_EQ(thrownMessage([&] { danfe.ImprimirDANFEPDF(nullptr); }), u"Componente PdvNFe não atribuído");
 }
 
 /// The program's windows, as the page asks for them: a confirmed preview prints on a PDF printer.

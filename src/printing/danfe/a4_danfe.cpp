@@ -10,7 +10,7 @@ namespace printing {
 BandReport TPdvNFeDANFCeFortesA4::report(const nfe::TNFe* document) const
 {
     if (!document && !PdvNFe())
-        throw nfe::EPdvNFeException(u"Componente PdvNFe não atribuí\u00ADdo"_s);
+        throw nfe::EPdvNFeException(u"Componente PdvNFe não atribuído"_s);
     const nfe::TNFe& chosen = documentOrFirst(document);
     QString title = NomeDocumento();
     if (title.isEmpty())
