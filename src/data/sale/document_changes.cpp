@@ -1,5 +1,6 @@
 #include "data/sale/document_changes.h"
 
+#include "data/sale/delivery.h"
 #include "data/tdm.h"
 #include "platform/one_of.h"
 #include "platform/text.h"
@@ -406,8 +407,8 @@ Venda& provisionalRemoved(Venda& header)
         return isNfce(header, state) && isAnyOf(state, {Voided, Cancelled});
     });
     header.set(VEN_VENDA_CANCELADA, no).set(VEN_A06_CHCANC, QString()).set(VEN_NR_PROTOCOLO_INUTILIZACAO, QString());
-    if (isReleased(header) && isBookable(documentState(header)) &&
-        !header[VEN_DEVOLUCAO].contains(devolucao::devolvida))
+    // Standing again, it would seem to hold the booking that its voiding or cancellation gave back.
+    if (hasBooked(header))
         header.set(VEN_DEVOLUCAO, header[VEN_DEVOLUCAO] + devolucao::devolvida);
     return header;
 }
