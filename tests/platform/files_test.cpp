@@ -9,14 +9,17 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
+#include <mutex>
 
 using namespace platform;
 
 namespace {
 
-/// What `fsync` was given, by path, once `isRecording`.
-bool isRecording = false;
+/// What `fsync` was given, by path, once `isRecording`: from every thread, since a hold syncs its folders together.
+std::atomic<bool> isRecording = false;
+std::mutex syncedLock;
 QStringList syncedPaths;
 
 } // namespace
@@ -24,8 +27,10 @@ QStringList syncedPaths;
 extern "C" int fsync(int file)
 {
     static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    if (isRecording)
+    if (isRecording) {
+        const std::scoped_lock lock(syncedLock);
         syncedPaths.append(QString::fromStdString(support::fileNameOf(file)));
+    }
     return next(file);
 }
 
@@ -174,7 +179,12 @@ TEST_F(Files, AHoldSyncsEachFileAtOnceAndEachFolderOnceAtItsEnd)
     const QString sent = root.path(u"ENVIO"_s), kept = root.path(u"RETORNO"_s);
     makeFolder(sent);
     makeFolder(kept);
-    const auto synced = [] { return std::exchange(syncedPaths, {}); };
+    const auto synced = [] {
+        const std::scoped_lock lock(syncedLock);
+        QStringList paths = std::exchange(syncedPaths, {});
+        paths.sort();
+        return paths;
+    };
     const auto temporaryFiles = [](const QStringList& paths) {
         return std::ranges::count_if(paths, [](const QString& path) { return path.contains(u"/.zoz-"_s); });
     };
