@@ -186,6 +186,8 @@ protected:
     NewXmlKilled() : NewXml({.onServer = true}) {}
     void SetUp() override
     {
+        if (!support::forkedChildUnwatched.empty())
+            GTEST_SKIP() << support::forkedChildUnwatched;
         NewXml::SetUp();
         if (!isIssuedOffline) {
             g.DM.write([](data::Transaction& t) { t.update(VEN_NUMERO == u"000124"_s, {VEN_TPEMIS.to(1)}); });

@@ -268,6 +268,13 @@ class RepairsKilled : public Repairs {
 protected:
     RepairsKilled() : Repairs({.onServer = true}) {}
 
+    void SetUp() override
+    {
+        if (!support::forkedChildUnwatched.empty())
+            GTEST_SKIP() << support::forkedChildUnwatched;
+        Repairs::SetUp();
+    }
+
     void killInsideTheTransaction(const QString& number, const QString& series, const std::function<void()>& runTool)
     {
         int ready[2], go[2];

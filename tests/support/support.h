@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string_view>
 #include <vector>
 
 void PrintTo(const QString& text, std::ostream* out);
@@ -87,6 +88,15 @@ private:
     const platform::Clock& base_;
     std::atomic<DateTime::Duration> skew_{};
 };
+
+/// Why a test whose child process, forked from this one, starts threads of its own cannot run under
+/// ThreadSanitizer, which follows no such child; empty where it can run.
+#ifdef __SANITIZE_THREAD__
+constexpr std::string_view forkedChildUnwatched =
+    "ThreadSanitizer cannot follow a child forked from a process with threads";
+#else
+constexpr std::string_view forkedChildUnwatched;
+#endif
 
 /// The path of the file that a descriptor of this process stands for; empty for one that is not open.
 std::string fileNameOf(int descriptor);
