@@ -51,6 +51,17 @@ void runContingencyPass(Visit& visit)
     keys.requireText(u"sb_StatusSEFAZ"_s, u"ON-LINE"_s);
 }
 
+QString printDaySummary(Visit& visit, const QString& look, const QStringList& expected)
+{
+    Guide& keys = visit.keys;
+    keys.expectWindow<shell::Tfrm_Menu>();
+    keys.press(Qt::CTRL | Qt::Key_F5);
+    keys.expectWindow(u"Resumo de Caixa"_s);
+    keys.press(Qt::Key_F10);
+    keys.look(look);
+    return visit.takeReceipt(look, expected);
+}
+
 std::vector<Standing> standingDocuments(const Visit& visit)
 {
     std::vector<Standing> standing;

@@ -33,6 +33,9 @@ void atTheSaleScreen(Visit&, const std::function<void()>& sell);
 /// At the main menu, once the authority is back: the pass that the menu's timer would start in a few minutes.
 void runContingencyPass(Visit&);
 
+/// From the main menu, the day's cash summary and F10 to print it, which must hold `expected`; returns the print.
+QString printDaySummary(Visit&, const QString& look, const QStringList& expected);
+
 /// A document that stands, at the authority or at the SAT device.
 struct Standing {
     QString key;

@@ -475,16 +475,28 @@ void sellPastTheLimit(Visit& visit)
     require(second.number > 0, u"the released sale's number"_s);
 }
 
-/// A credit sale cancelled as the SAT's last coupon gives its balance back.
+/// A credit sale cancelled as the SAT's last coupon gives its balance and its stock back.
 void cancelCreditCoupon(Visit& visit)
 {
-    step(u"A sale on credit, cancelled as the last coupon: its balance comes back"_s);
+    step(u"A sale on credit, cancelled as the last coupon: its balance and its stock come back"_s);
+    const std::vector<demo::Product> items{cafe, leite};
     const qint64 owed = balanceOf(visit, onCredit);
-    const CreditSale sale = sellOnCredit(visit, onCredit, {cafe, leite}, u"23,89"_s, u"sat-credit"_s);
+    const CreditSale sale = sellOnCredit(visit, onCredit, items, u"23,89"_s, u"sat-credit"_s);
     requireBalance(visit, onCredit, owed + 2389, u"after a sale on credit"_s);
     visit.takeReceipt(u"sat-credit"_s, {u"23,89"_s});
+    const std::vector<Currency> stocksBefore = stocksOf(visit, items);
     cancelInHistory(visit, sale.document, false, u"sat-credit-cancelled"_s);
     requireBalance(visit, onCredit, owed, u"once the coupon is cancelled"_s);
+    requireOneBack(visit, items, stocksBefore);
+}
+
+/// The SAT shop's summary of the day, printed: its cancelled card sale in no card line.
+void printSatSummary(Visit& visit)
+{
+    step(u"The SAT shop's summary of the day, printed"_s);
+    requireSummaryAgrees(
+        visit, printDaySummary(visit, u"sat-summary"_s, {u"***** RESUMO DE CAIXA *****"_s, u"Cupons Cancelados:"_s}));
+    visit.keys.press(Qt::Key_F8);
 }
 
 /// The establishment checks its customers' limits from the next login on.
@@ -568,6 +580,7 @@ void playHarderSatDay(Album& album)
         cancelCardSale(visit, u"sat-"_s);
         cancelCreditCoupon(visit);
     });
+    printSatSummary(visit);
     visit.leave();
 }
 
@@ -637,6 +650,12 @@ void requireSummaryAgrees(const Visit& visit, const QString& text)
             cancelled += centsOf(note.vNF);
         }
     }
+    for (const sat_device::Coupon& coupon : visit.world.device.coupons()) {
+        if (!coupon.cancellationKey.isEmpty()) {
+            ++cancelledCount;
+            cancelled += centsOf(coupon.vCFe);
+        }
+    }
     for (int number = 1; number <= highest; ++number)
         voided += authority.stateOf(1, number) == authority::NumberState::Voided;
 
@@ -668,7 +687,7 @@ void requireSummaryAgrees(const Visit& visit, const QString& text)
     if (const auto line = lineOf(text, u"NFC-e Inutilizadas:"_s))
         require(line->value(0) == QString::number(voided),
                 u"the summary to count %1 voided numbers; it shows %2"_s.arg(voided).arg(line->join(u' ')));
-    say(u"   the summary agrees with the authority: %1 net, %2 in cash less %3 of change, %4 on credit cards, %5 on "
+    say(u"   the summary agrees with the documents: %1 net, %2 in cash less %3 of change, %4 on credit cards, %5 on "
         u"debit "
         "cards, %6 on the shop's credit, %7 cancelled"_s
             .arg(shownAmount(net), shownAmount(cash), shownAmount(change), shownAmount(credit), shownAmount(debit),

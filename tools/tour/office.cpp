@@ -195,14 +195,9 @@ QString letterOf(const platform::MailMessage& message)
 void printSummary(Visit& visit, const servers::MailServer& mail, Album& album)
 {
     step(u"The manager prints the day's summary, which goes by mail too"_s);
-    Guide& keys = visit.keys;
-    keys.expectWindow<shell::Tfrm_Menu>();
-    keys.press(Qt::CTRL | Qt::Key_F5);
-    keys.expectWindow(u"Resumo de Caixa"_s);
-    keys.press(Qt::Key_F10);
-    keys.look(u"summary"_s);
-    requireSummaryAgrees(visit, visit.takeReceipt(u"summary"_s, {u"***** RESUMO DE CAIXA *****"_s, u"(-) Sangria:"_s,
-                                                                 u"50,00"_s, u"(+) Suprimento:"_s, u"80,00"_s}));
+    requireSummaryAgrees(visit, printDaySummary(visit, u"summary"_s,
+                                                {u"***** RESUMO DE CAIXA *****"_s, u"(-) Sangria:"_s, u"50,00"_s,
+                                                 u"(+) Suprimento:"_s, u"80,00"_s}));
     const std::vector<platform::MailMessage> received = mail.received();
     require(received.size() == 1, u"one mail at the mail server, which has %1"_s.arg(received.size()));
     const platform::MailMessage& message = received.front();
@@ -211,7 +206,7 @@ void printSummary(Visit& visit, const servers::MailServer& mail, Album& album)
                 message.text.contains(u"R E S U M O   DE   C A I X A"_s) && message.text.contains(u"80,00"_s),
             u"the summary in the mail:\n"_s + letterOf(message));
     requireSummaryAgrees(visit, message.text);
-    keys.press(Qt::Key_F8);
+    visit.keys.press(Qt::Key_F8);
 }
 
 } // namespace
