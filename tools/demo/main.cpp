@@ -34,7 +34,7 @@ void introduce(const demo::StandIns& standIns)
     say(u"  %1  %2, etiqueta de 1,5 kg\n"_s.arg(produto::etiquetaQueijo, produto::queijo.description));
     say(u"F6 na venda traz as pré-vendas 123 e 124 e o DAV 200, do dia em que a loja foi criada."_s);
     if (station::loadSettings().settings.TefDLL)
-        say(u"F1 no pagamento cobra um cartão TEF pela rede de cartões simulada."_s);
+        say(u"F1 no pagamento abre a tela do cartão TEF; nela, F6 cobra o cartão pela rede de cartões simulada."_s);
     say({});
     if (standIns.authority.options().schemaFolder == authority::reducedSchemas().folder)
         say(u"Sem os schemas oficiais (ZOZ_FISCAL_DATA), as notas são validadas por schemas reduzidos.\n"_s);
