@@ -105,7 +105,7 @@ TEST(PosPrinter, Refusals)
 
 TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
 {
-    enum class Plug { Usb, BuiltIn, NoTree };
+    enum class Plug { Usb, BuiltIn, Unplugged, NoTree };
     const struct {
         const char* what;
         Plug plug;
@@ -125,6 +125,7 @@ TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
          ppEscPosEpson},
         {"a USB-serial adapter", Plug::Usb, {u"0403"_s, u"6001"_s, {u"ff"_s}}, ppTexto, false},
         {"a built-in serial port", Plug::BuiltIn, {}, ppTexto, false},
+        {"a pseudo-terminal that the tree does not hold", Plug::Unplugged, {}, ppTexto, false},
         {"no device tree", Plug::NoTree, {}, ppTexto, false},
     };
     for (const auto& c : cases) {
@@ -138,6 +139,11 @@ TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
         printer.Device.ArvoreDispositivos = c.plug == Plug::NoTree ? tree.path() + u"/none"_s : tree.path();
         std::optional<TPdvPosPrinterModelo> told;
         printer.OnModeloDetectado = [&](TPdvPosPrinterModelo modelo) { told = modelo; };
+        QStringList logged;
+        printer.OnGravarLog = [&](const QString& line) {
+            logged << line;
+            return true;
+        };
         if (c.refused) {
             EXPECT_EQ(thrownMessage([&] { printer.ImprimirLinha(u"a"_s); }),
                       u"Porta: "_s + device.portName() + u" não está conectada a uma Impressora"_s)
@@ -149,6 +155,8 @@ TEST(PosPrinter, FollowsTheUsbDeviceBehindItsPort)
         printer.ImprimirLinha(u"a"_s);
         EXPECT_EQ(printer.Modelo(), c.found) << c.what;
         EXPECT_EQ(told, c.found == c.set ? std::nullopt : std::optional(c.found)) << c.what;
+        EXPECT_EQ(logged.filter(u"SetModelo(ppEscPosEpson)"_s).size(), c.found == c.set ? 0 : 1)
+            << c.what << ": " << logged.join(u'\n');
         const QByteArray expected = c.found == ppTexto ? "a\n"_ba : initialisation + "a\n";
         EXPECT_TRUE(device.waitFor(expected)) << c.what << ": " << readable(device.received());
     }
