@@ -85,7 +85,8 @@ Admission newAdmission(TG& g, const SoldItem& item)
             (*row)[ING_DT_MOVIMENTO].format(u"dd/mm/yy") + u" - "_s + (*row)[ING_HR_INCLUSAO].format(u"hh:nn")};
 }
 
-void numberAdmissions(TG& g, const SoldItem& item, std::vector<Admission>& numbered)
+/// Numbers in the back office, one by one, the admissions that `item` calls for, and adds them to `numbered`.
+void addAdmissionsOf(TG& g, const SoldItem& item, std::vector<Admission>& numbered)
 {
     const data::Produto product = productOf(g, item);
     if (product[ITR_INGRESSO] != u"S")
@@ -135,7 +136,7 @@ NumberedAdmissions numberAdmissions(TG& g, const std::vector<SoldItem>& items)
         return numbered;
     try {
         for (const SoldItem& item : items)
-            numberAdmissions(g, item, numbered.admissions);
+            addAdmissionsOf(g, item, numbered.admissions);
     } catch (const platform::Error&) {
         numbered.failure = std::current_exception();
     }
